@@ -1,0 +1,85 @@
+# Build functions for the program folder, the components and the test folders.
+
+set(QV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The string-table compiler runs at build time and is never part of the program folder.
+add_executable(qvStringTableGen ${QV_CMAKE_DIR}/StringTableGen.cpp)
+set_target_properties(qvStringTableGen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+# Compiles a component's strings.tsv (id<TAB>text, C escapes allowed) into its string table.
+function(qv_string_table target tsv)
+  get_filename_component(tsv ${tsv} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_strings.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND qvStringTableGen ${tsv} ${out}
+    DEPENDS ${tsv} qvStringTableGen
+    COMMENT "String table of ${target}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# qv_add_component(NAME wbnDAO VERSION 1.0.0 SOURCES ... [LIBS ...] [STRINGS strings.tsv]
+#                  [OUTPUT_DIR dir])
+# A component library named exactly as the deliverable, hidden except for its entry points.
+function(qv_add_component)
+  cmake_parse_arguments(C "" "NAME;VERSION;STRINGS;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT C_VERSION)
+    set(C_VERSION 1.0.0)
+  endif()
+  string(REPLACE "." ";" parts ${C_VERSION})
+  list(GET parts 0 major)
+  list(GET parts 1 minor)
+  list(GET parts 2 revision)
+  add_library(${C_NAME} SHARED ${C_SOURCES})
+  set_target_properties(${C_NAME} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${C_NAME}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(C_OUTPUT_DIR)
+    set_target_properties(${C_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${C_OUTPUT_DIR})
+  endif()
+  target_compile_definitions(${C_NAME} PRIVATE
+    QV_COMPONENT_NAME="${C_NAME}"
+    QV_VERSION_MAJOR=${major} QV_VERSION_MINOR=${minor} QV_VERSION_REVISION=${revision})
+  target_include_directories(${C_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${C_NAME} PRIVATE qvplatform qvinterfaces ${C_LIBS})
+  if(NOT C_STRINGS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/strings.tsv)
+    set(C_STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/strings.tsv)
+  endif()
+  if(C_STRINGS)
+    qv_string_table(${C_NAME} ${C_STRINGS})
+  else()
+    target_sources(${C_NAME} PRIVATE ${QV_CMAKE_DIR}/EmptyStringTable.cpp)
+  endif()
+endfunction()
+
+# qv_add_test(NAME suite SOURCES ... [LIBS ...] [LINKS target ...] [FIXTURES target ...])
+# One GoogleTest program in build/tests/<suite>/, beside links to the real libraries it
+# loads (LINKS) and its fixture components (built there with qv_add_fixture).
+function(qv_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LINKS;FIXTURES" ${ARGN})
+  set(dir ${QV_TESTS_DIR}/${T_NAME})
+  set(exe test_${T_NAME})
+  add_executable(${exe} ${T_SOURCES})
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${exe} PRIVATE qvtestharness qvplatform qvinterfaces ${T_LIBS})
+  foreach(lib qvplatform ${T_LINKS})
+    add_dependencies(${exe} ${lib})
+    add_custom_command(TARGET ${exe} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${lib}> ${dir}/$<TARGET_FILE_NAME:${lib}>
+      VERBATIM)
+  endforeach()
+  foreach(fx ${T_FIXTURES})
+    add_dependencies(${exe} ${fx})
+  endforeach()
+  add_test(NAME ${T_NAME} COMMAND ${exe} WORKING_DIRECTORY ${dir})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_SUITE=${T_NAME}"
+    TIMEOUT 600)
+endfunction()
+
+# qv_add_fixture(SUITE suite NAME lib ...same arguments as qv_add_component)
+# A component built only for one test folder; never in the program folder.
+function(qv_add_fixture)
+  cmake_parse_arguments(F "" "SUITE" "" ${ARGN})
+  qv_add_component(${F_UNPARSED_ARGUMENTS} OUTPUT_DIR ${QV_TESTS_DIR}/${F_SUITE})
+endfunction()

@@ -1,0 +1,52 @@
+// Temporary per-test folders and environment.
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "com/Factory.h"
+
+namespace qvtest {
+
+namespace {
+const char* const vars[7] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "QUORVALE_REGISTRY"};
+}
+
+TempEnv::TempEnv()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    QDir root(dir_.path());
+    for (const char* sub : {"home", "home/.config", "home/.local/share", "home/.local/state", "home/.cache",
+                            "home/Documents", "data"})
+        root.mkpath(QLatin1String(sub));
+    for (int i = 0; i < 7; ++i)
+        saved_[i] = qgetenv(vars[i]);
+    qputenv("HOME", QFile::encodeName(home()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home() + QLatin1String("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home() + QLatin1String("/.local/share")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home() + QLatin1String("/.local/state")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home() + QLatin1String("/.cache")));
+    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(home() + QLatin1String("/Documents")));
+    qputenv("QUORVALE_REGISTRY", QFile::encodeName(registryPath()));
+}
+
+TempEnv::~TempEnv()
+{
+    for (int i = 0; i < 7; ++i) {
+        if (saved_[i].isNull())
+            qunsetenv(vars[i]);
+        else
+            qputenv(vars[i], saved_[i]);
+    }
+}
+
+QString TempEnv::home() const { return dir_.path() + QLatin1String("/home"); }
+QString TempEnv::registryPath() const { return dir_.path() + QLatin1String("/registry.sqlite"); }
+QString TempEnv::dataFolder() const { return dir_.path() + QLatin1String("/data"); }
+QString TempEnv::path(const QString& relative) const { return dir_.filePath(relative); }
+
+QString testFolder() { return com::programFolder(); }
+
+}  // namespace qvtest

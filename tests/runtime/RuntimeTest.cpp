@@ -1,0 +1,172 @@
+// The component runtime across real library boundaries.
+#include "FixtureInterfaces.h"
+
+#include "TestEnv.h"
+#include "com/ComError.h"
+#include "com/Factory.h"
+#include "com/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sink : com::ComObject<fx::CounterEvents> {
+    int calls = 0;
+    int32_t replaceWith = -1;
+    bool cancel = false;
+    void Changed(int32_t& inNewValue, bool& Cancel) override
+    {
+        ++calls;
+        if (replaceWith >= 0)
+            inNewValue = replaceWith;
+        if (cancel)
+            Cancel = true;
+    }
+};
+
+template <class T>
+int32_t errorNumberOf(T&& call)
+{
+    try {
+        call();
+    } catch (const com::ComError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(Runtime, CreatesByClassNameAndByClassIdAcrossLibraries)
+{
+    auto byName = com::CreateObject<fx::INamed>(QStringLiteral("FXALPHA.cserver"));
+    EXPECT_EQ(byName->Name(), "fxAlpha 2.4.13");
+
+    auto byId = com::CreateObject<fx::INamed>(fx::CLSID_Beta);
+    // fxBeta made an fxAlpha counter of its own and bumped it once; its text is its own.
+    EXPECT_EQ(byId->Name(), "Beta \"quoted\"; semicolon/1");
+    EXPECT_EQ(byId->Name(), "Beta \"quoted\"; semicolon/2");
+}
+
+TEST(Runtime, UnknownClassAndNonComponentLibraryFailWith429)
+{
+    EXPECT_EQ(errorNumberOf([] { com::CreateObject(QStringLiteral("nothing.CServer")); }), 429);
+    EXPECT_EQ(errorNumberOf([] { com::CreateObject(QStringLiteral("fxPlain.CServer")); }), 429);
+    EXPECT_EQ(errorNumberOf([] { com::CreateObject(fx::CLSID_Hidden); }), 429);
+    EXPECT_EQ(com::ComError(429).description(), "ActiveX component can't create object");
+}
+
+TEST(Runtime, ScanListsOnlyComponentsAsComponents)
+{
+    QStringList components, others;
+    for (const auto* lib : com::scanProgramFolder())
+        (lib->isComponent ? components : others) << QFileInfo(lib->path).fileName();
+    EXPECT_TRUE(components.contains("fxAlpha.so"));
+    EXPECT_TRUE(components.contains("fxBeta.so"));
+    EXPECT_TRUE(others.contains("fxPlain.so"));
+    EXPECT_TRUE(others.contains("libqvplatform.so"));
+}
+
+TEST(Runtime, RoleTestAndIdentity)
+{
+    auto counter = com::CreateObject<fx::ICounter>(QStringLiteral("fxAlpha.CServer"));
+    EXPECT_FALSE(counter.as<fx::INotOffered>());
+    auto named = counter.as<fx::INamed>();
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(named.sameObject(counter));
+    EXPECT_EQ(counter.as<com::IUnknown>().get(), named.as<com::IUnknown>().get());
+    EXPECT_TRUE(counter.as<com::IEventSource>());
+}
+
+TEST(Runtime, ObjectDiesExactlyWithItsLastReference)
+{
+    bool destroyed = false;
+    {
+        auto counter = com::CreateObject<fx::ICounter>(QStringLiteral("fxAlpha.CServer"));
+        counter.as<fx::ILifeProbe>()->setOnDestroy([](void* flag) { *static_cast<bool*>(flag) = true; }, &destroyed);
+        com::ComPtr<fx::INamed> second = counter.as<fx::INamed>();
+        counter = nullptr;
+        EXPECT_FALSE(destroyed);
+        second = nullptr;
+        EXPECT_TRUE(destroyed);
+    }
+}
+
+TEST(Runtime, EventsReachEverySinkAndByReferenceAnswersComeBack)
+{
+    auto counter = com::CreateObject<fx::ICounter>(QStringLiteral("fxAlpha.CServer"));
+    auto source = counter.as<com::IEventSource>();
+    auto first = com::make<Sink>();
+    auto second = com::make<Sink>();
+    const int32_t c1 = source->Advise(first.get());
+    const int32_t c2 = source->Advise(second.get());
+
+    EXPECT_EQ(counter->Bump(5), 5);
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(second->calls, 1);
+
+    second->replaceWith = 42;
+    EXPECT_EQ(counter->Bump(1), 42);
+
+    first->cancel = true;
+    EXPECT_EQ(counter->Bump(1), 42);
+
+    source->Unadvise(c1);
+    source->Unadvise(c2);
+    EXPECT_EQ(counter->Bump(1), 43);
+    EXPECT_EQ(first->calls, 3);
+
+    // A sink without the event interface is refused.
+    auto notASink = com::CreateObject(QStringLiteral("fxAlpha.CServer"));
+    EXPECT_EQ(errorNumberOf([&] { source->Advise(notASink.get()); }), 438);
+}
+
+TEST(Runtime, ErrorArrivesWithNumberSourceAndDescription)
+{
+    auto counter = com::CreateObject<fx::ICounter>(QStringLiteral("fxAlpha.CServer"));
+    try {
+        counter->Fail();
+        FAIL() << "no error";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), 1234);
+        EXPECT_EQ(e.source(), "fxAlpha.CServer");
+        EXPECT_EQ(e.description(), "bump refused");
+    }
+}
+
+TEST(Runtime, StringTableReadableWithoutCreatingObjects)
+{
+    bool ok = false;
+    auto table = com::readStringTable(qvtest::testFolder() + "/fxBeta.so", &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table[0].first, 1001);
+    EXPECT_EQ(table[1].second, "Line\nbreak");
+    com::readStringTable(qvtest::testFolder() + "/libqvplatform.so", &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Runtime, RunTimeErrorTexts)
+{
+    struct Case {
+        int32_t number;
+        const char* text;
+    } cases[] = {{5, "Invalid procedure call or argument"},
+                 {6, "Overflow"},
+                 {9, "Subscript out of range"},
+                 {13, "Type mismatch"},
+                 {91, "Object variable or With block variable not set"},
+                 {429, "ActiveX component can't create object"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(com::errorText(c.number), c.text) << c.number;
+    EXPECT_EQ(uint32_t(com::SYSTEM_ERROR), 0x8004029Au);
+}
+
+TEST(Runtime, GuidTextRoundTrips)
+{
+    constexpr com::Guid g{"{28EF7A5B-DE73-4F80-86A9-E5BED0E680EF}"};
+    static_assert(g.data1 == 0x28EF7A5B && g.data4[7] == 0xEF);
+    EXPECT_EQ(g.toString(), "{28EF7A5B-DE73-4F80-86A9-E5BED0E680EF}");
+    EXPECT_EQ(com::Guid::fromString("{28ef7a5b-de73-4f80-86a9-e5bed0e680ef}"), g);
+    EXPECT_TRUE(com::Guid::fromString("nonsense").isNull());
+}
+
+}  // namespace
