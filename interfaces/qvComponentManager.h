@@ -16,8 +16,7 @@ inline constexpr com::Guid CLSID_CServer{"{F7F0C48D-FD59-4E39-9F90-9E5888D7192D}
 struct ICServer : com::IUnknown {
     static constexpr com::Guid IID{"{0E154BE7-A44F-4120-80A1-8BA52CD03944}"};
     // Marks sComponent as a start-up component in the registry.
-    virtual void RegisterAsStartupObject(const com::ComPtr<IQuorvaleGlobalSession>& obj,
-                                         const QString& sComponent) = 0;
+    virtual void RegisterAsStartupObject(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sComponent) = 0;
     // In the registry's order, not sorted.
     virtual QStringList StartupComponents(const com::ComPtr<IQuorvaleGlobalSession>& obj) = 0;
     virtual QStringList Components(const com::ComPtr<IQuorvaleGlobalSession>& obj) = 0;

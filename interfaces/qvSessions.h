@@ -33,8 +33,8 @@ struct ICServer : com::IUnknown {
     virtual QWidget* LoadForm(const com::ComPtr<IQuorvaleGlobalSession>& obj) = 0;
     // inSessionID -1 is the empty new row; inDate not a date clears the panel;
     // inOptions (eQVSessionOptions) is applied only when given (Empty when not).
-    virtual void Refresh(int32_t inSessionID, const QVariant& inDate, int16_t inSessionNo,
-                         const QString& sLastEndTime, const QVariant& inOptions = QVariant()) = 0;
+    virtual void Refresh(int32_t inSessionID, const QVariant& inDate, int16_t inSessionNo, const QString& sLastEndTime,
+                         const QVariant& inOptions = QVariant()) = 0;
 };
 
 struct CServerEvents : com::IUnknown {
