@@ -4,6 +4,7 @@
 #include "com/Unknown.h"
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 class QWidget;
@@ -11,19 +12,20 @@ struct IQuorvaleGlobalSession;
 struct IQuorvaleBrowserEvents;
 
 namespace vb {
-class Collection;  // platform/vb: ordered, keys compared without regard to case
+template <class T>
+class Collection;  // platform/vb: 1-based, keys compared without regard to case
 }
 
 struct IQuorvaleBrowser : com::IUnknown {
     static constexpr com::Guid IID{"{5F31AC57-4387-49A1-8427-329F8413B194}"};
     // A new collection owned by the caller: one text per column under its key, then "RNUM" (0-based record).
-    virtual vb::Collection RowData(int32_t nRow) = 0;
+    virtual vb::Collection<QVariant> RowData(int32_t nRow) = 0;
     virtual void HighlightAddNewRow() = 0;
     virtual void PrintGrid() = 0;
     // inSQL must return exactly one row; the totals are corrected.
     virtual void RefreshSelectedRow(const QString& inSQL) = 0;
     virtual void DeleteSelectedRow() = 0;
-    virtual vb::Collection SelectedRow() = 0;
+    virtual vb::Collection<QVariant> SelectedRow() = 0;
     // Every event passes ConsumerName back, so one host can serve several lists.
     virtual void HookEvents(const com::ComPtr<IQuorvaleBrowserEvents>& oEventsRecipient,
                             const QString& ConsumerName) = 0;
