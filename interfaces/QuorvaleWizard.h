@@ -73,7 +73,8 @@ struct IQuorvaleWizController : com::IUnknown {
     virtual com::ComPtr<IQuorvaleWizard> WizardHandle() = 0;
 };
 
-// One step; the page object is also the form whose window the wizard hosts.
+// One step. The page object is also its form: its class derives from QWidget, and the wizard
+// takes the window with dynamic_cast<QWidget*>; a page that is no QWidget fails there.
 struct IQuorvaleWizPage : com::IUnknown {
     static constexpr com::Guid IID{"{74459E7B-6C38-44AF-BDE7-C8B61A1A9260}"};
     virtual QString PageTitle() = 0;
