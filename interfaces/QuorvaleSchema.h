@@ -46,4 +46,4 @@ namespace wbnInterfaces {
 inline constexpr com::Guid CLSID_SchemaPatchList{"{A0C04BF1-7BD6-4D80-812A-C768D297AF92}"};
 inline constexpr com::Guid CLSID_SchemaPatch{"{9C12EAAE-07DB-47A2-909C-BA8B5F601BAD}"};
 inline constexpr com::Guid CLSID_DDLObject{"{70D93220-6550-4688-9A89-D1DEE107EB24}"};
-}  // namespace wbnInterfaces
+} // namespace wbnInterfaces

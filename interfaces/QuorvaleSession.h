@@ -1,7 +1,9 @@
 // The global session every component receives, and the error stack behind its fault reports.
 #pragma once
 
+#include "QuorvaleSettings.h"
 #include "com/Unknown.h"
+#include "wbnDatabase.h"
 
 #include <QPixmap>
 #include <QString>
@@ -10,8 +12,6 @@
 #include <cstdint>
 
 class QWidget;
-struct IwbnDatabase;
-struct IQValeSettingsMgr;
 
 // Collects the frames of one failing call chain and keeps the report of the last closed chain.
 struct IQuorvaleErrorHandler : com::IUnknown {
@@ -45,8 +45,7 @@ struct IQuorvaleGlobalSession : com::IUnknown {
                                 const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
                                 const QString& inErrorDesc, int32_t inLineNum, QVariantList& vDiagnostics) = 0;
     virtual QString TranslateLabel(const QString& inDefaultText) = 0;
-    virtual QString TranslateMessage(const QString& inID, const QString& inDefaultText,
-                                     const QString& inComponent) = 0;
+    virtual QString TranslateMessage(const QString& inID, const QString& inDefaultText, const QString& inComponent) = 0;
     virtual void setAlwaysOnTop(bool RHS) = 0;
     virtual bool AlwaysOnTop() = 0;
     virtual int32_t DurationFormat() = 0;

@@ -219,4 +219,4 @@ struct ICShell : com::IUnknown {
                                        CSIDL_FLAGS dwflags = CSIDL_FLAG_NONE) = 0;
 };
 
-}  // namespace qvAPI
+} // namespace qvAPI

@@ -133,4 +133,4 @@ struct cInfoZip_ZipEvents : com::IUnknown {
     virtual void Progress(int32_t lCount, const QString& sMsg) = 0;
 };
 
-}  // namespace qvCodec
+} // namespace qvCodec

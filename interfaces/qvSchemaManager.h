@@ -15,4 +15,4 @@ struct ICServer : com::IUnknown {
     virtual void ApplyNewSchemaUpdates(const com::ComPtr<IQuorvaleGlobalSession>& obj) = 0;
 };
 
-}  // namespace qvSchemaManager
+} // namespace qvSchemaManager

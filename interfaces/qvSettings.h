@@ -13,4 +13,4 @@ struct ICServer : com::IUnknown {
     static constexpr com::Guid IID{"{4C0DC178-CA4F-4808-A222-4413F1813C71}"};
 };
 
-}  // namespace qvSettings
+} // namespace qvSettings

@@ -12,4 +12,4 @@ struct ICServer : com::IUnknown {
     static constexpr com::Guid IID{"{7122FA92-0CF5-42BB-B4D2-A536DA4C7B48}"};
 };
 
-}  // namespace qvTranslate
+} // namespace qvTranslate

@@ -28,4 +28,4 @@ struct ICField : com::IUnknown {
     static constexpr com::Guid IID{"{2B49505F-816B-4414-9434-EE484C511B11}"};
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -1,6 +1,7 @@
 // The database component's contracts: entry, open database, maintenance, recordsets and fields.
 #pragma once
 
+#include "QuorvaleSchema.h"
 #include "com/Unknown.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <cstdint>
 
 struct IQuorvaleErrorHandler;
-struct DDLObject;
 struct IwbnDatabase;
 struct IwbnRecordset;
 struct IwbnRecordsetFields;
@@ -39,7 +39,7 @@ struct IwbnDatabase : com::IUnknown {
     virtual void CommitTrans() = 0;
     virtual void RollBack() = 0;
     virtual QString WildCardChar() = 0;
-    // inRecordsetType: 1 to edit, 5 to read (see the component for the full mapping).
+    // inRecordsetType: callers pass 1 to edit rows and 5 to read; bit 2 makes it read-only, 3 forward-only.
     virtual com::ComPtr<IwbnRecordset> CreateRecordset(const QString& inSQL, int32_t inRecordsetType) = 0;
 };
 

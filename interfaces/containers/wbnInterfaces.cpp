@@ -11,8 +11,7 @@ namespace {
 
 // Ordered, 1-based, with optional keys compared without regard to case, as the run time's
 // collection does; an empty element is refused so that no patch run meets a hole.
-template <class Interface, class Element>
-class CItemList : public com::ComObject<Interface> {
+template <class Interface, class Element> class CItemList : public com::ComObject<Interface> {
 public:
     explicit CItemList(const char* className) : className_(QString::fromLatin1(className)) {}
 
@@ -90,9 +89,9 @@ private:
     QString sql_;
 };
 
-}  // namespace
+} // namespace
 
-}  // namespace wbnInterfaces
+} // namespace wbnInterfaces
 
 QV_CLASS_TABLE(QV_CLASS("wbnInterfaces.SchemaPatchList", wbnInterfaces::CLSID_SchemaPatchList,
                         wbnInterfaces::CSchemaPatchList),

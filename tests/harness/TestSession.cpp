@@ -28,9 +28,12 @@ int32_t colourNumber(const QString& text)
     return value;
 }
 
-QString settingText(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+QString settingText(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
 
-}  // namespace
+} // namespace
 
 QStringList TestErrorStack::procedures() const
 {
@@ -46,13 +49,13 @@ void TestErrorStack::ResetErrorStacks()
     ++resets_;
 }
 
-void TestErrorStack::RaiseException(int32_t inRaiseType, const QString& inComponent,
-                                    const QString& inComponentVersion, const QString& inModule,
-                                    const QString& inProcedure, int32_t inErrorNumber, const QString& inErrorDesc,
-                                    int32_t inLineNum, const QVariant& vDiagnostics, bool bVerbose)
+void TestErrorStack::RaiseException(int32_t inRaiseType, const QString& inComponent, const QString& inComponentVersion,
+                                    const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
+                                    const QString& inErrorDesc, int32_t inLineNum, const QVariant& vDiagnostics,
+                                    bool bVerbose)
 {
-    Frame f{inRaiseType, inComponent, inComponentVersion, inModule, inProcedure, inErrorNumber, inErrorDesc,
-            inLineNum,   {},          bVerbose};
+    Frame f{inRaiseType,   inComponent, inComponentVersion, inModule, inProcedure,
+            inErrorNumber, inErrorDesc, inLineNum,          {},       bVerbose};
     if (vDiagnostics.isValid() && !vDiagnostics.isNull()) {
         for (const auto& d : vDiagnostics.toList())
             f.diagnostics << d.toString();
@@ -78,30 +81,32 @@ void TestErrorStack::RaiseException(int32_t inRaiseType, const QString& inCompon
     callStack_.clear();
     for (int i = 0; i < chain_->size(); ++i) {
         const Frame& c = chain_->at(i);
-        callStack_ += QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(c.component, c.version, c.module,
-                                                                            c.procedure) +
-                      CRLF;
+        callStack_ +=
+            QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(c.component, c.version, c.module, c.procedure) + CRLF;
     }
     ResetErrorStacks();
 }
 
-void TestSettings::REGBeginTrans() { saved_.append({user, system}); }
+void TestSettings::REGBeginTrans()
+{
+    if (saved_)
+        throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("Already started a Registry Transaction!"));
+    saved_.emplace(user, system);
+}
 
 void TestSettings::REGCommitTrans()
 {
-    if (!saved_.isEmpty())
-        saved_.removeLast();
+    saved_.reset();
 }
 
 void TestSettings::REGRollback()
 {
-    if (saved_.isEmpty())
-        return;
-    std::tie(user, system) = saved_.takeLast();
+    if (saved_)
+        std::tie(user, system) = *saved_;
+    saved_.reset();
 }
 
-void TestSettings::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting,
-                                   const QVariant& vVal)
+void TestSettings::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
 {
     user[nSetting] = settingText(vVal);
 }
@@ -115,8 +120,7 @@ QVariant TestSettings::GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>&
     return settingText(vDefaultVal);
 }
 
-void TestSettings::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting,
-                                     const QVariant& vVal)
+void TestSettings::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
 {
     system[nSetting] = settingText(vVal);
 }
@@ -126,8 +130,7 @@ QVariant TestSettings::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession
     return system.value(nSetting).trimmed();
 }
 
-void TestSettings::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting,
-                                   const QVariant& vVal)
+void TestSettings::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
 {
     vale[nSetting] = settingText(vVal);
 }
@@ -188,7 +191,10 @@ int32_t TestSession::DurationFormat()
     return text.isEmpty() ? 1 : colourNumber(text);
 }
 
-void TestSession::setDurationFormat(int32_t RHS) { settings_->SaveUserSetting(this, 1100, RHS); }
+void TestSession::setDurationFormat(int32_t RHS)
+{
+    settings_->SaveUserSetting(this, 1100, RHS);
+}
 
 void TestSession::TerminateSession()
 {
@@ -213,10 +219,11 @@ QString TestSession::sysDurationFormat(float nHours)
     if (format == 2) {
         const float whole = std::floor(nHours);
         const long minutes = std::lrint((nHours - whole) * 60.0f);
-        return QStringLiteral("%1:%2").arg(static_cast<long>(whole), 2, 10, QLatin1Char('0')).arg(minutes, 2, 10,
-                                                                                                  QLatin1Char('0'));
+        return QStringLiteral("%1:%2")
+            .arg(static_cast<long>(whole), 2, 10, QLatin1Char('0'))
+            .arg(minutes, 2, 10, QLatin1Char('0'));
     }
     return {};
 }
 
-}  // namespace qvtest
+} // namespace qvtest

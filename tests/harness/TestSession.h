@@ -83,7 +83,8 @@ public:
     QVariant GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting) override;
 
 private:
-    QList<std::pair<QMap<int32_t, QString>, QMap<int32_t, QString>>> saved_;
+    // The values before the open registry transaction.
+    std::optional<std::pair<QMap<int32_t, QString>, QMap<int32_t, QString>>> saved_;
 };
 
 // The session as components see it; raise type 1 asks nothing and writes no fault log.
@@ -142,4 +143,4 @@ private:
     int terminations_ = 0;
 };
 
-}  // namespace qvtest
+} // namespace qvtest

@@ -1,6 +1,8 @@
 // The test session records the frames of a chain and answers as the session does.
 #include "TestSession.h"
 
+#include "com/ComError.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,7 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
     settings->REGBeginTrans();
     settings->SaveUserSetting(session, 1030, QStringLiteral(" /data "));
     EXPECT_EQ(settings->GetUserSetting(session, 1030).toString(), QStringLiteral("/data"));
+    EXPECT_THROW(settings->REGBeginTrans(), com::ComError);
     settings->REGRollback();
     EXPECT_EQ(settings->GetUserSetting(session, 1030, QStringLiteral("none")).toString(), QStringLiteral("none"));
 
@@ -73,4 +76,4 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
     }
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,7 @@ com::ComPtr<DDLObject> statement(const QString& sql)
     return ddl;
 }
 
-template <class Call>
-int32_t errorNumberOf(Call&& call)
+template <class Call> int32_t errorNumberOf(Call&& call)
 {
     try {
         call();
@@ -82,4 +81,4 @@ TEST(Containers, KeysFindItemsWithoutRegardToCaseAndRemoveDropsOne)
     EXPECT_EQ(patch->Item(1)->SQL(), QStringLiteral("B"));
 }
 
-}  // namespace
+} // namespace
