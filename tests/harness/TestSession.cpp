@@ -217,10 +217,13 @@ QString TestSession::sysDurationFormat(float nHours)
     if (format == 1)
         return QLocale().toString(static_cast<double>(nHours), 'f', 2);
     if (format == 2) {
+        // The whole part is rounded down and the minutes are not carried (1.999 gives 01:60).
         const float whole = std::floor(nHours);
         const long minutes = std::lrint((nHours - whole) * 60.0f);
-        return QStringLiteral("%1:%2")
-            .arg(static_cast<long>(whole), 2, 10, QLatin1Char('0'))
+        const long hours = static_cast<long>(whole);
+        return QStringLiteral("%1%2:%3")
+            .arg(hours < 0 ? QStringLiteral("-") : QString())
+            .arg(std::labs(hours), 2, 10, QLatin1Char('0'))
             .arg(minutes, 2, 10, QLatin1Char('0'));
     }
     return {};
