@@ -1,10 +1,17 @@
 // The contracts of pages, lists, wizards and export formats: distinct identifiers, answers by reference.
 #include "QuorvaleAdmin.h"
+#include "QuorvaleAlerts.h"
 #include "QuorvaleBrowser.h"
 #include "QuorvaleDescriptors.h"
 #include "QuorvaleExportFormats.h"
+#include "QuorvaleExports.h"
+#include "QuorvalePages.h"
+#include "QuorvaleSchema.h"
+#include "QuorvaleSession.h"
+#include "QuorvaleSettings.h"
 #include "QuorvaleTextSupplier.h"
 #include "QuorvaleToDoList.h"
+#include "QuorvaleTranslator.h"
 #include "QuorvaleWizard.h"
 #include "com/Events.h"
 #include "qvAdmin.h"
@@ -21,6 +28,7 @@
 #include "qvWizSelectVale.h"
 #include "qvWizardEngine.h"
 #include "wbnExportTXT.h"
+#include "wbnDatabase.h"
 #include "wbnExportXLS.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +46,28 @@ TEST(Contracts, EveryIdentifierIsDistinct)
     const std::vector<std::pair<const char*, com::Guid>> ids = {
         QV_ID(com::IUnknown::IID),
         QV_ID(com::IEventSource::IID),
+        // The shared interfaces of the session, database, pages, settings and schema.
+        QV_ID(IQuorvaleErrorHandler::IID),
+        QV_ID(IQuorvaleGlobalSession::IID),
+        QV_ID(IQuorvalePageEvents::IID),
+        QV_ID(IQuorvalePage::IID),
+        QV_ID(IQuorvalePageRefSupplier::IID),
+        QV_ID(IQuorvaleExports::IID),
+        QV_ID(IQuorvaleAlertEvents::IID),
+        QV_ID(IQuorvaleAlertsSupplier::IID),
+        QV_ID(IQuorvaleStartupObject::IID),
+        QV_ID(IQuorvaleTranslator::IID),
+        QV_ID(IQValeSettingsMgr::IID),
+        QV_ID(DDLObject::IID),
+        QV_ID(SchemaPatch::IID),
+        QV_ID(SchemaPatchList::IID),
+        QV_ID(IQuorvaleSchemaGenerator::IID),
+        QV_ID(IwbnDBserver::IID),
+        QV_ID(IwbnDatabase::IID),
+        QV_ID(IwbnDBaseMaintenance::IID),
+        QV_ID(IwbnRecordset::IID),
+        QV_ID(IwbnRecordsetFields::IID),
+        QV_ID(IwbnField::IID),
         QV_ID(IQValeTextSupplier::IID),
         QV_ID(IQuorvalePageRef::IID),
         QV_ID(IQuorvalePageRefColl::IID),
