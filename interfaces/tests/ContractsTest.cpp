@@ -27,8 +27,8 @@
 #include "qvTranslatorAdmin.h"
 #include "qvWizSelectVale.h"
 #include "qvWizardEngine.h"
-#include "wbnExportTXT.h"
 #include "wbnDatabase.h"
+#include "wbnExportTXT.h"
 #include "wbnExportXLS.h"
 
 #include <gtest/gtest.h>
