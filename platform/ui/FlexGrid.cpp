@@ -880,21 +880,23 @@ void FlexGrid::clampSelection()
     colSel_ = std::clamp(colSel_, 0, cols - 1);
 }
 
-bool FlexGrid::changeSelection(int row, int col, int rowSel, int colSel)
+bool FlexGrid::changeSelection(int row, int col, int rowSel, int colSel, bool byUser)
 {
     if (row == row_ && col == col_ && rowSel == rowSel_ && colSel == colSel_)
         return true;
     const int oldRow = row_, oldCol = col_, oldRowSel = rowSel_, oldColSel = colSel_;
     const bool cursorMoves = row != row_ || col != col_;
-    bool cancel = false;
-    if (cursorMoves) {
-        emit beforeRowColChange(oldRow, oldCol, row, col, cancel);
+    if (byUser) {
+        bool cancel = false;
+        if (cursorMoves) {
+            emit beforeRowColChange(oldRow, oldCol, row, col, cancel);
+            if (cancel)
+                return false;
+        }
+        emit beforeSelChange(oldRowSel, oldColSel, rowSel, colSel, cancel);
         if (cancel)
             return false;
     }
-    emit beforeSelChange(oldRowSel, oldColSel, rowSel, colSel, cancel);
-    if (cancel)
-        return false;
     row_ = row;
     col_ = col;
     rowSel_ = rowSel;
@@ -1188,11 +1190,11 @@ void FlexGrid::viewMousePress(FlexGridView* view, QMouseEvent* e)
     if (!cancel && e->button() == Qt::LeftButton && mr >= fixedRows_ && mc >= fixedCols_ && mr >= 0 && mc >= 0) {
         const bool byRow = selectionMode_ == SelectionByRow;
         if ((shift & 1) && allowSelection_ && row_ >= 0)
-            changeSelection(row_, col_, mr, byRow ? colSel_ : mc);
+            changeSelection(row_, col_, mr, byRow ? colSel_ : mc, true);
         else if (byRow)
-            changeSelection(mr, fixedCols_, mr, model_->cols() - 1);
+            changeSelection(mr, fixedCols_, mr, model_->cols() - 1, true);
         else
-            changeSelection(mr, mc, mr, mc);
+            changeSelection(mr, mc, mr, mc, true);
         dragging_ = true;
     }
     if (alive)
@@ -1205,7 +1207,7 @@ void FlexGrid::viewMouseMove(FlexGridView* view, QMouseEvent* e)
     const QPointF at = gridTwips(this, view->viewport(), e->position());
     if (dragging_ && allowSelection_ && (e->buttons() & Qt::LeftButton) && mouseRow_ >= fixedRows_ &&
         mouseCol_ >= fixedCols_ && row_ >= 0)
-        changeSelection(row_, col_, mouseRow_, selectionMode_ == SelectionByRow ? colSel_ : mouseCol_);
+        changeSelection(row_, col_, mouseRow_, selectionMode_ == SelectionByRow ? colSel_ : mouseCol_, true);
     emit mouseMove(mouseButton(e->buttons()), shiftState(e->modifiers()), float(at.x()), float(at.y()));
 }
 
@@ -1314,11 +1316,11 @@ bool FlexGrid::moveByKey(int code, int shift)
     c = std::clamp(c, fixedCols_, cols - 1);
     bool moved;
     if (extend)
-        moved = changeSelection(row_, col_, r, byRow ? colSel_ : c);
+        moved = changeSelection(row_, col_, r, byRow ? colSel_ : c, true);
     else if (byRow)
-        moved = changeSelection(r, col_, r, colSel_);
+        moved = changeSelection(r, col_, r, colSel_, true);
     else
-        moved = changeSelection(r, c, r, c);
+        moved = changeSelection(r, c, r, c, true);
     if (moved && r < model_->rows() && c < model_->cols())
         showCell(r, c);
     return true;

@@ -24,7 +24,8 @@ class FlexGridFixedModel;
 // QTableView; fixed rows stay in place while the rows below scroll. Bad indexes throw
 // com::ComError (subscript out of range). The selection is the rectangle between the
 // cursor cell (row, col) and the other corner (rowSel, colSel); setting row or col collapses
-// it onto the cursor. Selection changes made by code raise the selection events too.
+// it onto the cursor. Selection changes made by code raise the after-events too; the
+// cancellable before-events come only for the user's mouse and keys.
 class QV_PLATFORM_EXPORT FlexGrid : public QFrame {
     Q_OBJECT
 
@@ -233,8 +234,9 @@ private:
     void checkRow(int row) const;
     void checkCol(int col) const;
     void checkCell(int row, int col) const;
-    // Applies a new selection with its events; false when a handler cancelled it.
-    bool changeSelection(int row, int col, int rowSel, int colSel);
+    // Applies a new selection with its events; false when a handler cancelled it. Only the
+    // user's moves ask first: a list's own selections are never refused by its handlers.
+    bool changeSelection(int row, int col, int rowSel, int colSel, bool byUser = false);
     void clampSelection();
     void structureChanged(); // rows or columns changed: refresh the views when drawing is on
     void contentChanged();   // texts or formats changed

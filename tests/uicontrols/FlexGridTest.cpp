@@ -162,7 +162,7 @@ TEST_F(FlexGridTest, CellFormatsOverRangesReadBack)
     EXPECT_NE(shot.toImage().pixelColor(inner), QColor(Qt::red));
 }
 
-TEST_F(FlexGridTest, SelectionByCodeRaisesCancellableEvents)
+TEST_F(FlexGridTest, SelectionByCodeRaisesAfterEventsOnly)
 {
     fill(5);
     Events ev;
@@ -173,15 +173,13 @@ TEST_F(FlexGridTest, SelectionByCodeRaisesCancellableEvents)
     EXPECT_EQ(QList<int>({r1, c1, r2, c2}), QList<int>({2, 0, 4, 2}));
     EXPECT_EQ(grid.row(), 4);
     EXPECT_EQ(grid.rowSel(), 2);
-    EXPECT_EQ(ev.log, QStringList({"BeforeSel 2,0", "AfterSel 2,0"}));
+    EXPECT_EQ(ev.log, QStringList({"AfterSel 2,0"}));
 
     ev.log.clear();
-    ev.cancelSel = true;
-    grid.setRow(1);
-    EXPECT_EQ(grid.row(), 4);
-    EXPECT_EQ(ev.log, QStringList({"BeforeSel 1,2"}));
+    ev.cancelSel = true; // code is never refused
+    grid.setRow(1);      // collapses the selection onto the cursor
+    EXPECT_EQ(ev.log, QStringList({"AfterSel 1,2"}));
     ev.cancelSel = false;
-    grid.setRow(1); // collapses the selection onto the cursor
     EXPECT_EQ(grid.rowSel(), 1);
     EXPECT_EQ(grid.colSel(), 2);
     EXPECT_TRUE(grid.isSelected(1, 2));
@@ -205,6 +203,20 @@ TEST_F(FlexGridTest, MouseSelectsAfterBeforeMouseDownAndTracksTheCell)
     EXPECT_EQ(ev.log, QStringList({"BeforeMouseDown", "BeforeSel 3,1", "AfterSel 3,1", "MouseDown", "MouseUp"}));
     EXPECT_EQ(grid.mouseRow(), 3);
     EXPECT_EQ(grid.mouseCol(), 1);
+
+    ev.log.clear();
+    ev.cancelSel = true;
+    click(4, 1);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(ev.log, QStringList({"BeforeMouseDown", "BeforeSel 4,1", "MouseDown", "MouseUp"}));
+    ev.cancelSel = false;
+
+    ev.log.clear();
+    ev.cancelSel = true;
+    click(4, 1);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(ev.log, QStringList({"BeforeMouseDown", "BeforeSel 4,1", "MouseDown", "MouseUp"}));
+    ev.cancelSel = false;
 
     ev.log.clear();
     ev.cancelMouse = true;
