@@ -1,4 +1,4 @@
-// qvCodec: the unzip and zip wrapper classes, their class ids, interfaces and events.
+// Class ids, enumerations, class interfaces and events of the zip wrapper.
 #pragma once
 
 #include "com/Unknown.h"
@@ -9,6 +9,9 @@
 #include <cstdint>
 
 namespace qvCodec {
+
+inline constexpr com::Guid CLSID_cInfoZip_Unzip{"{BE304687-6BCE-404D-8785-0A6DFD5D333B}"};
+inline constexpr com::Guid CLSID_cInfoZip_Zip{"{5FDCB1A0-0E10-4BEB-93D2-A89BAC42C8F7}"};
 
 enum EUZMsgLevel : int32_t {
     euzAllMessages = 0,
@@ -28,9 +31,6 @@ enum EZPMsgLevel : int32_t {
     ezpPartialMessages = 1,
     ezpNoMessages = 2,
 };
-
-inline constexpr com::Guid CLSID_cInfoZip_Unzip{"{BE304687-6BCE-404D-8785-0A6DFD5D333B}"};
-inline constexpr com::Guid CLSID_cInfoZip_Zip{"{5FDCB1A0-0E10-4BEB-93D2-A89BAC42C8F7}"};
 
 struct IcInfoZip_Unzip : com::IUnknown {
     static constexpr com::Guid IID{"{3E2E6893-4205-4E23-9F34-A7E698637881}"};
@@ -53,6 +53,7 @@ struct IcInfoZip_Unzip : com::IUnknown {
     virtual bool CaseSensitiveFileNames() = 0;
     virtual void setCaseSensitiveFileNames(bool RHS) = 0;
     virtual int32_t FileCount() = 0;
+    // lIndex counts from 1.
     virtual QString Filename(int32_t lIndex) = 0;
     virtual QString FileDirectory(int32_t lIndex) = 0;
     virtual int32_t FileSize(int32_t lIndex) = 0;
@@ -64,6 +65,7 @@ struct IcInfoZip_Unzip : com::IUnknown {
     virtual bool FileEncrypted(int32_t lIndex) = 0;
     virtual bool FileSelected(int32_t lIndex) = 0;
     virtual void setFileSelected(int32_t lIndex, bool RHS) = 0;
+    // Fills the entry table.
     virtual int32_t Directory() = 0;
     virtual bool Unzip() = 0;
     virtual void setUnzipFolder(const QString& RHS) = 0;
@@ -71,9 +73,11 @@ struct IcInfoZip_Unzip : com::IUnknown {
     virtual QString ZipFile() = 0;
     virtual void GetVersion(int32_t& lMajor, int32_t& lMinor, int32_t& lRevision, QDateTime& dDate,
                             QString& sExtraInfo) = 0;
+    // Also empties the entry table.
     virtual void setZipFile(const QString& RHS) = 0;
 };
 
+// Raised only from inside a run.
 struct cInfoZip_UnzipEvents : com::IUnknown {
     static constexpr com::Guid IID{"{0C2DFD77-5AF4-4A41-982C-D1CD96A91E11}"};
     virtual void Cancel(const QString& sMsg, bool& bCancel) = 0;
@@ -88,6 +92,7 @@ struct IcInfoZip_Zip : com::IUnknown {
     virtual void setZipFile(const QString& RHS) = 0;
     virtual QString BasePath() = 0;
     virtual void setBasePath(const QString& RHS) = 0;
+    // The getter is spelled Encrpyt, the setter Encrypt: two separate members.
     virtual bool Encrpyt() = 0;
     virtual void setEncrypt(bool RHS) = 0;
     virtual bool IncludeSystemAndHiddenFiles() = 0;
@@ -113,6 +118,7 @@ struct IcInfoZip_Zip : com::IUnknown {
     virtual void ClearFileSpecs() = 0;
     virtual int32_t AddFileSpec(const QString& sSpec) = 0;
     virtual int32_t FileSpecCount() = 0;
+    // nIndex counts from 1; a variant holding the text.
     virtual QVariant FileSpec(int32_t nIndex) = 0;
     virtual bool AllowAppend() = 0;
     virtual void setAllowAppend(bool RHS) = 0;
@@ -127,4 +133,4 @@ struct cInfoZip_ZipEvents : com::IUnknown {
     virtual void Progress(int32_t lCount, const QString& sMsg) = 0;
 };
 
-}  // namespace qvCodec
+} // namespace qvCodec
