@@ -10,10 +10,10 @@ namespace qvINet {
 namespace {
 // The longest text EncodeStr takes.
 constexpr qsizetype MAX_ENCODE_CHARS = 32766;
-}  // namespace
+} // namespace
 
-bool CServer::Post(const QString& sWebSite, const QString& sScriptPage, const QString& sRequest,
-                   QString& sResponse, const QString& /*sAgentID*/)
+bool CServer::Post(const QString& sWebSite, const QString& sScriptPage, const QString& sRequest, QString& sResponse,
+                   const QString& /*sAgentID*/)
 {
     // The agent is always the library's own name; the only caller passes an empty text.
     try {
@@ -21,7 +21,8 @@ bool CServer::Post(const QString& sWebSite, const QString& sScriptPage, const QS
         return inet.Post(sWebSite, sScriptPage, sRequest, sResponse);
     } catch (...) {
         const com::ComError e = com::currentError();
-        throw com::ComError(e.number(), QStringLiteral("%1.%2.Post:%3").arg(com::componentName(), m_sClassName, e.source()),
+        throw com::ComError(e.number(),
+                            QStringLiteral("%1.%2.Post:%3").arg(com::componentName(), m_sClassName, e.source()),
                             e.description());
     }
 }
@@ -29,9 +30,10 @@ bool CServer::Post(const QString& sWebSite, const QString& sScriptPage, const QS
 QString CServer::EncodeStr(const QString& sIN)
 {
     if (sIN.size() > MAX_ENCODE_CHARS)
-        throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("%1.%2.EncodeStr").arg(com::componentName(), m_sClassName));
+        throw com::ComError(com::ERR_OVERFLOW,
+                            QStringLiteral("%1.%2.EncodeStr").arg(com::componentName(), m_sClassName));
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = sIN.toUtf8();  // the system's code page
+    const QByteArray bytes = sIN.toUtf8(); // the system's code page
     QString out;
     out.reserve(bytes.size() * 3);
     for (const char c : bytes) {
@@ -47,6 +49,6 @@ QString CServer::EncodeStr(const QString& sIN)
     return out;
 }
 
-}  // namespace qvINet
+} // namespace qvINet
 
 QV_CLASS_TABLE(QV_CLASS("qvINet.CServer", qvINet::CLSID_CServer, qvINet::CServer))

@@ -17,4 +17,4 @@ private:
     const QString m_sClassName = QStringLiteral("CServer");
 };
 
-}  // namespace qvINet
+} // namespace qvINet

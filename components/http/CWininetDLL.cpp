@@ -35,7 +35,7 @@ size_t appendReply(char* data, size_t size, size_t count, void* target)
     auto* reply = static_cast<QByteArray*>(target);
     const size_t n = size * count;
     if (reply->size() + static_cast<qsizetype>(n) > MAX_REPLY_BYTES)
-        return 0;  // ends the transfer with a write error
+        return 0; // ends the transfer with a write error
     reply->append(data, static_cast<qsizetype>(n));
     return n;
 }
@@ -46,12 +46,14 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-}  // namespace
+} // namespace
 
-CWininetDLL::~CWininetDLL() { Disconnect(); }
+CWininetDLL::~CWininetDLL()
+{
+    Disconnect();
+}
 
-bool CWininetDLL::Post(const QString& sWebSite, const QString& sScriptPage, const QString& sRequest,
-                       QString& sResponse)
+bool CWininetDLL::Post(const QString& sWebSite, const QString& sScriptPage, const QString& sRequest, QString& sResponse)
 {
     QString step = QStringLiteral("InetConnect");
     try {
@@ -88,8 +90,8 @@ bool CWininetDLL::InetConnect(const QString& sServerName, const QString& sProxy)
     // A bare host name is an https address; only http and https are spoken.
     if (sServerName.isEmpty() || !isCleanAddressText(sServerName) || !isCleanAddressText(sProxy))
         return false;
-    const QString address = sServerName.contains(QLatin1String("://")) ? sServerName
-                                                                       : QStringLiteral("https://") + sServerName;
+    const QString address =
+        sServerName.contains(QLatin1String("://")) ? sServerName : QStringLiteral("https://") + sServerName;
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
@@ -107,8 +109,8 @@ bool CWininetDLL::InetConnect(const QString& sServerName, const QString& sProxy)
     return true;
 }
 
-CWininetDLL::Outcome CWininetDLL::PostRequest(const QString& sScriptPage, const QString& sRequest,
-                                              QString& sResponse, bool& bComplete)
+CWininetDLL::Outcome CWininetDLL::PostRequest(const QString& sScriptPage, const QString& sRequest, QString& sResponse,
+                                              bool& bComplete)
 {
     sResponse.clear();
     bComplete = false;
@@ -119,7 +121,7 @@ CWininetDLL::Outcome CWininetDLL::PostRequest(const QString& sScriptPage, const 
     if (!url.isValid())
         return Outcome::NotSent;
     const QByteArray target = url.toEncoded();
-    const QByteArray body = sRequest.toUtf8();  // the system's code page
+    const QByteArray body = sRequest.toUtf8(); // the system's code page
     const InetLimits limits = readInetLimits();
 
     // Loopback never goes through a proxy; the user's own exceptions stay.
@@ -176,4 +178,4 @@ void CWininetDLL::Disconnect()
     }
 }
 
-}  // namespace qvINet
+} // namespace qvINet

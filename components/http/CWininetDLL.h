@@ -28,7 +28,7 @@ private:
 
     const QString m_sClassName = QStringLiteral("CWininetDLL");
     CURL* m_hRequest = nullptr;
-    QByteArray m_origin;  // scheme, host and port of the server
+    QByteArray m_origin; // scheme, host and port of the server
 };
 
-}  // namespace qvINet
+} // namespace qvINet

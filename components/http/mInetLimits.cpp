@@ -14,7 +14,7 @@ int32_t limitFrom(const char* name, int32_t fallback)
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
 }
-}  // namespace
+} // namespace
 
 InetLimits readInetLimits()
 {
@@ -26,4 +26,4 @@ InetLimits readInetLimits()
     return limits;
 }
 
-}  // namespace qvINet
+} // namespace qvINet

@@ -13,4 +13,4 @@ struct InetLimits {
 // Read at every post, so a changed setting holds for the next one.
 InetLimits readInetLimits();
 
-}  // namespace qvINet
+} // namespace qvINet

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <zip.h>
 
 #include <algorithm>
@@ -20,7 +21,10 @@ namespace {
 
 const QString CLASS_SOURCE = QStringLiteral("qvCodec.cInfoZip_Unzip");
 
-QString sourceOf(const char* member) { return CLASS_SOURCE + QLatin1Char('.') + QLatin1String(member); }
+QString sourceOf(const char* member)
+{
+    return CLASS_SOURCE + QLatin1Char('.') + QLatin1String(member);
+}
 
 // Cuts an archive name at its first zero, writes its folders with "\" and splits off the name.
 void SplitZipPath(const QString& text, QString& folder, QString& name)
@@ -65,8 +69,8 @@ int32_t ratioOf(zip_uint64_t size, zip_uint64_t packed)
 {
     if (size == 0)
         return 0;
-    return static_cast<int32_t>(qRound(100.0 * (static_cast<double>(size) - static_cast<double>(packed)) /
-                                       static_cast<double>(size)));
+    return static_cast<int32_t>(
+        qRound(100.0 * (static_cast<double>(size) - static_cast<double>(packed)) / static_cast<double>(size)));
 }
 
 int32_t narrow(qint64 value, const char* member)
@@ -76,9 +80,12 @@ int32_t narrow(qint64 value, const char* member)
     return static_cast<int32_t>(value);
 }
 
-void keepWorst(int32_t& result, int32_t code) { result = std::max(result, code); }
+void keepWorst(int32_t& result, int32_t code)
+{
+    result = std::max(result, code);
+}
 
-}  // namespace
+} // namespace
 
 cInfoZip_Unzip::Entry& cInfoZip_Unzip::entry(int32_t lIndex, const char* member)
 {
@@ -87,7 +94,10 @@ cInfoZip_Unzip::Entry& cInfoZip_Unzip::entry(int32_t lIndex, const char* member)
     return m_entries[lIndex - 1];
 }
 
-int32_t cInfoZip_Unzip::FileSize(int32_t lIndex) { return narrow(entry(lIndex, "FileSize").size, "FileSize"); }
+int32_t cInfoZip_Unzip::FileSize(int32_t lIndex)
+{
+    return narrow(entry(lIndex, "FileSize").size, "FileSize");
+}
 
 int32_t cInfoZip_Unzip::FilePackedSize(int32_t lIndex)
 {
@@ -185,7 +195,7 @@ int32_t cInfoZip_Unzip::listEntries(Run& run)
         Entry e;
         SplitZipPath(QString::fromUtf8(st.name), e.folder, e.name);
         if (e.name.isEmpty())
-            continue;  // a stored folder
+            continue; // a stored folder
         e.size = static_cast<qint64>(st.size);
         e.packedSize = static_cast<qint64>(st.comp_size);
         e.ratio = ratioOf(st.size, st.comp_size);
@@ -201,7 +211,11 @@ int32_t cInfoZip_Unzip::listEntries(Run& run)
 
 int32_t cInfoZip_Unzip::extractEntries(Run& run)
 {
-    const Qt::CaseSensitivity cs = m_DCL.C_flag ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    // The library reads C_flag as its switch for matching names without regard to case.
+    const bool anyCase = m_DCL.C_flag != 0;
+    QSet<QString> include;
+    for (const QString& name : std::as_const(run.include))
+        include.insert(anyCase ? name.toCaseFolded() : name);
     bool matched = false;
     const zip_int64_t count = zip_get_num_entries(run.za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -212,7 +226,8 @@ int32_t cInfoZip_Unzip::extractEntries(Run& run)
         if (!run.include.isEmpty()) {
             QString folder, name;
             SplitZipPath(archiveName, folder, name);
-            if (!run.include.contains(selectedEntryPath(folder, name), cs))
+            const QString path = selectedEntryPath(folder, name);
+            if (!include.contains(anyCase ? path.toCaseFolded() : path))
                 continue;
         }
         matched = true;
@@ -245,7 +260,8 @@ void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveN
         return;
     }
     const bool isFolder = archiveName.endsWith(QLatin1Char('/')) || archiveName.endsWith(QLatin1Char('\\'));
-    QStringList steps = QString(archiveName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList steps =
+        QString(archiveName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     steps.removeAll(QStringLiteral("."));
     if (steps.isEmpty())
         return;
@@ -259,7 +275,8 @@ void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveN
             s.replace(QLatin1Char(' '), QLatin1Char('_'));
 
     const bool testing = m_DCL.ntflag != 0;
-    const QString base = QDir(m_DCL.lpszExtractDir.isEmpty() ? QDir::currentPath() : m_DCL.lpszExtractDir).absolutePath();
+    const QString base =
+        QDir(m_DCL.lpszExtractDir.isEmpty() ? QDir::currentPath() : m_DCL.lpszExtractDir).absolutePath();
     const QString target = QDir::cleanPath(base + QLatin1Char('/') + steps.join(QLatin1Char('/')));
     const QDateTime stamp = QDateTime::fromSecsSinceEpoch(st.mtime);
 
@@ -302,7 +319,7 @@ void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveN
             if (!mayOverwrite(run, target))
                 return;
             if (existing.isSymLink())
-                QFile::remove(target);  // the link goes, not what it points to
+                QFile::remove(target); // the link goes, not what it points to
         }
     }
 
@@ -357,9 +374,8 @@ void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveN
     QFile written(target);
     if (written.open(QIODevice::Append))
         written.setFileTime(stamp, QFileDevice::FileModificationTime);
-    message(QStringLiteral("%1: %2").arg(st.comp_method == ZIP_CM_STORE ? QStringLiteral(" extracting")
-                                                                         : QStringLiteral("  inflating"),
-                                          target),
+    message(QStringLiteral("%1: %2").arg(
+                st.comp_method == ZIP_CM_STORE ? QStringLiteral(" extracting") : QStringLiteral("  inflating"), target),
             false);
 }
 
@@ -471,4 +487,4 @@ QByteArray cInfoZip_Unzip::raisePasswordRequest(bool& refused)
     return bytes;
 }
 
-}  // namespace qvCodec
+} // namespace qvCodec

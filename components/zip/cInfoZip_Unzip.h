@@ -75,7 +75,7 @@ private:
     };
     struct Entry {
         QString name;
-        QString folder;  // "\" between folders, none at the end
+        QString folder; // "\" between folders, none at the end
         qint64 size = 0;
         qint64 packedSize = 0;
         int32_t ratio = 0;
@@ -92,7 +92,7 @@ private:
         QStringList include;
         int32_t result = 0;
         Standing overwrite = Standing::Ask;
-        QByteArray password;  // the last one that opened an entry
+        QByteArray password; // the last one that opened an entry
         bool passwordRefused = false;
     };
 
@@ -116,4 +116,4 @@ private:
     bool m_running = false;
 };
 
-}  // namespace qvCodec
+} // namespace qvCodec

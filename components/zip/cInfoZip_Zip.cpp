@@ -19,7 +19,10 @@ namespace {
 
 const QString CLASS_SOURCE = QStringLiteral("qvCodec.cInfoZip_Zip");
 
-QString sourceOf(const char* member) { return CLASS_SOURCE + QLatin1Char('.') + QLatin1String(member); }
+QString sourceOf(const char* member)
+{
+    return CLASS_SOURCE + QLatin1Char('.') + QLatin1String(member);
+}
 
 // Archive times have a resolution of two seconds.
 bool isNewer(const QDateTime& fileTime, time_t entryTime)
@@ -29,7 +32,7 @@ bool isNewer(const QDateTime& fileTime, time_t entryTime)
     return secs > static_cast<qint64>(entryTime);
 }
 
-}  // namespace
+} // namespace
 
 cInfoZip_Zip::cInfoZip_Zip()
 {
@@ -76,7 +79,10 @@ QVariant cInfoZip_Zip::FileSpec(int32_t nIndex)
     return QVariant(m_specs.at(nIndex - 1));
 }
 
-void cInfoZip_Zip::Zip() { RunZip("Zip"); }
+void cInfoZip_Zip::Zip()
+{
+    RunZip("Zip");
+}
 
 void cInfoZip_Zip::Delete()
 {
@@ -118,8 +124,10 @@ void cInfoZip_Zip::RunZip(const char* member)
             if (err == ZIP_ER_NOENT)
                 throw Failure{ZE_NAME, QStringLiteral("zip error: Zip file not found (%1)").arg(run.archivePath)};
             if (err == ZIP_ER_NOZIP || err == ZIP_ER_INCONS)
-                throw Failure{ZE_FORM, QStringLiteral("zip error: Zip file structure invalid (%1)").arg(run.archivePath)};
-            throw Failure{ZE_OPEN, QStringLiteral("zip error: Could not open %1: %2").arg(run.archivePath, openErrorText(err))};
+                throw Failure{ZE_FORM,
+                              QStringLiteral("zip error: Zip file structure invalid (%1)").arg(run.archivePath)};
+            throw Failure{ZE_OPEN,
+                          QStringLiteral("zip error: Could not open %1: %2").arg(run.archivePath, openErrorText(err))};
         }
         run.za = za;
         if (m_ZPOPT.fDeleteEntries)
@@ -128,7 +136,9 @@ void cInfoZip_Zip::RunZip(const char* member)
             addFiles(run);
         // The archive is written to a temporary file and replaces the old one only when whole.
         if (zip_close(za) != 0)
-            throw Failure{ZE_WRITE, QStringLiteral("zip error: Could not write %1: %2").arg(run.archivePath, archiveErrorText(za))};
+            throw Failure{
+                ZE_WRITE,
+                QStringLiteral("zip error: Could not write %1: %2").arg(run.archivePath, archiveErrorText(za))};
     } catch (const Failure& f) {
         if (za)
             zip_discard(za);
@@ -158,7 +168,8 @@ void cInfoZip_Zip::addFiles(Run& run)
         }
         matched = true;
         for (const Item& item : found) {
-            if (paths.contains(item.path) || (!archiveReal.isEmpty() && QFileInfo(item.path).canonicalFilePath() == archiveReal))
+            if (paths.contains(item.path) ||
+                (!archiveReal.isEmpty() && QFileInfo(item.path).canonicalFilePath() == archiveReal))
                 continue;
             const auto other = pathOfName.constFind(item.entryName);
             if (other != pathOfName.constEnd() && *other != item.path)
@@ -181,7 +192,8 @@ void cInfoZip_Zip::addFiles(Run& run)
 
 QList<cInfoZip_Zip::Item> cInfoZip_Zip::findItems(const Run& run, const QString& spec) const
 {
-    const QString path = QDir::cleanPath(QDir(run.base).absoluteFilePath(QString(spec).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    const QString path =
+        QDir::cleanPath(QDir(run.base).absoluteFilePath(QString(spec).replace(QLatin1Char('\\'), QLatin1Char('/'))));
     const bool recurse = m_ZPOPT.fRecurse != 0;
     const bool folderEntries = m_ZPOPT.fNoDirEntries == 0 && m_ZPOPT.fJunkDir == 0;
     QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot;
@@ -257,13 +269,16 @@ void cInfoZip_Zip::addItem(Run& run, const Item& item)
         return;
     if (existing >= 0 && (m_ZPOPT.fFreshen || m_ZPOPT.fUpdate)) {
         zip_stat_t st;
-        if (zip_stat_index(run.za, static_cast<zip_uint64_t>(existing), 0, &st) == 0 && !isNewer(fi.lastModified(), st.mtime))
+        if (zip_stat_index(run.za, static_cast<zip_uint64_t>(existing), 0, &st) == 0 &&
+            !isNewer(fi.lastModified(), st.mtime))
             return;
     }
 
     QFile file(item.path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure{ZE_OPEN, QStringLiteral("zip error: Could not open for reading: %1 (%2)").arg(item.path, file.errorString())};
+        throw Failure{
+            ZE_OPEN,
+            QStringLiteral("zip error: Could not open for reading: %1 (%2)").arg(item.path, file.errorString())};
     zip_source_t* source = nullptr;
     if (m_ZPOPT.fCRLF_LF || m_ZPOPT.fLF_CRLF) {
         QByteArray data = file.readAll();
@@ -297,7 +312,7 @@ void cInfoZip_Zip::addItem(Run& run, const Item& item)
             throw Failure{ZE_PARMS, QStringLiteral("zip error: %1: %2").arg(item.entryName, archiveErrorText(run.za))};
     }
     message(QStringLiteral("%1: %2").arg(existing >= 0 ? QStringLiteral("updating") : QStringLiteral("  adding"),
-                                          item.entryName),
+                                         item.entryName),
             false);
 }
 
@@ -377,4 +392,4 @@ QByteArray cInfoZip_Zip::raisePasswordRequest(bool& refused)
     return bytes;
 }
 
-}  // namespace qvCodec
+} // namespace qvCodec

@@ -77,7 +77,7 @@ private:
     };
     // One file or folder found for the archive.
     struct Item {
-        QString path;  // absolute
+        QString path; // absolute
         QString entryName;
         bool isFolder = false;
     };
@@ -85,7 +85,7 @@ private:
         zip_t* za = nullptr;
         QString base;
         QString archivePath;
-        std::deque<QByteArray> buffers;  // contents the archive reads when it is written
+        std::deque<QByteArray> buffers; // contents the archive reads when it is written
         QByteArray password;
         bool passwordAsked = false;
     };
@@ -112,4 +112,4 @@ private:
     bool m_running = false;
 };
 
-}  // namespace qvCodec
+} // namespace qvCodec

@@ -52,9 +52,9 @@ bool matchesPattern(const QString& pattern, const QString& name, bool caseInsens
         else
             rx += QRegularExpression::escape(QString(c));
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                caseInsensitive ? QRegularExpression::CaseInsensitiveOption
-                                                : QRegularExpression::NoPatternOption);
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx), caseInsensitive
+                                                                             ? QRegularExpression::CaseInsensitiveOption
+                                                                             : QRegularExpression::NoPatternOption);
     return re.match(name).hasMatch();
 }
 
@@ -97,4 +97,4 @@ QString openErrorText(int code)
     return text;
 }
 
-}  // namespace qvCodec
+} // namespace qvCodec

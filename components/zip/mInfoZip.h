@@ -67,4 +67,4 @@ QByteArray crlfToLf(const QByteArray& data);
 QString archiveErrorText(zip_t* za);
 QString openErrorText(int code);
 
-}  // namespace qvCodec
+} // namespace qvCodec

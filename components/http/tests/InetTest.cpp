@@ -76,7 +76,7 @@ TEST_F(Inet, EncodeStrEscapesEveryByteButLettersAndDigits)
         {"AZaz09", "AZaz09"},
         {"x=1\r\n", "x%3D1%0D%0A"},
         {QString(QChar(1)) + "_.~*", "%01%5F%2E%7E%2A"},
-        {QString::fromUtf8("\xC3\xA9"), "%C3%A9"},  // two bytes in the code page, two escapes
+        {QString::fromUtf8("\xC3\xA9"), "%C3%A9"}, // two bytes in the code page, two escapes
     };
     for (const auto& c : cases)
         EXPECT_EQ(inet->EncodeStr(c.in), c.out) << c.in.toStdString();
@@ -190,7 +190,7 @@ TEST_F(Inet, ABareHostNameIsSpokenToOverTls)
     EXPECT_EQ(response, FAILED_CONNECT);
     ASSERT_EQ(server.requests().size(), 1);
     ASSERT_FALSE(server.requests().first().isEmpty());
-    EXPECT_EQ(static_cast<unsigned char>(server.requests().first().at(0)), 0x16);  // TLS handshake record
+    EXPECT_EQ(static_cast<unsigned char>(server.requests().first().at(0)), 0x16); // TLS handshake record
 }
 
 TEST_F(Inet, AddressesThatCouldCarryOtherTextAreRefusedUnsent)
@@ -231,4 +231,4 @@ TEST_F(Inet, OneObjectServesManyPosts)
     EXPECT_EQ(parse(server.requests().at(1)).requestLine, "POST /receive.asp HTTP/1.1");
 }
 
-}  // namespace
+} // namespace

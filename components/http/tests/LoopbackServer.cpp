@@ -32,7 +32,7 @@ qsizetype completeLength(const QByteArray& data)
     const qsizetype total = end + 4 + length;
     return data.size() >= total ? total : -1;
 }
-}  // namespace
+} // namespace
 
 LoopbackServer::LoopbackServer()
 {
@@ -135,4 +135,4 @@ void LoopbackServer::serve(int client)
     }
 }
 
-}  // namespace qvtest
+} // namespace qvtest

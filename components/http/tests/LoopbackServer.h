@@ -13,10 +13,10 @@ namespace qvtest {
 class LoopbackServer {
 public:
     enum class Mode {
-        Reply,        // sends the reply text whole, then closes
-        CloseMidway,  // sends the first half of the reply text, then closes
-        Silent,       // reads the request and never answers
-        HangUp,       // closes as soon as the first bytes arrive
+        Reply,       // sends the reply text whole, then closes
+        CloseMidway, // sends the first half of the reply text, then closes
+        Silent,      // reads the request and never answers
+        HangUp,      // closes as soon as the first bytes arrive
     };
 
     LoopbackServer();
@@ -46,4 +46,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace qvtest
+} // namespace qvtest

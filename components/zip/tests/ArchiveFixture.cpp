@@ -54,7 +54,10 @@ Stat statOf(const QString& archive, const QByteArray& name)
     return s;
 }
 
-bool aesSupported() { return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0; }
+bool aesSupported()
+{
+    return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -131,6 +134,9 @@ com::ComPtr<qvCodec::IcInfoZip_Unzip> newUnzip()
     return com::CreateObject<qvCodec::IcInfoZip_Unzip>(QStringLiteral("qvCodec.cInfoZip_Unzip"));
 }
 
-com::ComPtr<qvCodec::IcInfoZip_Zip> newZip() { return com::CreateObject<qvCodec::IcInfoZip_Zip>(qvCodec::CLSID_cInfoZip_Zip); }
+com::ComPtr<qvCodec::IcInfoZip_Zip> newZip()
+{
+    return com::CreateObject<qvCodec::IcInfoZip_Zip>(qvCodec::CLSID_cInfoZip_Zip);
+}
 
-}  // namespace codectest
+} // namespace codectest

@@ -26,7 +26,7 @@ struct Part {
     QByteArray data;
     bool stored;
     bool folder;
-    QByteArray password;  // AES-256 when set
+    QByteArray password; // AES-256 when set
     QDateTime time;
 };
 
@@ -36,7 +36,7 @@ void makeArchive(const QString& path, const std::vector<Part>& parts);
 struct Stat {
     qint64 packed = 0;
     quint32 crc = 0;
-    qint64 dataOffset = 0;  // of the only entry, right after its local header
+    qint64 dataOffset = 0; // of the only entry, right after its local header
 };
 Stat statOf(const QString& archive, const QByteArray& name);
 bool aesSupported();
@@ -73,12 +73,14 @@ public:
 };
 
 // A wrapper object with a sink advised for the test's length.
-template <class I, class Sink>
-struct Hosted {
+template <class I, class Sink> struct Hosted {
     com::ComPtr<I> obj;
     com::ComPtr<Sink> sink{new Sink};
     int32_t cookie = 0;
-    explicit Hosted(com::ComPtr<I> o) : obj(std::move(o)) { cookie = obj.template as<com::IEventSource>()->Advise(sink.get()); }
+    explicit Hosted(com::ComPtr<I> o) : obj(std::move(o))
+    {
+        cookie = obj.template as<com::IEventSource>()->Advise(sink.get());
+    }
     ~Hosted() { obj.template as<com::IEventSource>()->Unadvise(cookie); }
     I* operator->() const { return obj.get(); }
 };
@@ -89,8 +91,7 @@ using HostedZip = Hosted<qvCodec::IcInfoZip_Zip, ZipSink>;
 com::ComPtr<qvCodec::IcInfoZip_Unzip> newUnzip();
 com::ComPtr<qvCodec::IcInfoZip_Zip> newZip();
 
-template <class F>
-int32_t errorNumberOf(F&& call)
+template <class F> int32_t errorNumberOf(F&& call)
 {
     try {
         call();
@@ -100,4 +101,4 @@ int32_t errorNumberOf(F&& call)
     return 0;
 }
 
-}  // namespace codectest
+} // namespace codectest

@@ -134,7 +134,7 @@ TEST_F(Unzip, ExtractsTheSelectedEntriesAndEverythingWhenNoneOrAllAreSelected)
     const QString path = archive(threeFiles());
     const struct {
         const char* name;
-        std::vector<bool> selected;  // empty: never listed
+        std::vector<bool> selected; // empty: never listed
         QStringList expected;
     } cases[] = {
         {"some", {true, false, true}, {"e1.txt", "e3.txt"}},
@@ -173,17 +173,29 @@ TEST_F(Unzip, OverwritePromptsAreEventsAnsweredByReference)
     const struct {
         const char* name;
         bool prompt, overwrite, handlerThrows;
-        std::map<QString, R> answers;  // none: the handler leaves the answer as it came
+        std::map<QString, R> answers; // none: the handler leaves the answer as it came
         QStringList prompted;
-        QByteArray contents;  // per file: n new, o old
+        QByteArray contents; // per file: n new, o old
     } cases[] = {
-        {"mixed", true, false, false,
-         {{"f1", qvCodec::euzOverwriteThisFile}, {"f2", qvCodec::euzDoNotOverwrite}, {"f3", qvCodec::euzOverwriteAllFiles}},
-         {"f1", "f2", "f3"}, "nonn"},
+        {"mixed",
+         true,
+         false,
+         false,
+         {{"f1", qvCodec::euzOverwriteThisFile},
+          {"f2", qvCodec::euzDoNotOverwrite},
+          {"f3", qvCodec::euzOverwriteAllFiles}},
+         {"f1", "f2", "f3"},
+         "nonn"},
         {"none", true, false, false, {{"f1", qvCodec::euzOverwriteNone}}, {"f1"}, "oooo"},
         {"unanswered", true, false, false, {}, {"f1", "f2", "f3", "f4"}, "oooo"},
         {"odd answer", true, false, false, {{"f1", static_cast<R>(101)}}, {"f1", "f2", "f3", "f4"}, "oooo"},
-        {"failing handler", true, false, true, {{"f1", qvCodec::euzOverwriteAllFiles}}, {"f1", "f2", "f3", "f4"}, "oooo"},
+        {"failing handler",
+         true,
+         false,
+         true,
+         {{"f1", qvCodec::euzOverwriteAllFiles}},
+         {"f1", "f2", "f3", "f4"},
+         "oooo"},
         {"no prompting", false, false, false, {}, {}, "oooo"},
         {"overwrite existing", false, true, false, {}, {}, "nnnn"},
     };
@@ -244,7 +256,8 @@ TEST_F(Unzip, ADamagedArchiveFailsAndLosesNothing)
     unzip->setUnzipFolder(folder("out"));
     EXPECT_FALSE(unzip->Unzip());
     ASSERT_FALSE(unzip.sink->progress.isEmpty());
-    EXPECT_TRUE(unzip.sink->progress.first().contains("cannot open zipfile")) << unzip.sink->progress.first().toStdString();
+    EXPECT_TRUE(unzip.sink->progress.first().contains("cannot open zipfile"))
+        << unzip.sink->progress.first().toStdString();
 
     unzip->setZipFile(env.path("missing.zip"));
     EXPECT_NE(unzip->Directory(), 0);
@@ -272,8 +285,8 @@ TEST_F(Unzip, ADamagedArchiveFailsAndLosesNothing)
 
 TEST_F(Unzip, EntriesThatLeadOutsideTheFolderAreRefused)
 {
-    const QString path =
-        archive({{"../x", "escape"}, {"/abs.txt", "root"}, {"sub/../../y", "escape"}, {"..\\z", "escape"}, {"ok.txt", "ok"}});
+    const QString path = archive(
+        {{"../x", "escape"}, {"/abs.txt", "root"}, {"sub/../../y", "escape"}, {"..\\z", "escape"}, {"ok.txt", "ok"}});
     for (const bool folders : {true, false}) {
         const QString base = folder(folders ? "tree" : "flat");
         const QString out = folder(QString(folders ? "tree" : "flat") + "/inner");
@@ -304,8 +317,8 @@ TEST_F(Unzip, EncryptedEntriesAskForThePasswordOnceARun)
 {
     if (!aesSupported())
         GTEST_SKIP() << "libzip without AES";
-    const QString path = archive({{"s1.txt", "first secret", false, false, "secret"},
-                                  {"s2.txt", "second secret", false, false, "secret"}});
+    const QString path = archive(
+        {{"s1.txt", "first secret", false, false, "secret"}, {"s2.txt", "second secret", false, false, "secret"}});
     {
         HostedUnzip unzip(newUnzip());
         unzip.sink->answerPassword = [] { return QStringLiteral("  secret  "); };
@@ -372,7 +385,8 @@ TEST_F(Unzip, MessageLevelChoosesTheProgressTexts)
 
 TEST_F(Unzip, OptionsShapeWhatIsWritten)
 {
-    const QString path = archive({{"my file.txt", "a\nb\r\nc\n"}, {"bin.dat", QByteArray("x\n\0y", 4)},
+    const QString path = archive({{"my file.txt", "a\nb\r\nc\n"},
+                                  {"bin.dat", QByteArray("x\n\0y", 4)},
                                   {"old.txt", "archived", false, false, {}, STAMP}});
     const QString out = folder("out");
     writeFile(out + "/old.txt", "newer on disk");
@@ -437,8 +451,9 @@ TEST_F(Unzip, GetVersionGivesTheLibrarysVersion)
     QDateTime date(QDate(2001, 2, 3), QTime(4, 5));
     QString extra = "before";
     newUnzip()->GetVersion(major, minor, revision, date, extra);
-    EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision) + extra, QString::fromLatin1(zip_libzip_version()));
+    EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision) + extra,
+              QString::fromLatin1(zip_libzip_version()));
     EXPECT_EQ(date, QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,10 @@ using namespace codectest;
 
 namespace {
 
-constexpr int32_t zipError(int32_t result) { return static_cast<int32_t>(0x80040000) + result; }
+constexpr int32_t zipError(int32_t result)
+{
+    return static_cast<int32_t>(0x80040000) + result;
+}
 
 class Zip : public qvtest::Test {
 protected:
@@ -42,7 +45,8 @@ protected:
         EXPECT_EQ(unzip->Directory(), 0);
         QStringList out;
         for (int32_t i = 1; i <= unzip->FileCount(); ++i)
-            out << (unzip->FileDirectory(i).isEmpty() ? QString() : unzip->FileDirectory(i) + '\\') + unzip->Filename(i);
+            out << (unzip->FileDirectory(i).isEmpty() ? QString() : unzip->FileDirectory(i) + '\\') +
+                       unzip->Filename(i);
         out.sort();
         return out;
     }
@@ -117,10 +121,16 @@ TEST_F(Zip, FolderOptionsChooseTheEntriesNames)
         const char* name;
         QStringList specs;
         bool folderNames, recurse, folders, hidden;
-        QStringList expected;  // every name in the archive
+        QStringList expected; // every name in the archive
     } cases[] = {
         {"junked", {"sub/d.txt", "sub/deeper/e.txt"}, false, false, false, false, {"d.txt", "e.txt"}},
-        {"folder names", {"sub/d.txt", "sub/deeper/e.txt"}, true, false, false, false, {"sub/d.txt", "sub/deeper/e.txt"}},
+        {"folder names",
+         {"sub/d.txt", "sub/deeper/e.txt"},
+         true,
+         false,
+         false,
+         false,
+         {"sub/d.txt", "sub/deeper/e.txt"}},
         {"folder recursed", {"sub"}, true, true, false, false, {"sub/d.txt", "sub/deeper/e.txt"}},
         {"with folders", {"sub"}, true, true, true, false, {"sub/", "sub/d.txt", "sub/deeper/", "sub/deeper/e.txt"}},
         {"pattern recursed", {"*.TXT"}, true, true, false, false, {"a.txt", "b.txt", "sub/d.txt", "sub/deeper/e.txt"}},
@@ -169,7 +179,7 @@ TEST_F(Zip, UpdateAndFreshenReplaceOnlyWhatIsNewer)
     const struct {
         const char* name;
         bool update, freshen;
-        QByteArray aInArchive;  // a.txt is newer on disk, c.log older
+        QByteArray aInArchive; // a.txt is newer on disk, c.log older
         QByteArray cInArchive;
         bool bAdded;
     } cases[] = {
@@ -182,7 +192,8 @@ TEST_F(Zip, UpdateAndFreshenReplaceOnlyWhatIsNewer)
     c.setFileTime(old.addDays(-1), QFileDevice::FileModificationTime);
     c.close();
     for (const auto& t : cases) {
-        makeArchive(archive(), {{"a.txt", "archived a", false, false, {}, old}, {"c.log", "archived c", false, false, {}, old}});
+        makeArchive(archive(),
+                    {{"a.txt", "archived a", false, false, {}, old}, {"c.log", "archived c", false, false, {}, old}});
         auto zip = zipper({"a.txt", "b.txt", "c.log"});
         zip->setUpdateOnlyIfNewer(t.update);
         zip->setFreshenFiles(t.freshen);
@@ -257,7 +268,7 @@ TEST_F(Zip, ARunTakesAtMost1023Specifications)
     EXPECT_EQ(errorNumberOf([&] { zip->Delete(); }), com::ERR_SUBSCRIPT);
     zip->ClearFileSpecs();
     zip->AddFileSpec("c.log");
-    zip->Zip();  // after the failed Delete, Zip adds
+    zip->Zip(); // after the failed Delete, Zip adds
     EXPECT_EQ(listed(archive()), QStringList({"a.txt", "b.txt", "c.log"}));
 }
 
@@ -319,4 +330,4 @@ TEST_F(Zip, EncryptAsksForThePasswordThatTheUnzipWrapperNeeds)
     EXPECT_EQ(readFile(out + "/b.txt"), "bravo");
 }
 
-}  // namespace
+} // namespace
