@@ -193,6 +193,16 @@ TEST_F(Inet, ABareHostNameIsSpokenToOverTls)
     EXPECT_EQ(static_cast<unsigned char>(server.requests().first().at(0)), 0x16); // TLS handshake record
 }
 
+TEST_F(Inet, AServerWhoseCertificateIsNotTrustedGetsNothing)
+{
+    server.answer(Mode::TlsReply, qvtest::LoopbackServer::reply("200 OK", "1"));
+    QString response;
+    EXPECT_FALSE(inet->Post(QStringLiteral("https://127.0.0.1:%1").arg(server.port()), "/x.asp", "SECRET=1", response));
+    EXPECT_EQ(response, FAILED_CONNECT);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(server.refusedHandshakes(), 1);
+}
+
 TEST_F(Inet, AddressesThatCouldCarryOtherTextAreRefusedUnsent)
 {
     server.answer(Mode::Reply, qvtest::LoopbackServer::reply("200 OK", "1"));

@@ -3,6 +3,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,6 +35,27 @@ qsizetype completeLength(const QByteArray& data)
             length = line.mid(15).trimmed().toLongLong();
     const qsizetype total = end + 4 + length;
     return data.size() >= total ? total : -1;
+}
+// A fresh key and a self-signed certificate for 127.0.0.1, made for each connection.
+SSL_CTX* selfSignedContext()
+{
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    SSL_CTX_use_certificate(ctx, cert);
+    SSL_CTX_use_PrivateKey(ctx, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ctx;
 }
 } // namespace
 
@@ -84,7 +109,15 @@ void LoopbackServer::run()
             continue;
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client >= 0) {
-            serve(client);
+            Mode mode;
+            {
+                std::lock_guard lock(mutex_);
+                mode = mode_;
+            }
+            if (mode == Mode::TlsReply)
+                serveTls(client);
+            else
+                serve(client);
             ::close(client);
         }
     }
@@ -131,8 +164,38 @@ void LoopbackServer::serve(int client)
         }
         break;
     case Mode::HangUp:
+    case Mode::TlsReply:
         break;
     }
+}
+
+void LoopbackServer::serveTls(int client)
+{
+    SSL_CTX* ctx = selfSignedContext();
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, client);
+    if (SSL_accept(ssl) == 1) {
+        QByteArray got;
+        char buffer[4096];
+        while (completeLength(got) < 0) {
+            const int n = SSL_read(ssl, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        QByteArray reply;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.append(got);
+            reply = reply_;
+        }
+        SSL_write(ssl, reply.constData(), static_cast<int>(reply.size()));
+        SSL_shutdown(ssl);
+    } else {
+        ++refusedHandshakes_;
+    }
+    SSL_free(ssl);
+    SSL_CTX_free(ctx);
 }
 
 } // namespace qvtest

@@ -17,6 +17,7 @@ public:
         CloseMidway, // sends the first half of the reply text, then closes
         Silent,      // reads the request and never answers
         HangUp,      // closes as soon as the first bytes arrive
+        TlsReply,    // as Reply, over TLS with a self-signed certificate
     };
 
     LoopbackServer();
@@ -28,6 +29,8 @@ public:
     int port() const { return port_; }
     // Everything each connection sent, in order.
     QList<QByteArray> requests() const;
+    // TLS handshakes the client broke off.
+    int refusedHandshakes() const { return refusedHandshakes_; }
 
     // A reply with the given status line, the body and its length.
     static QByteArray reply(const QByteArray& status, const QByteArray& body);
@@ -35,10 +38,12 @@ public:
 private:
     void run();
     void serve(int client);
+    void serveTls(int client);
 
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> refusedHandshakes_{0};
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Reply;
     QByteArray reply_;
