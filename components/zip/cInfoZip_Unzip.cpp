@@ -170,7 +170,7 @@ int32_t cInfoZip_Unzip::RunUnzip(const QStringList& includeNames)
     Run run;
     run.include = includeNames;
     int err = 0;
-    run.za = zip_open(QFile::encodeName(m_DCL.lpszZipFN).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    run.za = zip_open(QFile::encodeName(m_DCL.lpszZipFN).constData(), ZIP_RDONLY, &err);
     if (!run.za) {
         message(QStringLiteral("error: cannot open zipfile [ %1 ]: %2").arg(m_DCL.lpszZipFN, openErrorText(err)), true);
         return err == ZIP_ER_NOENT || err == ZIP_ER_NOZIP || err == ZIP_ER_OPEN ? PK_NOZIP : PK_BADERR;
