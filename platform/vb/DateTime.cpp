@@ -409,6 +409,9 @@ std::optional<QDateTime> dateFromText(const QString& text)
         return std::nullopt;
     if (auto iso = isoDate(s))
         return iso;
+    // A number of the locale ("1.5") is never read as a day and month.
+    if (numberFromText(s))
+        return std::nullopt;
     const auto tokens = tokenize(s);
     if (!tokens)
         return std::nullopt;
