@@ -45,11 +45,13 @@ public:
     const T& Item(int32_t index) const { return entries_[position(index)].item; }
     T& Item(const QString& key) { return entries_[position(key)].item; }
     const T& Item(const QString& key) const { return entries_[position(key)].item; }
+    T& Item(const char* key) { return Item(QString::fromUtf8(key)); }
     // A number picks by position, a text by key.
     T& Item(const QVariant& indexOrKey) { return entries_[position(indexOrKey)].item; }
 
     void Remove(int32_t index) { entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position(index))); }
     void Remove(const QString& key) { entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position(key))); }
+    void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
     void Remove(const QVariant& indexOrKey)
     {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position(indexOrKey)));
