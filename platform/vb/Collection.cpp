@@ -5,6 +5,9 @@
 
 namespace vb {
 
-void raiseCollectionError(int32_t number) { throw com::ComError(number); }
+void raiseCollectionError(int32_t number)
+{
+    throw com::ComError(number);
+}
 
-}  // namespace vb
+} // namespace vb

@@ -16,8 +16,7 @@ namespace vb {
 // duplicate key.
 [[noreturn]] QV_PLATFORM_EXPORT void raiseCollectionError(int32_t number);
 
-template <class T = QVariant>
-class Collection {
+template <class T = QVariant> class Collection {
 public:
     struct Entry {
         QString key;
@@ -119,4 +118,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace vb
+} // namespace vb

@@ -30,4 +30,4 @@ QV_PLATFORM_EXPORT QColor toQColor(int32_t oleColor);
 QV_PLATFORM_EXPORT int32_t fromQColor(const QColor& color);
 QV_PLATFORM_EXPORT int32_t RGB(int red, int green, int blue);
 
-}  // namespace vb
+} // namespace vb

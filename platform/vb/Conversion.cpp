@@ -14,9 +14,15 @@ namespace vb {
 
 namespace {
 
-[[noreturn]] void fail(int32_t number) { throw com::ComError(number); }
+[[noreturn]] void fail(int32_t number)
+{
+    throw com::ComError(number);
+}
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 // A "&H"/"&O" number takes the narrowest of Integer and Long that holds its digits' value.
 std::optional<double> prefixedNumber(const QString& digits, int base)
@@ -98,7 +104,7 @@ QString numberText(double v, int precision)
     return s.replace(u'.', QLocale().decimalPoint());
 }
 
-}  // namespace
+} // namespace
 
 double roundHalfEven(double x)
 {
@@ -250,7 +256,10 @@ int32_t CLng(double v)
     return static_cast<int32_t>(r);
 }
 
-int32_t CLng(const QVariant& v) { return CLng(toDoubleChecked(v)); }
+int32_t CLng(const QVariant& v)
+{
+    return CLng(toDoubleChecked(v));
+}
 
 int16_t CInt(double v)
 {
@@ -260,7 +269,10 @@ int16_t CInt(double v)
     return static_cast<int16_t>(r);
 }
 
-int16_t CInt(const QVariant& v) { return CInt(toDoubleChecked(v)); }
+int16_t CInt(const QVariant& v)
+{
+    return CInt(toDoubleChecked(v));
+}
 
 float CSng(const QVariant& v)
 {
@@ -270,7 +282,10 @@ float CSng(const QVariant& v)
     return static_cast<float>(d);
 }
 
-double CDbl(const QVariant& v) { return toDoubleChecked(v); }
+double CDbl(const QVariant& v)
+{
+    return toDoubleChecked(v);
+}
 
 bool CBool(const QVariant& v)
 {
@@ -308,8 +323,14 @@ QDateTime CDate(const QVariant& v)
     }
 }
 
-QString CStr(double v) { return numberText(v, 15); }
-QString CStr(float v) { return numberText(v, 7); }
+QString CStr(double v)
+{
+    return numberText(v, 15);
+}
+QString CStr(float v)
+{
+    return numberText(v, 7);
+}
 
 QString CStr(const QVariant& v)
 {
@@ -339,8 +360,14 @@ QString CStr(const QVariant& v)
     }
 }
 
-double Int(double v) { return std::floor(v); }
-double Fix(double v) { return std::trunc(v); }
+double Int(double v)
+{
+    return std::floor(v);
+}
+double Fix(double v)
+{
+    return std::trunc(v);
+}
 
 double Round(double v, int digits)
 {
@@ -355,12 +382,30 @@ double Round(double v, int digits)
     return roundHalfEven(scaled) / scale;
 }
 
-double Abs(double v) { return std::fabs(v); }
-int Sgn(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+double Abs(double v)
+{
+    return std::fabs(v);
+}
+int Sgn(double v)
+{
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
 
-QString Hex(int16_t v) { return QString::number(static_cast<uint16_t>(v), 16).toUpper(); }
-QString Hex(int32_t v) { return QString::number(static_cast<uint32_t>(v), 16).toUpper(); }
-QString Hex(double v) { return Hex(CLng(v)); }
-QString Oct(int32_t v) { return QString::number(static_cast<uint32_t>(v), 8); }
+QString Hex(int16_t v)
+{
+    return QString::number(static_cast<uint16_t>(v), 16).toUpper();
+}
+QString Hex(int32_t v)
+{
+    return QString::number(static_cast<uint32_t>(v), 16).toUpper();
+}
+QString Hex(double v)
+{
+    return Hex(CLng(v));
+}
+QString Oct(int32_t v)
+{
+    return QString::number(static_cast<uint32_t>(v), 8);
+}
 
-}  // namespace vb
+} // namespace vb

@@ -51,4 +51,4 @@ QV_PLATFORM_EXPORT QString Hex(int32_t v);
 QV_PLATFORM_EXPORT QString Hex(double v);
 QV_PLATFORM_EXPORT QString Oct(int32_t v);
 
-}  // namespace vb
+} // namespace vb

@@ -13,11 +13,17 @@ namespace vb {
 
 namespace {
 
-[[noreturn]] void fail(int32_t number) { throw com::ComError(number); }
+[[noreturn]] void fail(int32_t number)
+{
+    throw com::ComError(number);
+}
 
 constexpr qint64 MS_PER_DAY = 86400000;
 
-bool inRange(const QDate& d) { return d.isValid() && d.year() >= 100 && d.year() <= 9999; }
+bool inRange(const QDate& d)
+{
+    return d.isValid() && d.year() >= 100 && d.year() <= 9999;
+}
 
 QDateTime checked(const QDate& d, const QTime& t)
 {
@@ -26,7 +32,10 @@ QDateTime checked(const QDate& d, const QTime& t)
     return QDateTime(d, t);
 }
 
-int qtToVbDay(int qtDay) { return qtDay % 7 + 1; }  // Qt: Monday 1 .. Sunday 7
+int qtToVbDay(int qtDay)
+{
+    return qtDay % 7 + 1;
+} // Qt: Monday 1 .. Sunday 7
 
 int resolveFirstDay(int firstDayOfWeek)
 {
@@ -42,7 +51,10 @@ int weekdayOf(const QDate& d, int firstDayOfWeek)
     return (qtToVbDay(d.dayOfWeek()) - resolveFirstDay(firstDayOfWeek) + 7) % 7 + 1;
 }
 
-QDate weekStart(const QDate& d, int firstDayOfWeek) { return d.addDays(1 - weekdayOf(d, firstDayOfWeek)); }
+QDate weekStart(const QDate& d, int firstDayOfWeek)
+{
+    return d.addDays(1 - weekdayOf(d, firstDayOfWeek));
+}
 
 // The first day of week 1 of `year`.
 QDate firstWeekStart(int year, int firstDayOfWeek, int firstWeekOfYear)
@@ -66,14 +78,26 @@ int resolveFirstWeek(int firstWeekOfYear)
     return firstWeekOfYear;
 }
 
-qint64 secondsOfDay(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0; }
-QTime timeOf(const QDateTime& d) { return d.time().isValid() ? d.time() : QTime(0, 0); }
+qint64 secondsOfDay(const QTime& t)
+{
+    return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : 0;
+}
+QTime timeOf(const QDateTime& d)
+{
+    return d.time().isValid() ? d.time() : QTime(0, 0);
+}
 
-int twoDigitYear(int y) { return y < 30 ? 2000 + y : 1900 + y; }
+int twoDigitYear(int y)
+{
+    return y < 30 ? 2000 + y : 1900 + y;
+}
 
-}  // namespace
+} // namespace
 
-QDate zeroDate() { return QDate(1899, 12, 30); }
+QDate zeroDate()
+{
+    return QDate(1899, 12, 30);
+}
 
 double toOADate(const QDateTime& d)
 {
@@ -90,7 +114,7 @@ QDateTime fromOADate(double serial)
         fail(com::ERR_OVERFLOW);
     double whole = std::trunc(serial);
     qint64 ms = std::llround(std::fabs(serial - whole) * MS_PER_DAY);
-    if (ms >= MS_PER_DAY) {  // rounding reached the next midnight
+    if (ms >= MS_PER_DAY) { // rounding reached the next midnight
         ms -= MS_PER_DAY;
         whole += serial < 0 ? -1 : 1;
     }
@@ -127,7 +151,7 @@ QDateTime DateAdd(const QString& interval, double number, const QDateTime& date)
     auto addMonths = [&](qint64 months) {
         if (std::llabs(months) > 120000)
             fail(com::ERR_INVALID_CALL);
-        return checked(d.addMonths(static_cast<int>(months)), t);  // addMonths clamps to the month's end
+        return checked(d.addMonths(static_cast<int>(months)), t); // addMonths clamps to the month's end
     };
     auto addSeconds = [&](qint64 seconds) {
         const qint64 ms = timeOf(date).msecsSinceStartOfDay() + seconds * 1000;
@@ -226,13 +250,16 @@ int32_t DatePart(const QString& interval, const QDateTime& date, int firstDayOfW
     fail(com::ERR_INVALID_CALL);
 }
 
-int Weekday(const QDateTime& date, int firstDayOfWeek) { return weekdayOf(date.date(), firstDayOfWeek); }
+int Weekday(const QDateTime& date, int firstDayOfWeek)
+{
+    return weekdayOf(date.date(), firstDayOfWeek);
+}
 
 QString WeekdayName(int weekday, bool abbreviate, int firstDayOfWeek)
 {
     if (weekday < 1 || weekday > 7)
         fail(com::ERR_INVALID_CALL);
-    const int vbDay = (resolveFirstDay(firstDayOfWeek) - 1 + weekday - 1) % 7 + 1;  // 1 = Sunday
+    const int vbDay = (resolveFirstDay(firstDayOfWeek) - 1 + weekday - 1) % 7 + 1; // 1 = Sunday
     const int qtDay = vbDay == 1 ? 7 : vbDay - 1;
     return QLocale().dayName(qtDay, abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
 }
@@ -244,12 +271,30 @@ QString MonthName(int month, bool abbreviate)
     return QLocale().monthName(month, abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
-int Year(const QDateTime& d) { return d.date().year(); }
-int Month(const QDateTime& d) { return d.date().month(); }
-int Day(const QDateTime& d) { return d.date().day(); }
-int Hour(const QDateTime& d) { return timeOf(d).hour(); }
-int Minute(const QDateTime& d) { return timeOf(d).minute(); }
-int Second(const QDateTime& d) { return timeOf(d).second(); }
+int Year(const QDateTime& d)
+{
+    return d.date().year();
+}
+int Month(const QDateTime& d)
+{
+    return d.date().month();
+}
+int Day(const QDateTime& d)
+{
+    return d.date().day();
+}
+int Hour(const QDateTime& d)
+{
+    return timeOf(d).hour();
+}
+int Minute(const QDateTime& d)
+{
+    return timeOf(d).minute();
+}
+int Second(const QDateTime& d)
+{
+    return timeOf(d).second();
+}
 
 QDateTime Now()
 {
@@ -258,8 +303,14 @@ QDateTime Now()
     return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
-QDateTime Date() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
-QDateTime Time() { return QDateTime(zeroDate(), Now().time()); }
+QDateTime Date()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+QDateTime Time()
+{
+    return QDateTime(zeroDate(), Now().time());
+}
 
 float Timer()
 {
@@ -275,13 +326,17 @@ QString shortDateFormat()
     return f;
 }
 
-QString longDateFormat() { return QLocale().dateFormat(QLocale::LongFormat); }
+QString longDateFormat()
+{
+    return QLocale().dateFormat(QLocale::LongFormat);
+}
 
 QString longTimeFormat()
 {
     // The run time's long time has no time zone.
     QString f = QLocale().timeFormat(QLocale::LongFormat);
-    f.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?"));
+    f.remove(zone);
     return f.trimmed();
 }
 
@@ -345,10 +400,12 @@ bool isDayName(const QString& word)
 int meridiemOf(const QString& word)
 {
     const QLocale loc;
-    if (word.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0 || word.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 ||
+    if (word.compare(QStringLiteral("AM"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 ||
         (!loc.amText().isEmpty() && word.compare(loc.amText(), Qt::CaseInsensitive) == 0))
         return 1;
-    if (word.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0 || word.compare(QStringLiteral("P"), Qt::CaseInsensitive) == 0 ||
+    if (word.compare(QStringLiteral("PM"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QStringLiteral("P"), Qt::CaseInsensitive) == 0 ||
         (!loc.pmText().isEmpty() && word.compare(loc.pmText(), Qt::CaseInsensitive) == 0))
         return 2;
     return 0;
@@ -400,7 +457,7 @@ std::optional<QDateTime> isoDate(const QString& s)
     return QDateTime(d, t);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QDateTime> dateFromText(const QString& text)
 {
@@ -489,9 +546,15 @@ std::optional<QDateTime> dateFromText(const QString& text)
         int y = 0, m = 0, d = 0;
         QString yText;
         switch (o) {
-        case Order::MDY: m = dateNums[0], d = dateNums[1], y = dateNums[2], yText = dateTexts[2]; break;
-        case Order::DMY: d = dateNums[0], m = dateNums[1], y = dateNums[2], yText = dateTexts[2]; break;
-        case Order::YMD: y = dateNums[0], m = dateNums[1], d = dateNums[2], yText = dateTexts[0]; break;
+        case Order::MDY:
+            m = dateNums[0], d = dateNums[1], y = dateNums[2], yText = dateTexts[2];
+            break;
+        case Order::DMY:
+            d = dateNums[0], m = dateNums[1], y = dateNums[2], yText = dateTexts[2];
+            break;
+        case Order::YMD:
+            y = dateNums[0], m = dateNums[1], d = dateNums[2], yText = dateTexts[0];
+            break;
         }
         date = QDate(year(y, yText), m, d);
     } else if (dateNums.size() == 2) {
@@ -535,4 +598,4 @@ QDateTime TimeValue(const QString& text)
     return QDateTime(zeroDate(), d->time());
 }
 
-}  // namespace vb
+} // namespace vb

@@ -52,10 +52,8 @@ QV_PLATFORM_EXPORT int32_t DatePart(const QString& interval, const QDateTime& da
 // 1 for firstDayOfWeek up to 7; vbUseSystemDayOfWeek takes the user's locale.
 QV_PLATFORM_EXPORT int Weekday(const QDateTime& date, int firstDayOfWeek = vbSunday);
 // The week number of `date` (DatePart "ww").
-QV_PLATFORM_EXPORT int weekOfYear(const QDate& date, int firstDayOfWeek = vbSunday,
-                                  int firstWeekOfYear = vbFirstJan1);
-QV_PLATFORM_EXPORT QString WeekdayName(int weekday, bool abbreviate = false,
-                                       int firstDayOfWeek = vbUseSystemDayOfWeek);
+QV_PLATFORM_EXPORT int weekOfYear(const QDate& date, int firstDayOfWeek = vbSunday, int firstWeekOfYear = vbFirstJan1);
+QV_PLATFORM_EXPORT QString WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = vbUseSystemDayOfWeek);
 QV_PLATFORM_EXPORT QString MonthName(int month, bool abbreviate = false);
 
 QV_PLATFORM_EXPORT int Year(const QDateTime& d);
@@ -89,4 +87,4 @@ QV_PLATFORM_EXPORT QString longTimeFormat();
 // "General Date": the short date, the long time, or both.
 QV_PLATFORM_EXPORT QString generalDateText(const QDateTime& d);
 
-}  // namespace vb
+} // namespace vb

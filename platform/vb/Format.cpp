@@ -5,7 +5,6 @@
 #include "vb/Variant.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -158,7 +157,7 @@ bool isTextPattern(const QString& p)
 
 struct NumToken {
     enum Kind { Lit, Zero, Hash, Point, Comma, Percent, Exp } kind;
-    QString text;  // the literal, or for Exp the letter and sign as written
+    QString text; // the literal, or for Exp the letter and sign as written
 };
 
 std::vector<NumToken> numTokens(const QString& section)
@@ -197,7 +196,10 @@ std::vector<NumToken> numTokens(const QString& section)
     return out;
 }
 
-bool isDigitToken(const NumToken& t) { return t.kind == NumToken::Zero || t.kind == NumToken::Hash; }
+bool isDigitToken(const NumToken& t)
+{
+    return t.kind == NumToken::Zero || t.kind == NumToken::Hash;
+}
 
 // One section applied to a value whose sign the caller has dealt with.
 QString formatSection(const QString& section, double value, int precision, bool negativeSign)
@@ -254,7 +256,9 @@ QString formatSection(const QString& section, double value, int precision, bool 
         // No digits at all: the section is its literal text.
         QString out;
         for (const auto& t : toks)
-            out += t.kind == NumToken::Percent ? QStringLiteral("%") : t.kind == NumToken::Comma ? QStringLiteral(",") : t.text;
+            out += t.kind == NumToken::Percent ? QStringLiteral("%")
+                   : t.kind == NumToken::Comma ? QStringLiteral(",")
+                                               : t.text;
         return out;
     }
     double v = std::fabs(value);
@@ -282,14 +286,19 @@ QString formatSection(const QString& section, double value, int precision, bool 
         for (size_t i = expAt + 1; i < toks.size(); ++i)
             if (isDigitToken(toks[i]))
                 ++expMin;
-        const QString sign = exp10 < 0 ? QStringLiteral("-") : toks[expAt].text.at(1) == u'+' ? QStringLiteral("+") : QString();
+        const QString sign = exp10 < 0                        ? QStringLiteral("-")
+                             : toks[expAt].text.at(1) == u'+' ? QStringLiteral("+")
+                                                              : QString();
         expText = toks[expAt].text.at(0) + sign + QString::number(std::abs(exp10)).rightJustified(expMin, u'0');
     } else {
         fixedDigits(v, maxDec, precision, intDigits, fracDigits);
     }
     while (fracDigits.size() > minDec && fracDigits.endsWith(u'0'))
         fracDigits.chop(1);
-    const bool allZero = !QString(intDigits + fracDigits).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool allZero = true;
+    for (QChar c : intDigits + fracDigits)
+        if (c != u'0')
+            allZero = false;
     if (intDigits == u"0" && minInt == 0)
         intDigits.clear();
     if (intDigits.size() < minInt)
@@ -376,7 +385,10 @@ QString formatNumber(double value, const QString& pattern, int precision)
     return formatSection(sections[0], value, precision, value < 0);
 }
 
-QString generalNumber(double v, int precision) { return precision <= 7 ? CStr(static_cast<float>(v)) : CStr(v); }
+QString generalNumber(double v, int precision)
+{
+    return precision <= 7 ? CStr(static_cast<float>(v)) : CStr(v);
+}
 
 // ---- dates -----------------------------------------------------------------------------
 
@@ -386,11 +398,11 @@ QString meridiem(const QTime& t, const QString& token)
     const QLocale loc;
     if (token.compare(QStringLiteral("AMPM"), Qt::CaseInsensitive) == 0)
         return pm ? loc.pmText() : loc.amText();
-    if (token.size() == 5) {  // AM/PM
+    if (token.size() == 5) { // AM/PM
         const QString s = pm ? token.mid(3, 2) : token.left(2);
         return s;
     }
-    return pm ? token.mid(2, 1) : token.left(1);  // A/P
+    return pm ? token.mid(2, 1) : token.left(1); // A/P
 }
 
 QString formatDate(const QDateTime& dt, const QString& pattern, int firstDayOfWeek, int firstWeekOfYear)
@@ -449,8 +461,8 @@ QString formatDate(const QDateTime& dt, const QString& pattern, int firstDayOfWe
             break;
         case 'w':
             n = std::min<qsizetype>(n, 2);
-            out += QString::number(n == 2 ? weekOfYear(d, firstDayOfWeek, firstWeekOfYear)
-                                          : Weekday(dt, firstDayOfWeek));
+            out +=
+                QString::number(n == 2 ? weekOfYear(d, firstDayOfWeek, firstWeekOfYear) : Weekday(dt, firstDayOfWeek));
             afterHour = false;
             break;
         case 'm':
@@ -573,7 +585,19 @@ std::optional<QString> namedNumberFormat(double v, const QString& name, int prec
     return std::nullopt;
 }
 
-bool isNamedDate(const QString& f) { return namedDateFormat(QDateTime(zeroDate(), QTime(0, 0)), f).has_value(); }
+bool isNamedNumber(const QString& f)
+{
+    static const QStringList names = {"general number", "fixed",  "standard",   "percent", "scientific",
+                                      "currency",       "yes/no", "true/false", "on/off"};
+    return names.contains(f.toLower());
+}
+
+bool isNamedDate(const QString& f)
+{
+    static const QStringList names = {"general date", "long date",   "medium date", "short date",
+                                      "long time",    "medium time", "short time"};
+    return names.contains(f.toLower());
+}
 
 QString formatText(const QString& text, const QString& pattern)
 {
@@ -615,7 +639,7 @@ QString formatText(const QString& text, const QString& pattern)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString Format(const QVariant& expression, const QString& format, int firstDayOfWeek, int firstWeekOfYear)
 {
@@ -627,7 +651,7 @@ QString Format(const QVariant& expression, const QString& format, int firstDayOf
         return QString();
     const int precision = expression.typeId() == QMetaType::Float ? 7 : 15;
     const bool numericPattern = isNumericPattern(format);
-    const bool datePattern = !numericPattern && isDatePattern(format) && !namedNumberFormat(0, format, 15);
+    const bool datePattern = !numericPattern && isDatePattern(format) && !isNamedNumber(format);
 
     auto asDate = [&](const QDateTime& d) -> QString {
         if (format.isEmpty())
@@ -650,7 +674,7 @@ QString Format(const QVariant& expression, const QString& format, int firstDayOf
 
     if (isDateType(expression)) {
         const QDateTime d = CDate(expression);
-        if (numericPattern || namedNumberFormat(0, format, 15))
+        if (numericPattern || isNamedNumber(format))
             return asNumber(toOADate(d));
         return asDate(d);
     }
@@ -664,7 +688,7 @@ QString Format(const QVariant& expression, const QString& format, int firstDayOf
     const QString text = expression.toString();
     if (format.isEmpty())
         return text;
-    if (numericPattern || namedNumberFormat(0, format, 15)) {
+    if (numericPattern || isNamedNumber(format)) {
         if (auto n = numberFromText(text))
             return asNumber(*n);
         if (auto d = dateFromText(text))
@@ -679,4 +703,4 @@ QString Format(const QVariant& expression, const QString& format, int firstDayOf
     return formatText(text, format);
 }
 
-}  // namespace vb
+} // namespace vb

@@ -21,4 +21,4 @@ namespace vb {
 QV_PLATFORM_EXPORT QString Format(const QVariant& expression, const QString& format = QString(),
                                   int firstDayOfWeek = vbSunday, int firstWeekOfYear = vbFirstJan1);
 
-}  // namespace vb
+} // namespace vb

@@ -25,7 +25,7 @@ QString defaultTitle()
 
 struct ButtonSet {
     std::vector<std::pair<QMessageBox::StandardButton, int32_t>> buttons;
-    int32_t closeAnswer;  // what closing the box answers
+    int32_t closeAnswer; // what closing the box answers
 };
 
 ButtonSet buttonsOf(int32_t style)
@@ -80,14 +80,30 @@ struct KeyStroke {
 int namedKey(const QString& name)
 {
     static const std::pair<const char*, int> keys[] = {
-        {"TAB", Qt::Key_Tab},           {"ENTER", Qt::Key_Return},     {"ESC", Qt::Key_Escape},
-        {"ESCAPE", Qt::Key_Escape},     {"RIGHT", Qt::Key_Right},      {"LEFT", Qt::Key_Left},
-        {"UP", Qt::Key_Up},             {"DOWN", Qt::Key_Down},        {"HOME", Qt::Key_Home},
-        {"END", Qt::Key_End},           {"PGUP", Qt::Key_PageUp},      {"PGDN", Qt::Key_PageDown},
-        {"BACKSPACE", Qt::Key_Backspace}, {"BS", Qt::Key_Backspace},   {"BKSP", Qt::Key_Backspace},
-        {"DELETE", Qt::Key_Delete},     {"DEL", Qt::Key_Delete},       {"INSERT", Qt::Key_Insert},
-        {"INS", Qt::Key_Insert},        {"HELP", Qt::Key_Help},        {"BREAK", Qt::Key_Pause},
-        {"CAPSLOCK", Qt::Key_CapsLock}, {"NUMLOCK", Qt::Key_NumLock},  {"SCROLLLOCK", Qt::Key_ScrollLock},
+        {"TAB", Qt::Key_Tab},
+        {"ENTER", Qt::Key_Return},
+        {"ESC", Qt::Key_Escape},
+        {"ESCAPE", Qt::Key_Escape},
+        {"RIGHT", Qt::Key_Right},
+        {"LEFT", Qt::Key_Left},
+        {"UP", Qt::Key_Up},
+        {"DOWN", Qt::Key_Down},
+        {"HOME", Qt::Key_Home},
+        {"END", Qt::Key_End},
+        {"PGUP", Qt::Key_PageUp},
+        {"PGDN", Qt::Key_PageDown},
+        {"BACKSPACE", Qt::Key_Backspace},
+        {"BS", Qt::Key_Backspace},
+        {"BKSP", Qt::Key_Backspace},
+        {"DELETE", Qt::Key_Delete},
+        {"DEL", Qt::Key_Delete},
+        {"INSERT", Qt::Key_Insert},
+        {"INS", Qt::Key_Insert},
+        {"HELP", Qt::Key_Help},
+        {"BREAK", Qt::Key_Pause},
+        {"CAPSLOCK", Qt::Key_CapsLock},
+        {"NUMLOCK", Qt::Key_NumLock},
+        {"SCROLLLOCK", Qt::Key_ScrollLock},
         {"PRTSC", Qt::Key_Print},
     };
     const QString upper = name.toUpper();
@@ -147,7 +163,10 @@ std::vector<KeyStroke> parseKeys(const QString& keys)
             }
             KeyStroke stroke;
             if (const int k = namedKey(name))
-                stroke = {k, pending, k == Qt::Key_Tab ? QStringLiteral("\t") : k == Qt::Key_Return ? QStringLiteral("\r") : QString()};
+                stroke = {k, pending,
+                          k == Qt::Key_Tab      ? QStringLiteral("\t")
+                          : k == Qt::Key_Return ? QStringLiteral("\r")
+                                                : QString()};
             else if (name.size() == 1)
                 stroke = charStroke(name.at(0), pending);
             else
@@ -167,7 +186,7 @@ std::vector<KeyStroke> parseKeys(const QString& keys)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int32_t MsgBox(const QString& prompt, int32_t buttons, const QString& title)
 {
@@ -210,9 +229,15 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return dlg.textValue();
 }
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}
 
-void Beep() { QApplication::beep(); }
+void Beep()
+{
+    QApplication::beep();
+}
 
 void SendKeys(const QString& keys)
 {
@@ -237,4 +262,4 @@ void SendKeys(const QString& keys)
     }
 }
 
-}  // namespace vb
+} // namespace vb

@@ -59,4 +59,4 @@ QV_PLATFORM_EXPORT void Beep();
 // malformed text.
 QV_PLATFORM_EXPORT void SendKeys(const QString& keys);
 
-}  // namespace vb
+} // namespace vb

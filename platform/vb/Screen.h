@@ -57,4 +57,4 @@ QV_PLATFORM_EXPORT int twipsToPixelsY(double twips);
 QV_PLATFORM_EXPORT int pixelsToTwipsX(double pixels);
 QV_PLATFORM_EXPORT int pixelsToTwipsY(double pixels);
 
-}  // namespace vb
+} // namespace vb

@@ -7,7 +7,10 @@ namespace vb {
 
 namespace {
 
-[[noreturn]] void fail(int32_t number) { throw com::ComError(number); }
+[[noreturn]] void fail(int32_t number)
+{
+    throw com::ComError(number);
+}
 
 Qt::CaseSensitivity sensitivity(int compare)
 {
@@ -19,16 +22,21 @@ Qt::CaseSensitivity sensitivity(int compare)
 }
 
 // The code points 128 to 159 of Windows-1252; 0 where the code page has none.
-constexpr char16_t CP1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t CP1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-bool isWordBreak(QChar c) { return c == u' ' || c == u'\0' || (c.unicode() >= 9 && c.unicode() <= 13); }
+bool isWordBreak(QChar c)
+{
+    return c == u' ' || c == u'\0' || (c.unicode() >= 9 && c.unicode() <= 13);
+}
 
-}  // namespace
+} // namespace
 
-QString Trim(const QString& s) { return RTrim(LTrim(s)); }
+QString Trim(const QString& s)
+{
+    return RTrim(LTrim(s));
+}
 
 QString LTrim(const QString& s)
 {
@@ -58,7 +66,10 @@ int InStr(int start, const QString& s, const QString& find, int compare)
     return static_cast<int>(s.indexOf(find, start - 1, cs) + 1);
 }
 
-int InStr(const QString& s, const QString& find, int compare) { return InStr(1, s, find, compare); }
+int InStr(const QString& s, const QString& find, int compare)
+{
+    return InStr(1, s, find, compare);
+}
 
 int InStrRev(const QString& s, const QString& find, int start, int compare)
 {
@@ -101,9 +112,18 @@ QString Right(const QString& s, int length)
     return s.right(length);
 }
 
-int Len(const QString& s) { return static_cast<int>(s.size()); }
-QString UCase(const QString& s) { return s.toUpper(); }
-QString LCase(const QString& s) { return s.toLower(); }
+int Len(const QString& s)
+{
+    return static_cast<int>(s.size());
+}
+QString UCase(const QString& s)
+{
+    return s.toUpper();
+}
+QString LCase(const QString& s)
+{
+    return s.toLower();
+}
 
 QString StrConv(const QString& s, int conversion)
 {
@@ -201,7 +221,10 @@ QStringList Split(const QString& expression, const QString& delimiter, int limit
     return out;
 }
 
-QString Join(const QStringList& list, const QString& delimiter) { return list.join(delimiter); }
+QString Join(const QStringList& list, const QString& delimiter)
+{
+    return list.join(delimiter);
+}
 
 int Asc(const QString& s)
 {
@@ -213,7 +236,7 @@ int Asc(const QString& s)
     for (int i = 0; i < 32; ++i)
         if (CP1252[i] == c)
             return 128 + i;
-    return '?';  // no character of the code page: the run time gives "?"
+    return '?'; // no character of the code page: the run time gives "?"
 }
 
 QString Chr(int code)
@@ -239,4 +262,4 @@ QString ChrW(int code)
     return QString(QChar(char16_t(code < 0 ? code + 65536 : code)));
 }
 
-}  // namespace vb
+} // namespace vb

@@ -10,7 +10,7 @@
 namespace vb {
 
 enum VbCompareMethod : int {
-    vbUseCompareOption = -1,  // the modules' default, binary
+    vbUseCompareOption = -1, // the modules' default, binary
     vbBinaryCompare = 0,
     vbTextCompare = 1,
 };
@@ -36,8 +36,7 @@ QV_PLATFORM_EXPORT QString RTrim(const QString& s);
 QV_PLATFORM_EXPORT int InStr(int start, const QString& s, const QString& find, int compare = vbBinaryCompare);
 QV_PLATFORM_EXPORT int InStr(const QString& s, const QString& find, int compare = vbBinaryCompare);
 // Searches backwards from `start` (-1: the end).
-QV_PLATFORM_EXPORT int InStrRev(const QString& s, const QString& find, int start = -1,
-                                int compare = vbBinaryCompare);
+QV_PLATFORM_EXPORT int InStrRev(const QString& s, const QString& find, int start = -1, int compare = vbBinaryCompare);
 
 // Error 5 for start < 1 or a negative length; length -1 takes the rest.
 QV_PLATFORM_EXPORT QString Mid(const QString& s, int start, int length = -1);
@@ -70,4 +69,4 @@ QV_PLATFORM_EXPORT QString Chr(int code);
 QV_PLATFORM_EXPORT int AscW(const QString& s);
 QV_PLATFORM_EXPORT QString ChrW(int code);
 
-}  // namespace vb
+} // namespace vb

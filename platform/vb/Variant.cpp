@@ -42,4 +42,4 @@ bool IsNumeric(const QVariant& v)
     return false;
 }
 
-}  // namespace vb
+} // namespace vb

@@ -8,12 +8,24 @@
 namespace vb {
 
 // Empty: a variant never assigned (an invalid QVariant).
-inline QVariant Empty() { return QVariant(); }
+inline QVariant Empty()
+{
+    return QVariant();
+}
 // Null: a variant that holds no valid data (a database Null).
-inline QVariant Null() { return QVariant::fromValue(nullptr); }
+inline QVariant Null()
+{
+    return QVariant::fromValue(nullptr);
+}
 
-inline bool isEmpty(const QVariant& v) { return !v.isValid(); }
-inline bool isNull(const QVariant& v) { return v.isValid() && v.typeId() == QMetaType::Nullptr; }
+inline bool isEmpty(const QVariant& v)
+{
+    return !v.isValid();
+}
+inline bool isNull(const QVariant& v)
+{
+    return v.isValid() && v.typeId() == QMetaType::Nullptr;
+}
 
 // True for numbers, Booleans, Empty and texts that read as a number in the user's locale;
 // False for Null, dates and other texts.
@@ -24,4 +36,4 @@ QV_PLATFORM_EXPORT bool isNumberType(const QVariant& v);
 // The variant holds a date (QDateTime, QDate or QTime).
 QV_PLATFORM_EXPORT bool isDateType(const QVariant& v);
 
-}  // namespace vb
+} // namespace vb

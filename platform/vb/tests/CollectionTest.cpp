@@ -1,6 +1,6 @@
 // Collection: positions, keys without regard to case, before/after, and its errors.
-#include "VbTestSupport.h"
 #include "vb/Collection.h"
+#include "VbTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,16 @@ QStringList items(vb::Collection<QString>& c)
         out << s;
     return out;
 }
-}  // namespace
+} // namespace
 
 TEST(VbCollection, AddsByPositionAndKey)
 {
     vb::Collection<QString> c;
     c.Add("b", "KB");
     c.Add("d");
-    c.Add("a", "ka", 1);              // before position 1
+    c.Add("a", "ka", 1);                // before position 1
     c.Add("c", "kc", QVariant(), "kb"); // after key "kb"
-    c.Add("e", "", QVariant(), 4);    // after the last
+    c.Add("e", "", QVariant(), 4);      // after the last
     EXPECT_EQ(items(c), QStringList({"a", "b", "c", "d", "e"}));
     EXPECT_EQ(c.Count(), 5);
     EXPECT_EQ(c.Item(1), "a");
@@ -49,7 +49,7 @@ TEST(VbCollection, RemovesAndRaisesTheRunTimesErrors)
     c.Remove(QVariant(2));
     EXPECT_EQ(c.Count(), 1);
     EXPECT_FALSE(c.Exists("one"));
-    c.Add(1, "one");  // a removed key is free again
+    c.Add(1, "one"); // a removed key is free again
     EXPECT_EQ(errorOf([&] { c.Add(9, "TWO"); }), 457);
     EXPECT_EQ(errorOf([&] { c.Item("missing"); }), 5);
     EXPECT_EQ(errorOf([&] { c.Item(0); }), 9);
@@ -59,5 +59,5 @@ TEST(VbCollection, RemovesAndRaisesTheRunTimesErrors)
     EXPECT_EQ(errorOf([&] { c.Add(9, "", 1, 1); }), 5);
     EXPECT_EQ(errorOf([&] { c.Add(9, "", "missing"); }), 5);
     EXPECT_EQ(errorOf([&] { c.Add(9, "", 7); }), 9);
-    EXPECT_EQ(c.Count(), 2);  // failed adds leave nothing behind
+    EXPECT_EQ(c.Count(), 2); // failed adds leave nothing behind
 }

@@ -1,6 +1,6 @@
 // Empty and Null, Val, the C... conversions with rounding, overflow and locale, Hex.
-#include "VbTestSupport.h"
 #include "vb/Conversion.h"
+#include "VbTestSupport.h"
 #include "vb/DateTime.h"
 #include "vb/Variant.h"
 
@@ -25,11 +25,11 @@ TEST(VbVariant, IsNumeric)
 {
     vbtest::LocaleGuard l(vbtest::us());
     const std::pair<QVariant, bool> cases[] = {
-        {vb::Empty(), true},       {vb::Null(), false},          {QVariant(true), true},
-        {QVariant(12), true},      {QVariant(1.5), true},         {QString("12"), true},
-        {QString(" -1,234.5 "), true}, {QString("1e3"), true},   {QString("&H1F"), true},
-        {QString("12abc"), false}, {QString(""), false},          {QString("."), false},
-        {QString("1,2"), false},   {QString("$5"), true},         {QVariant(QDateTime::currentDateTime()), false},
+        {vb::Empty(), true},           {vb::Null(), false},    {QVariant(true), true},
+        {QVariant(12), true},          {QVariant(1.5), true},  {QString("12"), true},
+        {QString(" -1,234.5 "), true}, {QString("1e3"), true}, {QString("&H1F"), true},
+        {QString("12abc"), false},     {QString(""), false},   {QString("."), false},
+        {QString("1,2"), false},       {QString("$5"), true},  {QVariant(QDateTime::currentDateTime()), false},
     };
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(vb::IsNumeric(v), expected) << v.toString().toStdString();
@@ -38,11 +38,26 @@ TEST(VbVariant, IsNumeric)
 TEST(VbConversion, ValReadsTheLeadingNumber)
 {
     const std::pair<const char*, double> cases[] = {
-        {"  1615 198th Street N.E.", 1615198}, {"2457", 2457},  {" 2 45 7", 2457}, {"24 and 57", 24},
-        {"\t1\n2", 12},  {"-3.5kg", -3.5},      {"1.5.6", 1.5}, {"1e3x", 1000},   {"1D2", 100},
-        {"1e", 1},       {"&HFF", 255},         {"&HFFFF", -1}, {"&H10000", 65536}, {"&O17", 15},
-        {"&HFFFFFFFF", -1}, {"abc", 0},         {"", 0},        {".5", 0.5},      {"+7", 7},
-        {"1,5", 1},  // the decimal separator of Val is always "."
+        {"  1615 198th Street N.E.", 1615198},
+        {"2457", 2457},
+        {" 2 45 7", 2457},
+        {"24 and 57", 24},
+        {"\t1\n2", 12},
+        {"-3.5kg", -3.5},
+        {"1.5.6", 1.5},
+        {"1e3x", 1000},
+        {"1D2", 100},
+        {"1e", 1},
+        {"&HFF", 255},
+        {"&HFFFF", -1},
+        {"&H10000", 65536},
+        {"&O17", 15},
+        {"&HFFFFFFFF", -1},
+        {"abc", 0},
+        {"", 0},
+        {".5", 0.5},
+        {"+7", 7},
+        {"1,5", 1}, // the decimal separator of Val is always "."
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(text)), expected) << text;
@@ -52,8 +67,17 @@ TEST(VbConversion, ValReadsTheLeadingNumber)
 TEST(VbConversion, CLngAndCIntRoundHalfToEvenAndCheckTheRange)
 {
     const std::pair<double, int32_t> lng[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3},
-        {2147483647.0, 2147483647}, {-2147483648.0, INT32_MIN}, {2147483647.4, 2147483647},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {2147483647.0, 2147483647},
+        {-2147483648.0, INT32_MIN},
+        {2147483647.4, 2147483647},
     };
     for (const auto& [v, expected] : lng)
         EXPECT_EQ(vb::CLng(v), expected) << v;
@@ -76,7 +100,7 @@ TEST(VbConversion, VariantsConvertByTheirKind)
     EXPECT_EQ(errorOf([] { vb::CLng(vb::Null()); }), 94);
     EXPECT_EQ(errorOf([] { vb::CLng(QString("12x")); }), 13);
     EXPECT_EQ(errorOf([] { vb::CLng(QString("")); }), 13);
-    EXPECT_EQ(errorOf([] { vb::CDbl(QString("1,2,3")); }), 13);  // groups out of place
+    EXPECT_EQ(errorOf([] { vb::CDbl(QString("1,2,3")); }), 13); // groups out of place
     EXPECT_DOUBLE_EQ(vb::CDbl(QString("-1.5E2")), -150);
     EXPECT_FLOAT_EQ(vb::CSng(QString("0.1")), 0.1f);
     EXPECT_EQ(errorOf([] { vb::CSng(1e300); }), 6);
@@ -106,10 +130,12 @@ TEST(VbConversion, CStrOfNumbersAndOtherKinds)
 {
     vbtest::LocaleGuard l(vbtest::us());
     const std::pair<QVariant, const char*> cases[] = {
-        {QVariant(2.5), "2.5"},       {QVariant(1.0 / 3), "0.333333333333333"}, {QVariant(1e15), "1E+15"},
-        {QVariant(123456789012345.0), "123456789012345"}, {QVariant(0.00001), "1E-05"}, {QVariant(0.0001), "0.0001"},
-        {QVariant(0.1f), "0.1"},      {QVariant(-7), "-7"},          {QVariant(true), "True"},
-        {vb::Empty(), ""},            {QVariant(QString("x")), "x"}, {QVariant(1e-300), "1E-300"},
+        {QVariant(2.5), "2.5"},        {QVariant(1.0 / 3), "0.333333333333333"},
+        {QVariant(1e15), "1E+15"},     {QVariant(123456789012345.0), "123456789012345"},
+        {QVariant(0.00001), "1E-05"},  {QVariant(0.0001), "0.0001"},
+        {QVariant(0.1f), "0.1"},       {QVariant(-7), "-7"},
+        {QVariant(true), "True"},      {vb::Empty(), ""},
+        {QVariant(QString("x")), "x"}, {QVariant(1e-300), "1E-300"},
     };
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(vb::CStr(v), QString::fromUtf8(expected));
@@ -124,7 +150,8 @@ TEST(VbConversion, IntFixRoundAbsSgnHex)
     EXPECT_EQ(vb::Fix(-8.4), -8);
     EXPECT_EQ(vb::Int(8.7), 8);
     const std::tuple<double, int, double> rounds[] = {
-        {2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {0.125, 2, 0.12}, {0.375, 2, 0.38}, {1.005, 2, 1}, {12.3456, 3, 12.346},
+        {2.5, 0, 2},      {3.5, 0, 4},   {-2.5, 0, -2},        {0.125, 2, 0.12},
+        {0.375, 2, 0.38}, {1.005, 2, 1}, {12.3456, 3, 12.346},
     };
     for (const auto& [v, d, expected] : rounds)
         EXPECT_DOUBLE_EQ(vb::Round(v, d), expected) << v << " " << d;

@@ -1,22 +1,29 @@
 // Date serials, DateSerial overflow, DateAdd clamping, DateDiff boundaries, week numbers,
 // and reading dates in the user's locale.
+#include "vb/DateTime.h"
 #include "VbTestSupport.h"
 #include "vb/Conversion.h"
-#include "vb/DateTime.h"
 
 #include <gtest/gtest.h>
 
 using vbtest::errorOf;
 
 namespace {
-QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, n, s)); }
-}  // namespace
+QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, n, s));
+}
+} // namespace
 
 TEST(VbDateTime, SerialsRoundTrip)
 {
     const std::pair<QDateTime, double> cases[] = {
-        {at(1899, 12, 30), 0},          {at(1900, 1, 1), 2},        {at(2002, 2, 22, 12), 37309.5},
-        {at(1899, 12, 29, 6), -1.25},   {at(1899, 12, 30, 18), 0.75}, {at(100, 1, 1), -657434},
+        {at(1899, 12, 30), 0},
+        {at(1900, 1, 1), 2},
+        {at(2002, 2, 22, 12), 37309.5},
+        {at(1899, 12, 29, 6), -1.25},
+        {at(1899, 12, 30, 18), 0.75},
+        {at(100, 1, 1), -657434},
         {at(9999, 12, 31, 23, 59, 59), 2958465.99998843},
     };
     for (const auto& [d, serial] : cases) {
@@ -32,9 +39,9 @@ TEST(VbDateTime, SerialsRoundTrip)
 TEST(VbDateTime, DateSerialCarriesMonthsAndDays)
 {
     const std::tuple<int, int, int, QDateTime> cases[] = {
-        {2024, 13, 1, at(2025, 1, 1)},  {2024, 3, 0, at(2024, 2, 29)}, {2024, 1, 32, at(2024, 2, 1)},
-        {2024, 0, 1, at(2023, 12, 1)},  {2024, -1, 15, at(2023, 11, 15)}, {2025, 2, 29, at(2025, 3, 1)},
-        {2024, 1, -1, at(2023, 12, 30)}, {29, 1, 1, at(2029, 1, 1)},    {30, 1, 1, at(1930, 1, 1)},
+        {2024, 13, 1, at(2025, 1, 1)},   {2024, 3, 0, at(2024, 2, 29)},    {2024, 1, 32, at(2024, 2, 1)},
+        {2024, 0, 1, at(2023, 12, 1)},   {2024, -1, 15, at(2023, 11, 15)}, {2025, 2, 29, at(2025, 3, 1)},
+        {2024, 1, -1, at(2023, 12, 30)}, {29, 1, 1, at(2029, 1, 1)},       {30, 1, 1, at(1930, 1, 1)},
         {99, 12, 31, at(1999, 12, 31)},
     };
     for (const auto& [y, m, d, expected] : cases)
@@ -48,12 +55,18 @@ TEST(VbDateTime, DateSerialCarriesMonthsAndDays)
 TEST(VbDateTime, DateAddClampsToTheMonthsEnd)
 {
     const std::tuple<const char*, double, QDateTime, QDateTime> cases[] = {
-        {"m", 1, at(2024, 1, 31), at(2024, 2, 29)},      {"m", 1, at(2023, 1, 31), at(2023, 2, 28)},
-        {"yyyy", 1, at(2024, 2, 29), at(2025, 2, 28)},   {"q", -1, at(2024, 5, 31), at(2024, 2, 29)},
-        {"d", -1, at(2024, 3, 1), at(2024, 2, 29)},      {"y", 1, at(2024, 12, 31), at(2025, 1, 1)},
-        {"w", 2, at(2024, 1, 1), at(2024, 1, 3)},        {"ww", 1, at(2024, 1, 1, 8), at(2024, 1, 8, 8)},
-        {"h", 25, at(2024, 1, 1, 8), at(2024, 1, 2, 9)}, {"n", -1, at(2024, 1, 1), at(2023, 12, 31, 23, 59)},
-        {"s", 90, at(2024, 1, 1), at(2024, 1, 1, 0, 1, 30)}, {"D", 2.5, at(2024, 1, 1), at(2024, 1, 3)},
+        {"m", 1, at(2024, 1, 31), at(2024, 2, 29)},
+        {"m", 1, at(2023, 1, 31), at(2023, 2, 28)},
+        {"yyyy", 1, at(2024, 2, 29), at(2025, 2, 28)},
+        {"q", -1, at(2024, 5, 31), at(2024, 2, 29)},
+        {"d", -1, at(2024, 3, 1), at(2024, 2, 29)},
+        {"y", 1, at(2024, 12, 31), at(2025, 1, 1)},
+        {"w", 2, at(2024, 1, 1), at(2024, 1, 3)},
+        {"ww", 1, at(2024, 1, 1, 8), at(2024, 1, 8, 8)},
+        {"h", 25, at(2024, 1, 1, 8), at(2024, 1, 2, 9)},
+        {"n", -1, at(2024, 1, 1), at(2023, 12, 31, 23, 59)},
+        {"s", 90, at(2024, 1, 1), at(2024, 1, 1, 0, 1, 30)},
+        {"D", 2.5, at(2024, 1, 1), at(2024, 1, 3)},
     };
     for (const auto& [i, n, from, expected] : cases)
         EXPECT_EQ(vb::DateAdd(i, n, from), expected) << i << " " << n;
@@ -64,14 +77,20 @@ TEST(VbDateTime, DateAddClampsToTheMonthsEnd)
 TEST(VbDateTime, DateDiffCountsBoundaries)
 {
     const std::tuple<const char*, QDateTime, QDateTime, int64_t> cases[] = {
-        {"yyyy", at(2024, 12, 31), at(2025, 1, 1), 1},   {"m", at(2024, 1, 31), at(2024, 2, 1), 1},
-        {"m", at(2024, 2, 1), at(2024, 1, 31), -1},      {"q", at(2024, 3, 31), at(2024, 4, 1), 1},
-        {"d", at(2024, 1, 1, 23, 59), at(2024, 1, 2, 0, 1), 1}, {"y", at(2024, 1, 1), at(2024, 3, 1), 60},
-        {"w", at(2024, 1, 1), at(2024, 1, 14), 1},       {"w", at(2024, 1, 1), at(2024, 1, 15), 2},
-        {"ww", at(2024, 1, 6), at(2024, 1, 7), 1},       // Saturday to Sunday crosses a week
-        {"ww", at(2024, 1, 7), at(2024, 1, 13), 0},      // Sunday to Saturday does not
-        {"h", at(2024, 1, 1, 10, 59), at(2024, 1, 1, 11, 0), 1}, {"n", at(2024, 1, 1, 10, 0, 59), at(2024, 1, 1, 10, 1), 1},
-        {"s", at(2024, 1, 1), at(2024, 1, 2), 86400},    {"d", at(2024, 1, 2), at(2024, 1, 1), -1},
+        {"yyyy", at(2024, 12, 31), at(2025, 1, 1), 1},
+        {"m", at(2024, 1, 31), at(2024, 2, 1), 1},
+        {"m", at(2024, 2, 1), at(2024, 1, 31), -1},
+        {"q", at(2024, 3, 31), at(2024, 4, 1), 1},
+        {"d", at(2024, 1, 1, 23, 59), at(2024, 1, 2, 0, 1), 1},
+        {"y", at(2024, 1, 1), at(2024, 3, 1), 60},
+        {"w", at(2024, 1, 1), at(2024, 1, 14), 1},
+        {"w", at(2024, 1, 1), at(2024, 1, 15), 2},
+        {"ww", at(2024, 1, 6), at(2024, 1, 7), 1},  // Saturday to Sunday crosses a week
+        {"ww", at(2024, 1, 7), at(2024, 1, 13), 0}, // Sunday to Saturday does not
+        {"h", at(2024, 1, 1, 10, 59), at(2024, 1, 1, 11, 0), 1},
+        {"n", at(2024, 1, 1, 10, 0, 59), at(2024, 1, 1, 10, 1), 1},
+        {"s", at(2024, 1, 1), at(2024, 1, 2), 86400},
+        {"d", at(2024, 1, 2), at(2024, 1, 1), -1},
     };
     for (const auto& [i, a, b, expected] : cases)
         EXPECT_EQ(vb::DateDiff(i, a, b), expected) << i << " " << a.toString().toStdString();
@@ -89,10 +108,14 @@ TEST(VbDateTime, WeekdaysAndWeekNumbers)
     EXPECT_EQ(errorOf([] { vb::Weekday(at(2002, 2, 22), 8); }), 5);
     // Week 1 holds 1 January; the last days of December stay in their own year's count.
     const std::tuple<QDate, int, int, int> weeks[] = {
-        {QDate(2002, 1, 1), vb::vbSunday, vb::vbFirstJan1, 1},   {QDate(2002, 1, 6), vb::vbSunday, vb::vbFirstJan1, 2},
-        {QDate(2002, 2, 22), vb::vbSunday, vb::vbFirstJan1, 8},  {QDate(2000, 12, 31), vb::vbSunday, vb::vbFirstJan1, 54},
-        {QDate(2003, 12, 29), vb::vbMonday, vb::vbFirstFourDays, 1}, {QDate(2005, 1, 1), vb::vbMonday, vb::vbFirstFourDays, 53},
-        {QDate(2004, 1, 1), vb::vbSunday, vb::vbFirstFullWeek, 52},  {QDate(2004, 1, 4), vb::vbSunday, vb::vbFirstFullWeek, 1},
+        {QDate(2002, 1, 1), vb::vbSunday, vb::vbFirstJan1, 1},
+        {QDate(2002, 1, 6), vb::vbSunday, vb::vbFirstJan1, 2},
+        {QDate(2002, 2, 22), vb::vbSunday, vb::vbFirstJan1, 8},
+        {QDate(2000, 12, 31), vb::vbSunday, vb::vbFirstJan1, 54},
+        {QDate(2003, 12, 29), vb::vbMonday, vb::vbFirstFourDays, 1},
+        {QDate(2005, 1, 1), vb::vbMonday, vb::vbFirstFourDays, 53},
+        {QDate(2004, 1, 1), vb::vbSunday, vb::vbFirstFullWeek, 52},
+        {QDate(2004, 1, 4), vb::vbSunday, vb::vbFirstFullWeek, 1},
     };
     for (const auto& [d, fdow, fwoy, expected] : weeks)
         EXPECT_EQ(vb::weekOfYear(d, fdow, fwoy), expected) << d.toString().toStdString();
@@ -129,19 +152,29 @@ TEST(VbDateTime, DatesReadInTheUsersLocale)
     vbtest::LocaleGuard l(vbtest::us());
     const int thisYear = QDate::currentDate().year();
     const std::pair<const char*, QDateTime> cases[] = {
-        {"3/5/2025", at(2025, 3, 5)},           {"12/25/2024", at(2024, 12, 25)},   {"3-5-25", at(2025, 3, 5)},
-        {"2025-03-05", at(2025, 3, 5)},         {"2025-03-05 14:30:15", at(2025, 3, 5, 14, 30, 15)},
-        {"March 5, 2025", at(2025, 3, 5)},      {"5 Mar 2025", at(2025, 3, 5)},     {"Friday, February 22, 2002", at(2002, 2, 22)},
-        {"March 2025", at(2025, 3, 1)},         {"3/5", at(thisYear, 3, 5)},         {"14:30", QDateTime(vb::zeroDate(), QTime(14, 30))},
-        {"2:30 PM", QDateTime(vb::zeroDate(), QTime(14, 30))}, {"12:00 am", QDateTime(vb::zeroDate(), QTime(0, 0))},
-        {"5 PM", QDateTime(vb::zeroDate(), QTime(17, 0))}, {"3/5/2025 2:07:09 PM", at(2025, 3, 5, 14, 7, 9)},
+        {"3/5/2025", at(2025, 3, 5)},
+        {"12/25/2024", at(2024, 12, 25)},
+        {"3-5-25", at(2025, 3, 5)},
+        {"2025-03-05", at(2025, 3, 5)},
+        {"2025-03-05 14:30:15", at(2025, 3, 5, 14, 30, 15)},
+        {"March 5, 2025", at(2025, 3, 5)},
+        {"5 Mar 2025", at(2025, 3, 5)},
+        {"Friday, February 22, 2002", at(2002, 2, 22)},
+        {"March 2025", at(2025, 3, 1)},
+        {"3/5", at(thisYear, 3, 5)},
+        {"14:30", QDateTime(vb::zeroDate(), QTime(14, 30))},
+        {"2:30 PM", QDateTime(vb::zeroDate(), QTime(14, 30))},
+        {"12:00 am", QDateTime(vb::zeroDate(), QTime(0, 0))},
+        {"5 PM", QDateTime(vb::zeroDate(), QTime(17, 0))},
+        {"3/5/2025 2:07:09 PM", at(2025, 3, 5, 14, 7, 9)},
     };
     for (const auto& [text, expected] : cases) {
         const auto d = vb::dateFromText(QString::fromUtf8(text));
         ASSERT_TRUE(d.has_value()) << text;
         EXPECT_EQ(*d, expected) << text;
     }
-    for (const char* bad : {"", "5", "13/5/2025", "2/30/2025", "25:00", "3/5/2025 x", "abc", "1.5", "1/2/3/4", "13:00 PM"})
+    for (const char* bad :
+         {"", "5", "13/5/2025", "2/30/2025", "25:00", "3/5/2025 x", "abc", "1.5", "1/2/3/4", "13:00 PM"})
         EXPECT_FALSE(vb::IsDate(QString::fromUtf8(bad))) << bad;
     EXPECT_TRUE(vb::IsDate(QVariant(QDate(2025, 1, 1))));
     EXPECT_FALSE(vb::IsDate(QVariant(37309)));

@@ -1,9 +1,9 @@
 // MsgBox and InputBox on real dialogs answered by the harness, SendKeys into real widgets,
 // the hourglass, twips and colours.
+#include "vb/Interaction.h"
 #include "MessageBoxes.h"
 #include "VbTestSupport.h"
 #include "vb/Colors.h"
-#include "vb/Interaction.h"
 #include "vb/Screen.h"
 
 #include <QApplication>

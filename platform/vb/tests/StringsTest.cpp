@@ -1,6 +1,6 @@
 // Text functions: positions, compare modes, limits and their errors.
-#include "VbTestSupport.h"
 #include "vb/Strings.h"
+#include "VbTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,10 @@ TEST(VbStrings, TrimTakesSpacesOnly)
 TEST(VbStrings, InStrAndInStrRev)
 {
     const std::tuple<int, const char*, const char*, int, int> cases[] = {
-        {1, "XXpXXpXXPXXP", "P", vb::vbTextCompare, 3},
-        {4, "XXpXXpXXPXXP", "P", vb::vbTextCompare, 6},
-        {1, "XXpXXpXXPXXP", "P", vb::vbBinaryCompare, 9},
-        {1, "abc", "", vb::vbBinaryCompare, 1},
-        {2, "abc", "", vb::vbBinaryCompare, 2},
-        {1, "", "a", vb::vbBinaryCompare, 0},
-        {5, "abc", "a", vb::vbBinaryCompare, 0},
-        {1, "abc", "W", vb::vbBinaryCompare, 0},
+        {1, "XXpXXpXXPXXP", "P", vb::vbTextCompare, 3},   {4, "XXpXXpXXPXXP", "P", vb::vbTextCompare, 6},
+        {1, "XXpXXpXXPXXP", "P", vb::vbBinaryCompare, 9}, {1, "abc", "", vb::vbBinaryCompare, 1},
+        {2, "abc", "", vb::vbBinaryCompare, 2},           {1, "", "a", vb::vbBinaryCompare, 0},
+        {5, "abc", "a", vb::vbBinaryCompare, 0},          {1, "abc", "W", vb::vbBinaryCompare, 0},
     };
     for (const auto& [start, s, f, cmp, expected] : cases)
         EXPECT_EQ(vb::InStr(start, s, f, cmp), expected) << s << " / " << f << " from " << start;
@@ -33,7 +29,7 @@ TEST(VbStrings, InStrAndInStrRev)
     EXPECT_EQ(vb::InStrRev("a.b.c", "."), 4);
     EXPECT_EQ(vb::InStrRev("a.b.c", ".", 3), 2);
     EXPECT_EQ(vb::InStrRev("abcabc", "BC", -1, vb::vbTextCompare), 5);
-    EXPECT_EQ(vb::InStrRev("abcabc", "bc", 4), 2);  // a match must end by `start`
+    EXPECT_EQ(vb::InStrRev("abcabc", "bc", 4), 2); // a match must end by `start`
     EXPECT_EQ(vb::InStrRev("abc", "x"), 0);
     EXPECT_EQ(errorOf([] { vb::InStrRev("abc", "a", 0); }), 5);
 }
@@ -58,8 +54,12 @@ TEST(VbStrings, CaseAndProperCase)
     EXPECT_EQ(vb::UCase("abc Ä"), "ABC Ä");
     EXPECT_EQ(vb::LCase("ABC"), "abc");
     const std::pair<const char*, const char*> proper[] = {
-        {"DURATION FORMAT", "Duration Format"}, {"hello  world", "Hello  World"}, {"o'neil-smith", "O'neil-smith"},
-        {"line\none", "Line\nOne"},             {"tab\tx", "Tab\tX"},             {"", ""},
+        {"DURATION FORMAT", "Duration Format"},
+        {"hello  world", "Hello  World"},
+        {"o'neil-smith", "O'neil-smith"},
+        {"line\none", "Line\nOne"},
+        {"tab\tx", "Tab\tX"},
+        {"", ""},
     };
     for (const auto& [in, out] : proper)
         EXPECT_EQ(vb::StrConv(in, vb::vbProperCase), QString::fromUtf8(out));
@@ -72,7 +72,7 @@ TEST(VbStrings, ReplaceSpaceStringStrComp)
     EXPECT_EQ(vb::Replace("aXbXc", "X", "--"), "a--b--c");
     EXPECT_EQ(vb::Replace("aXbxc", "x", "_", 1, -1, vb::vbTextCompare), "a_b_c");
     EXPECT_EQ(vb::Replace("aXbXc", "X", "_", 1, 1), "a_bXc");
-    EXPECT_EQ(vb::Replace("aXbXc", "X", "_", 3), "b_c");  // the result starts at `start`
+    EXPECT_EQ(vb::Replace("aXbXc", "X", "_", 3), "b_c"); // the result starts at `start`
     EXPECT_EQ(vb::Replace("abc", "", "_"), "abc");
     EXPECT_EQ(vb::Replace("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(errorOf([] { vb::Replace("a", "a", "b", 0); }), 5);

@@ -8,13 +8,15 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace vbtest {
 
 // The ComError number a call raises, 0 when it returns.
-template <class F>
-int32_t errorOf(F&& call)
+template <class F> int32_t errorOf(F&& call)
 {
     try {
         call();
@@ -36,8 +38,17 @@ private:
     QLocale saved_;
 };
 
-inline QLocale us() { return QLocale(QLocale::English, QLocale::UnitedStates); }
-inline QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
-inline QLocale british() { return QLocale(QLocale::English, QLocale::UnitedKingdom); }
+inline QLocale us()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+inline QLocale german()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+inline QLocale british()
+{
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
 
-}  // namespace vbtest
+} // namespace vbtest
