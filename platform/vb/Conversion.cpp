@@ -117,7 +117,9 @@ double roundHalfEven(double x)
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-std::optional<double> numberFromText(const QString& text)
+namespace {
+
+std::optional<double> localeNumber(const QString& text)
 {
     const QLocale loc;
     QString s = text.trimmed();
@@ -141,7 +143,9 @@ std::optional<double> numberFromText(const QString& text)
     bool negative = false;
     if (s.startsWith(u'-') || s.startsWith(u'+') || s.startsWith(loc.negativeSign())) {
         negative = s.startsWith(u'-') || s.startsWith(loc.negativeSign());
-        s = s.mid(1);
+        s = s.mid(1).trimmed();
+        if (!currency.isEmpty() && s.startsWith(currency))
+            s = s.mid(currency.size()).trimmed();
     }
     const QString dec = loc.decimalPoint();
     const QString group = loc.groupSeparator();
@@ -188,6 +192,17 @@ std::optional<double> numberFromText(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> numberFromText(const QString& text)
+{
+    try {
+        return localeNumber(text);
+    } catch (const com::ComError&) {
+        return std::nullopt; // "&H" beyond a Long is no number either
+    }
 }
 
 double Val(const QString& text)
