@@ -1,6 +1,7 @@
 // Format: pattern sections, decimal rounding half away from zero, date tokens.
 #include "vb/Format.h"
 
+#include "com/ComError.h"
 #include "vb/Conversion.h"
 #include "vb/Variant.h"
 
@@ -640,6 +641,18 @@ QString formatText(const QString& text, const QString& pattern)
 }
 
 } // namespace
+
+double roundHalfAway(double v, int digits, int precision)
+{
+    if (digits < 0)
+        throw com::ComError(com::ERR_INVALID_CALL);
+    if (!std::isfinite(v))
+        return v;
+    QString i, f;
+    fixedDigits(v, digits, precision, i, f);
+    const double r = (f.isEmpty() ? i : i + u'.' + f).toDouble();
+    return v < 0 ? -r : r;
+}
 
 QString Format(const QVariant& expression, const QString& format, int firstDayOfWeek, int firstWeekOfYear)
 {

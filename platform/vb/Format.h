@@ -21,4 +21,8 @@ namespace vb {
 QV_PLATFORM_EXPORT QString Format(const QVariant& expression, const QString& format = QString(),
                                   int firstDayOfWeek = vbSunday, int firstWeekOfYear = vbFirstJan1);
 
+// Rounds to `digits` decimals with halves away from zero, reading `v` with `precision`
+// significant digits first: the rounding of Format, as a number (2.675 gives 2.68).
+QV_PLATFORM_EXPORT double roundHalfAway(double v, int digits = 0, int precision = 15);
+
 } // namespace vb

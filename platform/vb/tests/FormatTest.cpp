@@ -189,3 +189,16 @@ TEST(VbFormat, WeekNumbersFollowTheFirstDayOfWeek)
     EXPECT_EQ(vb::Format(jan2, "ww", vb::vbMonday), "2");
     EXPECT_EQ(vb::Format(jan2, "w", vb::vbMonday), "1");
 }
+
+TEST(VbFormat, RoundHalfAwayIsFormatsRoundingAsANumber)
+{
+    const std::tuple<double, int, double> cases[] = {
+        {2.675, 2, 2.68}, {0.125, 2, 0.13},         {-2.5, 0, -3}, {2.5, 0, 3}, {1.005, 2, 1.01},
+        {-0.004, 2, 0},   {1234.5678, 3, 1234.568},
+    };
+    for (const auto& [v, d, expected] : cases)
+        EXPECT_DOUBLE_EQ(vb::roundHalfAway(v, d), expected) << v << " " << d;
+    // A Single's value read with a Single's digits.
+    EXPECT_DOUBLE_EQ(vb::roundHalfAway(2.675f, 2, 7), 2.68);
+    EXPECT_EQ(vbtest::errorOf([] { vb::roundHalfAway(1, -1); }), 5);
+}
