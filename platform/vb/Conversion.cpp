@@ -375,6 +375,12 @@ QString CStr(const QVariant& v)
     }
 }
 
+QString Str(double v)
+{
+    QString s = numberText(v, 15).replace(QLocale().decimalPoint(), QStringLiteral("."));
+    return v < 0 ? s : u' ' + s;
+}
+
 double Int(double v)
 {
     return std::floor(v);

@@ -37,6 +37,9 @@ QV_PLATFORM_EXPORT QString CStr(const QVariant& v);
 QV_PLATFORM_EXPORT QString CStr(double v);
 QV_PLATFORM_EXPORT QString CStr(float v);
 
+// Str: always "." as decimal separator and a leading blank for a number not below zero.
+QV_PLATFORM_EXPORT QString Str(double v);
+
 // Int rounds down, Fix towards zero.
 QV_PLATFORM_EXPORT double Int(double v);
 QV_PLATFORM_EXPORT double Fix(double v);

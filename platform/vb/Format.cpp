@@ -702,10 +702,10 @@ QString Format(const QVariant& expression, const QString& format, int firstDayOf
     if (format.isEmpty())
         return text;
     if (numericPattern || isNamedNumber(format)) {
+        // A text that is no number stays as it is; a date text is never made a serial here.
         if (auto n = numberFromText(text))
             return asNumber(*n);
-        if (auto d = dateFromText(text))
-            return asNumber(toOADate(*d));
+        return text;
     }
     if (datePattern || isNamedDate(format)) {
         if (auto d = dateFromText(text))

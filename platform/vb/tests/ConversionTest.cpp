@@ -124,6 +124,8 @@ TEST(VbConversion, TextsReadInTheUsersLocale)
     EXPECT_EQ(vb::CStr(2.5), "2,5");
     EXPECT_EQ(vb::CStr(QVariant(-0.25)), "-0,25");
     EXPECT_DOUBLE_EQ(vb::Val("2,5"), 2);
+    EXPECT_EQ(vb::Str(2.5), " 2.5"); // Str keeps "." in every locale
+    EXPECT_EQ(vb::Str(-2.5), "-2.5");
 }
 
 TEST(VbConversion, CStrOfNumbersAndOtherKinds)
