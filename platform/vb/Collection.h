@@ -22,7 +22,6 @@ public:
         QString key;
         T item;
     };
-    using const_iterator = typename std::vector<Entry>::const_iterator;
 
     // `before` and `after` name a position (1-based) or a key; at most one of them is given.
     void Add(T item, const QString& key = QString(), const QVariant& before = QVariant(),
@@ -47,6 +46,7 @@ public:
     T& Item(const char* key) { return Item(QString::fromUtf8(key)); }
     // A number picks by position, a text by key.
     T& Item(const QVariant& indexOrKey) { return entries_[position(indexOrKey)].item; }
+    const T& Item(const QVariant& indexOrKey) const { return entries_[position(indexOrKey)].item; }
 
     void Remove(int32_t index) { entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position(index))); }
     void Remove(const QString& key) { entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position(key))); }
@@ -64,24 +64,28 @@ public:
     QString keyAt(int32_t index) const { return entries_[position(index)].key; }
 
     // Iteration over the items in order.
-    class iterator {
+    template <class It, class Ref> class Iterator {
     public:
-        explicit iterator(typename std::vector<Entry>::iterator it) : it_(it) {}
-        T& operator*() const { return it_->item; }
-        T* operator->() const { return &it_->item; }
-        iterator& operator++()
+        explicit Iterator(It it) : it_(it) {}
+        Ref& operator*() const { return it_->item; }
+        Ref* operator->() const { return &it_->item; }
+        Iterator& operator++()
         {
             ++it_;
             return *this;
         }
-        bool operator==(const iterator& o) const { return it_ == o.it_; }
-        bool operator!=(const iterator& o) const { return it_ != o.it_; }
+        bool operator==(const Iterator& o) const { return it_ == o.it_; }
+        bool operator!=(const Iterator& o) const { return it_ != o.it_; }
 
     private:
-        typename std::vector<Entry>::iterator it_;
+        It it_;
     };
+    using iterator = Iterator<typename std::vector<Entry>::iterator, T>;
+    using const_iterator = Iterator<typename std::vector<Entry>::const_iterator, const T>;
     iterator begin() { return iterator(entries_.begin()); }
     iterator end() { return iterator(entries_.end()); }
+    const_iterator begin() const { return const_iterator(entries_.cbegin()); }
+    const_iterator end() const { return const_iterator(entries_.cend()); }
 
 private:
     std::optional<size_t> find(const QString& key) const

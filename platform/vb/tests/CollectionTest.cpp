@@ -7,7 +7,7 @@
 using vbtest::errorOf;
 
 namespace {
-QStringList items(vb::Collection<QString>& c)
+QStringList items(const vb::Collection<QString>& c)
 {
     QStringList out;
     for (const QString& s : c)
