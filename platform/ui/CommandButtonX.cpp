@@ -2,6 +2,7 @@
 #include "ui/CommandButtonX.h"
 
 #include "ui/KeyCodes.h"
+#include "vb/Screen.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -72,29 +73,12 @@ void CommandButtonX::setMousePointer(int pointer)
 
 void CommandButtonX::applyPointer()
 {
-    switch (mousePointer_) {
-    case PointerCustom:
-        if (hasMouseIcon_)
-            setCursor(mouseIcon_);
-        else
-            unsetCursor();
-        break;
-    case PointerArrow:
-        setCursor(Qt::ArrowCursor);
-        break;
-    case PointerCross:
-        setCursor(Qt::CrossCursor);
-        break;
-    case PointerIBeam:
-        setCursor(Qt::IBeamCursor);
-        break;
-    case PointerHourglass:
-        setCursor(Qt::WaitCursor);
-        break;
-    default:
+    if (mousePointer_ == vb::vbCustom && hasMouseIcon_)
+        setCursor(mouseIcon_);
+    else if (mousePointer_ == vb::vbDefault || mousePointer_ == vb::vbCustom)
         unsetCursor();
-        break;
-    }
+    else
+        setCursor(vb::cursorShape(mousePointer_));
 }
 
 void CommandButtonX::setCancel(bool cancel)

@@ -19,15 +19,6 @@ class QV_PLATFORM_EXPORT CommandButtonX : public QPushButton {
     Q_OBJECT
 
 public:
-    enum MousePointer {
-        PointerDefault = 0,
-        PointerArrow = 1,
-        PointerCross = 2,
-        PointerIBeam = 3,
-        PointerHourglass = 11,
-        PointerCustom = 99
-    };
-
     explicit CommandButtonX(QWidget* parent = nullptr);
     explicit CommandButtonX(const QString& caption, QWidget* parent = nullptr);
     ~CommandButtonX() override;
@@ -41,7 +32,8 @@ public:
     void setBackColor(const QColor& color);
     QColor foreColor() const { return foreColor_; }
     void setForeColor(const QColor& color);
-    // The pointer shown over the button while the mouse pointer is 99.
+    // The pointer shown over the button while the mouse pointer is vb::vbCustom (99); other
+    // pointer numbers are the run time's (vb::MousePointerConstants).
     QCursor mouseIcon() const { return mouseIcon_; }
     void setMouseIcon(const QCursor& icon);
     void setMouseIcon(const QPixmap& picture);
@@ -70,7 +62,7 @@ private:
     QColor backColor_, foreColor_;
     QCursor mouseIcon_;
     bool hasMouseIcon_ = false;
-    int mousePointer_ = PointerDefault;
+    int mousePointer_ = 0;
     QShortcut* cancel_ = nullptr;
 };
 

@@ -4,7 +4,8 @@
 #include "com/ComError.h"
 #include "ui/FlexGridModel.h"
 #include "ui/KeyCodes.h"
-#include "ui/OleColor.h"
+#include "vb/Colors.h"
+#include "vb/Screen.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -28,18 +29,7 @@ namespace ui {
 
 namespace {
 
-// Twips per pixel at 96 DPI; the form layouts are designed in twips.
-constexpr double twipsPerPixel = 15.0;
 constexpr int defaultColTwips = 975;
-
-int twipsToPixels(int twips)
-{
-    return int(std::lround(twips / twipsPerPixel));
-}
-int pixelsToTwips(int pixels)
-{
-    return int(std::lround(pixels * twipsPerPixel));
-}
 
 Qt::Alignment qtAlignment(int flex, const QString& text)
 {
@@ -166,16 +156,16 @@ FlexGrid::FlexGrid(QWidget* parent) : QFrame(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
 
-    backColor_ = oleColor(0x80000005);
-    foreColor_ = oleColor(0x80000008);
-    backColorFixed_ = oleColor(0x8000000F);
-    foreColorFixed_ = oleColor(0x80000012);
-    backColorSel_ = oleColor(0x8000000D);
-    foreColorSel_ = oleColor(0x8000000E);
-    backColorBkg_ = oleColor(0x808080);
-    gridColor_ = oleColor(0xC0C0C0);
-    gridColorFixed_ = oleColor(0x808080);
-    sheetBorder_ = oleColor(0x000000);
+    backColor_ = vb::toQColor(vb::vbWindowBackground);
+    foreColor_ = vb::toQColor(vb::vbWindowText);
+    backColorFixed_ = vb::toQColor(vb::vbButtonFace);
+    foreColorFixed_ = vb::toQColor(vb::vbButtonText);
+    backColorSel_ = vb::toQColor(vb::vbHighlight);
+    foreColorSel_ = vb::toQColor(vb::vbHighlightText);
+    backColorBkg_ = vb::toQColor(0x808080);
+    gridColor_ = vb::toQColor(0xC0C0C0);
+    gridColorFixed_ = vb::toQColor(0x808080);
+    sheetBorder_ = vb::toQColor(vb::vbBlack);
     applyLook();
     syncViews();
 }
@@ -210,13 +200,13 @@ int FlexGrid::defaultRowPixels() const
 int FlexGrid::rowPixels(int row) const
 {
     const int h = model_->rowInfo(row).height;
-    return h >= 0 ? twipsToPixels(h) : defaultRowPixels();
+    return h >= 0 ? vb::twipsToPixelsY(h) : defaultRowPixels();
 }
 
 int FlexGrid::colPixels(int col) const
 {
     const int w = model_->column(col).width;
-    return twipsToPixels(w >= 0 ? w : defaultColTwips);
+    return vb::twipsToPixelsX(w >= 0 ? w : defaultColTwips);
 }
 
 int FlexGrid::firstVisibleCol() const
@@ -796,7 +786,7 @@ int FlexGrid::rowHeight(int row) const
 {
     checkRow(row);
     const int h = model_->rowInfo(row).height;
-    return h >= 0 ? h : pixelsToTwips(defaultRowPixels());
+    return h >= 0 ? h : vb::pixelsToTwipsY(defaultRowPixels());
 }
 
 void FlexGrid::setRowHeight(int row, int twips)
@@ -1169,8 +1159,8 @@ void FlexGrid::trackMouse(FlexGridView* view, const QPoint& pos)
 namespace {
 QPointF gridTwips(QWidget* grid, QWidget* from, const QPointF& pos)
 {
-    const QPointF p = from->mapTo(grid, pos.toPoint());
-    return p * twipsPerPixel;
+    const QPoint p = from->mapTo(grid, pos.toPoint());
+    return QPointF(vb::pixelsToTwipsX(p.x()), vb::pixelsToTwipsY(p.y()));
 }
 } // namespace
 

@@ -2,7 +2,8 @@
 #include "ui/CommandButtonX.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
-#include "ui/OleColor.h"
+#include "vb/Colors.h"
+#include "vb/Screen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -82,21 +83,19 @@ TEST_F(CommandButtonXTest, KeyHandlerCanStopTheButtonsOwnKeys)
 
 TEST_F(CommandButtonXTest, ColoursPointerAndMouseEnter)
 {
-    ok->setBackColor(ui::oleColor(0x00C0FFFF));
-    ok->setForeColor(ui::oleColor(0x000000C0));
+    ok->setBackColor(vb::toQColor(0x00C0FFFF));
+    ok->setForeColor(vb::toQColor(0x000000C0));
     EXPECT_EQ(ok->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0xC0));
     EXPECT_EQ(ok->palette().color(QPalette::ButtonText), QColor(0xC0, 0, 0));
-    EXPECT_EQ(ui::toOleColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
-    EXPECT_EQ(ui::oleColor(0x80000012), QApplication::palette().color(QPalette::ButtonText));
 
     QPixmap hand(32, 32);
     hand.fill(Qt::black);
     ok->setMouseIcon(hand);
-    ok->setMousePointer(CommandButtonX::PointerCustom);
+    ok->setMousePointer(vb::vbCustom);
     EXPECT_EQ(ok->cursor().shape(), Qt::BitmapCursor);
-    ok->setMousePointer(CommandButtonX::PointerHourglass);
+    ok->setMousePointer(vb::vbHourglass);
     EXPECT_EQ(ok->cursor().shape(), Qt::WaitCursor);
-    ok->setMousePointer(CommandButtonX::PointerDefault);
+    ok->setMousePointer(vb::vbDefault);
     EXPECT_EQ(ok->cursor().shape(), Qt::ArrowCursor);
 
     QSignalSpy enters(ok, &CommandButtonX::mouseEnter);
