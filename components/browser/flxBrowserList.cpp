@@ -243,6 +243,14 @@ float flxBrowserList::cellNumber(const QString& text)
     return float(*n);
 }
 
+float flxBrowserList::fieldNumber(const QVariant& value, const QString& text)
+{
+    // A number from the data file is taken as it is; a text by the locale's rules.
+    if (vb::isNumberType(value))
+        return float(value.toDouble());
+    return cellNumber(text);
+}
+
 void flxBrowserList::writeCell(int row, int col, const ColumnInfo& info, const QString& text)
 {
     if (info.level == 1) {
@@ -267,50 +275,87 @@ void flxBrowserList::Requery(const QString& sSQL)
 
 void flxBrowserList::fill(const QString& sSQL)
 {
-    {
-        if (!totalsSized_)
-            throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
-        std::fill(totals_.begin(), totals_.end(), 0.0f);
-        auto rs = database()->CreateRecordset(sSQL, 5);
-        FillGuard guard(VS2_, busy_, true);
-        VS2_->setRows(VS2_->fixedRows());
-        const QColor highlight = sessionColor(501);
-        if (highlight.isValid())
-            VS2_->setBackColorSel(highlight);
-        const auto info = columnInfo();
-        const int cols = VS2_->cols();
-        const int R = rowsPerRecord_;
+    if (!totalsSized_)
+        throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+    std::fill(totals_.begin(), totals_.end(), 0.0f);
+    auto rs = database()->CreateRecordset(sSQL, 5);
+    FillGuard guard(VS2_, busy_, true);
+    VS2_->setRows(VS2_->fixedRows());
+    const QColor highlight = sessionColor(501);
+    if (highlight.isValid())
+        VS2_->setBackColorSel(highlight);
+    const auto info = columnInfo();
+    const int cols = VS2_->cols();
+    const int R = rowsPerRecord_;
+    const int firstRow = VS2_->rows();
+    int records = 0;
+    // Where the formatted values of a record stand: the same cells in every record.
+    struct Place {
+        int line, col;
+        const ColumnInfo* info;
+    };
+    std::vector<Place> places;
+    bool placed = false;
+    // The records' looks, given range by range once their texts are in (also after a failure).
+    auto applyLooks = [&] {
+        if (records == 0)
+            return;
+        const int last = firstRow + records * R - 1;
+        for (const Place& p : places) {
+            const auto what = p.info->level == 1 ? ui::FlexGrid::CellFontBold : ui::FlexGrid::CellAlignment;
+            const QVariant value = p.info->level == 1 ? QVariant(true) : QVariant(int(ui::FlexGrid::AlignLeftCenter));
+            if (R == 1)
+                VS2_->setCell(what, firstRow, p.col, last, p.col, value);
+            else
+                for (int k = 0; k < records; ++k)
+                    VS2_->setCell(what, firstRow + k * R + p.line, p.col, value);
+        }
+        if (R > 1)
+            for (int k = 0; k < records; ++k)
+                VS2_->setCellBorder(firstRow + k * R + R - 1, 0, firstRow + k * R + R - 1, cols - 1, recordLine,
+                                    ui::FlexGrid::Keep, ui::FlexGrid::Keep, ui::FlexGrid::Keep, 1, ui::FlexGrid::Keep,
+                                    ui::FlexGrid::Keep);
+    };
+    try {
         std::vector<int> counter(size_t(R) + 1);
         while (!rs->isEOF()) {
             const int base = VS2_->rows();
             VS2_->setRows(base + R);
             std::fill(counter.begin(), counter.end(), 0);
-            if (R > 1)
-                VS2_->setCellBorder(base + R - 1, 0, base + R - 1, cols - 1, recordLine, ui::FlexGrid::Keep,
-                                    ui::FlexGrid::Keep, ui::FlexGrid::Keep, 1, ui::FlexGrid::Keep, ui::FlexGrid::Keep);
             auto fields = rs->Fields();
             const int n = std::min(fields->Count(), cols);
             for (int i = 0; i < n; ++i) {
-                const QString text = fieldText(fields->Item(i)->Value());
+                const QVariant value = fields->Item(i)->Value();
+                const QString text = fieldText(value);
                 const ColumnInfo& ci = info[size_t(i)];
-                if (ci.total && i < int(totals_.size()))
-                    totals_[size_t(i)] = totals_[size_t(i)] + cellNumber(text);
-                else if (ci.total)
-                    throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+                if (ci.total) {
+                    if (i >= int(totals_.size()))
+                        throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+                    totals_[size_t(i)] = totals_[size_t(i)] + fieldNumber(value, text);
+                }
                 const int L = std::clamp<int>(ci.level, 1, R);
-                writeCell(base + L - 1, counter[size_t(L)]++, ci, text);
+                const int col = counter[size_t(L)]++;
+                VS2_->setTextMatrix(base + L - 1, col, L == 1 ? text : text + padding);
+                if (!placed && (L > 1 || ci.style == styleBold))
+                    places.push_back({L - 1, col, &ci});
             }
+            placed = true;
+            ++records;
             rs->MoveNext();
         }
-        if (addNew_) {
-            const int base = VS2_->rows();
-            VS2_->setRows(base + R);
-            if (R > 1)
-                VS2_->setTextMatrix(base + R - 1, 0, padding);
-        }
-        if (VS2_->rows() > VS2_->fixedRows() && cols > 0)
-            VS2_->select(1, 0, R, cols - 1);
+    } catch (...) {
+        applyLooks();
+        throw;
     }
+    applyLooks();
+    if (addNew_) {
+        const int base = VS2_->rows();
+        VS2_->setRows(base + R);
+        if (R > 1)
+            VS2_->setTextMatrix(base + R - 1, 0, padding);
+    }
+    if (VS2_->rows() > VS2_->fixedRows() && cols > 0)
+        VS2_->select(1, 0, R, cols - 1);
 }
 
 void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
@@ -337,11 +382,12 @@ void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
             const ColumnInfo& ci = info[size_t(i)];
             const int L = std::clamp<int>(ci.level, 1, rowsPerRecord_);
             const int row = r1 + L - 1, col = counter[size_t(L)]++;
-            const QString text = fieldText(fields->Item(i)->Value());
+            const QVariant value = fields->Item(i)->Value();
+            const QString text = fieldText(value);
             if (ci.total) {
                 // The old value is read by the same rule Requery used to add it.
                 const float before = cellNumber(VS2_->textMatrix(row, col));
-                const float after = cellNumber(text);
+                const float after = fieldNumber(value, text);
                 if (before != after)
                     totals_.at(size_t(i)) = after - before + totals_.at(size_t(i));
             }

@@ -77,6 +77,7 @@ private:
     void readRecord(vb::Collection<QVariant>& into, int firstRow, bool empty);
     // The number in a cell or a field's text, by the locale's rules; blank is 0.
     static float cellNumber(const QString& text);
+    static float fieldNumber(const QVariant& value, const QString& text);
 
     void VS2_AfterSelChange(int newRowSel);
     void VS2_BeforeMouseDown(bool& cancel);

@@ -959,11 +959,17 @@ bool FlexGrid::isSelected(int row, int col) const
 
 void FlexGrid::setRedraw(int mode)
 {
+    const bool wasOff = redraw_ == RedrawNone;
     redraw_ = mode;
     view_->setUpdatesEnabled(mode != RedrawNone);
     fixedView_->setUpdatesEnabled(mode != RedrawNone);
-    if (mode != RedrawNone)
+    if (mode == RedrawNone || !wasOff)
+        return;
+    // Only a changed shape needs the views rebuilt; changed cells need a repaint.
+    if (structurePending_ || !model_->inSync() || pendingShowRow_ >= 0)
         syncViews();
+    else
+        contentChanged();
 }
 
 #define QV_FLEX_COLOUR_SETTER(Name, member)                                                                            \

@@ -116,8 +116,14 @@ void FlexGridModel::changeFormat(int row1, int col1, int row2, int col2,
                                  const std::function<void(FlexCellFormat&, int, int)>& change)
 {
     // Cells that share a format and an edge position end in the same new format, so each
-    // distinct (old format, position) is looked up once.
-    std::unordered_map<uint64_t, uint32_t> done;
+    // distinct (old format, position) is looked up once; ranges hold few of them.
+    struct Seen {
+        uint64_t key;
+        uint32_t format;
+    };
+    Seen seen[16];
+    int seenCount = 0;
+    std::unordered_map<uint64_t, uint32_t> more;
     for (int r = row1; r <= row2; ++r) {
         auto& f = rowInfo_[size_t(r)].formats;
         if (f.empty())
@@ -126,13 +132,28 @@ void FlexGridModel::changeFormat(int row1, int col1, int row2, int col2,
         for (int c = col1; c <= col2; ++c) {
             const uint64_t pos = vpos | (c == col1 ? 4u : 0u) | (c == col2 ? 8u : 0u);
             const uint64_t key = (uint64_t(f[size_t(c)]) << 4) | pos;
-            auto it = done.find(key);
-            if (it == done.end()) {
-                FlexCellFormat nf = formatTable_[f[size_t(c)]];
-                change(nf, r, c);
-                it = done.emplace(key, intern(nf)).first;
+            int found = -1;
+            for (int i = 0; i < seenCount; ++i)
+                if (seen[i].key == key) {
+                    found = i;
+                    break;
+                }
+            if (found >= 0) {
+                f[size_t(c)] = seen[found].format;
+                continue;
             }
-            f[size_t(c)] = it->second;
+            if (auto it = more.find(key); it != more.end()) {
+                f[size_t(c)] = it->second;
+                continue;
+            }
+            FlexCellFormat nf = formatTable_[f[size_t(c)]];
+            change(nf, r, c);
+            const uint32_t id = intern(nf);
+            if (seenCount < 16)
+                seen[seenCount++] = {key, id};
+            else
+                more.emplace(key, id);
+            f[size_t(c)] = id;
         }
     }
 }
