@@ -1081,6 +1081,26 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
     }
 }
 
+int FlexGrid::widthTwips() const
+{
+    return vb::pixelsToTwipsX(width());
+}
+
+void FlexGrid::setWidthTwips(int twips)
+{
+    resize(vb::twipsToPixelsX(twips), height());
+}
+
+int FlexGrid::heightTwips() const
+{
+    return vb::pixelsToTwipsY(height());
+}
+
+void FlexGrid::setHeightTwips(int twips)
+{
+    resize(width(), vb::twipsToPixelsY(twips));
+}
+
 // ---------------------------------------------------------------- printing
 
 bool FlexGrid::printGrid(const QString& docName, bool showDialog)

@@ -196,6 +196,12 @@ public:
     QPixmap picture() const { return picture_; }
     void setPicture(const QPixmap& picture);
 
+    // The control's own size in twips, as the forms lay it out.
+    int widthTwips() const;
+    void setWidthTwips(int twips);
+    int heightTwips() const;
+    void setHeightTwips(int twips);
+
     // --- printing
     // Shows the platform's print dialog (when showDialog) and prints every row, the fixed
     // rows repeated on each page. Returns false when the user cancelled.

@@ -108,6 +108,9 @@ TEST_F(FlexGridTest, CellsRowsAndColumns)
     EXPECT_EQ(grid.cellRect(1, 0).width(), 100); // 15 twips a pixel
     grid.setRowHeight(0, 250);
     EXPECT_EQ(grid.rowHeight(0), 250);
+    grid.setWidthTwips(3000);
+    EXPECT_EQ(grid.width(), 200);
+    EXPECT_EQ(grid.widthTwips(), 3000);
 
     grid.clear(FlexGrid::ClearScrollable, FlexGrid::ClearText);
     EXPECT_EQ(grid.textMatrix(0, 1), "H1");

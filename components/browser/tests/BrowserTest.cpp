@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -342,6 +343,12 @@ TEST_F(BrowserTest, DoubleClicksAndSecondHookEvents)
     click(1);
     EXPECT_EQ(static_cast<Host*>(other.get())->log, QStringList({"SelChanged SEARCH"}));
     EXPECT_EQ(hostImpl->log.size(), 2);
+
+    // The window goes with the last reference to its browser.
+    QPointer<QWidget> shown = window;
+    browser = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST_F(BrowserTest, HostErrorsEndInTheGridHandlerButReachRequerysCaller)
