@@ -86,6 +86,7 @@ public:
         setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setAutoScroll(false);
+        viewport()->setMouseTracking(true);  // mouseMove is raised with no button held too
     }
     void setTopMargin(int px) { setViewportMargins(0, px, 0, 0); }
 
