@@ -81,22 +81,34 @@ void CommandButtonX::applyPointer()
         setCursor(vb::cursorShape(mousePointer_));
 }
 
+QShortcut* CommandButtonX::windowKey(Qt::Key key)
+{
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            click();
+    });
+    return shortcut;
+}
+
 void CommandButtonX::setCancel(bool cancel)
 {
     if (cancel == isCancel())
         return;
-    if (!cancel) {
-        delete cancel_;
-        cancel_ = nullptr;
+    delete cancel_;
+    cancel_ = cancel ? windowKey(Qt::Key_Escape) : nullptr;
+}
+
+void CommandButtonX::setDefault(bool isDefault)
+{
+    QPushButton::setDefault(isDefault);
+    if (isDefault == this->isDefault())
         return;
-    }
-    // Escape anywhere in the button's window presses it, as a Cancel button does.
-    cancel_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancel_->setContext(Qt::WindowShortcut);
-    connect(cancel_, &QShortcut::activated, this, [this] {
-        if (isEnabled() && isVisible())
-            click();
-    });
+    delete default_;
+    delete defaultEnter_;
+    default_ = isDefault ? windowKey(Qt::Key_Return) : nullptr;
+    defaultEnter_ = isDefault ? windowKey(Qt::Key_Enter) : nullptr;
 }
 
 bool CommandButtonX::event(QEvent* e)

@@ -41,6 +41,9 @@ public:
     void setMousePointer(int pointer);
     bool isCancel() const { return cancel_ != nullptr; }
     void setCancel(bool cancel);
+    // Enter anywhere in the button's window presses it, in a dialog or in any other form.
+    bool isDefault() const { return default_ != nullptr; }
+    void setDefault(bool isDefault);
 
 signals:
     void mouseEnter();
@@ -63,7 +66,11 @@ private:
     QCursor mouseIcon_;
     bool hasMouseIcon_ = false;
     int mousePointer_ = 0;
+    QShortcut* windowKey(Qt::Key key);
+
     QShortcut* cancel_ = nullptr;
+    QShortcut* default_ = nullptr;
+    QShortcut* defaultEnter_ = nullptr;
 };
 
 } // namespace ui

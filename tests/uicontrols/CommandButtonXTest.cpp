@@ -56,6 +56,22 @@ TEST_F(CommandButtonXTest, ClicksOnlyWhenEnabledByMouseMnemonicAndCancel)
     cancel->setCancel(false);
     QTest::keyClick(ok, Qt::Key_Escape);
     EXPECT_EQ(cancels.count(), 1);
+
+    // Default answers Enter in any form, not only in a dialog.
+    QWidget plain;
+    auto* save = new CommandButtonX("Save", &plain);
+    auto* other = new CommandButtonX("Other", &plain);
+    plain.show();
+    plain.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&plain));
+    other->setFocus();
+    QSignalSpy saves(save, &QAbstractButton::clicked);
+    save->setDefault(true);
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(saves.count(), 1);
+    save->setDefault(false);
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(saves.count(), 1);
 }
 
 TEST_F(CommandButtonXTest, KeyHandlerCanStopTheButtonsOwnKeys)
