@@ -40,7 +40,10 @@ INSERT OR IGNORE INTO regkey(id, parent, name, fold) VALUES
   (4, 0, 'HKEY_USERS', 'hkey_users');
 )";
 
-QString fold(const QString& name) { return name.toCaseFolded(); }
+QString fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -110,7 +113,7 @@ public:
             return db_;
         if (db_ && ::getpid() == pid_)
             sqlite3_close_v2(db_);
-        db_ = nullptr;  // a connection of a parent process is left alone
+        db_ = nullptr; // a connection of a parent process is left alone
         QDir().mkpath(QFileInfo(path).absolutePath());
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -139,8 +142,7 @@ public:
 
     // Runs `work` inside one write transaction; the write lock is taken at the start, so
     // another process cannot change the keys between a test and a write.
-    template <class F>
-    static bool runInTransaction(sqlite3* db, F work)
+    template <class F> static bool runInTransaction(sqlite3* db, F work)
     {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
@@ -170,7 +172,10 @@ int64_t rootId(uint32_t root)
     return int64_t(root - ClassesRoot) + 1;
 }
 
-QStringList pathParts(const QString& path) { return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
+QStringList pathParts(const QString& path)
+{
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
 
 // The child key of `parent` named `name`, 0 when missing, -1 when the store fails.
 int64_t childId(sqlite3* db, int64_t parent, const QString& name)
@@ -206,7 +211,7 @@ int32_t findKey(sqlite3* db, uint32_t root, const QString& path, int64_t& id)
     return Success;
 }
 
-}  // namespace
+} // namespace
 
 QString registryStorePath()
 {
@@ -217,6 +222,34 @@ QString registryStorePath()
     if (config.isEmpty())
         config = QDir::homePath() + QLatin1String("/.config");
     return config + QLatin1String("/Wexholm/registry.sqlite");
+}
+
+QString statusText(int32_t status)
+{
+    switch (status) {
+    case Success:
+        return QStringLiteral("The registry call succeeded");
+    case FileNotFound:
+        return QStringLiteral("The registry key or value does not exist");
+    case AccessDenied:
+        return QStringLiteral("The registry refused the change (a key with subkeys or a root key)");
+    case InvalidHandle:
+        return QStringLiteral("The registry root or key is not valid");
+    case InvalidData:
+        return QStringLiteral("The data is not valid for the registry value type");
+    case InvalidParameter:
+        return QStringLiteral("A registry key or value name is too long");
+    case MoreData:
+        return QStringLiteral("More registry data is available");
+    case NoMoreItems:
+        return QStringLiteral("No more registry entries");
+    case StoreFailure:
+        return QStringLiteral("The registry store %1 could not be read or written").arg(registryStorePath());
+    case KeyDeleted:
+        return QStringLiteral("The registry key has been deleted");
+    default:
+        return QStringLiteral("Registry error %1").arg(status);
+    }
 }
 
 QByteArray stringData(const QString& text)
@@ -308,7 +341,7 @@ int32_t RegistryKey::remove(uint32_t root, const QString& path)
     if (!db)
         return StoreFailure;
     if (pathParts(path).isEmpty())
-        return AccessDenied;  // a root cannot be deleted
+        return AccessDenied; // a root cannot be deleted
     int32_t result = Success;
     const bool done = Store::runInTransaction(db, [&] {
         int64_t id = 0;
@@ -373,7 +406,7 @@ int32_t RegistryKey::setValue(const QString& name, uint32_t type, const QByteArr
     up.bind(1, id_).bind(2, name).bind(3, fold(name)).bind(4, int64_t(type)).bindBlob(5, data);
     const int rc = up.step();
     if (rc == SQLITE_CONSTRAINT)
-        return KeyDeleted;  // deleted by another process meanwhile
+        return KeyDeleted; // deleted by another process meanwhile
     return rc == SQLITE_DONE ? Success : StoreFailure;
 }
 
@@ -463,4 +496,4 @@ int32_t RegistryKey::queryInfo(int32_t* subKeys, int32_t* values, int32_t* maxVa
     return Success;
 }
 
-}  // namespace registry
+} // namespace registry

@@ -36,13 +36,13 @@ enum ValueType : uint32_t {
 enum Status : int32_t {
     Success = 0,
     FileNotFound = 2,
-    AccessDenied = 5,  // also: a key that still has subkeys cannot be deleted
+    AccessDenied = 5, // also: a key that still has subkeys cannot be deleted
     InvalidHandle = 6,
     InvalidData = 13,
     InvalidParameter = 87,
     MoreData = 234,
     NoMoreItems = 259,
-    StoreFailure = 1016,  // the store file could not be read or written
+    StoreFailure = 1016, // the store file could not be read or written
     KeyDeleted = 1018,
 };
 
@@ -82,9 +82,12 @@ private:
     int64_t id_ = 0;
 };
 
+// A short English text for a result code.
+QV_PLATFORM_EXPORT QString statusText(int32_t status);
+
 // Text data as the platform stores it (UTF-16, little endian, with a terminating NUL).
 QV_PLATFORM_EXPORT QByteArray stringData(const QString& text);
 // The text of stored string data, without its terminating NUL; inner NULs stay.
 QV_PLATFORM_EXPORT QString stringFromData(const QByteArray& data);
 
-}  // namespace registry
+} // namespace registry

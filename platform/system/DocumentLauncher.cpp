@@ -30,4 +30,4 @@ bool openDocument(const QString& document, const QString& workingFolder)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-}  // namespace sys
+} // namespace sys

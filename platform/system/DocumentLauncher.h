@@ -12,4 +12,4 @@ namespace sys {
 // false when there is nothing to open or the desktop refused it.
 QV_PLATFORM_EXPORT bool openDocument(const QString& document, const QString& workingFolder = QString());
 
-}  // namespace sys
+} // namespace sys

@@ -23,4 +23,4 @@ QString faultLogFolder()
     return folder;
 }
 
-}  // namespace sys
+} // namespace sys

@@ -10,7 +10,7 @@ namespace sys {
 // The program folder when it is writable, else $XDG_STATE_HOME/Wexholm (created).
 QV_PLATFORM_EXPORT QString faultLogFolder();
 
-}  // namespace sys
+} // namespace sys
 
 // The shell and the fault manager call it by this name.
 using sys::faultLogFolder;

@@ -5,7 +5,10 @@
 
 namespace sys {
 
-int firstDayOfWeek() { return int(QLocale().firstDayOfWeek()); }
+int firstDayOfWeek()
+{
+    return int(QLocale().firstDayOfWeek());
+}
 
 QString localeInfo(uint32_t item)
 {
@@ -41,4 +44,4 @@ QString localeInfo(uint32_t item)
     }
 }
 
-}  // namespace sys
+} // namespace sys

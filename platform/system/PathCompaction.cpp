@@ -9,7 +9,7 @@ QString compactPath(const QString& path, const QFontMetrics& metrics, int width)
         return path;
     const QString dots = QStringLiteral("...");
     const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = sep >= 0 ? path.mid(sep) : path;  // with its separator
+    const QString name = sep >= 0 ? path.mid(sep) : path; // with its separator
     const QString folder = sep >= 0 ? path.left(sep) : QString();
     // The longest start of the folder that still fits in front of "..." and the name.
     for (qsizetype n = folder.size(); n > 0; --n) {
@@ -29,4 +29,4 @@ QString compactPath(const QString& path, const QFontMetrics& metrics, int width)
     return sep >= 0 ? prefix : dots;
 }
 
-}  // namespace sys
+} // namespace sys

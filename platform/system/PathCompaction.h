@@ -13,4 +13,4 @@ namespace sys {
 // "..." and the file name do not fit, the file name is cut too.
 QV_PLATFORM_EXPORT QString compactPath(const QString& path, const QFontMetrics& metrics, int width);
 
-}  // namespace sys
+} // namespace sys

@@ -8,7 +8,10 @@ namespace sys {
 
 namespace {
 
-QString home() { return QDir::homePath(); }
+QString home()
+{
+    return QDir::homePath();
+}
 
 QString xdg(const char* variable, const QString& fallback)
 {
@@ -28,51 +31,51 @@ QString folderOf(int32_t csidl)
     const QString config = xdg("XDG_CONFIG_HOME", home() + QLatin1String("/.config"));
     const QString data = xdg("XDG_DATA_HOME", home() + QLatin1String("/.local/share"));
     switch (csidl) {
-    case 0x00:  // desktop
-    case 0x10:  // desktop directory
+    case 0x00: // desktop
+    case 0x10: // desktop directory
         return userDir("XDG_DESKTOP_DIR", QStandardPaths::DesktopLocation);
-    case 0x05:  // personal
-    case 0x0C:  // my documents
+    case 0x05: // personal
+    case 0x0C: // my documents
         return userDir("XDG_DOCUMENTS_DIR", QStandardPaths::DocumentsLocation);
-    case 0x0D:  // my music
+    case 0x0D: // my music
         return userDir("XDG_MUSIC_DIR", QStandardPaths::MusicLocation);
-    case 0x0E:  // my video
+    case 0x0E: // my video
         return userDir("XDG_VIDEOS_DIR", QStandardPaths::MoviesLocation);
-    case 0x27:  // my pictures
+    case 0x27: // my pictures
         return userDir("XDG_PICTURES_DIR", QStandardPaths::PicturesLocation);
-    case 0x15:  // templates
+    case 0x15: // templates
         return userDir("XDG_TEMPLATES_DIR", QStandardPaths::HomeLocation);
-    case 0x02:  // programs
-    case 0x0B:  // start menu
+    case 0x02: // programs
+    case 0x0B: // start menu
         return data + QLatin1String("/applications");
-    case 0x07:  // startup
+    case 0x07: // startup
         return config + QLatin1String("/autostart");
-    case 0x14:  // fonts
+    case 0x14: // fonts
         return data + QLatin1String("/fonts");
-    case 0x1A:  // application data
+    case 0x1A: // application data
         return config;
-    case 0x1C:  // local application data
+    case 0x1C: // local application data
         return data;
-    case 0x20:  // internet cache
+    case 0x20: // internet cache
         return xdg("XDG_CACHE_HOME", home() + QLatin1String("/.cache"));
-    case 0x28:  // profile
+    case 0x28: // profile
         return home();
-    case 0x23:  // common application data
+    case 0x23: // common application data
         return QStringLiteral("/etc/xdg");
-    case 0x16:  // common start menu
-    case 0x17:  // common programs
+    case 0x16: // common start menu
+    case 0x17: // common programs
         return QStringLiteral("/usr/share/applications");
-    case 0x26:  // program files
-    case 0x2A:  // program files x86
+    case 0x26: // program files
+    case 0x2A: // program files x86
         return QStringLiteral("/usr");
-    case 0x2E:  // common documents
+    case 0x2E: // common documents
         return QStringLiteral("/usr/share/doc");
     default:
         return QString();
     }
 }
 
-}  // namespace
+} // namespace
 
 int32_t shellFolderPath(int32_t folder, QString& path)
 {
@@ -89,4 +92,4 @@ int32_t shellFolderPath(int32_t folder, QString& path)
     return FolderFound;
 }
 
-}  // namespace sys
+} // namespace sys

@@ -31,7 +31,7 @@ bool sendActivate(bool request)
             return false;
     return socket.readLine() == acknowledge;
 }
-}  // namespace
+} // namespace
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
@@ -44,11 +44,20 @@ QString SingleInstance::socketName()
     return QStringLiteral("qvShell-") + QString::fromLatin1(hash);
 }
 
-bool SingleInstance::isRunning() const { return sendActivate(false); }
+bool SingleInstance::isRunning() const
+{
+    return sendActivate(false);
+}
 
-bool SingleInstance::activateRunning() const { return sendActivate(true); }
+bool SingleInstance::activateRunning() const
+{
+    return sendActivate(true);
+}
 
-bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
+bool SingleInstance::isListening() const
+{
+    return server_ && server_->isListening();
+}
 
 bool SingleInstance::listen()
 {
@@ -57,7 +66,7 @@ bool SingleInstance::listen()
     if (isRunning())
         return false;
     const QString name = socketName();
-    QLocalServer::removeServer(name);  // left behind by a copy that ended abnormally
+    QLocalServer::removeServer(name); // left behind by a copy that ended abnormally
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
@@ -82,4 +91,4 @@ bool SingleInstance::listen()
     return true;
 }
 
-}  // namespace sys
+} // namespace sys

@@ -36,4 +36,4 @@ private:
     QLocalServer* server_ = nullptr;
 };
 
-}  // namespace sys
+} // namespace sys

@@ -11,7 +11,10 @@
 namespace sys {
 
 namespace {
-QScreen* primaryScreen() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr; }
+QScreen* primaryScreen()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+}
 
 // One channel quantized to `bits` and widened back to eight bits, as the screen shows it.
 int quantize(int value, int bits)
@@ -20,7 +23,7 @@ int quantize(int value, int bits)
     const int q = (value * levels + 127) / 255;
     return (q * 255 + levels / 2) / levels;
 }
-}  // namespace
+} // namespace
 
 QString userName()
 {
@@ -29,7 +32,10 @@ QString userName()
     return qEnvironmentVariable("USER");
 }
 
-QString computerName() { return QSysInfo::machineHostName(); }
+QString computerName()
+{
+    return QSysInfo::machineHostName();
+}
 
 QSize screenSize()
 {
@@ -80,7 +86,7 @@ QString expandEnvironmentStrings(const QString& text)
             out += qEnvironmentVariable(name.toLocal8Bit().constData());
             i = close + 1;
         } else {
-            out += text.mid(open, close - open + 1);  // not a set variable: kept as written
+            out += text.mid(open, close - open + 1); // not a set variable: kept as written
             i = close + 1;
         }
     }
@@ -88,4 +94,4 @@ QString expandEnvironmentStrings(const QString& text)
     return out;
 }
 
-}  // namespace sys
+} // namespace sys

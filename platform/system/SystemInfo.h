@@ -24,4 +24,4 @@ QV_PLATFORM_EXPORT QColor nearestScreenColor(const QColor& color);
 // Replaces every %NAME% whose variable is set by its value; other text stays as it is.
 QV_PLATFORM_EXPORT QString expandEnvironmentStrings(const QString& text);
 
-}  // namespace sys
+} // namespace sys

@@ -42,7 +42,7 @@ public:
         onTop_ = !onTop_;
         action_->setChecked(onTop_);
         const bool visible = window_->isVisible();
-        window_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop_);  // hides the window
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop_); // hides the window
         if (visible)
             window_->show();
         return onTop_;
@@ -52,8 +52,7 @@ public:
     bool confirm()
     {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Confirm Close"),
-                        QStringLiteral("Are you sure you wish To exit?"), QMessageBox::Yes | QMessageBox::No,
-                        window_);
+                        QStringLiteral("Are you sure you wish To exit?"), QMessageBox::Yes | QMessageBox::No, window_);
         return box.exec() == QMessageBox::Yes;
     }
 
@@ -89,7 +88,7 @@ Hook* hookOf(const QWidget* w)
     return w ? w->findChild<Hook*>(QLatin1String(hookName), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool SystemMenuHook::hook(QWidget* w)
 {
@@ -100,9 +99,15 @@ bool SystemMenuHook::hook(QWidget* w)
     return true;
 }
 
-void SystemMenuHook::unhook(QWidget* w) { delete hookOf(w); }
+void SystemMenuHook::unhook(QWidget* w)
+{
+    delete hookOf(w);
+}
 
-bool SystemMenuHook::isHooked(const QWidget* w) { return hookOf(w) != nullptr; }
+bool SystemMenuHook::isHooked(const QWidget* w)
+{
+    return hookOf(w) != nullptr;
+}
 
 QAction* SystemMenuHook::alwaysOnTopAction(const QWidget* w)
 {
@@ -130,4 +135,4 @@ bool SystemMenuHook::systemClose(QWidget* w)
     return h ? h->closeFromMenu() : w->close();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -31,4 +31,4 @@ public:
     static bool systemClose(QWidget* w);
 };
 
-}  // namespace ui
+} // namespace ui

@@ -35,7 +35,7 @@ void showEdges(QWidget* w, uint32_t exStyle)
     }
     w->update();
 }
-}  // namespace
+} // namespace
 
 uint32_t windowStyle(const QWidget* w)
 {
@@ -53,7 +53,10 @@ void setWindowStyle(QWidget* w, uint32_t style)
         w->setProperty(styleProperty, style);
 }
 
-uint32_t windowExStyle(const QWidget* w) { return w ? w->property(exStyleProperty).toUInt() : 0; }
+uint32_t windowExStyle(const QWidget* w)
+{
+    return w ? w->property(exStyleProperty).toUInt() : 0;
+}
 
 void setWindowExStyle(QWidget* w, uint32_t exStyle)
 {
@@ -93,17 +96,28 @@ void centerWindowOver(QWidget* w, const QWidget* over)
 
 void embedWindow(QWidget* host, QWidget* child)
 {
-    if (!host || !child || child == host)
+    if (!child || child == host)
         return;
     const bool visible = !child->isHidden();
+    if (!host) {
+        const QPoint global = child->isWindow() ? child->pos() : child->mapToGlobal(QPoint(0, 0));
+        child->setParent(nullptr, Qt::Window); // setParent hides the window
+        child->move(global);
+        if (visible)
+            child->show();
+        return;
+    }
     const QPoint pos = child->isWindow() ? QPoint(0, 0) : child->pos();
-    child->setParent(host, Qt::Widget);  // setParent hides the window
+    child->setParent(host, Qt::Widget);
     child->move(pos);
     if (visible)
         child->show();
 }
 
-int fontMargin(const QWidget* edit) { return edit ? (edit->fontMetrics().averageCharWidth() + 1) / 2 : 0; }
+int fontMargin(const QWidget* edit)
+{
+    return edit ? (edit->fontMetrics().averageCharWidth() + 1) / 2 : 0;
+}
 
 void setEditMargins(QWidget* edit, int left, int right)
 {
@@ -116,7 +130,7 @@ void setEditMargins(QWidget* edit, int left, int right)
     if (auto* line = qobject_cast<QLineEdit*>(edit)) {
         const QMargins m = line->textMargins();
         line->setTextMargins(left, m.top(), right, m.bottom());
-    } else {  // multi-line edits: the margins narrow their text area
+    } else { // multi-line edits: the margins narrow their text area
         const QMargins m = edit->contentsMargins();
         edit->setContentsMargins(left, m.top(), right, m.bottom());
     }
@@ -139,6 +153,9 @@ void resetMinimumTrackSize(QWidget* w)
     w->setProperty(minimumProperty, QVariant());
 }
 
-bool hasMinimumTrackSize(const QWidget* w) { return w && w->property(minimumProperty).isValid(); }
+bool hasMinimumTrackSize(const QWidget* w)
+{
+    return w && w->property(minimumProperty).isValid();
+}
 
-}  // namespace ui
+} // namespace ui

@@ -18,9 +18,9 @@ enum WindowStyle : uint32_t {
     WS_CHILD = 0x40000000u,
 };
 enum WindowExStyle : uint32_t {
-    WS_EX_TRANSPARENT = 0x20u,        // what lies behind shows through
-    WS_EX_CLIENTEDGE = 0x200u,        // sunken edge
-    WS_EX_STATICEDGE = 0x20000u,      // thin flat edge
+    WS_EX_TRANSPARENT = 0x20u,   // what lies behind shows through
+    WS_EX_CLIENTEDGE = 0x200u,   // sunken edge
+    WS_EX_STATICEDGE = 0x20000u, // thin flat edge
 };
 
 QV_PLATFORM_EXPORT uint32_t windowStyle(const QWidget* w);
@@ -38,7 +38,7 @@ QV_PLATFORM_EXPORT void centerWindowOver(QWidget* w, const QWidget* over);
 QV_PLATFORM_EXPORT QPoint centeredPosition(const QRect& window, const QRect& over);
 
 // Makes `child` a child window of `host`, keeping its position, size and visibility. The
-// caller places it inside the host.
+// caller places it inside the host. A null host makes it a top-level window again.
 QV_PLATFORM_EXPORT void embedWindow(QWidget* host, QWidget* child);
 
 // Inner left and right margins of an edit field in pixels; -1 takes a margin from its font.
@@ -51,4 +51,4 @@ QV_PLATFORM_EXPORT void setMinimumTrackSize(QWidget* w, QSize minimum);
 QV_PLATFORM_EXPORT void resetMinimumTrackSize(QWidget* w);
 QV_PLATFORM_EXPORT bool hasMinimumTrackSize(const QWidget* w);
 
-}  // namespace ui
+} // namespace ui

@@ -180,4 +180,4 @@ TEST_F(RegistryStore, TwoProcessesWritingAtOnceLoseNothing)
         }
 }
 
-}  // namespace
+} // namespace

@@ -40,8 +40,8 @@ TEST_F(System, ExpandsSetVariablesOnly)
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"%QV_A%", "x"},         {"a%QV_A%b%QV_A%", "axbx"}, {"50%", "50%"},
-                 {"%%", "%%"},            {"%QV_UNSET%", "%QV_UNSET%"}, {"%QV_UNSET%QV_A%", "%QV_UNSET%QV_A%"},
+    } cases[] = {{"%QV_A%", "x"},       {"a%QV_A%b%QV_A%", "axbx"},   {"50%", "50%"},
+                 {"%%", "%%"},          {"%QV_UNSET%", "%QV_UNSET%"}, {"%QV_UNSET%QV_A%", "%QV_UNSET%QV_A%"},
                  {"%QV_A%%QV_A%", "xx"}};
     for (const auto& c : cases)
         EXPECT_EQ(sys::expandEnvironmentStrings(c.in), c.out) << c.in;
@@ -81,7 +81,7 @@ TEST_F(System, DocumentsFolderIsTheUsersAndMissingFoldersAreEmpty)
     EXPECT_EQ(sys::shellFolderPath(sys::FolderPersonal, path), sys::FolderMissing);
     EXPECT_EQ(path, "");
     EXPECT_EQ(sys::shellFolderPath(sys::FolderPersonal | sys::FolderFlagCreate, path), sys::FolderFound);
-    EXPECT_EQ(path, env.path("docs"));  // no trailing separator
+    EXPECT_EQ(path, env.path("docs")); // no trailing separator
     EXPECT_TRUE(QDir(path).exists());
 
     EXPECT_EQ(sys::shellFolderPath(sys::FolderAppData, path), sys::FolderFound);
@@ -189,6 +189,6 @@ TEST_F(System, SecondCopyActivatesTheFirstOfTheSameStoreOnly)
     qputenv("QUORVALE_REGISTRY", mine);
 }
 
-}  // namespace
+} // namespace
 
 #include "SystemTest.moc"

@@ -1,6 +1,6 @@
 // Centring, embedding, edges, margins, minimum size and the system-menu hook on real widgets.
-#include "ui/SystemMenuHook.h"
 #include "ui/WindowHandles.h"
+#include "ui/SystemMenuHook.h"
 
 #include "MessageBoxes.h"
 #include "TestEnv.h"
@@ -21,8 +21,8 @@ TEST(WindowHandles, CentresOverTheOtherWindowRoundingHalvesToEven)
         QSize size;
         QPoint expected;
     } cases[] = {{{100, 50, 800, 600}, {300, 200}, {350, 250}},
-                 {{0, 0, 801, 600}, {200, 100}, {300, 250}},  // 300.5
-                 {{0, 0, 803, 600}, {200, 100}, {302, 250}},  // 301.5
+                 {{0, 0, 801, 600}, {200, 100}, {300, 250}}, // 300.5
+                 {{0, 0, 803, 600}, {200, 100}, {302, 250}}, // 301.5
                  {{0, 0, 100, 100}, {300, 300}, {-100, -100}}};
     for (const auto& c : cases)
         EXPECT_EQ(ui::centeredPosition(QRect(QPoint(7, 9), c.size), c.over), c.expected);
@@ -48,7 +48,7 @@ TEST(WindowHandles, EmbeddedWindowStaysInsideTheHostAndVisible)
     QWidget host;
     host.resize(400, 300);
     host.show();
-    auto* page = new QWidget;  // a component's top-level window
+    auto* page = new QWidget; // a component's top-level window
     page->resize(200, 100);
     page->show();
     ui::setWindowStyle(page, ui::windowStyle(page) | ui::WS_CHILD);
@@ -96,7 +96,7 @@ TEST(WindowHandles, MinimumTrackSizeHoldsAndComesBack)
     w.resize(500, 400);
     w.show();
     ui::setMinimumTrackSize(&w, QSize(400, 300));
-    ui::setMinimumTrackSize(&w, QSize(400, 300));  // twice on one window: still one hook
+    ui::setMinimumTrackSize(&w, QSize(400, 300)); // twice on one window: still one hook
     w.resize(100, 100);
     EXPECT_EQ(w.size(), QSize(400, 300));
     ui::resetMinimumTrackSize(&w);
@@ -110,7 +110,7 @@ TEST(SystemMenuHook, TopmostToggleAndCloseQuestion)
     QWidget w;
     w.show();
     ASSERT_TRUE(ui::SystemMenuHook::hook(&w));
-    EXPECT_TRUE(ui::SystemMenuHook::hook(&w));  // hooked twice: nothing more
+    EXPECT_TRUE(ui::SystemMenuHook::hook(&w)); // hooked twice: nothing more
     EXPECT_EQ(w.actions().size(), 1);
     QAction* onTop = ui::SystemMenuHook::alwaysOnTopAction(&w);
     ASSERT_TRUE(onTop);
@@ -147,4 +147,4 @@ TEST(SystemMenuHook, TopmostToggleAndCloseQuestion)
     EXPECT_TRUE(ui::SystemMenuHook::systemClose(&w));
 }
 
-}  // namespace
+} // namespace
