@@ -78,20 +78,20 @@ void cRegistry::Raise(int32_t inNumber, const QString& inDescription) const
 bool cRegistry::KeyExists()
 {
     registry::RegistryKey key;
-    return registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key) == registry::Success;
+    return registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key) == registry::Ok;
 }
 
 bool cRegistry::CreateKey()
 {
     registry::RegistryKey key;
-    if (registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key) != registry::Success)
+    if (registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key) != registry::Ok)
         Raise(ERR_REGISTRY, QStringLiteral("Failed to create registry Key: '") + SectionKey_);
     return true;
 }
 
 bool cRegistry::DeleteKey()
 {
-    if (registry::RegistryKey::remove(rootOf(ClassKey_), SectionKey_) != registry::Success)
+    if (registry::RegistryKey::remove(rootOf(ClassKey_), SectionKey_) != registry::Ok)
         Raise(ERR_REGISTRY,
               QStringLiteral("Failed to delete registry Key: '%1',Section: '%2").arg(Root(), SectionKey_));
     return true;
@@ -100,10 +100,10 @@ bool cRegistry::DeleteKey()
 bool cRegistry::DeleteValue()
 {
     registry::RegistryKey key;
-    if (registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key) != registry::Success)
+    if (registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key) != registry::Ok)
         Raise(ERR_REGISTRY,
               QStringLiteral("Failed to open key '%1',Section: '%2' for delete access").arg(Root(), SectionKey_));
-    if (key.deleteValue(ValueKey_) != registry::Success)
+    if (key.deleteValue(ValueKey_) != registry::Ok)
         Raise(ERR_REGISTRY, QStringLiteral("Failed to delete registry Key: '%1',Section: '%2',Key: '%3")
                                 .arg(Root(), SectionKey_, ValueKey_));
     return true;
@@ -115,7 +115,7 @@ QVariant cRegistry::Value()
     registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key);
     uint32_t type = 0;
     QByteArray data;
-    if (key.queryValue(ValueKey_, type, data) != registry::Success)
+    if (key.queryValue(ValueKey_, type, data) != registry::Ok)
         return Default_;
     ValueType_ = ERegistryValueTypes(type);
     switch (type) {
@@ -142,7 +142,7 @@ void cRegistry::setValue(const QVariant& RHS)
     const QString w = QStringLiteral("Failed to set registry value Key: '%1',Section: '%2',Key: '%3' to value: '%4'")
                           .arg(Root(), SectionKey_, ValueKey_, text);
     registry::RegistryKey key;
-    if (registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key) != registry::Success)
+    if (registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key) != registry::Ok)
         Raise(ERR_REGISTRY, w);
     int32_t rc = registry::InvalidData;
     switch (ValueType_) {
@@ -170,7 +170,7 @@ void cRegistry::setValue(const QVariant& RHS)
     default:
         break;
     }
-    if (rc != registry::Success)
+    if (rc != registry::Ok)
         Raise(ERR_SET_VALUE, w);
 }
 
@@ -181,12 +181,12 @@ bool cRegistry::EnumerateValues(QStringList& sKeyNames, int32_t& iKeyCount)
     registry::RegistryKey key;
     int32_t rc = registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key);
     int32_t longest = 0;
-    if (rc == registry::Success)
+    if (rc == registry::Ok)
         rc = key.queryInfo(nullptr, nullptr, &longest);
-    for (int32_t i = 0; rc == registry::Success; ++i) {
+    for (int32_t i = 0; rc == registry::Ok; ++i) {
         QString name;
         rc = key.enumValue(i, name);
-        if (rc == registry::Success) {
+        if (rc == registry::Ok) {
             sKeyNames.append(name);
             ++iKeyCount;
         }
@@ -203,10 +203,10 @@ bool cRegistry::EnumerateSections(QStringList& sSect, int32_t& iSectCount)
     try {
         registry::RegistryKey key;
         int32_t rc = registry::RegistryKey::open(rootOf(ClassKey_), SectionKey_, key);
-        for (int32_t i = 0; rc == registry::Success; ++i) {
+        for (int32_t i = 0; rc == registry::Ok; ++i) {
             QString name;
             rc = key.enumKey(i, name);
-            if (rc == registry::Success) {
+            if (rc == registry::Ok) {
                 sSect.append(mShared::TrimNulls(name));
                 ++iSectCount;
             }

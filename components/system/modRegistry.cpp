@@ -25,13 +25,13 @@ QVariant RegistryGetKeyValue(uint32_t inRoot, const QString& strKeyName, const Q
     try {
         registry::RegistryKey key;
         const int32_t rc = registry::RegistryKey::open(inRoot, strKeyName, key);
-        if (rc == registry::FileNotFound)
+        if (rc == registry::NotFound)
             return QVariant();
-        if (rc != registry::Success)
+        if (rc != registry::Ok)
             fail(QStringLiteral("RegOpenKeyEx() failed (ERRNO = %1) with strKeyName := %2").arg(rc).arg(strKeyName));
         uint32_t type = 0;
         QByteArray data;
-        if (key.queryValue(strValueName, type, data) != registry::Success)
+        if (key.queryValue(strValueName, type, data) != registry::Ok)
             return QVariant();
         switch (type) {
         case REG_SZ:
@@ -57,7 +57,7 @@ void RegistrySetKeyValue(uint32_t inRoot, const QString& strKeyName, const QStri
     try {
         registry::RegistryKey key;
         int32_t rc = registry::RegistryKey::create(inRoot, strKeyName, key);
-        if (rc != registry::Success)
+        if (rc != registry::Ok)
             fail(QStringLiteral("RegCreateKeyEx FAILED (ERRCODE = %1) where strKeyName := %2").arg(rc).arg(strKeyName));
         QString call, text;
         switch (inType) {
@@ -90,7 +90,7 @@ void RegistrySetKeyValue(uint32_t inRoot, const QString& strKeyName, const QStri
         default:
             return;
         }
-        if (rc != registry::Success)
+        if (rc != registry::Ok)
             fail(QStringLiteral("%1 FAILED (ERRCODE = %2) where strValueName := %3 and strData := %4")
                      .arg(call)
                      .arg(rc)

@@ -195,7 +195,7 @@ bool keyExists(sqlite3* db, int64_t id)
     return q.step() == SQLITE_ROW;
 }
 
-// Walks a path from a root; Success with the key's id, or the reason it failed.
+// Walks a path from a root; Ok with the key's id, or the reason it failed.
 int32_t findKey(sqlite3* db, uint32_t root, const QString& path, int64_t& id)
 {
     id = rootId(root);
@@ -206,9 +206,9 @@ int32_t findKey(sqlite3* db, uint32_t root, const QString& path, int64_t& id)
         if (id < 0)
             return StoreFailure;
         if (id == 0)
-            return FileNotFound;
+            return NotFound;
     }
-    return Success;
+    return Ok;
 }
 
 } // namespace
@@ -227,9 +227,9 @@ QString registryStorePath()
 QString statusText(int32_t status)
 {
     switch (status) {
-    case Success:
+    case Ok:
         return QStringLiteral("The registry call succeeded");
-    case FileNotFound:
+    case NotFound:
         return QStringLiteral("The registry key or value does not exist");
     case AccessDenied:
         return QStringLiteral("The registry refused the change (a key with subkeys or a root key)");
@@ -289,7 +289,7 @@ int32_t RegistryKey::open(uint32_t root, const QString& path, RegistryKey& key)
         return StoreFailure;
     int64_t id = 0;
     const int32_t rc = findKey(db, root, path, id);
-    if (rc == Success)
+    if (rc == Ok)
         key.id_ = id;
     return rc;
 }
@@ -328,7 +328,7 @@ int32_t RegistryKey::create(uint32_t root, const QString& path, RegistryKey& key
     if (!done)
         return StoreFailure;
     key.id_ = id;
-    return Success;
+    return Ok;
 }
 
 int32_t RegistryKey::remove(uint32_t root, const QString& path)
@@ -342,11 +342,11 @@ int32_t RegistryKey::remove(uint32_t root, const QString& path)
         return StoreFailure;
     if (pathParts(path).isEmpty())
         return AccessDenied; // a root cannot be deleted
-    int32_t result = Success;
+    int32_t result = Ok;
     const bool done = Store::runInTransaction(db, [&] {
         int64_t id = 0;
         result = findKey(db, root, path, id);
-        if (result != Success)
+        if (result != Ok)
             return result != StoreFailure;
         Statement children(db, "SELECT 1 FROM regkey WHERE parent=? LIMIT 1");
         children.bind(1, id);
@@ -381,11 +381,11 @@ int32_t RegistryKey::queryValue(const QString& name, uint32_t& type, QByteArray&
     if (rc == SQLITE_ROW) {
         type = uint32_t(q.integer(0));
         data = q.blob(1);
-        return Success;
+        return Ok;
     }
     if (rc != SQLITE_DONE)
         return StoreFailure;
-    return keyExists(db, id_) ? FileNotFound : KeyDeleted;
+    return keyExists(db, id_) ? NotFound : KeyDeleted;
 }
 
 int32_t RegistryKey::setValue(const QString& name, uint32_t type, const QByteArray& data)
@@ -407,7 +407,7 @@ int32_t RegistryKey::setValue(const QString& name, uint32_t type, const QByteArr
     const int rc = up.step();
     if (rc == SQLITE_CONSTRAINT)
         return KeyDeleted; // deleted by another process meanwhile
-    return rc == SQLITE_DONE ? Success : StoreFailure;
+    return rc == SQLITE_DONE ? Ok : StoreFailure;
 }
 
 int32_t RegistryKey::deleteValue(const QString& name)
@@ -424,8 +424,8 @@ int32_t RegistryKey::deleteValue(const QString& name)
     if (del.step() != SQLITE_DONE)
         return StoreFailure;
     if (sqlite3_changes(db) > 0)
-        return Success;
-    return keyExists(db, id_) ? FileNotFound : KeyDeleted;
+        return Ok;
+    return keyExists(db, id_) ? NotFound : KeyDeleted;
 }
 
 int32_t RegistryKey::enumValue(int32_t index, QString& name) const
@@ -444,7 +444,7 @@ int32_t RegistryKey::enumValue(int32_t index, QString& name) const
     const int rc = q.step();
     if (rc == SQLITE_ROW) {
         name = q.text(0);
-        return Success;
+        return Ok;
     }
     return rc == SQLITE_DONE ? NoMoreItems : StoreFailure;
 }
@@ -465,7 +465,7 @@ int32_t RegistryKey::enumKey(int32_t index, QString& name) const
     const int rc = q.step();
     if (rc == SQLITE_ROW) {
         name = q.text(0);
-        return Success;
+        return Ok;
     }
     return rc == SQLITE_DONE ? NoMoreItems : StoreFailure;
 }
@@ -493,7 +493,7 @@ int32_t RegistryKey::queryInfo(int32_t* subKeys, int32_t* values, int32_t* maxVa
         *values = int32_t(v.integer(0));
     if (maxValueNameLength)
         *maxValueNameLength = int32_t(v.integer(1));
-    return Success;
+    return Ok;
 }
 
 } // namespace registry

@@ -19,23 +19,23 @@ enum Root : uint32_t {
 
 // Value types, with the platform's numbers.
 enum ValueType : uint32_t {
-    None = 0,
-    String = 1,
-    ExpandString = 2,
-    Binary = 3,
-    DWord = 4,
-    DWordBigEndian = 5,
-    Link = 6,
-    MultiString = 7,
-    ResourceList = 8,
-    FullResourceDescriptor = 9,
-    ResourceRequirementsList = 10,
+    NoneType = 0,
+    StringType = 1,
+    ExpandStringType = 2,
+    BinaryType = 3,
+    DWordType = 4,
+    DWordBigEndianType = 5,
+    LinkType = 6,
+    MultiStringType = 7,
+    ResourceListType = 8,
+    FullResourceDescriptorType = 9,
+    ResourceRequirementsListType = 10,
 };
 
 // Result codes, with the platform's numbers.
-enum Status : int32_t {
-    Success = 0,
-    FileNotFound = 2,
+enum Result : int32_t {
+    Ok = 0,
+    NotFound = 2,
     AccessDenied = 5, // also: a key that still has subkeys cannot be deleted
     InvalidHandle = 6,
     InvalidData = 13,

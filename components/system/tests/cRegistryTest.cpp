@@ -41,8 +41,8 @@ protected:
     void store(uint32_t root, const QString& section, const QString& name, uint32_t type, const QByteArray& data)
     {
         registry::RegistryKey k;
-        ASSERT_EQ(registry::RegistryKey::create(root, section, k), registry::Success);
-        ASSERT_EQ(k.setValue(name, type, data), registry::Success);
+        ASSERT_EQ(registry::RegistryKey::create(root, section, k), registry::Ok);
+        ASSERT_EQ(k.setValue(name, type, data), registry::Ok);
     }
     uint32_t storedType(const QString& section, const QString& name)
     {
