@@ -2,6 +2,7 @@
 #include "system/DocumentLauncher.h"
 #include "system/FaultLog.h"
 #include "system/LocaleInfo.h"
+#include "system/MachineInfo.h"
 #include "system/PathCompaction.h"
 #include "system/ShellFolders.h"
 #include "system/SingleInstance.h"
@@ -148,6 +149,59 @@ TEST_F(System, OpensExistingDocumentsAndAddressesOnly)
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("report.txt")));
     EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report.txt")));
     EXPECT_EQ(opened.urls[2].host(), "www.wexholm.example");
+}
+
+TEST_F(System, MachineFactsForTheFaultReport)
+{
+    const sys::OsVersion os = sys::osVersion();
+    EXPECT_EQ(os.name, "Linux");
+    EXPECT_GT(os.major, 0);
+
+    sys::MemoryStatus m;
+    ASSERT_TRUE(sys::memoryStatus(m));
+    EXPECT_GT(m.totalPhysical, 0);
+    EXPECT_LE(m.availablePhysical, m.totalPhysical);
+    EXPECT_GE(m.totalPageFile, m.totalPhysical);
+    EXPECT_GE(m.memoryLoad, 0);
+    EXPECT_LE(m.memoryLoad, 100);
+    EXPECT_GT(m.availableVirtual, 0);
+    EXPECT_LT(m.availableVirtual, m.totalVirtual);
+
+    const sys::ProcessorInfo p = sys::processorInfo();
+    EXPECT_GE(p.count, 1);
+    EXPECT_GT(p.pageSize, 0);
+    EXPECT_FALSE(sys::isNetworkPath(env.path("not/there/yet")));
+}
+
+TEST_F(System, TimeZoneBiasesInMinutesWestOfUtc)
+{
+    const QByteArray saved = qgetenv("TZ");
+    struct Case {
+        const char* zone;
+        int bias;
+        int daylightBias;
+    } cases[] = {{"Europe/Berlin", -60, -60}, {"America/New_York", 300, -60}, {"Asia/Kolkata", -330, 0}, {"UTC", 0, 0}};
+    for (const auto& c : cases) {
+        qputenv("TZ", c.zone);
+        const sys::TimeZoneInfo t = sys::timeZoneInfo();
+        EXPECT_EQ(t.bias, c.bias) << c.zone;
+        EXPECT_EQ(t.daylightBias, c.daylightBias) << c.zone;
+        EXPECT_EQ(t.standardBias, 0);
+        EXPECT_FALSE(t.standardName.isEmpty());
+    }
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+}
+
+TEST_F(System, StartedProgramsTakeTheirArgumentsAsText)
+{
+    const QString odd = env.path("report; touch injected");
+    ASSERT_TRUE(sys::startProgram("touch", {odd}, env.root()));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(odd); }));
+    EXPECT_FALSE(QFile::exists(env.path("injected")));
+    EXPECT_FALSE(sys::startProgram(""));
 }
 
 // The second copy of the test below: asks the running copy to show itself.
