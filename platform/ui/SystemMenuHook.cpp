@@ -14,6 +14,7 @@ namespace {
 const char* const hookName = "qvSystemMenuHook";
 
 class Hook : public QObject {
+    Q_OBJECT
 public:
     explicit Hook(QWidget* w) : QObject(w), window_(w)
     {
@@ -136,3 +137,5 @@ bool SystemMenuHook::systemClose(QWidget* w)
 }
 
 } // namespace ui
+
+#include "SystemMenuHook.moc"
