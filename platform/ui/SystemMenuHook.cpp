@@ -27,7 +27,8 @@ public:
         QObject::connect(action_, &QAction::triggered, this, [this] { toggle(); });
         w->installEventFilter(this);
     }
-    ~Hook() override
+    // Takes the hook off a window that lives on; a window being destroyed takes its hook along.
+    void detach()
     {
         if (window_) {
             window_->removeEventFilter(this);
@@ -102,7 +103,10 @@ bool SystemMenuHook::hook(QWidget* w)
 
 void SystemMenuHook::unhook(QWidget* w)
 {
-    delete hookOf(w);
+    if (Hook* h = hookOf(w)) {
+        h->detach();
+        delete h;
+    }
 }
 
 bool SystemMenuHook::isHooked(const QWidget* w)

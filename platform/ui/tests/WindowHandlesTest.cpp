@@ -145,6 +145,10 @@ TEST(SystemMenuHook, TopmostToggleAndCloseQuestion)
     EXPECT_TRUE(w.actions().isEmpty());
     w.show();
     EXPECT_TRUE(ui::SystemMenuHook::systemClose(&w));
+
+    auto* hooked = new QWidget; // destroyed while hooked: the hook goes with it
+    ui::SystemMenuHook::hook(hooked);
+    delete hooked;
 }
 
 } // namespace
