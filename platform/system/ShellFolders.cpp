@@ -44,7 +44,7 @@ QString folderOf(int32_t csidl)
     case 0x27: // my pictures
         return userDir("XDG_PICTURES_DIR", QStandardPaths::PicturesLocation);
     case 0x15: // templates
-        return userDir("XDG_TEMPLATES_DIR", QStandardPaths::HomeLocation);
+        return xdg("XDG_TEMPLATES_DIR", home() + QLatin1String("/Templates"));
     case 0x02: // programs
     case 0x0B: // start menu
         return data + QLatin1String("/applications");
@@ -68,8 +68,8 @@ QString folderOf(int32_t csidl)
     case 0x26: // program files
     case 0x2A: // program files x86
         return QStringLiteral("/usr");
-    case 0x2E: // common documents
-        return QStringLiteral("/usr/share/doc");
+    case 0x2E: // common documents: the folder the user shares
+        return xdg("XDG_PUBLICSHARE_DIR", home() + QLatin1String("/Public"));
     default:
         return QString();
     }
