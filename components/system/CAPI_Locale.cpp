@@ -5,6 +5,7 @@
 
 #include "com/ComError.h"
 #include "system/LocaleInfo.h"
+#include "vb/Conversion.h"
 
 namespace qvAPI {
 
@@ -15,10 +16,7 @@ const QString className = QStringLiteral("CAPI_Locale");
 int32_t CAPI_Locale::GetSystemFirstDayOfWeek()
 {
     try {
-        bool ok = false;
-        const int16_t n = GetUserLocaleInfo(sys::FirstDayOfWeek).trimmed().toShort(&ok);
-        if (!ok)
-            throw com::ComError(com::ERR_TYPE_MISMATCH);
+        const int16_t n = vb::CInt(QVariant(GetUserLocaleInfo(sys::FirstDayOfWeek)));
         // The locale counts from 0 = Monday; the system from 1 = Sunday.
         if (n >= 0 && n <= 5)
             return n + 2;

@@ -6,6 +6,7 @@
 #include "com/Component.h"
 #include "registry/RegistryStore.h"
 #include "system/SystemInfo.h"
+#include "vb/Conversion.h"
 
 #include <QtEndian>
 
@@ -138,9 +139,13 @@ QVariant cRegistry::Value()
 
 void cRegistry::setValue(const QVariant& RHS)
 {
-    const QString text = mShared::TextOf(RHS);
+    QString shown; // for the error text only: a value without a text form shows as nothing
+    try {
+        shown = vb::CStr(RHS);
+    } catch (...) {
+    }
     const QString w = QStringLiteral("Failed to set registry value Key: '%1',Section: '%2',Key: '%3' to value: '%4'")
-                          .arg(Root(), SectionKey_, ValueKey_, text);
+                          .arg(Root(), SectionKey_, ValueKey_, shown);
     registry::RegistryKey key;
     if (registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key) != registry::Ok)
         Raise(ERR_REGISTRY, w);
@@ -149,7 +154,7 @@ void cRegistry::setValue(const QVariant& RHS)
     case REG_SZ:
     case REG_EXPAND_SZ:
         // The caller's type decides: a stored folder or user text never comes back expanded.
-        rc = key.setValue(ValueKey_, uint32_t(ValueType_), registry::stringData(text));
+        rc = key.setValue(ValueKey_, uint32_t(ValueType_), registry::stringData(vb::CStr(RHS)));
         break;
     case REG_BINARY: {
         if (RHS.metaType().id() != QMetaType::QByteArray)
@@ -288,18 +293,23 @@ void cRegistry::CreateAdditionalEXEAssociations(const QString& sClassName, QVari
         Raise(ERR_ASSOC_CLASS,
               QStringLiteral("Error - attempt to create additional associations before class defined."));
     for (qsizetype i = 0; i < n; i += 3) {
-        const QString verb = sClassName + QLatin1String("\\shell\\") + mShared::TextOf(vItems[i]);
+        QString verb;
+        try {
+            verb = sClassName + QLatin1String("\\shell\\") + vb::CStr(vItems[i]);
+        } catch (...) {
+            continue; // no verb name: nothing of this triple can be placed
+        }
         try {
             ValueType_ = REG_SZ;
             SectionKey_ = verb;
             ValueKey_.clear();
-            SetClassValue(mShared::TextOf(vItems[i + 1]));
+            SetClassValue(vb::CStr(vItems[i + 1]));
         } catch (...) {
         }
         try {
             SectionKey_ = verb + QLatin1String("\\command");
             ValueKey_.clear();
-            SetClassValue(mShared::TextOf(vItems[i + 2]));
+            SetClassValue(vb::CStr(vItems[i + 2]));
         } catch (...) {
         }
     }

@@ -4,6 +4,8 @@
 #include "mShared.h"
 #include "modRegistry.h"
 
+#include "vb/Conversion.h"
+
 namespace qvAPI {
 
 namespace {
@@ -14,7 +16,7 @@ const QString className = QStringLiteral("clsRegistry");
 void clsRegistry::reg_SetUserKey(const QString& sKey, const QVariant& vVal)
 {
     try {
-        modRegistry::RegistrySetKeyValue(uint32_t(HKEY_CURRENT_USER), userKey, sKey, mShared::TextOf(vVal), REG_SZ);
+        modRegistry::RegistrySetKeyValue(uint32_t(HKEY_CURRENT_USER), userKey, sKey, vb::CStr(vVal), REG_SZ);
     } catch (...) {
         mShared::RaisePrefixed(className, QStringLiteral("reg_SetUserKey"));
     }
@@ -26,7 +28,7 @@ QString clsRegistry::reg_GetUserKey(QString& sKey)
         const QVariant v = modRegistry::RegistryGetKeyValue(uint32_t(HKEY_CURRENT_USER), userKey, sKey);
         if (v.metaType().id() == QMetaType::QByteArray)
             return QString::fromLatin1(v.toByteArray().toHex().toUpper()); // binary values as hex digits
-        return mShared::TextOf(v);
+        return vb::CStr(v);
     } catch (...) {
         mShared::RaisePrefixed(className, QStringLiteral("reg_GetUserKey"));
     }

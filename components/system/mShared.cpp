@@ -62,18 +62,4 @@ QString TrimNulls(const QString& sText)
     return nul < 0 ? sText : sText.left(nul);
 }
 
-QString TextOf(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray());
-    default:
-        return v.toString();
-    }
-}
-
 } // namespace qvAPI::mShared

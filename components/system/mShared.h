@@ -6,7 +6,6 @@
 #include "com/ComError.h"
 
 #include <QString>
-#include <QVariant>
 
 namespace qvAPI::mShared {
 
@@ -27,8 +26,5 @@ void setSession(const com::ComPtr<IQuorvaleGlobalSession>& obj);
 
 // The part of a text before its first NUL.
 QString TrimNulls(const QString& sText);
-
-// The text form of a value, as a value written to the registry shows it.
-QString TextOf(const QVariant& v);
 
 } // namespace qvAPI::mShared

@@ -6,6 +6,7 @@
 
 #include "com/ComError.h"
 #include "registry/RegistryStore.h"
+#include "vb/Conversion.h"
 
 #include <QtEndian>
 
@@ -63,7 +64,7 @@ void RegistrySetKeyValue(uint32_t inRoot, const QString& strKeyName, const QStri
         switch (inType) {
         case REG_SZ:
             call = QStringLiteral("RegSetValueExString");
-            text = mShared::TextOf(vData);
+            text = vb::CStr(vData);
             rc = key.setValue(strValueName, REG_SZ, registry::stringData(text));
             break;
         case REG_BINARY: {

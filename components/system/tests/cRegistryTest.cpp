@@ -163,6 +163,11 @@ TEST_F(cRegistryTest, FailedWritesRaiseAndStoreNothing)
     EXPECT_EQ(reg->ValueType(), REG_BINARY); // a failing write leaves it
     EXPECT_EQ(reg->Value(), 5);
 
+    reg->setValueKey("t");
+    reg->setValueType(REG_SZ);
+    EXPECT_EQ(errorOf([&] { reg->setValue(QVariant::fromValue(nullptr)); }).number(), 94); // Null has no text
+    EXPECT_FALSE(reg->Value().isValid());
+
     aim(ERegistryClassConstants(0), "SOFTWARE", "x");
     reg->setValueType(REG_SZ);
     e = errorOf([&] { reg->setValue(QString("v")); });
