@@ -5,14 +5,13 @@
 
 #include "system/DocumentLauncher.h"
 #include "system/PathCompaction.h"
-#include "system/SystemInfo.h"
+#include "vb/Conversion.h"
+#include "vb/Screen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QWidget>
-
-#include <cmath>
 
 namespace qvAPI {
 
@@ -27,10 +26,10 @@ QString CFiles::CompactPath(const com::ComPtr<IQuorvaleGlobalSession>& obj, QWid
     QString path = sFilePath;
     try {
         mShared::setSession(obj);
-        const double twipsPerPixel = 1440.0 / sys::screenDpi();
-        const double width = inFormScaleMode == scalePixels ? nControlWidth - 5.0 : nControlWidth / twipsPerPixel - 5.0;
+        const double width =
+            inFormScaleMode == scalePixels ? nControlWidth - 5.0 : nControlWidth / vb::Screen::twipsPerPixelX() - 5.0;
         const QFontMetrics metrics = hDCForm ? hDCForm->fontMetrics() : QFontMetrics(QApplication::font());
-        path = sys::compactPath(path, metrics, int(std::nearbyint(width)));
+        path = sys::compactPath(path, metrics, int(vb::roundHalfEven(width)));
         return mShared::TrimNulls(path);
     } catch (...) {
         return path; // as far as it got

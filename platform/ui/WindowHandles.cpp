@@ -1,12 +1,13 @@
 // Window placing, embedding and style bits on widgets.
 #include "ui/WindowHandles.h"
 
+#include "vb/Conversion.h"
+
 #include <QFrame>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
-#include <cmath>
 
 namespace ui {
 
@@ -77,10 +78,9 @@ QRect screenRect(const QWidget* w)
 
 QPoint centeredPosition(const QRect& window, const QRect& over)
 {
-    // std::nearbyint rounds halves to even in the default rounding mode.
     const double x = (over.width()) / 2.0 + over.left() - window.width() / 2.0;
     const double y = (over.height()) / 2.0 + over.top() - window.height() / 2.0;
-    return QPoint(int(std::nearbyint(x)), int(std::nearbyint(y)));
+    return QPoint(int(vb::roundHalfEven(x)), int(vb::roundHalfEven(y)));
 }
 
 void centerWindowOver(QWidget* w, const QWidget* over)

@@ -5,6 +5,7 @@
 #include "TestSession.h"
 #include "com/Factory.h"
 #include "system/PathCompaction.h"
+#include "vb/Screen.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -70,9 +71,8 @@ TEST_F(SystemFacts, CompactPathToTheLabelsWidthLessFive)
     label.setFont(font);
     const QFontMetrics fm(font);
     const QString path = "/home/somebody/Documents/Projects/Quorvale/data/archive/QUORVALE.DAT";
-    const double twipsPerPixel = 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX();
 
-    const QString twips = files->CompactPath(session, &label, 1, float(200 * twipsPerPixel), path);
+    const QString twips = files->CompactPath(session, &label, 1, float(200 * vb::Screen::twipsPerPixelX()), path);
     EXPECT_EQ(twips, sys::compactPath(path, fm, 195));
     EXPECT_LE(fm.horizontalAdvance(twips), 195);
     EXPECT_NE(twips, path);
