@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <QWidget>
 
-
 namespace ui {
 
 namespace {
