@@ -1,6 +1,7 @@
 // The grid browser through its interface: a real library, a real SQLite data file, a real
 // offscreen list window driven by mouse and keys, and a host that records the events.
 #include "QuorvaleBrowser.h"
+#include "MessageBoxes.h"
 #include "SqliteFixture.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -349,6 +350,16 @@ TEST_F(BrowserTest, DoubleClicksAndSecondHookEvents)
     browser = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(BrowserTest, PrintGridOffersThePrintDialog)
+{
+    define({{"A"}}, false);
+    insert("'a', '', '', '', 0");
+    browser->Requery(session, "SELECT A FROM T");
+    qvtest::ExpectDialog dialog([](QDialog* d) { d->reject(); });
+    browser->PrintGrid();  // cancelled: nothing printed, no error
+    EXPECT_TRUE(dialog.seen());
 }
 
 TEST_F(BrowserTest, HostErrorsEndInTheGridHandlerButReachRequerysCaller)
