@@ -6,12 +6,13 @@
 #include <QColor>
 #include <QFrame>
 #include <QPixmap>
-#include <QPointer>
+#include <QRect>
 #include <QVariant>
 
-class QPrinter;
 class QPagedPaintDevice;
 class QPainter;
+class QKeyEvent;
+class QMouseEvent;
 
 namespace ui {
 
