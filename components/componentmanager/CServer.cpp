@@ -112,7 +112,7 @@ QStringList CServer::StartupComponents(const com::ComPtr<IQuorvaleGlobalSession>
     }
 }
 
-QStringList CServer::ScanProgramFolder(int16_t nKind, int32_t& line, const AddDetails& addDetails)
+QStringList CServer::GatherSortTexts(int16_t nKind, int32_t& line, const AddDetails& addDetails)
 {
     line = 102;
     const QString folder = mInfo_FileSys::QualifyPath(com::programFolder());
@@ -168,7 +168,7 @@ QStringList CServer::Components(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     int32_t line = 100;
     try {
         mComponentMgr::setSession(obj);
-        QStringList sortList = ScanProgramFolder(KIND_ANY, line, [&](const QString& sFileName, QStringList& list) {
+        QStringList sortList = GatherSortTexts(KIND_ANY, line, [&](const QString& sFileName, QStringList& list) {
             line = 122;
             list.append(sFileName.section(QLatin1Char('.'), 0, 0));
         });
@@ -201,7 +201,7 @@ com::ComPtr<IQuorvalePageRefColl> CServer::QuorvalePages(const com::ComPtr<IQuor
     int32_t line = 100;
     try {
         mComponentMgr::setSession(obj);
-        QStringList sortList = ScanProgramFolder(KIND_PAGES, line, [&](const QString& sFileName, QStringList& list) {
+        QStringList sortList = GatherSortTexts(KIND_PAGES, line, [&](const QString& sFileName, QStringList& list) {
             AddQValePageDetails(sFileName, list);
         });
         line = 124;
@@ -228,7 +228,7 @@ com::ComPtr<IQuorvaleXPortFmtColl> CServer::ExportFormats(const com::ComPtr<IQuo
     try {
         mComponentMgr::setSession(obj);
         int32_t line = 0;
-        QStringList sortList = ScanProgramFolder(KIND_EXPORTS, line, [&](const QString& sFileName, QStringList& list) {
+        QStringList sortList = GatherSortTexts(KIND_EXPORTS, line, [&](const QString& sFileName, QStringList& list) {
             AddExportDetails(sFileName, list);
         });
         mSorting::ShellSortString(sortList, false);
@@ -251,10 +251,9 @@ com::ComPtr<IQuorvaleAdminTocEntryColl> CServer::QuorvaleAdminPages(const com::C
     try {
         mComponentMgr::setSession(obj);
         int32_t line = 0;
-        QStringList sortList =
-            ScanProgramFolder(KIND_ADMINPAGES, line, [&](const QString& sFileName, QStringList& list) {
-                AddAdminPageDetails(sFileName, list);
-            });
+        QStringList sortList = GatherSortTexts(KIND_ADMINPAGES, line, [&](const QString& sFileName, QStringList& list) {
+            AddAdminPageDetails(sFileName, list);
+        });
         mSorting::ShellSortString(sortList, false);
         auto result = com::make<collAdminTocEntries, IQuorvaleAdminTocEntryColl>();
         for (qsizetype i = 1; i < sortList.size(); ++i) {

@@ -26,7 +26,7 @@ private:
 
     // Steps shared by the four listings: the sort texts of every library of nKind, unsorted,
     // after the one empty text that the sort brings to the front. line follows the labels.
-    QStringList ScanProgramFolder(int16_t nKind, int32_t& line, const AddDetails& addDetails);
+    QStringList GatherSortTexts(int16_t nKind, int32_t& line, const AddDetails& addDetails);
     bool IsComponentOfKind(const QString& sFileName, int16_t nKind);
     void AddQValePageDetails(const QString& sFileName, QStringList& sSortList);
     void AddAdminPageDetails(const QString& sFileName, QStringList& sSortList);

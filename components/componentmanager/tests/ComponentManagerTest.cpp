@@ -91,7 +91,8 @@ TEST_F(ComponentManager, ComponentsAreTheCreatableSelfRegisteringLibrariesSorted
 {
     // Entries beside the fixtures that must change nothing: a text file and a folder named
     // like libraries, and a link whose name holds a "," before a real library's name.
-    const QDir folder(qvtest::testFolder());
+    QDir folder(qvtest::testFolder());
+    folder.remove("x,fxPagesA.so"); // left by an earlier run that stopped half-way
     QFile junk(folder.filePath("junk.so"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a library");
@@ -113,6 +114,17 @@ TEST_F(ComponentManager, ComponentsAreTheCreatableSelfRegisteringLibrariesSorted
     const QStringList expected{"fxDotted", "fxFormats", "fxPagesA", "fxUpper", "qvComponentManager"};
     EXPECT_EQ(cm->Components(session), expected);
     EXPECT_TRUE(session->frames().isEmpty()) << framesOf(*session).join(", ").toStdString();
+}
+
+TEST_F(ComponentManager, EveryListingScansTheFolderAnew)
+{
+    QDir folder(qvtest::testFolder());
+    folder.remove("fxLate.so"); // left by an earlier run that stopped half-way
+    EXPECT_FALSE(cm->Components(session).contains("fxLate"));
+    ASSERT_TRUE(QFile::link(folder.filePath("later/fxLate.so"), folder.filePath("fxLate.so")));
+    EXPECT_TRUE(cm->Components(session).contains("fxLate"));
+    ASSERT_TRUE(folder.remove("fxLate.so"));
+    EXPECT_FALSE(cm->Components(session).contains("fxLate"));
 }
 
 TEST_F(ComponentManager, PagesSortedByCaptionWithFieldsUnchanged)
