@@ -5,6 +5,8 @@
 #include "com/Factory.h"
 #include "qvINet.h"
 
+#include "MessageBoxes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,7 +202,8 @@ TEST_F(Inet, AServerWhoseCertificateIsNotTrustedGetsNothing)
     EXPECT_FALSE(inet->Post(QStringLiteral("https://127.0.0.1:%1").arg(server.port()), "/x.asp", "SECRET=1", response));
     EXPECT_EQ(response, FAILED_CONNECT);
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(server.refusedHandshakes(), 1);
+    // The server thread counts the refusal after the client has already given up.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return server.refusedHandshakes() == 1; }, 2000));
 }
 
 TEST_F(Inet, AddressesThatCouldCarryOtherTextAreRefusedUnsent)
