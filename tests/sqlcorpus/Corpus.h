@@ -1,0 +1,55 @@
+// The SQL corpus: the components' statements, their expected answers, and the checks that compare them.
+#pragma once
+
+#include "com/ComError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+namespace sqlcorpus {
+
+// One statement of a case, as corpus.tsv holds it.
+struct Statement {
+    int line = 0;
+    QString caseName;
+    QString component;  // "qvRecorder.frmRecorder.BrowserListSQL"
+    QString kind;       // read, edit or exec
+    QString sql;
+    QStringList checks;  // "rows=3", "cell[0][NAME]=x", ...
+};
+
+struct Case {
+    QString name;
+    QList<Statement> statements;
+};
+
+// What the engine answered to one statement.
+struct Answer {
+    QStringList names;
+    QList<QVariantList> rows;
+    int affected = 0;
+    std::optional<com::ComError> error;
+};
+
+// The cases of a corpus file in file order; a malformed line fails with its number.
+QList<Case> readCorpus(const QString& path);
+
+// The statements of a script (schema.sql, seed.sql): one a line, "--" lines are comments.
+QStringList readScript(const QString& path);
+
+// A value as the corpus writes it: <null>, True/False, dates yyyy-mm-dd[ hh:mm:ss], numbers
+// in their shortest form, text as it stands.
+QString valueText(const QVariant& v);
+
+// The failed checks of a statement's answer, each as one line; empty when all hold.
+// `folder` stands for ${DIR}.
+QStringList failedChecks(const Statement& s, const Answer& a, const QString& folder);
+
+// Whether every check of the statement is one failedChecks knows.
+bool checksAreKnown(const Statement& s, QString* unknown);
+
+}  // namespace sqlcorpus
