@@ -1,0 +1,232 @@
+// The test session, error stack and settings manager.
+#include "TestSession.h"
+
+#include "com/ComError.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace qvtest {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Decimal digits, or "&H" and hexadecimal digits read as a 32-bit pattern.
+int32_t colourNumber(const QString& text)
+{
+    bool ok = false;
+    int32_t value = 0;
+    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+        value = static_cast<int32_t>(text.mid(2).toUInt(&ok, 16));
+    else
+        value = text.toInt(&ok);
+    if (!ok)
+        throw com::ComError(com::ERR_TYPE_MISMATCH, QStringLiteral("TestSession"));
+    return value;
+}
+
+QString settingText(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+} // namespace
+
+QStringList TestErrorStack::procedures() const
+{
+    QStringList names;
+    for (const auto& f : frames_)
+        names << f.procedure;
+    return names;
+}
+
+void TestErrorStack::ResetErrorStacks()
+{
+    chain_.reset();
+    ++resets_;
+}
+
+void TestErrorStack::RaiseException(int32_t inRaiseType, const QString& inComponent, const QString& inComponentVersion,
+                                    const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
+                                    const QString& inErrorDesc, int32_t inLineNum, const QVariant& vDiagnostics,
+                                    bool bVerbose)
+{
+    Frame f{inRaiseType,   inComponent, inComponentVersion, inModule, inProcedure,
+            inErrorNumber, inErrorDesc, inLineNum,          {},       bVerbose};
+    if (vDiagnostics.isValid() && !vDiagnostics.isNull()) {
+        for (const auto& d : vDiagnostics.toList())
+            f.diagnostics << d.toString();
+    }
+    frames_.append(f);
+    if (!chain_)
+        chain_.emplace();
+    chain_->append(f);
+    if (inRaiseType != 1)
+        return;
+
+    // The chain's number, description, line and diagnostics are its first report's.
+    const Frame& first = chain_->first();
+    component_ = first.component;
+    componentVersion_ = first.version;
+    source_ = first.module + QLatin1Char(':') + first.procedure + QStringLiteral("()");
+    lineNumber_ = first.line;
+    errNumber_ = first.number;
+    errDesc_ = first.description;
+    errDiag_.clear();
+    for (const auto& d : first.diagnostics)
+        errDiag_ += d + CRLF;
+    callStack_.clear();
+    for (int i = 0; i < chain_->size(); ++i) {
+        const Frame& c = chain_->at(i);
+        callStack_ +=
+            QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(c.component, c.version, c.module, c.procedure) + CRLF;
+    }
+    ResetErrorStacks();
+}
+
+void TestSettings::REGBeginTrans()
+{
+    if (saved_)
+        throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("Already started a Registry Transaction!"));
+    saved_.emplace(user, system);
+}
+
+void TestSettings::REGCommitTrans()
+{
+    saved_.reset();
+}
+
+void TestSettings::REGRollback()
+{
+    if (saved_)
+        std::tie(user, system) = *saved_;
+    saved_.reset();
+}
+
+void TestSettings::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
+{
+    user[nSetting] = settingText(vVal);
+}
+
+QVariant TestSettings::GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting,
+                                      const QVariant& vDefaultVal)
+{
+    const QString stored = user.value(nSetting).trimmed();
+    if (!stored.isEmpty())
+        return stored;
+    return settingText(vDefaultVal);
+}
+
+void TestSettings::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
+{
+    system[nSetting] = settingText(vVal);
+}
+
+QVariant TestSettings::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting)
+{
+    return system.value(nSetting).trimmed();
+}
+
+void TestSettings::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
+{
+    vale[nSetting] = settingText(vVal);
+}
+
+QVariant TestSettings::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting)
+{
+    return vale.value(nSetting);
+}
+
+TestSession::TestSession() : errors_(new TestErrorStack), settings_(new TestSettings) {}
+
+TestSession::~TestSession() = default;
+
+QVariant TestSession::sysColor(int32_t inSysColorType)
+{
+    static const QMap<int32_t, QString> defaults{{501, QStringLiteral("&HCFE0D6")},
+                                                 {502, QStringLiteral("&HE0E0E0")},
+                                                 {503, QStringLiteral("&H8000000F")},
+                                                 {504, QStringLiteral("&H8000000F")},
+                                                 {505, QStringLiteral("&H00808000")}};
+    if (!defaults.contains(inSysColorType))
+        return {};
+    const QVariant text = settings_->GetUserSetting(this, inSysColorType, defaults.value(inSysColorType));
+    return colourNumber(text.toString());
+}
+
+void TestSession::setSysColor(int32_t inSysColorType, const QVariant& RHS)
+{
+    settings_->SaveUserSetting(this, inSysColorType, RHS);
+}
+
+QPixmap TestSession::IconClickable()
+{
+    if (!icon_) {
+        QPixmap hand(32, 32);
+        hand.fill(Qt::white);
+        QPainter p(&hand);
+        p.setPen(Qt::black);
+        p.drawRect(10, 4, 6, 24);
+        icon_ = hand;
+    }
+    return *icon_;
+}
+
+void TestSession::RaiseException(int32_t inRaiseType, const QString& inComponent, const QString& inComponentVersion,
+                                 const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
+                                 const QString& inErrorDesc, int32_t inLineNum, QVariantList& vDiagnostics)
+{
+    errors_->RaiseException(inRaiseType, inComponent, inComponentVersion, inModule, inProcedure, inErrorNumber,
+                            inErrorDesc, inLineNum, vDiagnostics, cLineArgs_.contains(QLatin1String("ERRVERBOSE")));
+    if (inRaiseType == 1)
+        errors_->ResetErrorStacks();
+}
+
+int32_t TestSession::DurationFormat()
+{
+    const QString text = settings_->GetUserSetting(this, 1100).toString();
+    return text.isEmpty() ? 1 : colourNumber(text);
+}
+
+void TestSession::setDurationFormat(int32_t RHS)
+{
+    settings_->SaveUserSetting(this, 1100, RHS);
+}
+
+void TestSession::TerminateSession()
+{
+    db_ = nullptr;
+    ++terminations_;
+}
+
+void TestSession::setSysFirstDayOfWeek(const QString& RHS)
+{
+    // The leading number, blanks anywhere skipped; no number gives 0.
+    QString text = RHS;
+    text.remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
+    const auto m = QRegularExpression(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)")).match(text);
+    firstDayOfWeek_ = m.hasMatch() ? QString::number(m.captured(0).toDouble()) : QStringLiteral("0");
+}
+
+QString TestSession::sysDurationFormat(float nHours)
+{
+    const int32_t format = DurationFormat();
+    if (format == 1)
+        return QLocale().toString(static_cast<double>(nHours), 'f', 2);
+    if (format == 2) {
+        // The whole part is rounded down and the minutes are not carried (1.999 gives 01:60).
+        const float whole = std::floor(nHours);
+        const long minutes = std::lrint((nHours - whole) * 60.0f);
+        const long hours = static_cast<long>(whole);
+        return QStringLiteral("%1%2:%3")
+            .arg(hours < 0 ? QStringLiteral("-") : QString())
+            .arg(std::labs(hours), 2, 10, QLatin1Char('0'))
+            .arg(minutes, 2, 10, QLatin1Char('0'));
+    }
+    return {};
+}
+
+} // namespace qvtest
