@@ -1,8 +1,15 @@
 // The SQL corpus: the components' statements and the answers the seeded data file must give.
 #include "Corpus.h"
 #include "TestEnv.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
 
 #include <QDir>
+#include <QHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <iostream>
 
 namespace {
 
@@ -10,7 +17,7 @@ using namespace sqlcorpus;
 
 QString corpusFile(const char* name)
 {
-    return QDir(qvtest::testFolder()).filePath(QString::fromLatin1(name));
+    return QDir(QStringLiteral(QV_SQLCORPUS_DIR)).filePath(QString::fromLatin1(name));
 }
 
 // The deliverables whose statements the corpus holds.
@@ -63,5 +70,119 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     EXPECT_TRUE(failedChecks(s, failed, QString()).isEmpty());
     EXPECT_EQ(failedChecks(s, right, QString()).size(), 1);
 }
+
+// The engine's answer to one statement: recordsets as the components open them (the
+// forward reads with type 5, the editable ones with type 1), others executed.
+Answer run(dao::Database& db, const Statement& s, const QString& folder)
+{
+    Answer a;
+    QString sql = s.sql;
+    sql.replace(QLatin1String("${DIR}"), folder);
+    try {
+        if (s.kind == QLatin1String("exec")) {
+            db.execute(sql);
+            a.affected = db.recordsAffected();
+            return a;
+        }
+        const auto type = s.kind == QLatin1String("read") ? dao::RecordsetType::Dynaset : dao::RecordsetType::Default;
+        const auto rs = db.openRecordset(sql, type, dao::LockEdit::Pessimistic);
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            a.names.append(rs->fieldName(i));
+        for (; !rs->isEOF(); rs->moveNext()) {
+            QVariantList row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row.append(rs->value(i));
+            a.rows.append(row);
+        }
+    } catch (const com::ComError& e) {
+        a.error = e;
+    }
+    return a;
+}
+
+// The engine's known gaps: case name -> what goes wrong.
+QHash<QString, QString> engineGaps()
+{
+    QHash<QString, QString> gaps;
+    QFile f(corpusFile("engine-gaps.tsv"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (!line.isEmpty() && !line.startsWith('#'))
+                gaps.insert(line.section('\t', 0, 0), line.section('\t', 1));
+        }
+    return gaps;
+}
+
+// One data file for the whole corpus, with the system's tables and the seed; every case runs
+// in a transaction that is rolled back, so each one sees the seed as it is.
+class SqlCorpusCase : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        db_ = new std::shared_ptr<dao::Database>(dao::Database::create(dir_->filePath("QUORVALE.DAT")));
+        for (const char* script : {"schema.sql", "seed.sql"})
+            for (const QString& sql : readScript(corpusFile(script))) {
+                try {
+                    (*db_)->execute(sql);
+                } catch (const com::ComError& e) {
+                    setupFailures_.append(QStringLiteral("%1: %2\n  error %3: %4")
+                                              .arg(script, sql)
+                                              .arg(e.number())
+                                              .arg(e.description()));
+                }
+            }
+    }
+    static void TearDownTestSuite()
+    {
+        delete db_;
+        delete dir_;
+    }
+
+    static QTemporaryDir* dir_;
+    static std::shared_ptr<dao::Database>* db_;
+    static QStringList setupFailures_;
+};
+
+QTemporaryDir* SqlCorpusCase::dir_ = nullptr;
+std::shared_ptr<dao::Database>* SqlCorpusCase::db_ = nullptr;
+QStringList SqlCorpusCase::setupFailures_;
+
+TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
+{
+    static const QHash<QString, QString> gaps = engineGaps();
+    if (!setupFailures_.isEmpty()) {
+        if (gaps.contains("schema"))
+            GTEST_SKIP() << "the data file cannot be built: " << gaps.value("schema").toStdString() << "\n"
+                         << setupFailures_.first().toStdString();
+        FAIL() << setupFailures_.join('\n').toStdString();
+    }
+    const Case& c = GetParam();
+    dao::Database& db = **db_;
+    QFile::remove(dir_->filePath("export.xls"));
+    QStringList failures;
+    db.beginTrans();
+    for (const Statement& s : c.statements) {
+        const Answer a = run(db, s, dir_->path());
+        for (const QString& f : failedChecks(s, a, dir_->path()))
+            failures.append(QStringLiteral("%1 (corpus line %2)\n  %3\n  %4").arg(s.component).arg(s.line).arg(s.sql, f));
+    }
+    db.rollback();
+    if (gaps.contains(c.name)) {
+        if (failures.isEmpty())
+            std::cout << "[   NOTE   ] " << c.name.toStdString() << " passes now: its line in engine-gaps.tsv can go\n";
+        else
+            GTEST_SKIP() << "known engine gap: " << gaps.value(c.name).toStdString() << "\n"
+                         << failures.join('\n').toStdString();
+    }
+    for (const QString& f : failures)
+        ADD_FAILURE() << f.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, SqlCorpusCase, ::testing::ValuesIn(readCorpus(corpusFile("corpus.tsv")).toVector()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return QString(info.param.name).replace('-', '_').toStdString();
+                         });
 
 }  // namespace
