@@ -171,6 +171,12 @@ Database::~Database() { d->closeNow(); }
 
 std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bool readOnly, const QString& connect)
 {
+    return openFile(path, exclusive, readOnly, connect, true);
+}
+
+std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive, bool readOnly,
+                                             const QString& connect, bool checkPassword)
+{
     checkFileFormat(path);
     std::shared_ptr<Database> db(new Database());
     db->d->path = path;
@@ -203,7 +209,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
             detail::run(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         }
         const QString verifier = readVerifier(h);
-        if (!verifier.isEmpty() && !verifierAccepts(verifier, passwordOf(connect)))
+        if (checkPassword && !verifier.isEmpty() && !verifierAccepts(verifier, passwordOf(connect)))
             throw jetError(ERR_NOT_VALID_PASSWORD);
         registerJetFunctions(h);
     } catch (...) {
@@ -368,7 +374,7 @@ QString engineVersion() { return QStringLiteral("3.5"); }
 
 void repairDatabase(const QString& path)
 {
-    auto db = Database::open(path, true, false, QString());
+    auto db = Database::openFile(path, true, false, QString(), false);
     sqlite3* h = db->handle();
     detail::Statement s(h, QStringLiteral("PRAGMA integrity_check"), QString());
     QString result = s.step() ? s.text(0) : QString();

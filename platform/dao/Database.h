@@ -76,6 +76,9 @@ public:
 private:
     Database();
     friend class Recordset;
+    friend void repairDatabase(const QString& path);
+    static std::shared_ptr<Database> openFile(const QString& path, bool exclusive, bool readOnly,
+                                              const QString& connect, bool checkPassword);
     // Recordsets register, so that close() finalizes their statements.
     void attach(Recordset* r);
     void detach(Recordset* r);

@@ -431,9 +431,9 @@ bool isDdl(const QString& firstWord)
 void executeDdl(sqlite3* db, const QString& jetSql)
 {
     Cursor probe(jetSql, ERR_SYNTAX_CREATE_TABLE);
-    probe.next();
+    const bool alter = probe.next().is("ALTER");
     const Token what = probe.peek();
-    if (what.is("TABLE") || what.is("UNIQUE") || what.is("INDEX")) {
+    if (!alter) {
         Cursor c(jetSql, what.is("TABLE") ? ERR_SYNTAX_CREATE_TABLE : ERR_SYNTAX_CREATE_INDEX);
         if (c.accept("CREATE")) {
             if (c.accept("TABLE"))

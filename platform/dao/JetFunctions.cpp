@@ -390,6 +390,11 @@ QString formatValue(const QVariant& value, const QString& pattern)
     const double x = value.toDouble(&ok);
     if (!ok)
         return value.toString();
+    static const char* numberNames[] = {"fixed", "standard", "percent", "general number", "currency",
+                                        "yes/no", "true/false", "on/off"};
+    for (const char* n : numberNames)
+        if (pattern.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return formatNumber(x, pattern);
     if (isDatePattern(pattern) && !pattern.contains('0') && !pattern.contains('#'))
         return formatDate(fromSerial(x), pattern);
     return formatNumber(x, pattern);
@@ -828,6 +833,11 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, s.left(end).toDouble());
 }
 
+void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
+}
+
 void add(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
          bool deterministic = true)
 {
@@ -877,6 +887,7 @@ void registerJetFunctions(sqlite3* db)
     add(db, "jet_nz", 1, fnNz);
     add(db, "jet_nz", 2, fnNz);
     add(db, "jet_val", 1, fnVal);
+    add(db, "jet_isnull", 1, fnIsNull);
 }
 
 }  // namespace dao

@@ -521,8 +521,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     }
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
-    d->db->attach(this);
     d->stepStream();
+    d->db->attach(this);  // only once constructed: a failing first row leaves nothing registered
 }
 
 Recordset::~Recordset() { release(); }
@@ -530,7 +530,7 @@ Recordset::~Recordset() { release(); }
 void Recordset::release()
 {
     d->stmt.finalize();
-    if (d->open) {
+    if (d->open && d->db) {
         d->open = false;
         d->db->detach(this);
     }

@@ -184,7 +184,7 @@ const QHash<QString, QString>& functionNames()
         {"LEN", "length"},            {"TRIM", "trim"},           {"LTRIM", "ltrim"},
         {"RTRIM", "rtrim"},           {"LEFT", "jet_left"},       {"RIGHT", "jet_right"},
         {"MID", "jet_mid"},           {"INSTR", "jet_instr"},     {"NZ", "jet_nz"},
-        {"VAL", "jet_val"},           {"SGN", "sign"},
+        {"VAL", "jet_val"},           {"SGN", "sign"},            {"ISNULL", "jet_isnull"},
     };
     return names;
 }
