@@ -52,8 +52,8 @@ std::optional<Check> parseCheck(const QString& text)
 }
 
 const QStringList KNOWN_CHECKS = {"rows", "names", "col", "colset", "cell", "affected", "error",
-                                  "sheets", "sheet", "sheetcell"};
-const QList<int> CHECK_INDEXES = {0, 0, 1, 1, 2, 0, 0, 0, 1, 3};
+                                  "sheets", "sheet", "sheetcell", "find"};
+const QList<int> CHECK_INDEXES = {0, 0, 1, 1, 2, 0, 0, 0, 1, 3, 2};
 
 int columnIndex(const QStringList& names, const QString& column)
 {
@@ -147,6 +147,15 @@ QString valueText(const QVariant& v)
     }
 }
 
+QStringList findCriteria(const Statement& s)
+{
+    QStringList criteria;
+    for (const QString& text : s.checks)
+        if (const auto c = parseCheck(text); c && c->key == QLatin1String("find") && !c->indexes.isEmpty())
+            criteria.append(c->indexes[0]);
+    return criteria;
+}
+
 bool checksAreKnown(const Statement& s, QString* unknown)
 {
     for (const QString& text : s.checks) {
@@ -222,6 +231,14 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
             }
             if (!ok)
                 fail(text, shown(*values));
+        } else if (c.key == QLatin1String("find")) {
+            const QVariantList row = a.found.value(c.indexes[0]);
+            const int i = columnIndex(a.names, c.indexes[1]);
+            const QString got = row.isEmpty() ? QStringLiteral("<nomatch>")
+                                : i >= 0 && i < row.size() ? valueText(row[i])
+                                                           : QStringLiteral("<no column>");
+            if (!matches(got, c.value))
+                fail(text, got);
         } else if (c.key == QLatin1String("cell")) {
             const int r = c.indexes[0].toInt();
             const auto values = column(c.indexes[1]);

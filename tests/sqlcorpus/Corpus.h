@@ -3,6 +3,7 @@
 
 #include "com/ComError.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,8 @@ struct Answer {
     QList<QVariantList> rows;
     int affected = 0;
     std::optional<com::ComError> error;
+    // The row FindFirst made current for each criteria text of a find check; empty: NoMatch.
+    QHash<QString, QVariantList> found;
 };
 
 // The cases of a corpus file in file order; a malformed line fails with its number.
@@ -48,6 +51,9 @@ QString valueText(const QVariant& v);
 // The failed checks of a statement's answer, each as one line; empty when all hold.
 // `folder` stands for ${DIR}.
 QStringList failedChecks(const Statement& s, const Answer& a, const QString& folder);
+
+// The criteria texts of the statement's find checks, for FindFirst on its recordset.
+QStringList findCriteria(const Statement& s);
 
 // Whether every check of the statement is one failedChecks knows.
 bool checksAreKnown(const Statement& s, QString* unknown);

@@ -69,6 +69,14 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     s.checks = {"error=*"};
     EXPECT_TRUE(failedChecks(s, failed, QString()).isEmpty());
     EXPECT_EQ(failedChecks(s, right, QString()).size(), 1);
+
+    s.checks = {"find[a=2.5][b]=<null>", "find[a=9][0]=<nomatch>"};
+    EXPECT_EQ(findCriteria(s), (QStringList{"a=2.5", "a=9"}));
+    right.found = {{"a=2.5", right.rows[1]}, {"a=9", {}}};
+    EXPECT_TRUE(failedChecks(s, right, QString()).isEmpty());
+    right.found["a=9"] = right.rows[0];
+    right.found["a=2.5"] = right.rows[0];
+    EXPECT_EQ(failedChecks(s, right, QString()).size(), 2);
 }
 
 // The engine's answer to one statement: recordsets as the components open them (the
@@ -93,6 +101,14 @@ Answer run(dao::Database& db, const Statement& s, const QString& folder)
             for (int i = 0; i < rs->fieldCount(); ++i)
                 row.append(rs->value(i));
             a.rows.append(row);
+        }
+        for (const QString& criteria : findCriteria(s)) {
+            const auto found = db.openRecordset(sql, type, dao::LockEdit::Pessimistic);
+            found->findFirst(criteria);
+            QVariantList row;
+            for (int i = 0; !found->noMatch() && i < found->fieldCount(); ++i)
+                row.append(found->value(i));
+            a.found.insert(criteria, row);
         }
     } catch (const com::ComError& e) {
         a.error = e;
