@@ -29,19 +29,24 @@ sqlite3* raw = nullptr;
 // The day every day and overlap query asks for: a working day in the middle of the data.
 const QDate DAY(2015, 6, 15);
 
-QString jetDay() { return QStringLiteral("%1/%2/%3").arg(DAY.month()).arg(DAY.day()).arg(DAY.year()); }
-QString rawDay() { return DAY.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); }
+QString jetDay()
+{
+    return QStringLiteral("%1/%2/%3").arg(DAY.month()).arg(DAY.day()).arg(DAY.year());
+}
+QString rawDay()
+{
+    return DAY.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+}
 
 const QString DURATION =
     QStringLiteral("Format$(Int(SL.HOURS), '00') & ':' & Format$(CInt((SL.HOURS - Int(SL.HOURS)) * 60), '00')");
-const QString RAW_DURATION = QStringLiteral(
-    "printf('%02d', CAST(SL.Hours AS INTEGER)) || ':' || "
-    "printf('%02d', CAST(round((SL.Hours - CAST(SL.Hours AS INTEGER)) * 60) AS INTEGER))");
-const QString RAW_JOINS = QStringLiteral(
-    " FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID"
-    " LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID"
-    " LEFT JOIN RATES RA ON SL.RateID = RA.RateID"
-    " LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID");
+const QString RAW_DURATION =
+    QStringLiteral("printf('%02d', CAST(SL.Hours AS INTEGER)) || ':' || "
+                   "printf('%02d', CAST(round((SL.Hours - CAST(SL.Hours AS INTEGER)) * 60) AS INTEGER))");
+const QString RAW_JOINS = QStringLiteral(" FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID"
+                                         " LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID"
+                                         " LEFT JOIN RATES RA ON SL.RateID = RA.RateID"
+                                         " LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID");
 const QString RAW_BAND =
     QStringLiteral("CASE WHEN RA.RateID IS NULL THEN '' ELSE RA.RateCode || '.' || RT.TableNumber END");
 
@@ -141,9 +146,8 @@ QString exportSql()
 QString rawExportSql()
 {
     return QStringLiteral("SELECT SL.DayDate, SL.StartTime, SL.EndTime, SL.Break, ") + RAW_DURATION +
-           QStringLiteral(", SL.Hours, ") + RAW_BAND +
-           QStringLiteral(", PR.ProjectName, AC.ActivityName, SL.Details") + RAW_JOINS +
-           QStringLiteral(" ORDER BY SL.DayDate, SL.StartTime");
+           QStringLiteral(", SL.Hours, ") + RAW_BAND + QStringLiteral(", PR.ProjectName, AC.ActivityName, SL.Details") +
+           RAW_JOINS + QStringLiteral(" ORDER BY SL.DayDate, SL.StartTime");
 }
 
 // Reads the whole result through the engine as the components do, field by field.
@@ -266,7 +270,7 @@ BENCHMARK_CAPTURE(rawQuery, SearchLike, rawSearchSql)->Unit(benchmark::kMillisec
 BENCHMARK(engineExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawExport)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

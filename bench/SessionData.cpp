@@ -21,13 +21,15 @@ QString jetDate(const QDate& d)
 
 QString hhmm(int minutes)
 {
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-const QStringList WORDS = {"review", "planning", "call", "design", "fix", "release", "meeting", "notes",
-                           "invoice", "report", "draft", "test", "support", "travel", "setup", "backup"};
+const QStringList WORDS = {"review",  "planning", "call",  "design", "fix",     "release", "meeting", "notes",
+                           "invoice", "report",   "draft", "test",   "support", "travel",  "setup",   "backup"};
 
-}  // namespace
+} // namespace
 
 int generateSessions(const QString& path, int sessions, int years)
 {
@@ -109,4 +111,4 @@ int generateSessions(const QString& path, int sessions, int years)
     return written;
 }
 
-}  // namespace bench
+} // namespace bench

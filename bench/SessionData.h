@@ -15,4 +15,4 @@ inline const QDate FIRST_DAY{2005, 1, 3};
 // details. Returns the number of sessions written.
 int generateSessions(const QString& path, int sessions = 300000, int years = 20);
 
-}  // namespace bench
+} // namespace bench

@@ -144,7 +144,7 @@ QList<Relationship> readRelationships(const Package& pkg, const QString& sourceP
     return rels;
 }
 
-}  // namespace
+} // namespace
 
 Workbook Package::workbook() const
 {
@@ -182,7 +182,7 @@ QByteArray appendToElement(const QByteArray& xml, const QString& parent,
                            const std::function<void(QXmlStreamAttributes&)>& editAttributes)
 {
     QXmlStreamReader in(xml);
-    in.setNamespaceProcessing(false);  // names, prefixes and declarations pass through unchanged
+    in.setNamespaceProcessing(false); // names, prefixes and declarations pass through unchanged
     QByteArray out;
     QXmlStreamWriter w(&out);
     int depth = 0;
@@ -269,7 +269,7 @@ QString resolveTarget(const QString& sourcePart, const QString& target)
     if (target.startsWith(QLatin1Char('/')))
         return target.mid(1);
     QStringList parts = sourcePart.split(QLatin1Char('/'));
-    parts.removeLast();  // the source's own name
+    parts.removeLast(); // the source's own name
     for (const auto& piece : target.split(QLatin1Char('/'))) {
         if (piece == QLatin1String("..")) {
             if (!parts.isEmpty())
@@ -286,4 +286,4 @@ QString relsPartOf(const QString& part)
     return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
 }
 
-}  // namespace dao::xlsx
+} // namespace dao::xlsx

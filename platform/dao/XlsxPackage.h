@@ -16,8 +16,7 @@ struct zip;
 namespace dao::xlsx {
 
 inline const QString MAIN_NS = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-inline const QString DOCREL_NS =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+inline const QString DOCREL_NS = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 inline const QString PKGREL_NS = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
 inline const QString CT_NS = QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
 inline const QString REL_OFFICE_DOCUMENT = DOCREL_NS + QStringLiteral("/officeDocument");
@@ -32,21 +31,21 @@ struct SheetRef {
     QString name;
     int sheetId = 0;
     QString relId;
-    QString part;  // entry name in the package: "xl/worksheets/sheet1.xml"
+    QString part; // entry name in the package: "xl/worksheets/sheet1.xml"
 };
 
 struct Relationship {
     QString id;
     QString type;
-    QString part;  // resolved entry name
+    QString part; // resolved entry name
 };
 
 struct Workbook {
-    QString part;      // "xl/workbook.xml"
-    QString relsPart;  // "xl/_rels/workbook.xml.rels"
+    QString part;     // "xl/workbook.xml"
+    QString relsPart; // "xl/_rels/workbook.xml.rels"
     QList<SheetRef> sheets;
     QList<Relationship> rels;
-    QString partOf(const QString& type) const;  // first related part of that type, or empty
+    QString partOf(const QString& type) const; // first related part of that type, or empty
 };
 
 // An open package; closes without changes unless commit() ran.
@@ -59,11 +58,11 @@ public:
     Package& operator=(const Package&) = delete;
 
     bool has(const QString& entry) const;
-    QByteArray read(const QString& entry) const;  // 3274 when the entry is missing
+    QByteArray read(const QString& entry) const; // 3274 when the entry is missing
     void write(const QString& entry, QByteArray data);
-    void writeFile(const QString& entry, const QString& filePath);  // read at commit
+    void writeFile(const QString& entry, const QString& filePath); // read at commit
     Workbook workbook() const;
-    void commit();  // 3051 when the file cannot be written
+    void commit(); // 3051 when the file cannot be written
 
 private:
     zip* zip_ = nullptr;
@@ -91,4 +90,4 @@ QString resolveTarget(const QString& sourcePart, const QString& target);
 // The relationships part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
 QString relsPartOf(const QString& part);
 
-}  // namespace dao::xlsx
+} // namespace dao::xlsx

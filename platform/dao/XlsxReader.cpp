@@ -83,7 +83,7 @@ QString dateText(double serial)
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-}  // namespace
+} // namespace
 
 QStringList xlsxSheetNames(const QString& workbookPath)
 {
@@ -188,4 +188,4 @@ QList<QStringList> readXlsxSheet(const QString& workbookPath, const QString& she
     return rows;
 }
 
-}  // namespace dao
+} // namespace dao

@@ -27,7 +27,8 @@ constexpr int FMT_DATE = 14;
 constexpr int FMT_DATETIME = 22;
 constexpr int FMT_TIME = 21;
 
-const QString CT_WORKSHEET = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+const QString CT_WORKSHEET =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
 const QString CT_STYLES = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
 
 QString qualified(const QString& prefix, const char* local)
@@ -39,8 +40,8 @@ QString qualified(const QString& prefix, const char* local)
 // framed by apostrophes.
 bool isValidSheetName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 31 || name.startsWith(QLatin1Char('\'')) ||
-        name.endsWith(QLatin1Char('\'')) || name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')) ||
+        name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
         return false;
     for (QChar c : name)
         if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 0x20)
@@ -72,7 +73,9 @@ QString cellText(const QString& s)
         }
         if (bad)
             out += QStringLiteral("_x%1_").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-        else if (u == '_' && escapeLike.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+        else if (u == '_' &&
+                 escapeLike.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                     .hasMatch())
             out += QLatin1String("_x005F_");
         else
             out += c;
@@ -138,8 +141,8 @@ public:
 
     void finish()
     {
-        w_.writeEndElement();  // sheetData
-        w_.writeEndElement();  // worksheet
+        w_.writeEndElement(); // sheetData
+        w_.writeEndElement(); // worksheet
         w_.writeEndDocument();
         if (w_.hasError())
             throw engineError(3051);
@@ -179,7 +182,7 @@ private:
     void cell(int column, const QVariant& v)
     {
         if (!v.isValid() || v.isNull())
-            return;  // Empty and Null leave the cell blank
+            return; // Empty and Null leave the cell blank
         switch (v.typeId()) {
         case QMetaType::Bool:
             start(column, "b", 0);
@@ -229,7 +232,7 @@ private:
         }
         default:
             if (const QString s = v.toString(); !s.isEmpty())
-                text(column, s);  // an empty text leaves the cell blank, as Null does
+                text(column, s); // an empty text leaves the cell blank, as Null does
         }
     }
 
@@ -329,11 +332,12 @@ void addRelationship(Package& pkg, Workbook& wb, const QString& type, const QStr
 void addContentType(Package& pkg, const QString& part, const QString& contentType)
 {
     const QString entry = QStringLiteral("[Content_Types].xml");
-    pkg.write(entry, appendToElement(pkg.read(entry), QStringLiteral("Types"), [&](QXmlStreamWriter& w, const QString& prefix) {
-                  w.writeEmptyElement(qualified(prefix, "Override"));
-                  w.writeAttribute(QStringLiteral("PartName"), QLatin1Char('/') + part);
-                  w.writeAttribute(QStringLiteral("ContentType"), contentType);
-              }));
+    pkg.write(entry, appendToElement(pkg.read(entry), QStringLiteral("Types"),
+                                     [&](QXmlStreamWriter& w, const QString& prefix) {
+                                         w.writeEmptyElement(qualified(prefix, "Override"));
+                                         w.writeAttribute(QStringLiteral("PartName"), QLatin1Char('/') + part);
+                                         w.writeAttribute(QStringLiteral("ContentType"), contentType);
+                                     }));
 }
 
 QString freePart(const Package& pkg, const QString& stem)
@@ -383,7 +387,7 @@ DateStyles dateStyles(Package& pkg, Workbook& wb)
                         plain = plain && a.value(QLatin1String(k)).toInt() == 0;
                     formats.append(plain ? a.value(QLatin1String("numFmtId")).toInt() : -1);
                 } else if (xfsDepth >= 0 && depth == xfsDepth + 2 && !formats.isEmpty()) {
-                    formats.last() = -1;  // alignment or protection of its own
+                    formats.last() = -1; // alignment or protection of its own
                 }
             } else if (t == QXmlStreamReader::EndElement) {
                 if (depth == xfsDepth)
@@ -434,7 +438,7 @@ DateStyles dateStyles(Package& pkg, Workbook& wb)
     return styles;
 }
 
-}  // namespace
+} // namespace
 
 void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const QStringList& columnNames,
                     const std::function<bool(QVariantList& row)>& nextRow)
@@ -491,7 +495,8 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
     const bool declare = relPrefix.isNull() || relPrefix.isEmpty();
     if (declare)
         relPrefix = QStringLiteral("r");
-    pkg.write(wb.part, appendToElement(workbookXml, QStringLiteral("sheets"), [&](QXmlStreamWriter& w, const QString& prefix) {
+    pkg.write(wb.part,
+              appendToElement(workbookXml, QStringLiteral("sheets"), [&](QXmlStreamWriter& w, const QString& prefix) {
                   w.writeEmptyElement(qualified(prefix, "sheet"));
                   if (declare)
                       w.writeAttribute(QStringLiteral("xmlns:r"), DOCREL_NS);
@@ -502,4 +507,4 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
     pkg.commit();
 }
 
-}  // namespace dao
+} // namespace dao

@@ -23,4 +23,4 @@ QV_PLATFORM_EXPORT void writeXlsxSheet(const QString& workbookPath, const QStrin
                                        const QStringList& columnNames,
                                        const std::function<bool(QVariantList& row)>& nextRow);
 
-}  // namespace dao
+} // namespace dao

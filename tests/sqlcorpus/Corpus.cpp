@@ -51,8 +51,8 @@ std::optional<Check> parseCheck(const QString& text)
     return c;
 }
 
-const QStringList KNOWN_CHECKS = {"rows", "names", "col", "colset", "cell", "affected", "error",
-                                  "sheets", "sheet", "sheetcell", "find"};
+const QStringList KNOWN_CHECKS = {"rows",  "names",  "col",   "colset",    "cell", "affected",
+                                  "error", "sheets", "sheet", "sheetcell", "find"};
 const QList<int> CHECK_INDEXES = {0, 0, 1, 1, 2, 0, 0, 0, 1, 3, 2};
 
 int columnIndex(const QStringList& names, const QString& column)
@@ -89,7 +89,7 @@ QString shown(const QStringList& values)
     return values.join(QLatin1Char('|'));
 }
 
-}  // namespace
+} // namespace
 
 QList<Case> readCorpus(const QString& path)
 {
@@ -101,7 +101,8 @@ QList<Case> readCorpus(const QString& path)
             continue;
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() != 5)
-            throw std::runtime_error(QStringLiteral("corpus line %1: %2 fields").arg(n + 1).arg(f.size()).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("corpus line %1: %2 fields").arg(n + 1).arg(f.size()).toStdString());
         Statement s{n + 1, f[0], f[1], f[2], f[3], f[4].split(QStringLiteral("; "))};
         if (cases.isEmpty() || cases.last().name != s.caseName)
             cases.append({s.caseName, {}});
@@ -179,7 +180,8 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
     const bool expectsError = std::any_of(s.checks.begin(), s.checks.end(),
                                           [](const QString& c) { return c.startsWith(QLatin1String("error=")); });
     if (a.error && !expectsError) {
-        fail(QStringLiteral("success"), QStringLiteral("error %1: %2").arg(a.error->number()).arg(a.error->description()));
+        fail(QStringLiteral("success"),
+             QStringLiteral("error %1: %2").arg(a.error->number()).arg(a.error->description()));
         return failed;
     }
     for (const QString& text : s.checks) {
@@ -221,7 +223,8 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
             } else if (ok) {
                 QStringList left = *values;
                 for (const auto& e : expected) {
-                    const auto hit = std::find_if(left.begin(), left.end(), [&](const QString& g) { return matches(g, e); });
+                    const auto hit =
+                        std::find_if(left.begin(), left.end(), [&](const QString& g) { return matches(g, e); });
                     if (hit == left.end()) {
                         ok = false;
                         break;
@@ -234,7 +237,7 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
         } else if (c.key == QLatin1String("find")) {
             const QVariantList row = a.found.value(c.indexes[0]);
             const int i = columnIndex(a.names, c.indexes[1]);
-            const QString got = row.isEmpty() ? QStringLiteral("<nomatch>")
+            const QString got = row.isEmpty()              ? QStringLiteral("<nomatch>")
                                 : i >= 0 && i < row.size() ? valueText(row[i])
                                                            : QStringLiteral("<no column>");
             if (!matches(got, c.value))
@@ -262,7 +265,8 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
                         fail(text, QStringLiteral("%1 rows").arg(rows.size()));
                 } else {
                     const int r = c.indexes[1].toInt(), col = c.indexes[2].toInt();
-                    const QString got = r < rows.size() && col < rows[r].size() ? rows[r][col] : QStringLiteral("<none>");
+                    const QString got =
+                        r < rows.size() && col < rows[r].size() ? rows[r][col] : QStringLiteral("<none>");
                     if (!matches(got, c.value))
                         fail(text, got);
                 }
@@ -274,4 +278,4 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
     return failed;
 }
 
-}  // namespace sqlcorpus
+} // namespace sqlcorpus

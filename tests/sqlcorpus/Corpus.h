@@ -17,10 +17,10 @@ namespace sqlcorpus {
 struct Statement {
     int line = 0;
     QString caseName;
-    QString component;  // "qvRecorder.frmRecorder.BrowserListSQL"
-    QString kind;       // read, edit or exec
+    QString component; // "qvRecorder.frmRecorder.BrowserListSQL"
+    QString kind;      // read, edit or exec
     QString sql;
-    QStringList checks;  // "rows=3", "cell[0][NAME]=x", ...
+    QStringList checks; // "rows=3", "cell[0][NAME]=x", ...
 };
 
 struct Case {
@@ -58,4 +58,4 @@ QStringList findCriteria(const Statement& s);
 // Whether every check of the statement is one failedChecks knows.
 bool checksAreKnown(const Statement& s, QString* unknown);
 
-}  // namespace sqlcorpus
+} // namespace sqlcorpus

@@ -5,8 +5,8 @@
 #include "dao/Recordset.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -21,8 +21,8 @@ QString corpusFile(const char* name)
 }
 
 // The deliverables whose statements the corpus holds.
-const QStringList COMPONENTS = {"qvSettings", "qvSchemaManager", "qvSessions", "qvSessionLookups", "qvRecorder",
-                                "qvToDoList", "qvSearch", "wbnExportXLS"};
+const QStringList COMPONENTS = {"qvSettings", "qvSchemaManager", "qvSessions", "qvSessionLookups",
+                                "qvRecorder", "qvToDoList",      "qvSearch",   "wbnExportXLS"};
 
 TEST(SqlCorpus, EveryStatementIsWellFormed)
 {
@@ -57,9 +57,9 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     Answer wrong = right;
     wrong.rows[1][1] = QString("y");
     wrong.rows[0][0] = 3;
-    EXPECT_EQ(failedChecks(s, wrong, QString()).size(), 3);  // col, colset, cell
+    EXPECT_EQ(failedChecks(s, wrong, QString()).size(), 3); // col, colset, cell
     wrong.rows.removeLast();
-    EXPECT_EQ(failedChecks(s, wrong, QString()).size(), 4);  // and rows
+    EXPECT_EQ(failedChecks(s, wrong, QString()).size(), 4); // and rows
 
     Answer failed;
     failed.error = com::ComError(3022, "DAO.Database", "duplicate");
@@ -143,10 +143,8 @@ protected:
                 try {
                     (*db_)->execute(sql);
                 } catch (const com::ComError& e) {
-                    setupFailures_.append(QStringLiteral("%1: %2\n  error %3: %4")
-                                              .arg(script, sql)
-                                              .arg(e.number())
-                                              .arg(e.description()));
+                    setupFailures_.append(
+                        QStringLiteral("%1: %2\n  error %3: %4").arg(script, sql).arg(e.number()).arg(e.description()));
                 }
             }
     }
@@ -182,7 +180,8 @@ TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
     for (const Statement& s : c.statements) {
         const Answer a = run(db, s, dir_->path());
         for (const QString& f : failedChecks(s, a, dir_->path()))
-            failures.append(QStringLiteral("%1 (corpus line %2)\n  %3\n  %4").arg(s.component).arg(s.line).arg(s.sql, f));
+            failures.append(
+                QStringLiteral("%1 (corpus line %2)\n  %3\n  %4").arg(s.component).arg(s.line).arg(s.sql, f));
     }
     db.rollback();
     if (gaps.contains(c.name)) {
@@ -201,4 +200,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, SqlCorpusCase, ::testing::ValuesIn(readCorpus(c
                              return QString(info.param.name).replace('-', '_').toStdString();
                          });
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // The spreadsheet driver: typed cells, sheets added to existing workbooks, refused names and files.
+#include "dao/XlsxWriter.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/XlsxReader.h"
-#include "dao/XlsxWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -142,7 +142,8 @@ TEST_F(Xlsx, ForeignWorkbookKeepsItsSheetAndGainsOne)
     EXPECT_EQ(dao::readXlsxSheet(file, "Budget")[2], (QStringList{"", "Rent", "950.5"}));
     EXPECT_EQ(dao::readXlsxSheet(file, "qvExport"), (QList<QStringList>{{"When"}, {"2003-03-05 08:00:00"}}));
     const QString workbook = QString::fromUtf8(entry(file, "xl/workbook.xml"));
-    EXPECT_TRUE(workbook.contains(R"(<x:sheet name="qvExport" sheetId="4" rel:id="rId3"/></x:sheets><x:definedNames/>)"))
+    EXPECT_TRUE(
+        workbook.contains(R"(<x:sheet name="qvExport" sheetId="4" rel:id="rId3"/></x:sheets><x:definedNames/>)"))
         << workbook.toStdString();
     const QString styles = QString::fromUtf8(entry(file, "xl/styles.xml"));
     EXPECT_TRUE(styles.contains(R"(<x:cellXfs count="6">)")) << styles.toStdString();
@@ -156,8 +157,8 @@ TEST_F(Xlsx, RefusalsLeaveTheFileAsItWas)
     const QByteArray before = fileBytes(book);
 
     EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(book, "QVEXPORT1", {"A"}, rowsOf({})); }), 3010);
-    for (const char* name : {"", "a:b", "a/b", "a\\b", "a?b", "a*b", "[a]", "'a", "a'", "History",
-                             "abcdefghijklmnopqrstuvwxyz123456"})
+    for (const char* name :
+         {"", "a:b", "a/b", "a\\b", "a?b", "a*b", "[a]", "'a", "a'", "History", "abcdefghijklmnopqrstuvwxyz123456"})
         EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(book, name, {"A"}, rowsOf({})); }), 3125) << name;
     // A row source that fails half-way (the engine's error) writes nothing.
     int calls = 0;
@@ -233,4 +234,4 @@ TEST_F(Xlsx, SpreadsheetProgramOpensTheWorkbook)
     EXPECT_EQ(fileBytes(env.path("out/check.csv")).trimmed(), QByteArray("A,B\nx,2.5"));
 }
 
-}  // namespace
+} // namespace
