@@ -24,10 +24,8 @@ QV_PLATFORM_EXPORT QDateTime parseStoredDate(const QString& text);
 // The stored text of a date and time.
 QV_PLATFORM_EXPORT QString storedDateText(const QDateTime& value);
 
-// Jet's Format(value, pattern) for the patterns the system sends ("Fixed", "00",
-// "Short Date", ...). The value is a number, a date, or a text that holds one.
-// Written here since the engine needs it inside SQLite; the run time's own rules would be
-// the one place for it.
+// Jet's Format(value, pattern): the run time's Format (platform/vb), with stored dates and
+// numbers in texts read as what they hold.
 QV_PLATFORM_EXPORT QString formatValue(const QVariant& value, const QString& pattern);
 
 }  // namespace dao

@@ -5,7 +5,8 @@
 
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
+#include "vb/Conversion.h"
+#include "vb/Format.h"
 #include <cmath>
 
 namespace qvtest {
@@ -205,17 +206,14 @@ void TestSession::TerminateSession()
 void TestSession::setSysFirstDayOfWeek(const QString& RHS)
 {
     // The leading number, blanks anywhere skipped; no number gives 0.
-    QString text = RHS;
-    text.remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
-    const auto m = QRegularExpression(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)")).match(text);
-    firstDayOfWeek_ = m.hasMatch() ? QString::number(m.captured(0).toDouble()) : QStringLiteral("0");
+    firstDayOfWeek_ = QString::number(vb::Val(RHS));
 }
 
 QString TestSession::sysDurationFormat(float nHours)
 {
     const int32_t format = DurationFormat();
     if (format == 1)
-        return QLocale().toString(static_cast<double>(nHours), 'f', 2);
+        return vb::Format(QVariant(nHours), QStringLiteral("#0.00"));
     if (format == 2) {
         // The whole part is rounded down and the minutes are not carried (1.999 gives 01:60).
         const float whole = std::floor(nHours);

@@ -1,0 +1,16 @@
+// The connect and total time limits of a post (system settings).
+#pragma once
+
+#include <cstdint>
+
+namespace qvINet {
+
+struct InetLimits {
+    int32_t connectMs = 10000;
+    int32_t totalMs = 60000;
+};
+
+// Read at every post, so a changed setting holds for the next one.
+InetLimits readInetLimits();
+
+} // namespace qvINet

@@ -1,0 +1,201 @@
+// A small HTTP server on 127.0.0.1 for the post tests: records each request, answers as told.
+#include "LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace qvtest {
+
+namespace {
+// Waits up to ms for data; false when nothing came.
+bool readable(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+}
+
+// The length of the request so far when its headers and body are all in, else -1.
+qsizetype completeLength(const QByteArray& data)
+{
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0)
+        return -1;
+    qsizetype length = 0;
+    for (const QByteArray& line : data.left(end).split('\n'))
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    const qsizetype total = end + 4 + length;
+    return data.size() >= total ? total : -1;
+}
+// A fresh key and a self-signed certificate for 127.0.0.1, made for each connection.
+SSL_CTX* selfSignedContext()
+{
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    SSL_CTX_use_certificate(ctx, cert);
+    SSL_CTX_use_PrivateKey(ctx, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ctx;
+}
+} // namespace
+
+LoopbackServer::LoopbackServer()
+{
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 8) != 0)
+        throw std::runtime_error("loopback server cannot listen");
+    socklen_t len = sizeof addr;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+}
+
+void LoopbackServer::answer(Mode mode, QByteArray reply)
+{
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+    reply_ = std::move(reply);
+}
+
+QList<QByteArray> LoopbackServer::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+QByteArray LoopbackServer::reply(const QByteArray& status, const QByteArray& body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+void LoopbackServer::run()
+{
+    while (!stop_) {
+        if (!readable(listener_, 50))
+            continue;
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client >= 0) {
+            Mode mode;
+            {
+                std::lock_guard lock(mutex_);
+                mode = mode_;
+            }
+            if (mode == Mode::TlsReply)
+                serveTls(client);
+            else
+                serve(client);
+            ::close(client);
+        }
+    }
+}
+
+void LoopbackServer::serve(int client)
+{
+    Mode mode;
+    QByteArray reply;
+    {
+        std::lock_guard lock(mutex_);
+        mode = mode_;
+        reply = reply_;
+        requests_.append(QByteArray());
+    }
+    QByteArray got;
+    char buffer[4096];
+    while (!stop_ && completeLength(got) < 0) {
+        if (!readable(client, 50))
+            continue;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        got.append(buffer, n);
+        {
+            std::lock_guard lock(mutex_);
+            requests_.last() = got;
+        }
+        if (mode == Mode::HangUp)
+            return;
+    }
+    switch (mode) {
+    case Mode::Reply:
+        ::send(client, reply.constData(), reply.size(), MSG_NOSIGNAL);
+        break;
+    case Mode::CloseMidway:
+        ::send(client, reply.constData(), reply.size() / 2, MSG_NOSIGNAL);
+        break;
+    case Mode::Silent:
+        // Holds the connection open until the client gives up.
+        while (!stop_) {
+            if (readable(client, 50) && ::recv(client, buffer, sizeof buffer, 0) <= 0)
+                break;
+        }
+        break;
+    case Mode::HangUp:
+    case Mode::TlsReply:
+        break;
+    }
+}
+
+void LoopbackServer::serveTls(int client)
+{
+    SSL_CTX* ctx = selfSignedContext();
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, client);
+    if (SSL_accept(ssl) == 1) {
+        QByteArray got;
+        char buffer[4096];
+        while (completeLength(got) < 0) {
+            const int n = SSL_read(ssl, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        QByteArray reply;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.append(got);
+            reply = reply_;
+        }
+        SSL_write(ssl, reply.constData(), static_cast<int>(reply.size()));
+        SSL_shutdown(ssl);
+    } else {
+        ++refusedHandshakes_;
+    }
+    SSL_free(ssl);
+    SSL_CTX_free(ctx);
+}
+
+} // namespace qvtest

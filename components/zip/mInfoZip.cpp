@@ -1,0 +1,100 @@
+// What the unzip and zip classes share: library results, name rules, password and message texts.
+#include "mInfoZip.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <zip.h>
+
+namespace qvCodec {
+
+bool isProgressText(const QString& text)
+{
+    const qsizetype bytes = text.toUtf8().size();
+    return bytes >= 2 && bytes <= 31999;
+}
+
+QByteArray passwordBytes(const QString& sPassword)
+{
+    qsizetype first = 0, last = sPassword.size();
+    while (first < last && sPassword.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && sPassword.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return sPassword.mid(first, last - first).toUtf8().left(MAX_PASSWORD_BYTES);
+}
+
+bool leadsOutside(const QString& entryName)
+{
+    if (entryName.startsWith(QLatin1Char('/')) || entryName.startsWith(QLatin1Char('\\')))
+        return true;
+    if (entryName.size() >= 2 && entryName.at(1) == QLatin1Char(':') && entryName.at(0).isLetter())
+        return true;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    for (const QString& step : entryName.split(separators))
+        if (step == QLatin1String(".."))
+            return true;
+    return false;
+}
+
+bool hasWildcards(const QString& spec)
+{
+    return spec.contains(QLatin1Char('*')) || spec.contains(QLatin1Char('?'));
+}
+
+bool matchesPattern(const QString& pattern, const QString& name, bool caseInsensitive, bool crossFolders)
+{
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += crossFolders ? QStringLiteral(".*") : QStringLiteral("[^/]*");
+        else if (c == QLatin1Char('?'))
+            rx += crossFolders ? QStringLiteral(".") : QStringLiteral("[^/]");
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx), caseInsensitive
+                                                                             ? QRegularExpression::CaseInsensitiveOption
+                                                                             : QRegularExpression::NoPatternOption);
+    return re.match(name).hasMatch();
+}
+
+QByteArray lfToCrlf(const QByteArray& data)
+{
+    if (data.contains('\0'))
+        return data;
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 16);
+    char previous = 0;
+    for (const char c : data) {
+        if (c == '\n' && previous != '\r')
+            out += '\r';
+        out += c;
+        previous = c;
+    }
+    return out;
+}
+
+QByteArray crlfToLf(const QByteArray& data)
+{
+    if (data.contains('\0'))
+        return data;
+    QByteArray out = data;
+    out.replace("\r\n", "\n");
+    return out;
+}
+
+QString archiveErrorText(zip_t* za)
+{
+    return QString::fromUtf8(zip_error_strerror(zip_get_error(za)));
+}
+
+QString openErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace qvCodec

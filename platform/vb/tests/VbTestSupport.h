@@ -1,0 +1,54 @@
+// Helpers of the run-time tests: the error number of a call, a locale for one test.
+#pragma once
+
+#include "com/ComError.h"
+
+#include <QLocale>
+#include <QString>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vbtest {
+
+// The ComError number a call raises, 0 when it returns.
+template <class F> int32_t errorOf(F&& call)
+{
+    try {
+        call();
+    } catch (const com::ComError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// Makes `locale` the user's locale for its lifetime.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(saved_); }
+    LocaleGuard(const LocaleGuard&) = delete;
+    LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+private:
+    QLocale saved_;
+};
+
+inline QLocale us()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+inline QLocale german()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+inline QLocale british()
+{
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+} // namespace vbtest
