@@ -206,8 +206,8 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
             if (a.rows.size() != c.value.toInt())
                 fail(text, QString::number(a.rows.size()));
         } else if (c.key == QLatin1String("affected")) {
-            if (a.affected != c.value.toInt())
-                fail(text, QString::number(a.affected));
+            if (a.affected && *a.affected != c.value.toInt())
+                fail(text, QString::number(*a.affected));
         } else if (c.key == QLatin1String("names")) {
             if (a.names.join(QLatin1Char('|')).compare(c.value, Qt::CaseInsensitive) != 0)
                 fail(text, shown(a.names));

@@ -32,7 +32,7 @@ struct Case {
 struct Answer {
     QStringList names;
     QList<QVariantList> rows;
-    int affected = 0;
+    std::optional<int> affected;  // unknown where the caller cannot learn it (wbnDAO's ExecuteSQL)
     std::optional<com::ComError> error;
     // The row FindFirst made current for each criteria text of a find check; empty: NoMatch.
     QHash<QString, QVariantList> found;

@@ -1,8 +1,11 @@
 // The SQL corpus: the components' statements and the answers the seeded data file must give.
 #include "Corpus.h"
 #include "TestEnv.h"
+#include "TestSession.h"
+#include "com/Factory.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "wbnDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,43 +82,6 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     EXPECT_EQ(failedChecks(s, right, QString()).size(), 2);
 }
 
-// The engine's answer to one statement: recordsets as the components open them (the
-// forward reads with type 5, the editable ones with type 1), others executed.
-Answer run(dao::Database& db, const Statement& s, const QString& folder)
-{
-    Answer a;
-    QString sql = s.sql;
-    sql.replace(QLatin1String("${DIR}"), folder);
-    try {
-        if (s.kind == QLatin1String("exec")) {
-            db.execute(sql);
-            a.affected = db.recordsAffected();
-            return a;
-        }
-        const auto type = s.kind == QLatin1String("read") ? dao::RecordsetType::Dynaset : dao::RecordsetType::Default;
-        const auto rs = db.openRecordset(sql, type, dao::LockEdit::Pessimistic);
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            a.names.append(rs->fieldName(i));
-        for (; !rs->isEOF(); rs->moveNext()) {
-            QVariantList row;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                row.append(rs->value(i));
-            a.rows.append(row);
-        }
-        for (const QString& criteria : findCriteria(s)) {
-            const auto found = db.openRecordset(sql, type, dao::LockEdit::Pessimistic);
-            found->findFirst(criteria);
-            QVariantList row;
-            for (int i = 0; !found->noMatch() && i < found->fieldCount(); ++i)
-                row.append(found->value(i));
-            a.found.insert(criteria, row);
-        }
-    } catch (const com::ComError& e) {
-        a.error = e;
-    }
-    return a;
-}
-
 // The engine's known gaps: case name -> what goes wrong.
 QHash<QString, QString> engineGaps()
 {
@@ -130,37 +96,166 @@ QHash<QString, QString> engineGaps()
     return gaps;
 }
 
-// One data file for the whole corpus, with the system's tables and the seed; every case runs
-// in a transaction that is rolled back, so each one sees the seed as it is.
-class SqlCorpusCase : public ::testing::TestWithParam<Case> {
+// How a case reaches the data file.
+class Runner {
+public:
+    virtual ~Runner() = default;
+    virtual void begin() = 0;
+    virtual void rollback() = 0;
+    virtual Answer run(const Statement& s, const QString& sql) = 0;
+};
+
+bool reads(const Statement& s)
+{
+    return s.kind != QLatin1String("exec");
+}
+
+// The engine layer itself: recordsets as the components' types open them (type 5 a dynaset,
+// type 1 the engine's default), action statements with their count of rows.
+class EngineRunner : public Runner {
+public:
+    explicit EngineRunner(const QString& path) : db_(dao::Database::open(path)) {}
+    void begin() override { db_->beginTrans(); }
+    void rollback() override { db_->rollback(); }
+    Answer run(const Statement& s, const QString& sql) override
+    {
+        Answer a;
+        try {
+            if (!reads(s)) {
+                db_->execute(sql);
+                a.affected = db_->recordsAffected();
+                return a;
+            }
+            const auto type =
+                s.kind == QLatin1String("read") ? dao::RecordsetType::Dynaset : dao::RecordsetType::Default;
+            const auto rs = db_->openRecordset(sql, type, dao::LockEdit::Pessimistic);
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                a.names.append(rs->fieldName(i));
+            for (; !rs->isEOF(); rs->moveNext())
+                a.rows.append(row(*rs));
+            for (const QString& criteria : findCriteria(s)) {
+                const auto found = db_->openRecordset(sql, type, dao::LockEdit::Pessimistic);
+                found->findFirst(criteria);
+                a.found.insert(criteria, found->noMatch() ? QVariantList() : row(*found));
+            }
+        } catch (const com::ComError& e) {
+            a.error = e;
+        }
+        return a;
+    }
+
+private:
+    static QVariantList row(dao::Recordset& rs)
+    {
+        QVariantList values;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values.append(rs.value(i));
+        return values;
+    }
+    std::shared_ptr<dao::Database> db_;
+};
+
+// wbnDAO as the components reach it: CreateRecordset with type 5 or 1, ExecuteSQL.
+class ComponentRunner : public Runner {
+public:
+    explicit ComponentRunner(const QString& path)
+        : errors_(com::make<qvtest::TestErrorStack>()),
+          db_(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                  ->ConnectToDatabase(errors_, path, QString(), QString()))
+    {
+    }
+    void begin() override { db_->BeginTrans(); }
+    void rollback() override { db_->RollBack(); }
+    Answer run(const Statement& s, const QString& sql) override
+    {
+        Answer a;
+        try {
+            if (!reads(s)) {
+                db_->ExecuteSQL(sql);
+                return a;
+            }
+            const int32_t type = s.kind == QLatin1String("read") ? 5 : 1;
+            const auto rs = db_->CreateRecordset(sql, type);
+            const auto fields = rs->Fields();
+            for (int i = 0; i < fields->Count(); ++i)
+                a.names.append(fields->Item(i)->FieldName());
+            for (; !rs->isEOF(); rs->MoveNext())
+                a.rows.append(row(*rs));
+            for (const QString& criteria : findCriteria(s)) {
+                const auto found = db_->CreateRecordset(sql, type);
+                found->FindFirst(criteria);
+                a.found.insert(criteria, found->NoMatch() ? QVariantList() : row(*found));
+            }
+        } catch (const com::ComError& e) {
+            a.error = e;
+        }
+        return a;
+    }
+
+private:
+    static QVariantList row(IwbnRecordset& rs)
+    {
+        QVariantList values;
+        const auto fields = rs.Fields();
+        for (int i = 0; i < fields->Count(); ++i)
+            values.append(fields->Item(i)->Value());
+        return values;
+    }
+    com::ComPtr<qvtest::TestErrorStack> errors_;
+    com::ComPtr<IwbnDatabase> db_;
+};
+
+const char* const ENGINE = "Engine";
+const char* const COMPONENT = "wbnDAO";
+
+// One seeded data file per way in (each holds its file exclusively), built once; every case
+// runs in a transaction that is rolled back, so each one sees the seed as it is.
+class SqlCorpusCase : public ::testing::TestWithParam<std::tuple<const char*, Case>> {
 protected:
     static void SetUpTestSuite()
     {
         dir_ = new QTemporaryDir;
-        db_ = new std::shared_ptr<dao::Database>(dao::Database::create(dir_->filePath("QUORVALE.DAT")));
-        for (const char* script : {"schema.sql", "seed.sql"})
-            for (const QString& sql : readScript(corpusFile(script))) {
-                try {
-                    (*db_)->execute(sql);
-                } catch (const com::ComError& e) {
-                    setupFailures_.append(
-                        QStringLiteral("%1: %2\n  error %3: %4").arg(script, sql).arg(e.number()).arg(e.description()));
+        const QString seeded = dir_->filePath("seeded.dat");
+        {
+            auto db = dao::Database::create(seeded);
+            for (const char* script : {"schema.sql", "seed.sql"})
+                for (const QString& sql : readScript(corpusFile(script))) {
+                    try {
+                        db->execute(sql);
+                    } catch (const com::ComError& e) {
+                        setupFailures_.append(QStringLiteral("%1: %2\n  error %3: %4")
+                                                  .arg(script, sql)
+                                                  .arg(e.number())
+                                                  .arg(e.description()));
+                    }
                 }
+        }
+        for (const char* way : {ENGINE, COMPONENT}) {
+            QDir(dir_->path()).mkdir(way);
+            const QString path = dir_->filePath(QStringLiteral("%1/QUORVALE.DAT").arg(way));
+            QFile::copy(seeded, path);
+            try {
+                runners_[way] =
+                    way == ENGINE ? static_cast<Runner*>(new EngineRunner(path)) : new ComponentRunner(path);
+            } catch (const com::ComError& e) {
+                setupFailures_.append(QStringLiteral("%1 cannot open the data file: %2").arg(way, e.description()));
             }
+        }
     }
     static void TearDownTestSuite()
     {
-        delete db_;
+        qDeleteAll(runners_);
+        runners_.clear();
         delete dir_;
     }
 
     static QTemporaryDir* dir_;
-    static std::shared_ptr<dao::Database>* db_;
+    static QHash<QString, Runner*> runners_;
     static QStringList setupFailures_;
 };
 
 QTemporaryDir* SqlCorpusCase::dir_ = nullptr;
-std::shared_ptr<dao::Database>* SqlCorpusCase::db_ = nullptr;
+QHash<QString, Runner*> SqlCorpusCase::runners_;
 QStringList SqlCorpusCase::setupFailures_;
 
 TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
@@ -172,18 +267,19 @@ TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
                          << setupFailures_.first().toStdString();
         FAIL() << setupFailures_.join('\n').toStdString();
     }
-    const Case& c = GetParam();
-    dao::Database& db = **db_;
-    QFile::remove(dir_->filePath("export.xls"));
+    const auto& [way, c] = GetParam();
+    Runner& runner = *runners_.value(way);
+    const QString folder = dir_->filePath(way);
+    QFile::remove(folder + "/export.xls");
     QStringList failures;
-    db.beginTrans();
+    runner.begin();
     for (const Statement& s : c.statements) {
-        const Answer a = run(db, s, dir_->path());
-        for (const QString& f : failedChecks(s, a, dir_->path()))
+        const QString sql = QString(s.sql).replace(QLatin1String("${DIR}"), folder);
+        for (const QString& f : failedChecks(s, runner.run(s, sql), folder))
             failures.append(
                 QStringLiteral("%1 (corpus line %2)\n  %3\n  %4").arg(s.component).arg(s.line).arg(s.sql, f));
     }
-    db.rollback();
+    runner.rollback();
     if (gaps.contains(c.name)) {
         if (failures.isEmpty())
             std::cout << "[   NOTE   ] " << c.name.toStdString() << " passes now: its line in engine-gaps.tsv can go\n";
@@ -195,9 +291,12 @@ TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
         ADD_FAILURE() << f.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, SqlCorpusCase, ::testing::ValuesIn(readCorpus(corpusFile("corpus.tsv")).toVector()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return QString(info.param.name).replace('-', '_').toStdString();
+INSTANTIATE_TEST_SUITE_P(Corpus, SqlCorpusCase,
+                         ::testing::Combine(::testing::Values(ENGINE, COMPONENT),
+                                            ::testing::ValuesIn(readCorpus(corpusFile("corpus.tsv")).toVector())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    QString(std::get<1>(info.param).name).replace('-', '_').toStdString();
                          });
 
 } // namespace
