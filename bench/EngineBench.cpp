@@ -1,14 +1,19 @@
-// The engine's hot paths against raw SQLite: the recorder's day, month totals, overlap check,
-// the search page's LIKE query and the full export read, on a data file of 300,000 sessions.
+// The database's hot paths against raw SQLite: the recorder's day, month totals, overlap check,
+// the search page's LIKE query and the full export read, on a data file of 300,000 sessions,
+// each through wbnDAO's database object (as the components call it), through the engine
+// layer beneath it, and through raw SQLite.
 //
 // qvBenchEngine [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat
-// beside the program, written first when missing. Raw SQLite reads a copy of it, since the
-// engine holds its file exclusively.
+// beside the program, written first when missing. The engine layer and raw SQLite read
+// copies of it, since wbnDAO and the engine each hold their file exclusively.
 #include "SessionData.h"
 
+#include "QuorvaleSession.h"
 #include "com/ComError.h"
+#include "com/Factory.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "wbnDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +28,26 @@
 
 namespace {
 
+// wbnDAO reports its failures here; the benchmark shows them as the run's errors.
+class ErrorStack : public com::ComObject<IQuorvaleErrorHandler> {
+public:
+    QString Component() override { return {}; }
+    QString ComponentVersion() override { return {}; }
+    QString Source() override { return {}; }
+    int32_t LineNumber() override { return 0; }
+    int32_t ErrNumber() override { return 0; }
+    QString ErrDesc() override { return {}; }
+    QString ErrDiag() override { return {}; }
+    QString CallStack() override { return {}; }
+    void setQuorvaleLinksPage(const QString&) override {}
+    void ResetErrorStacks() override {}
+    void RaiseException(int32_t, const QString&, const QString&, const QString&, const QString&, int32_t,
+                        const QString&, int32_t, const QVariant&, bool) override
+    {
+    }
+};
+
+com::ComPtr<IwbnDatabase> component;
 std::shared_ptr<dao::Database> engine;
 sqlite3* raw = nullptr;
 
@@ -176,6 +201,33 @@ int readEngine(const QString& sql, dao::RecordsetType type, QIODevice* out = nul
     return rows;
 }
 
+// Reads the whole result through wbnDAO as the components do: Fields, Item, Value.
+int readComponent(const QString& sql, QIODevice* out = nullptr)
+{
+    const auto rs = component->CreateRecordset(sql, 5);
+    const auto fields = rs->Fields();
+    const int count = fields->Count();
+    int rows = 0;
+    QByteArray line;
+    for (; !rs->isEOF(); rs->MoveNext(), ++rows) {
+        line.clear();
+        for (int i = 0; i < count; ++i) {
+            const QVariant v = fields->Item(i)->Value();
+            benchmark::DoNotOptimize(v);
+            if (out) {
+                if (i)
+                    line += '\t';
+                line += v.toString().toUtf8();
+            }
+        }
+        if (out) {
+            line += "\r\n";
+            out->write(line);
+        }
+    }
+    return rows;
+}
+
 int readRaw(const QString& sql, QIODevice* out = nullptr)
 {
     sqlite3_stmt* st = nullptr;
@@ -222,6 +274,20 @@ void engineQuery(benchmark::State& state, QString (*sql)())
     state.counters["rows"] = rows;
 }
 
+void componentQuery(benchmark::State& state, QString (*sql)())
+{
+    const QString text = sql();
+    int rows = 0;
+    try {
+        for (auto _ : state)
+            rows = readComponent(text);
+    } catch (const com::ComError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows"] = rows;
+}
+
 void rawQuery(benchmark::State& state, QString (*sql)())
 {
     const QString text = sql();
@@ -247,6 +313,22 @@ void engineExport(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void componentExport(benchmark::State& state)
+{
+    int rows = 0;
+    try {
+        for (auto _ : state) {
+            QTemporaryFile out;
+            out.open();
+            rows = readComponent(exportSql(), &out);
+        }
+    } catch (const com::ComError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void rawExport(benchmark::State& state)
 {
     int rows = 0;
@@ -258,15 +340,20 @@ void rawExport(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+BENCHMARK_CAPTURE(componentQuery, DayView, daySql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineQuery, DayView, daySql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawQuery, DayView, rawDaySql)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(componentQuery, MonthTotals, monthSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineQuery, MonthTotals, monthSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawQuery, MonthTotals, rawMonthSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawQuery, MonthTotalsByRange, rawMonthRangeSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(componentQuery, Overlap, overlapSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineQuery, Overlap, overlapSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawQuery, Overlap, rawOverlapSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(componentQuery, SearchLike, searchSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineQuery, SearchLike, searchSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rawQuery, SearchLike, rawSearchSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(componentExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawExport)->Unit(benchmark::kMillisecond);
 
@@ -280,15 +367,20 @@ int main(int argc, char** argv)
     if (data.isEmpty())
         data = QCoreApplication::applicationDirPath() + QStringLiteral("/sessions.dat");
     const QString copy = data + QStringLiteral(".raw");
+    const QString engineCopy = data + QStringLiteral(".engine");
     try {
         if (!QFileInfo::exists(data)) {
             std::printf("writing %s ...\n", qPrintable(data));
             bench::generateSessions(data);
         }
-        QFile::remove(copy);
-        if (!QFile::copy(data, copy))
-            throw com::ComError(com::ERR_PERMISSION_DENIED, copy);
-        engine = dao::Database::open(data);
+        for (const QString& c : {copy, engineCopy}) {
+            QFile::remove(c);
+            if (!QFile::copy(data, c))
+                throw com::ComError(com::ERR_PERMISSION_DENIED, c);
+        }
+        engine = dao::Database::open(engineCopy);
+        component = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                        ->ConnectToDatabase(com::make<ErrorStack>(), data, QString(), QString());
     } catch (const com::ComError& e) {
         std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
         return 1;
@@ -297,8 +389,10 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    component.reset();
     engine.reset();
     sqlite3_close(raw);
     QFile::remove(copy);
+    QFile::remove(engineCopy);
     return 0;
 }
