@@ -329,6 +329,32 @@ void componentExport(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The spreadsheet export of all sessions: the export's statement with the INTO clause the
+// spreadsheet format adds, run through wbnDAO into a new workbook.
+void componentSpreadsheetExport(benchmark::State& state)
+{
+    const QString sql = exportSql();
+    const int from = sql.indexOf(QStringLiteral(" FROM "));
+    int rows = 0;
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            QTemporaryFile out(QStringLiteral("qvBenchXXXXXX.xls"));
+            out.open();
+            out.close();
+            state.ResumeTiming();
+            component->ExecuteSQL(sql.left(from + 1) +
+                                  QStringLiteral(" INTO [Excel 8.0; database=%1].[qvExport] ").arg(out.fileName()) +
+                                  sql.mid(from));
+            rows = 300000;
+        }
+    } catch (const com::ComError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void rawExport(benchmark::State& state)
 {
     int rows = 0;
@@ -356,6 +382,7 @@ BENCHMARK_CAPTURE(rawQuery, SearchLike, rawSearchSql)->Unit(benchmark::kMillisec
 BENCHMARK(componentExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(engineExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(componentSpreadsheetExport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -104,11 +104,15 @@ void Package::writeFile(const QString& entry, const QString& filePath)
 void Package::commit()
 {
     auto add = [&](const QString& entry, zip_source_t* src) {
-        if (!src || zip_file_add(zip_, entry.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index =
+            src ? zip_file_add(zip_, entry.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (src)
                 zip_source_free(src);
             throw engineError(3051, path_);
         }
+        // The fastest deflate: sheets are long and repetitive, and the export waits for them.
+        zip_set_file_compression(zip_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     };
     // In name order, so a new package opens with its content types.
     for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)

@@ -117,7 +117,9 @@ struct DateStyles {
 
 class SheetWriter {
 public:
-    SheetWriter(QIODevice* out, const DateStyles& styles) : w_(out), styles_(styles)
+    // The XML collects in a text that goes to `out` every few hundred rows: writing each
+    // piece to the device costs more than the rest of the work.
+    SheetWriter(QIODevice* out, const DateStyles& styles) : out_(out), w_(&buffer_), styles_(styles)
     {
         w_.writeStartDocument(QStringLiteral("1.0"), true);
         w_.writeStartElement(QStringLiteral("worksheet"));
@@ -131,12 +133,17 @@ public:
             throw com::ComError(3035, QStringLiteral("DAO.Database"),
                                 QStringLiteral("A worksheet cannot hold more than %1 rows.").arg(MAX_ROWS));
         ++rowNo_;
+        rowText_ = QString::number(rowNo_);
         w_.writeStartElement(QStringLiteral("row"));
-        w_.writeAttribute(QStringLiteral("r"), QString::number(rowNo_));
+        w_.writeAttribute(QStringLiteral("r"), rowText_);
         const int n = std::min<int>(values.size(), MAX_COLUMNS);
+        while (columns_.size() < n)
+            columns_.append(columnRef(int(columns_.size())));
         for (int c = 0; c < n; ++c)
             cell(c, values.at(c));
         w_.writeEndElement();
+        if (buffer_.size() > 256 * 1024)
+            flush(); // between rows, where the writer holds no open tag of its own
     }
 
     void finish()
@@ -144,15 +151,14 @@ public:
         w_.writeEndElement(); // sheetData
         w_.writeEndElement(); // worksheet
         w_.writeEndDocument();
-        if (w_.hasError())
-            throw engineError(3051);
+        flush();
     }
 
 private:
     void start(int column, const char* type, int style)
     {
         w_.writeStartElement(QStringLiteral("c"));
-        w_.writeAttribute(QStringLiteral("r"), columnRef(column) + QString::number(rowNo_));
+        w_.writeAttribute(QStringLiteral("r"), columns_.at(column) + rowText_);
         if (type)
             w_.writeAttribute(QStringLiteral("t"), QLatin1String(type));
         if (style)
@@ -236,9 +242,21 @@ private:
         }
     }
 
+    void flush()
+    {
+        const QByteArray utf8 = buffer_.toUtf8();
+        if (out_->write(utf8) != utf8.size())
+            throw engineError(3051);
+        buffer_.clear();
+    }
+
+    QIODevice* out_;
+    QString buffer_;
     QXmlStreamWriter w_;
     DateStyles styles_;
     int rowNo_ = 0;
+    QString rowText_;
+    QStringList columns_; // "A", "B", ... as far as the rows reach
 };
 
 // The empty workbook a new file starts as: no sheet yet, one default style.
