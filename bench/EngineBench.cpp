@@ -1,7 +1,9 @@
-// The database's hot paths against raw SQLite: the recorder's day, month totals, overlap check,
-// the search page's LIKE query and the full export read, on a data file of 300,000 sessions,
-// each through wbnDAO's database object (as the components call it), through the engine
-// layer beneath it, and through raw SQLite.
+// Benchmarks of the database's hot paths through wbnDAO, the engine layer and raw SQLite.
+//
+// The recorder's day, month totals and overlap check, the search page's LIKE query, the full
+// export read and the spreadsheet export, on a data file of 300,000 sessions, each through
+// wbnDAO's database object (as the components call it), the engine layer beneath it, and raw
+// SQLite.
 //
 // qvBenchEngine [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat
 // beside the program, written first when missing. The engine layer and raw SQLite read
