@@ -51,9 +51,9 @@ std::optional<Check> parseCheck(const QString& text)
     return c;
 }
 
-const QStringList KNOWN_CHECKS = {"rows",  "names",  "col",   "colset",    "cell", "affected",
-                                  "error", "sheets", "sheet", "sheetcell", "find"};
-const QList<int> CHECK_INDEXES = {0, 0, 1, 1, 2, 0, 0, 0, 1, 3, 2};
+const QStringList KNOWN_CHECKS = {"rows",   "names", "col",       "colset", "cell", "affected", "error",
+                                  "sheets", "sheet", "sheetcell", "find",   "set",  "before"};
+const QList<int> CHECK_INDEXES = {0, 0, 1, 1, 2, 0, 0, 0, 1, 3, 2, 1, 1};
 
 int columnIndex(const QStringList& names, const QString& column)
 {
@@ -157,6 +157,44 @@ QStringList findCriteria(const Statement& s)
     return criteria;
 }
 
+QList<QPair<QString, QVariant>> assignments(const Statement& s)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    QList<QPair<QString, QVariant>> values;
+    for (const QString& text : s.checks) {
+        const auto c = parseCheck(text);
+        if (!c || c->key != QLatin1String("set") || c->indexes.size() != 1)
+            continue;
+        QVariant v;
+        if (c->value == QLatin1String("<null>"))
+            v = QVariant::fromValue(nullptr);
+        else if (c->value == QLatin1String("True") || c->value == QLatin1String("False"))
+            v = c->value == QLatin1String("True");
+        else if (date.match(c->value).hasMatch())
+            v = QDateTime::fromString(c->value.size() == 10 ? c->value + QStringLiteral(" 00:00:00") : c->value,
+                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else if (whole.match(c->value).hasMatch())
+            v = c->value.toInt();
+        else if (decimal.match(c->value).hasMatch())
+            v = c->value.toDouble();
+        else
+            v = c->value;
+        values.append({c->indexes[0], v});
+    }
+    return values;
+}
+
+QStringList fieldsBeforeUpdate(const Statement& s)
+{
+    QStringList fields;
+    for (const QString& text : s.checks)
+        if (const auto c = parseCheck(text); c && c->key == QLatin1String("before") && c->indexes.size() == 1)
+            fields.append(c->indexes[0]);
+    return fields;
+}
+
 bool checksAreKnown(const Statement& s, QString* unknown)
 {
     for (const QString& text : s.checks) {
@@ -234,6 +272,11 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
             }
             if (!ok)
                 fail(text, shown(*values));
+        } else if (c.key == QLatin1String("set")) {
+            continue; // what the statement writes, not a check
+        } else if (c.key == QLatin1String("before")) {
+            if (!matches(valueText(a.beforeUpdate.value(c.indexes[0])), c.value))
+                fail(text, valueText(a.beforeUpdate.value(c.indexes[0])));
         } else if (c.key == QLatin1String("find")) {
             const QVariantList row = a.found.value(c.indexes[0]);
             const int i = columnIndex(a.names, c.indexes[1]);

@@ -32,10 +32,12 @@ struct Case {
 struct Answer {
     QStringList names;
     QList<QVariantList> rows;
-    std::optional<int> affected;  // unknown where the caller cannot learn it (wbnDAO's ExecuteSQL)
+    std::optional<int> affected; // unknown where the caller cannot learn it (wbnDAO's ExecuteSQL)
     std::optional<com::ComError> error;
     // The row FindFirst made current for each criteria text of a find check; empty: NoMatch.
     QHash<QString, QVariantList> found;
+    // Values read between AddNew or Edit and Update (the counter a new row already has).
+    QHash<QString, QVariant> beforeUpdate;
 };
 
 // The cases of a corpus file in file order; a malformed line fails with its number.
@@ -54,6 +56,13 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
 
 // The criteria texts of the statement's find checks, for FindFirst on its recordset.
 QStringList findCriteria(const Statement& s);
+
+// The field values an add or change statement writes, in order: set[FIELD]=value, the value
+// typed as the corpus writes values (dates, whole and decimal numbers, True/False, <null>).
+QList<QPair<QString, QVariant>> assignments(const Statement& s);
+
+// The fields an add or change statement reads before Update: before[FIELD]=x.
+QStringList fieldsBeforeUpdate(const Statement& s);
 
 // Whether every check of the statement is one failedChecks knows.
 bool checksAreKnown(const Statement& s, QString* unknown);

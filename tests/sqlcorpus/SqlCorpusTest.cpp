@@ -7,6 +7,7 @@
 #include "dao/Recordset.h"
 #include "wbnDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -38,7 +39,7 @@ TEST(SqlCorpus, EveryStatementIsWellFormed)
         for (const auto& s : c.statements) {
             QString unknown;
             EXPECT_TRUE(checksAreKnown(s, &unknown)) << "line " << s.line << ": " << unknown.toStdString();
-            EXPECT_TRUE(QStringList({"read", "edit", "exec"}).contains(s.kind)) << "line " << s.line;
+            EXPECT_TRUE(QStringList({"read", "edit", "exec", "add", "change"}).contains(s.kind)) << "line " << s.line;
             EXPECT_TRUE(COMPONENTS.contains(s.component.section('.', 0, 0))) << "line " << s.line;
             EXPECT_EQ(s.component.count('.'), 2) << "line " << s.line;
         }
@@ -80,6 +81,18 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     right.found["a=9"] = right.rows[0];
     right.found["a=2.5"] = right.rows[0];
     EXPECT_EQ(failedChecks(s, right, QString()).size(), 2);
+
+    s.checks = {"set[D]=2003-03-07", "set[N]=<null>", "set[H]=1.5", "set[B]=True", "set[T]=New | x", "before[ID]=9"};
+    const auto values = assignments(s);
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values[0].second, QVariant(QDateTime(QDate(2003, 3, 7), QTime(0, 0))));
+    EXPECT_TRUE(values[1].second.isNull());
+    EXPECT_EQ(values[2].second, QVariant(1.5));
+    EXPECT_EQ(values[3].second, QVariant(true));
+    EXPECT_EQ(values[4].second, QVariant(QString("New | x")));
+    EXPECT_EQ(fieldsBeforeUpdate(s), QStringList{"ID"});
+    right.beforeUpdate = {{"ID", 10}};
+    EXPECT_EQ(failedChecks(s, right, QString()).size(), 1);
 }
 
 // The engine's known gaps: case name -> what goes wrong.
@@ -105,9 +118,15 @@ public:
     virtual Answer run(const Statement& s, const QString& sql) = 0;
 };
 
-bool reads(const Statement& s)
+bool writesRow(const Statement& s)
 {
-    return s.kind != QLatin1String("exec");
+    return s.kind == QLatin1String("add") || s.kind == QLatin1String("change");
+}
+
+// The system's own error where a component edits a row that is not there.
+com::ComError noRecord()
+{
+    return com::ComError(com::SYSTEM_ERROR, QString(), "RECORD EXPECTED BUT NOT FOUND!");
 }
 
 // The engine layer itself: recordsets as the components' types open them (type 5 a dynaset,
@@ -121,9 +140,24 @@ public:
     {
         Answer a;
         try {
-            if (!reads(s)) {
+            if (s.kind == QLatin1String("exec")) {
                 db_->execute(sql);
                 a.affected = db_->recordsAffected();
+                return a;
+            }
+            if (writesRow(s)) {
+                const auto rs = db_->openRecordset(sql, dao::RecordsetType::Default, dao::LockEdit::Pessimistic);
+                if (s.kind == QLatin1String("add"))
+                    rs->addNew();
+                else if (rs->isEOF())
+                    throw noRecord();
+                else
+                    rs->edit();
+                for (const auto& [field, value] : assignments(s))
+                    rs->setValue(rs->fieldIndex(field), value);
+                for (const QString& field : fieldsBeforeUpdate(s))
+                    a.beforeUpdate.insert(field, rs->value(rs->fieldIndex(field)));
+                rs->update();
                 return a;
             }
             const auto type =
@@ -170,8 +204,23 @@ public:
     {
         Answer a;
         try {
-            if (!reads(s)) {
+            if (s.kind == QLatin1String("exec")) {
                 db_->ExecuteSQL(sql);
+                return a;
+            }
+            if (writesRow(s)) {
+                const auto rs = db_->CreateRecordset(sql, 1);
+                if (s.kind == QLatin1String("add"))
+                    rs->AddNew();
+                else if (rs->isEOF())
+                    throw noRecord();
+                else
+                    rs->Edit();
+                for (const auto& [field, value] : assignments(s))
+                    rs->Fields()->Item(field)->setValue(value);
+                for (const QString& field : fieldsBeforeUpdate(s))
+                    a.beforeUpdate.insert(field, rs->Fields()->Item(field)->Value());
+                rs->Update();
                 return a;
             }
             const int32_t type = s.kind == QLatin1String("read") ? 5 : 1;
