@@ -57,6 +57,32 @@ namespace {
 
 QDateTime fromSerial(double serial) { return vb::fromOADate(serial); }
 
+// The stored form read straight from SQLite's bytes: the hot path of Month(), Year(), ...
+bool storedDateBytes(const unsigned char* p, int n, QDate& date, QTime& time)
+{
+    if (n != 10 && n != 19)
+        return false;
+    auto num = [&](int from, int count, int& out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        out = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (!num(0, 4, y) || p[4] != '-' || !num(5, 2, mo) || p[7] != '-' || !num(8, 2, d))
+        return false;
+    if (n == 19 && (p[10] != ' ' || !num(11, 2, h) || p[13] != ':' || !num(14, 2, mi) || p[16] != ':' ||
+                    !num(17, 2, s)))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return date.isValid() && time.isValid();
+}
+
 // A function argument as a date: stored text, a date literal text, or a date serial.
 std::optional<QDateTime> dateArg(sqlite3_value* v)
 {
@@ -67,16 +93,16 @@ std::optional<QDateTime> dateArg(sqlite3_value* v)
     case SQLITE_FLOAT:
         return fromSerial(sqlite3_value_double(v));
     default: {
-        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)));
-        QDateTime d = parseStoredDate(t);
-        if (!d.isValid()) {
-            const QString lit = dateLiteralText(t);
-            if (!lit.isEmpty())
-                d = parseStoredDate(lit);
-        }
-        if (!d.isValid())
-            return QDateTime();
-        return d;
+        const unsigned char* p = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        QDate date;
+        QTime time;
+        if (storedDateBytes(p, n, date, time))
+            return QDateTime(date, time);
+        const QString lit = dateLiteralText(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+        if (!lit.isEmpty())
+            return parseStoredDate(lit);
+        return QDateTime();
     }
     }
 }
@@ -162,11 +188,15 @@ struct PatternItem {
 
 struct Pattern {
     std::vector<PatternItem> items;
+    bool ascii = true;  // every literal and set member is ASCII: match on the UTF-8 bytes
 };
 
 Pattern compile(const QString& pattern)
 {
     Pattern p;
+    for (QChar c : pattern)
+        if (c.unicode() > 127)
+            p.ascii = false;
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == '*') {
@@ -256,6 +286,74 @@ bool matchFrom(const Pattern& p, size_t pi, const QString& s, int si)
     }
 }
 
+// The same walk over UTF-8 bytes for an ASCII pattern: "?" and sets take one whole
+// character; letters fold in ASCII, which is all an ASCII pattern can name.
+bool matchBytes(const Pattern& p, const unsigned char* s, int n)
+{
+    auto charEnd = [&](int at) {
+        int k = at + 1;
+        while (k < n && (s[k] & 0xC0) == 0x80)
+            ++k;
+        return k;
+    };
+    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+    auto one = [&](const PatternItem& item, int at) {
+        const unsigned char c = s[at];
+        switch (item.kind) {
+        case PatternItem::Literal:
+            return c < 128 && fold(c) == item.chars[0].unicode();
+        case PatternItem::AnyOne:
+            return true;
+        case PatternItem::Digit:
+            return c >= '0' && c <= '9';
+        case PatternItem::Set: {
+            bool in = false;
+            if (c < 128) {
+                const QChar f(fold(c));
+                in = item.chars.contains(f);
+                for (int k = 0; !in && k + 1 < item.ranges.size(); k += 2)
+                    in = f >= item.ranges[k] && f <= item.ranges[k + 1];
+            }
+            return in != item.negated;
+        }
+        default:
+            return false;
+        }
+    };
+    size_t pi = 0;
+    int si = 0;
+    size_t starItem = SIZE_MAX;
+    int starPos = -1;
+    while (true) {
+        if (pi < p.items.size() && p.items[pi].kind == PatternItem::AnyRun) {
+            starItem = pi++;
+            starPos = si;
+            continue;
+        }
+        if (si == n && pi == p.items.size())
+            return true;
+        if (si < n && pi < p.items.size() && one(p.items[pi], si)) {
+            ++pi;
+            si = charEnd(si);
+            continue;
+        }
+        if (starItem != SIZE_MAX && starPos < n) {
+            pi = starItem + 1;
+            starPos = charEnd(starPos);
+            si = starPos;
+            continue;
+        }
+        return false;
+    }
+}
+
+bool matchValue(const Pattern& p, sqlite3_value* v)
+{
+    if (p.ascii)
+        return matchBytes(p, sqlite3_value_text(v), sqlite3_value_bytes(v));
+    return matchFrom(p, 0, textArg(v), 0);
+}
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 2 || anyNull(2, argv)) {
@@ -275,11 +373,11 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (!pattern) {
             // SQLite dropped it at once (no cache): match with a fresh one
             const Pattern once = compile(textArg(argv[0]));
-            sqlite3_result_int(ctx, matchFrom(once, 0, textArg(argv[1]), 0) ? 1 : 0);
+            sqlite3_result_int(ctx, matchValue(once, argv[1]) ? 1 : 0);
             return;
         }
     }
-    sqlite3_result_int(ctx, matchFrom(*pattern, 0, textArg(argv[1]), 0) ? 1 : 0);
+    sqlite3_result_int(ctx, matchValue(*pattern, argv[1]) ? 1 : 0);
 }
 
 // ---- the other functions
@@ -398,6 +496,15 @@ void fnDate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, stored
 template <int Part>
 void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        QDate date;
+        QTime time;
+        if (storedDateBytes(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), date, time)) {
+            const int parts[] = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+            sqlite3_result_int(ctx, parts[Part]);
+            return;
+        }
+    }
     const auto d = dateArg(argv[0]);
     if (!d) {
         sqlite3_result_null(ctx);

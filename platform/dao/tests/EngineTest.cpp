@@ -58,6 +58,18 @@ TEST_F(Test, DatesCompareAndReadBackAsDates)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE SL.DAYDATE BETWEEN #3/1/2003# AND #3/31/2003# ").toInt(), 3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE Month(SL.DAYDATE) = 3 AND Year([DAYDATE]) = 2003").toInt(),
               3);
+    // a month and year pair reads as the month's range, which the index answers
+    EXPECT_TRUE(dao::Database::sqliteText("SELECT * FROM SESSION WHERE Month([DAYDATE]) = 3 AND Year([DAYDATE]) = 2003")
+                    .contains("\"DAYDATE\" >= '2003-03-01' AND \"DAYDATE\" < '2003-04-01'"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Year(DayDate) = 2003 AND Month(DayDate) = 3").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(DayDate) = 2003 OR "
+                     "WeekDay = 'Tue'")
+                  .toInt(),
+              4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE WeekDay = 'Tue' OR Month(DayDate) = 3 AND Year(DayDate) = 2003")
+                  .toInt(),
+              4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(StartTime) = 2003").toInt(), 0);
     EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), QDateTime(QDate(2003, 4, 1), QTime(0, 0)));
     EXPECT_EQ(scalar("SELECT MIN(SL.DayDate) AS MinDate FROM SESSION SL").toDateTime().date(), QDate(2003, 3, 1));
     db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #6/1/2003#)");
@@ -122,8 +134,13 @@ TEST_F(Test, LikeHasJetsWildcardsWithoutRegardToCase)
         {"a*b", "a[*]b", true},           {"axb", "a[*]b", false},       {"Müller", "mü*", true},
         {"", "*", true},                  {"x", "", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(dao::likeMatch(c.pattern, c.value), c.match) << c.value << " LIKE " << c.pattern;
+        // the same through SQLite, where ASCII patterns match on the stored bytes
+        EXPECT_EQ(scalar(QStringLiteral("SELECT '%1' LIKE '%2' FROM OPTIONS").arg(c.value, c.pattern)).toInt() != 0,
+                  c.match)
+            << c.value << " LIKE " << c.pattern << " in SQL";
+    }
 
     seedSessions(*db);
     EXPECT_EQ(rows("SELECT SL.DEtails FROM SESSION SL WHERE SL.DETAILS Like '*alpha*'"), QStringList{"call ALPHA"});
