@@ -10,6 +10,7 @@
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <optional>
@@ -382,27 +383,6 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // ---- the other functions
 
-void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    QVariant v;
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER:
-        v = static_cast<qlonglong>(sqlite3_value_int64(argv[0]));
-        break;
-    case SQLITE_FLOAT:
-        v = sqlite3_value_double(argv[0]);
-        break;
-    default:
-        v = textArg(argv[0]);
-    }
-    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
-    resultText(ctx, formatValue(v, pattern));
-}
-
 // Runs a run-time rule inside SQLite: its errors become the statement's.
 template <class F>
 void guarded(sqlite3_context* ctx, F f)
@@ -415,6 +395,52 @@ void guarded(sqlite3_context* ctx, F f)
         const com::ComError e = com::currentError();
         resultError(ctx, e.number(), e.description());
     }
+}
+
+// Formatted numbers per call site: a column's values repeat (hours, minutes), and the run
+// time's Format is the costly part of a list query.
+struct FormatCache {
+    QHash<double, QByteArray> numbers;
+};
+
+void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        guarded(ctx, [&] { resultText(ctx, formatValue(textArg(argv[0]), pattern)); });
+        return;
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    auto* cache = argc > 1 ? static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1)) : nullptr;
+    if (cache) {
+        const auto it = cache->numbers.constFind(x);
+        if (it != cache->numbers.constEnd()) {
+            sqlite3_result_text(ctx, it->constData(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    guarded(ctx, [&] {
+        const QVariant v = type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0])))
+                                                  : QVariant(x);
+        const QByteArray u = formatValue(v, pattern).toUtf8();
+        sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        if (argc > 1) {
+            if (!cache) {
+                sqlite3_set_auxdata(ctx, 1, new FormatCache, [](void* p) { delete static_cast<FormatCache*>(p); });
+                cache = static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1));
+            }
+            if (cache) {
+                if (cache->numbers.size() > 1024)
+                    cache->numbers.clear();
+                cache->numbers.insert(x, u);
+            }
+        }
+    });
 }
 
 template <double (*Round)(double)>

@@ -80,7 +80,22 @@ struct Column {
     int size = 255;
     bool dynamic = true;  // an expression: typed by its values
     bool counter = false;
+    // The last date read: a local QDateTime costs a time-zone lookup, and rows in date order
+    // repeat their day.
+    mutable QByteArray lastDateText;
+    mutable QVariant lastDate;
 };
+
+QVariant dateValue(const Column& c, const char* p, int n)
+{
+    if (c.lastDateText.size() == n && std::memcmp(c.lastDateText.constData(), p, n) == 0)
+        return c.lastDate;
+    const QString t = QString::fromUtf8(p, n);
+    const QDateTime d = parseStoredDate(t);
+    c.lastDateText = QByteArray(p, n);
+    c.lastDate = d.isValid() ? QVariant(d) : QVariant(t);
+    return c.lastDate;
+}
 
 struct Row {
     qint64 rowid = 0;
@@ -168,13 +183,11 @@ QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
         default: {
             // MAX(DayDate) and the like come back as dates, as Jet gives them
-            const QString t = text();
-            if (t.size() == 19) {
-                const QDateTime d = parseStoredDate(t);
-                if (d.isValid())
-                    return d;
-            }
-            return t;
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            const int n = sqlite3_column_bytes(s, col);
+            if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
+                return dateValue(c, p, n);
+            return QString::fromUtf8(p, n);
         }
         }
     }
@@ -194,11 +207,8 @@ QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
     case FieldType::Double:
     case FieldType::Currency:
         return sqlite3_column_double(s, col);
-    case FieldType::Date: {
-        const QString t = text();
-        const QDateTime d = parseStoredDate(t);
-        return d.isValid() ? QVariant(d) : QVariant(t);
-    }
+    case FieldType::Date:
+        return dateValue(c, reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
     case FieldType::LongBinary:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
     default:
