@@ -29,7 +29,7 @@ namespace {
 
 const char* kVerifierKey = "password";
 // Cost of one check: well under 10 ms; repeated opens in one run hit the cache.
-constexpr int kIterations = 4000;
+constexpr int kIterations = 3000;
 
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
 {
