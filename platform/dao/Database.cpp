@@ -150,6 +150,7 @@ struct Database::Impl {
     QString path;
     int level = 0;
     int changes = 0;
+    std::vector<int> schemaAtLevel;  // the schema version when each open level began
     std::vector<Recordset*> live;
 
     void closeNow()
@@ -162,6 +163,7 @@ struct Database::Impl {
             db = nullptr;
         }
         level = 0;
+        schemaAtLevel.clear();
     }
 };
 
@@ -247,6 +249,12 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
 
 void Database::attach(Recordset* r) { d->live.push_back(r); }
 
+void Database::parkRecordsets()
+{
+    for (Recordset* r : std::vector<Recordset*>(d->live))
+        r->park();
+}
+
 void Database::detach(Recordset* r) { d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end()); }
 
 QString Database::name() const { return d->path; }
@@ -270,6 +278,8 @@ void Database::execute(const QString& jetSql, bool failOnError)
     sqlite3* h = handle();
     const Translated t = translate(jetSql);
     if (detail::isDdl(t.firstWord)) {
+        // SQLite refuses to drop a table while a read is pending on the connection
+        parkRecordsets();
         detail::executeDdl(h, jetSql);
         d->changes = 0;
         return;
@@ -328,9 +338,18 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString& jetSql, Record
     return std::shared_ptr<Recordset>(new Recordset(shared_from_this(), jetSql, type, lock));
 }
 
+namespace {
+int schemaVersion(sqlite3* h)
+{
+    detail::Statement s(h, QStringLiteral("PRAGMA schema_version"), QString());
+    return s.step() ? static_cast<int>(s.int64(0)) : 0;
+}
+}  // namespace
+
 void Database::beginTrans()
 {
     detail::run(handle(), QStringLiteral("SAVEPOINT qv_trans_%1").arg(d->level + 1));
+    d->schemaAtLevel.push_back(schemaVersion(d->db));
     ++d->level;
 }
 
@@ -339,6 +358,7 @@ void Database::commitTrans()
     if (d->level == 0)
         throw jetError(ERR_NO_TRANSACTION);
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
+    d->schemaAtLevel.pop_back();
     --d->level;
 }
 
@@ -346,9 +366,13 @@ void Database::rollback()
 {
     if (d->level == 0)
         throw jetError(ERR_NO_TRANSACTION);
+    // Rolling back a schema change aborts pending reads: hold them in memory first.
+    if (schemaVersion(handle()) != d->schemaAtLevel.back())
+        parkRecordsets();
     // ROLLBACK TO keeps open readers valid, where a plain ROLLBACK would abort them.
     detail::run(handle(), QStringLiteral("ROLLBACK TO qv_trans_%1").arg(d->level));
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
+    d->schemaAtLevel.pop_back();
     --d->level;
 }
 

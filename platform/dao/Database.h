@@ -82,6 +82,7 @@ private:
     // Recordsets register, so that close() finalizes their statements.
     void attach(Recordset* r);
     void detach(Recordset* r);
+    void parkRecordsets();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

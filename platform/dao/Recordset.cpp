@@ -415,6 +415,35 @@ struct Recordset::Impl {
         }
     }
 
+    // The pending stream held in memory: a dynaset gathers its keyset, a forward-only
+    // recordset keeps its current row and the rest.
+    void park()
+    {
+        if (materialized || eof || !stmt)
+            return;
+        if (!forwardOnly) {
+            materialize();
+            return;
+        }
+        rows.clear();
+        Row current;
+        current.values = currentFromStream();
+        rows.push_back(std::move(current));
+        while (stmt.step()) {
+            Row r;
+            r.values = currentFromStream();
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(stmt.get());
+        // the rows already passed count as read
+        const int before = streamed - 1;
+        streamed = before;
+        materialized = true;
+        pos = 0;
+        parkedOffset = before;
+    }
+    int parkedOffset = 0;  // rows a parked forward-only recordset had passed before
+
     int liveAfter(int from) const
     {
         for (int i = from + 1; i < static_cast<int>(rows.size()); ++i)
@@ -537,6 +566,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
 
 Recordset::~Recordset() { release(); }
 
+void Recordset::park() { d->park(); }
+
 void Recordset::release()
 {
     d->stmt.finalize();
@@ -574,6 +605,8 @@ void Recordset::moveFirst()
     d->mode = Impl::None;
     if (!d->materialized && d->streamed == 1 && !d->eof)
         return;  // already on the first row of the stream
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     d->materialize();
     const int first = d->liveAfter(-1);
     if (first < 0)
@@ -605,6 +638,8 @@ void Recordset::moveNext()
 void Recordset::movePrevious()
 {
     d->checkOpen();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     if (d->bof)
         throw jetError(ERR_NO_CURRENT_RECORD);
     d->mode = Impl::None;
@@ -622,6 +657,8 @@ void Recordset::movePrevious()
 void Recordset::moveLast()
 {
     d->checkOpen();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     d->mode = Impl::None;
     d->materialize();
     const int last = d->liveBefore(static_cast<int>(d->rows.size()));
@@ -634,6 +671,8 @@ void Recordset::moveLast()
 int Recordset::recordCount() const
 {
     d->checkOpen();
+    if (d->forwardOnly && d->materialized)
+        return d->parkedOffset + (d->eof ? static_cast<int>(d->rows.size()) : d->pos + 1);
     if (d->materialized)
         return static_cast<int>(std::count_if(d->rows.begin(), d->rows.end(), [](const Row& r) { return !r.deleted; }));
     return d->streamed;
@@ -642,6 +681,8 @@ int Recordset::recordCount() const
 QByteArray Recordset::bookmark()
 {
     d->checkCurrent();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     d->materialize();
     QByteArray b(8, '\0');
     const qint64 index = d->pos;

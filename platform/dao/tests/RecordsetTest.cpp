@@ -174,3 +174,25 @@ TEST_F(Test, FieldSizesAndTypes)
     EXPECT_EQ(errorOf([&] { rs->fieldIndex(QString("Nope")); }), dao::ERR_FIELD_NOT_FOUND);
     EXPECT_EQ(rs->fieldIndex(QString("body")), 1);
 }
+
+TEST_F(Test, PendingReadsSurviveSchemaChangesAndTheirRollback)
+{
+    seedProjects(*db, 3);
+    auto dynaset = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::Dynaset);
+    auto forward = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::ForwardOnly,
+                                     LockEdit::ReadOnly);
+    forward->moveNext();
+    db->beginTrans();
+    db->execute("DROP TABLE REMINDERS");  // SQLite drops nothing under a pending read
+    db->execute("ALTER TABLE PROJECT ADD COLUMN Extra VARCHAR(5)");
+    db->rollback();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 0);
+    dynaset->moveNext();
+    EXPECT_EQ(dynaset->value(0).toString(), "P2");
+    forward->moveNext();
+    EXPECT_EQ(forward->value(0).toString(), "P3");
+    forward->moveNext();
+    EXPECT_TRUE(forward->isEOF());
+    EXPECT_EQ(forward->recordCount(), 3);
+    EXPECT_EQ(errorOf([&] { forward->movePrevious(); }), dao::ERR_NOT_SUPPORTED);
+}
