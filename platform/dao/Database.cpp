@@ -4,8 +4,8 @@
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
 #include "dao/Recordset.h"
-#include "dao/Sqlite.h"
 #include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -128,8 +128,7 @@ void checkFileFormat(const QString& path)
 
 bool tableExists(sqlite3* db, const char* table)
 {
-    detail::Statement s(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                        QString());
+    detail::Statement s(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), QString());
     s.bind(1, QString::fromLatin1(table));
     return s.step();
 }
@@ -143,14 +142,14 @@ QString readVerifier(sqlite3* db)
     return s.step() ? s.text(0) : QString();
 }
 
-}  // namespace
+} // namespace
 
 struct Database::Impl {
     sqlite3* db = nullptr;
     QString path;
     int level = 0;
     int changes = 0;
-    std::vector<int> schemaAtLevel;  // the schema version when each open level began
+    std::vector<int> schemaAtLevel; // the schema version when each open level began
     std::vector<Recordset*> live;
 
     void closeNow()
@@ -169,15 +168,18 @@ struct Database::Impl {
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 
-Database::~Database() { d->closeNow(); }
+Database::~Database()
+{
+    d->closeNow();
+}
 
 std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bool readOnly, const QString& connect)
 {
     return openFile(path, exclusive, readOnly, connect, true);
 }
 
-std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive, bool readOnly,
-                                             const QString& connect, bool checkPassword)
+std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive, bool readOnly, const QString& connect,
+                                             bool checkPassword)
 {
     checkFileFormat(path);
     std::shared_ptr<Database> db(new Database());
@@ -247,7 +249,10 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
     return db;
 }
 
-void Database::attach(Recordset* r) { d->live.push_back(r); }
+void Database::attach(Recordset* r)
+{
+    d->live.push_back(r);
+}
 
 void Database::parkRecordsets()
 {
@@ -255,13 +260,25 @@ void Database::parkRecordsets()
         r->park();
 }
 
-void Database::detach(Recordset* r) { d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end()); }
+void Database::detach(Recordset* r)
+{
+    d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end());
+}
 
-QString Database::name() const { return d->path; }
+QString Database::name() const
+{
+    return d->path;
+}
 
-bool Database::isOpen() const { return d->db != nullptr; }
+bool Database::isOpen() const
+{
+    return d->db != nullptr;
+}
 
-void Database::close() { d->closeNow(); }
+void Database::close()
+{
+    d->closeNow();
+}
 
 sqlite3* Database::handle() const
 {
@@ -270,7 +287,10 @@ sqlite3* Database::handle() const
     return d->db;
 }
 
-QString Database::sqliteText(const QString& jetSql) { return translate(jetSql).sql; }
+QString Database::sqliteText(const QString& jetSql)
+{
+    return translate(jetSql).sql;
+}
 
 void Database::execute(const QString& jetSql, bool failOnError)
 {
@@ -330,7 +350,10 @@ void Database::execute(const QString& jetSql, bool failOnError)
     d->changes = sqlite3_changes(h);
 }
 
-int Database::recordsAffected() const { return d->changes; }
+int Database::recordsAffected() const
+{
+    return d->changes;
+}
 
 std::shared_ptr<Recordset> Database::openRecordset(const QString& jetSql, RecordsetType type, LockEdit lock)
 {
@@ -344,7 +367,7 @@ int schemaVersion(sqlite3* h)
     detail::Statement s(h, QStringLiteral("PRAGMA schema_version"), QString());
     return s.step() ? static_cast<int>(s.int64(0)) : 0;
 }
-}  // namespace
+} // namespace
 
 void Database::beginTrans()
 {
@@ -376,7 +399,10 @@ void Database::rollback()
     --d->level;
 }
 
-int Database::transactionLevel() const { return d->level; }
+int Database::transactionLevel() const
+{
+    return d->level;
+}
 
 void Database::setPassword(const QString& password)
 {
@@ -394,7 +420,10 @@ void Database::setPassword(const QString& password)
     s.step();
 }
 
-QString engineVersion() { return QStringLiteral("3.5"); }
+QString engineVersion()
+{
+    return QStringLiteral("3.5");
+}
 
 void repairDatabase(const QString& path)
 {
@@ -423,4 +452,4 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     s.step();
 }
 
-}  // namespace dao
+} // namespace dao

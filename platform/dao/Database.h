@@ -96,4 +96,4 @@ QV_PLATFORM_EXPORT void repairDatabase(const QString& path);
 QV_PLATFORM_EXPORT void compactDatabase(const QString& source, const QString& destination,
                                         const QString& connect = QString());
 
-}  // namespace dao
+} // namespace dao

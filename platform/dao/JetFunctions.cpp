@@ -39,8 +39,8 @@ QDateTime parseStoredDate(const QString& text)
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (!digits(0, 4, y) || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-' || !digits(8, 2, d))
         return {};
-    if (n == 19 && (text[10] != ' ' || !digits(11, 2, h) || text[13] != ':' || !digits(14, 2, mi) ||
-                    text[16] != ':' || !digits(17, 2, s)))
+    if (n == 19 && (text[10] != ' ' || !digits(11, 2, h) || text[13] != ':' || !digits(14, 2, mi) || text[16] != ':' ||
+                    !digits(17, 2, s)))
         return {};
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
@@ -56,7 +56,10 @@ QString storedDateText(const QDateTime& value)
 
 namespace {
 
-QDateTime fromSerial(double serial) { return vb::fromOADate(serial); }
+QDateTime fromSerial(double serial)
+{
+    return vb::fromOADate(serial);
+}
 
 // The stored form read straight from SQLite's bytes: the hot path of Month(), Year(), ...
 bool storedDateBytes(const unsigned char* p, int n, QDate& date, QTime& time)
@@ -76,8 +79,8 @@ bool storedDateBytes(const unsigned char* p, int n, QDate& date, QTime& time)
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (!num(0, 4, y) || p[4] != '-' || !num(5, 2, mo) || p[7] != '-' || !num(8, 2, d))
         return false;
-    if (n == 19 && (p[10] != ' ' || !num(11, 2, h) || p[13] != ':' || !num(14, 2, mi) || p[16] != ':' ||
-                    !num(17, 2, s)))
+    if (n == 19 &&
+        (p[10] != ' ' || !num(11, 2, h) || p[13] != ':' || !num(14, 2, mi) || p[16] != ':' || !num(17, 2, s)))
         return false;
     date = QDate(y, mo, d);
     time = QTime(h, mi, s);
@@ -110,8 +113,7 @@ std::optional<QDateTime> dateArg(sqlite3_value* v)
 
 QString textArg(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 void resultText(sqlite3_context* ctx, const QString& s)
@@ -126,7 +128,10 @@ void resultError(sqlite3_context* ctx, int number, const QString& text)
     sqlite3_result_error(ctx, m.constData(), m.size());
 }
 
-void typeMismatch(sqlite3_context* ctx) { resultError(ctx, com::ERR_TYPE_MISMATCH, com::errorText(13)); }
+void typeMismatch(sqlite3_context* ctx)
+{
+    resultError(ctx, com::ERR_TYPE_MISMATCH, com::errorText(13));
+}
 
 bool anyNull(int argc, sqlite3_value** argv)
 {
@@ -157,7 +162,7 @@ std::optional<double> numberArg(sqlite3_value* v)
 
 // ---- numbers as text, rounded half away from zero on 15 significant digits as the run time does
 
-}  // namespace
+} // namespace
 
 QString formatValue(const QVariant& value, const QString& pattern)
 {
@@ -182,14 +187,14 @@ namespace {
 // One compiled Jet pattern element.
 struct PatternItem {
     enum Kind { Literal, AnyOne, AnyRun, Digit, Set } kind;
-    QString chars;     // Literal: the character (folded); Set: the members (folded)
-    QString ranges;    // Set: pairs of range ends (folded)
+    QString chars;  // Literal: the character (folded); Set: the members (folded)
+    QString ranges; // Set: pairs of range ends (folded)
     bool negated = false;
 };
 
 struct Pattern {
     std::vector<PatternItem> items;
-    bool ascii = true;  // every literal and set member is ASCII: match on the UTF-8 bytes
+    bool ascii = true; // every literal and set member is ASCII: match on the UTF-8 bytes
 };
 
 Pattern compile(const QString& pattern)
@@ -384,8 +389,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // ---- the other functions
 
 // Runs a run-time rule inside SQLite: its errors become the statement's.
-template <class F>
-void guarded(sqlite3_context* ctx, F f)
+template <class F> void guarded(sqlite3_context* ctx, F f)
 {
     try {
         f();
@@ -425,8 +429,8 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
     }
     guarded(ctx, [&] {
-        const QVariant v = type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0])))
-                                                  : QVariant(x);
+        const QVariant v =
+            type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0]))) : QVariant(x);
         const QByteArray u = formatValue(v, pattern).toUtf8();
         sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         if (argc > 1) {
@@ -443,8 +447,7 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
-template <double (*Round)(double)>
-void fnIntLike(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <double (*Round)(double)> void fnIntLike(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) {
@@ -463,12 +466,17 @@ void fnIntLike(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, Round(*x));
 }
 
-double intOf(double x) { return vb::Int(x); }
-double fixOf(double x) { return vb::Fix(x); }
+double intOf(double x)
+{
+    return vb::Int(x);
+}
+double fixOf(double x)
+{
+    return vb::Fix(x);
+}
 
 // CInt and CLng round half to even and overflow outside their range.
-template <bool Long>
-void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Long> void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         resultError(ctx, 94, com::errorText(94));
@@ -515,12 +523,17 @@ void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, storedDateText(*d));
 }
 
-void fnNow(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storedDateText(vb::Now())); }
+void fnNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, storedDateText(vb::Now()));
+}
 
-void fnDate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storedDateText(vb::Date())); }
+void fnDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, storedDateText(vb::Date()));
+}
 
-template <int Part>
-void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
         QDate date;
@@ -542,12 +555,24 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     int v = 0;
     switch (Part) {
-    case 0: v = d->date().year(); break;
-    case 1: v = d->date().month(); break;
-    case 2: v = d->date().day(); break;
-    case 3: v = d->time().hour(); break;
-    case 4: v = d->time().minute(); break;
-    default: v = d->time().second(); break;
+    case 0:
+        v = d->date().year();
+        break;
+    case 1:
+        v = d->date().month();
+        break;
+    case 2:
+        v = d->date().day();
+        break;
+    case 3:
+        v = d->time().hour();
+        break;
+    case 4:
+        v = d->time().minute();
+        break;
+    default:
+        v = d->time().second();
+        break;
     }
     sqlite3_result_int(ctx, v);
 }
@@ -675,7 +700,7 @@ void add(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, i
     sqlite3_create_function_v2(db, name, args, flags, nullptr, fn, nullptr, nullptr, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 bool likeMatch(const QString& pattern, const QString& value)
 {
@@ -720,4 +745,4 @@ void registerJetFunctions(sqlite3* db)
     add(db, "jet_isnull", 1, fnIsNull);
 }
 
-}  // namespace dao
+} // namespace dao

@@ -3,8 +3,8 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
-#include "dao/Sqlite.h"
 #include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -23,7 +23,7 @@ void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(s, i, v.toBool() ? -1 : 0);  // Jet's True
+        sqlite3_bind_int(s, i, v.toBool() ? -1 : 0); // Jet's True
         return;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -64,21 +64,24 @@ void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 
 const QVariant kNull = QVariant::fromValue(nullptr);
 
-bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr; }
+bool isNullish(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
+}
 
 struct Column {
     QString name;
-    QString table;   // base table of a plain column
-    QString origin;  // its column name there
+    QString table;  // base table of a plain column
+    QString origin; // its column name there
     FieldType type = FieldType::Text;
     int size = 255;
-    bool dynamic = true;  // an expression: typed by its values
+    bool dynamic = true; // an expression: typed by its values
     bool counter = false;
     // The last date read: a local QDateTime costs a time-zone lookup, and rows in date order
     // repeat their day.
@@ -318,23 +321,23 @@ QVariant coerce(const Column& c, const QVariant& v)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 struct Recordset::Impl {
     std::shared_ptr<Database> db;
     QString jetSql;
-    QString table;  // the base table when updatable
+    QString table; // the base table when updatable
     bool forwardOnly = false;
     bool readOnly = false;
     bool open = true;
-    int offset = 0;  // 1 when the hidden row key leads the columns
+    int offset = 0; // 1 when the hidden row key leads the columns
     detail::Statement stmt;
     std::vector<Column> cols;
 
     bool materialized = false;
     std::vector<Row> rows;
-    int pos = 0;       // current row: its index (streamed or gathered); -1 before the first
-    int streamed = 0;  // rows read from the stream so far
+    int pos = 0;      // current row: its index (streamed or gathered); -1 before the first
+    int streamed = 0; // rows read from the stream so far
     bool bof = true;
     bool eof = true;
 
@@ -379,7 +382,7 @@ struct Recordset::Impl {
             pos = streamed;
             eof = true;
             bof = streamed == 0;
-            sqlite3_reset(stmt.get());  // frees the file's read lock for writers of this run
+            sqlite3_reset(stmt.get()); // frees the file's read lock for writers of this run
         }
     }
 
@@ -442,7 +445,7 @@ struct Recordset::Impl {
         pos = 0;
         parkedOffset = before;
     }
-    int parkedOffset = 0;  // rows a parked forward-only recordset had passed before
+    int parkedOffset = 0; // rows a parked forward-only recordset had passed before
 
     int liveAfter(int from) const
     {
@@ -495,10 +498,10 @@ struct Recordset::Impl {
             }
         if (names.isEmpty())
             return out;
-        detail::Statement s(h(),
-                            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                .arg(names.join(QStringLiteral(", ")), quoteName(table)),
-                            jetSql);
+        detail::Statement s(
+            h(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), quoteName(table)),
+            jetSql);
         s.bind(1, rowid);
         if (s.step())
             for (size_t k = 0; k < which.size(); ++k)
@@ -552,8 +555,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
             int notNull = 0, primary = 0, autoinc = 0;
             const char* type = nullptr;
             const char* coll = nullptr;
-            if (sqlite3_table_column_metadata(h, nullptr, table, origin, &type, &coll, &notNull, &primary,
-                                              &autoinc) == SQLITE_OK)
+            if (sqlite3_table_column_metadata(h, nullptr, table, origin, &type, &coll, &notNull, &primary, &autoinc) ==
+                SQLITE_OK)
                 c.counter = primary && autoinc;
         }
         d->cols.push_back(c);
@@ -561,12 +564,18 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
     d->stepStream();
-    d->db->attach(this);  // only once constructed: a failing first row leaves nothing registered
+    d->db->attach(this); // only once constructed: a failing first row leaves nothing registered
 }
 
-Recordset::~Recordset() { release(); }
+Recordset::~Recordset()
+{
+    release();
+}
 
-void Recordset::park() { d->park(); }
+void Recordset::park()
+{
+    d->park();
+}
 
 void Recordset::release()
 {
@@ -577,9 +586,15 @@ void Recordset::release()
     }
 }
 
-const QString& Recordset::sql() const { return d->jetSql; }
+const QString& Recordset::sql() const
+{
+    return d->jetSql;
+}
 
-bool Recordset::isOpen() const { return d->open && d->db->isOpen(); }
+bool Recordset::isOpen() const
+{
+    return d->open && d->db->isOpen();
+}
 
 void Recordset::close()
 {
@@ -604,7 +619,7 @@ void Recordset::moveFirst()
     d->checkOpen();
     d->mode = Impl::None;
     if (!d->materialized && d->streamed == 1 && !d->eof)
-        return;  // already on the first row of the stream
+        return; // already on the first row of the stream
     if (d->forwardOnly)
         throw jetError(ERR_NOT_SUPPORTED);
     d->materialize();
@@ -719,14 +734,14 @@ void Recordset::findFirst(const QString& criteria)
                       .arg(text ? QStringLiteral(" COLLATE NOCASE") : QString(), quoteName(c.name));
     }
     const QString expr = translate(criteria, true).sql;
-    detail::Statement s(d->h(),
-                        QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, fields.join(QStringLiteral(", "))),
-                        criteria);
+    detail::Statement s(
+        d->h(), QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, fields.join(QStringLiteral(", "))), criteria);
     for (int r = d->liveAfter(-1); r >= 0; r = d->liveAfter(r)) {
         for (size_t i = 0; i < d->cols.size(); ++i)
             detail::bindVariant(s.get(), static_cast<int>(i) + 1, d->rows[r].values[static_cast<int>(i)]);
         const bool row = s.step();
-        const bool match = row && sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int64(s.get(), 0) != 0;
+        const bool match =
+            row && sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int64(s.get(), 0) != 0;
         s.reset();
         if (match) {
             d->pos = r;
@@ -744,7 +759,10 @@ bool Recordset::noMatch() const
     return d->noMatch;
 }
 
-bool Recordset::isUpdatable() const { return !d->table.isEmpty() && !d->readOnly; }
+bool Recordset::isUpdatable() const
+{
+    return !d->table.isEmpty() && !d->readOnly;
+}
 
 void Recordset::addNew()
 {
@@ -755,7 +773,7 @@ void Recordset::addNew()
         if (c.counter)
             d->buffer << QVariant(static_cast<int>(d->nextCounter()));
         else if (!c.dynamic && c.type == FieldType::Boolean && !c.origin.isEmpty())
-            d->buffer << false;  // a Yes/No field starts as False
+            d->buffer << false; // a Yes/No field starts as False
         else
             d->buffer << kNull;
     }
@@ -815,7 +833,8 @@ void Recordset::update()
         for (int k = 0; k < values.size(); ++k)
             detail::bindVariant(s.get(), k + 1, values[k]);
         s.step();
-        const qint64 rowid = counterField >= 0 ? d->buffer[counterField].toLongLong() : sqlite3_last_insert_rowid(d->h());
+        const qint64 rowid =
+            counterField >= 0 ? d->buffer[counterField].toLongLong() : sqlite3_last_insert_rowid(d->h());
         Row r;
         r.rowid = rowid;
         r.values = d->reread(rowid, d->buffer);
@@ -969,4 +988,4 @@ void Recordset::setValue(int field, const QVariant& value)
     d->changed[field] = true;
 }
 
-}  // namespace dao
+} // namespace dao

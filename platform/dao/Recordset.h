@@ -89,4 +89,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace dao
+} // namespace dao

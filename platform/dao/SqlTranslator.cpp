@@ -23,11 +23,17 @@ bool Token::is(const char* word) const
 
 namespace {
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
 
-com::ComError syntaxError(const QString& sql) { return jetError(ERR_SYNTAX_QUERY, sql.trimmed()); }
+com::ComError syntaxError(const QString& sql)
+{
+    return jetError(ERR_SYNTAX_QUERY, sql.trimmed());
+}
 
-}  // namespace
+} // namespace
 
 std::vector<Token> tokenize(const QString& sql)
 {
@@ -120,14 +126,14 @@ QString dateLiteralText(const QString& literal)
         if (!ok1 || !ok2 || !ok3)
             return {};
         if (dp[0].size() == 4)
-            date = QDate(a, b, c);  // yyyy-mm-dd
+            date = QDate(a, b, c); // yyyy-mm-dd
         else
-            date = QDate(c < 100 ? (c < 30 ? 2000 + c : 1900 + c) : c, a, b);  // m/d/yyyy
+            date = QDate(c < 100 ? (c < 30 ? 2000 + c : 1900 + c) : c, a, b); // m/d/yyyy
         if (!date.isValid())
             return {};
         next = 1;
     } else {
-        date = QDate(1899, 12, 30);  // a time alone stands on the engine's day zero
+        date = QDate(1899, 12, 30); // a time alone stands on the engine's day zero
     }
     QTime time(0, 0, 0);
     if (next < parts.size()) {
@@ -173,18 +179,42 @@ QString quoteText(const QString& text)
 const QHash<QString, QString>& functionNames()
 {
     static const QHash<QString, QString> names{
-        {"FORMAT", "jet_format"},     {"INT", "jet_int"},         {"FIX", "jet_fix"},
-        {"CINT", "jet_cint"},         {"CLNG", "jet_clng"},       {"CDBL", "jet_cdbl"},
-        {"CSNG", "jet_cdbl"},         {"CSTR", "jet_cstr"},       {"CDATE", "jet_cdate"},
-        {"DATEVALUE", "jet_cdate"},   {"DATEDIFF", "jet_datediff"}, {"NOW", "jet_now"},
-        {"DATE", "jet_date"},         {"MONTH", "jet_month"},     {"YEAR", "jet_year"},
-        {"DAY", "jet_day"},           {"HOUR", "jet_hour"},       {"MINUTE", "jet_minute"},
-        {"SECOND", "jet_second"},     {"WEEKDAY", "jet_weekday"}, {"DATESERIAL", "jet_dateserial"},
-        {"IIF", "iif"},               {"UCASE", "upper"},         {"LCASE", "lower"},
-        {"LEN", "length"},            {"TRIM", "trim"},           {"LTRIM", "ltrim"},
-        {"RTRIM", "rtrim"},           {"LEFT", "jet_left"},       {"RIGHT", "jet_right"},
-        {"MID", "jet_mid"},           {"INSTR", "jet_instr"},     {"NZ", "jet_nz"},
-        {"VAL", "jet_val"},           {"SGN", "sign"},            {"ISNULL", "jet_isnull"},
+        {"FORMAT", "jet_format"},
+        {"INT", "jet_int"},
+        {"FIX", "jet_fix"},
+        {"CINT", "jet_cint"},
+        {"CLNG", "jet_clng"},
+        {"CDBL", "jet_cdbl"},
+        {"CSNG", "jet_cdbl"},
+        {"CSTR", "jet_cstr"},
+        {"CDATE", "jet_cdate"},
+        {"DATEVALUE", "jet_cdate"},
+        {"DATEDIFF", "jet_datediff"},
+        {"NOW", "jet_now"},
+        {"DATE", "jet_date"},
+        {"MONTH", "jet_month"},
+        {"YEAR", "jet_year"},
+        {"DAY", "jet_day"},
+        {"HOUR", "jet_hour"},
+        {"MINUTE", "jet_minute"},
+        {"SECOND", "jet_second"},
+        {"WEEKDAY", "jet_weekday"},
+        {"DATESERIAL", "jet_dateserial"},
+        {"IIF", "iif"},
+        {"UCASE", "upper"},
+        {"LCASE", "lower"},
+        {"LEN", "length"},
+        {"TRIM", "trim"},
+        {"LTRIM", "ltrim"},
+        {"RTRIM", "rtrim"},
+        {"LEFT", "jet_left"},
+        {"RIGHT", "jet_right"},
+        {"MID", "jet_mid"},
+        {"INSTR", "jet_instr"},
+        {"NZ", "jet_nz"},
+        {"VAL", "jet_val"},
+        {"SGN", "sign"},
+        {"ISNULL", "jet_isnull"},
     };
     return names;
 }
@@ -272,7 +302,7 @@ size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
 {
     struct Part {
         bool month = false;
-        QString column;  // as written, for the comparison of both halves
+        QString column; // as written, for the comparison of both halves
         QString sql;
         int value = 0;
         size_t end = 0;
@@ -331,7 +361,7 @@ size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
     return b.end;
 }
 
-}  // namespace
+} // namespace
 
 QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to)
 {
@@ -378,8 +408,8 @@ Translated translate(const QString& jetSql, bool expressionOnly)
             plain = false;
         if (depth != 0)
             continue;
-        if (tok.is("DISTINCT") || tok.is("DISTINCTROW") || tok.is("UNION") || tok.is("GROUP") ||
-            tok.is("HAVING") || tok.is("JOIN"))
+        if (tok.is("DISTINCT") || tok.is("DISTINCTROW") || tok.is("UNION") || tok.is("GROUP") || tok.is("HAVING") ||
+            tok.is("JOIN"))
             plain = false;
         if (tok.is("TOP") && r.firstWord == QLatin1String("SELECT") && fromAt == 0) {
             const size_t n = nextSolid(t, i + 1);
@@ -416,8 +446,8 @@ Translated translate(const QString& jetSql, bool expressionOnly)
             i = nextSolid(t, i + 1);
             if (i < t.size() && t[i].is("AS"))
                 i = nextSolid(t, i + 1);
-            if (i < t.size() && (t[i].kind == Token::Bracketed ||
-                                 (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
+            if (i < t.size() &&
+                (t[i].kind == Token::Bracketed || (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
                 i = nextSolid(t, i + 1);
             if (i >= t.size() || t[i].is("WHERE") || t[i].is("ORDER"))
                 r.singleTable = table;
@@ -451,4 +481,4 @@ Translated translate(const QString& jetSql, bool expressionOnly)
     return r;
 }
 
-}  // namespace dao
+} // namespace dao
