@@ -22,7 +22,7 @@ void removeForced(const QString& path)
         throw com::ComError(com::ERR_PERMISSION_DENIED, QStringLiteral("wbnDAO"));
 }
 
-}  // namespace
+} // namespace
 
 void CDBaseAdmin::CompactRepair(std::shared_ptr<dao::Database>& ioDatabase, const QString& inConnect,
                                 const QString& inFolder)
@@ -66,4 +66,4 @@ void CDBaseAdmin::CompactRepair(std::shared_ptr<dao::Database>& ioDatabase, cons
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -21,4 +21,4 @@ private:
     QString m_ClassName;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

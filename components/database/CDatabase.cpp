@@ -229,4 +229,4 @@ void CDatabase::CompactRepair()
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

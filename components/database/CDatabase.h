@@ -47,4 +47,4 @@ private:
     uint8_t m_Transactions = 0;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

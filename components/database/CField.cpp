@@ -64,4 +64,4 @@ int32_t CField::FieldSize()
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -28,4 +28,4 @@ private:
     int m_Field = -1;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

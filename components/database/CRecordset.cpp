@@ -272,4 +272,4 @@ void CRecordset::MovePrevious()
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

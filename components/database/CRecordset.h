@@ -53,4 +53,4 @@ private:
     QString m_SQL;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

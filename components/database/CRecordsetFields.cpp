@@ -42,4 +42,4 @@ int32_t CRecordsetFields::Count()
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -22,4 +22,4 @@ private:
     std::shared_ptr<dao::Recordset> m_Recordset;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

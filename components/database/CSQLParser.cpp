@@ -16,13 +16,13 @@ int16_t position16(int index)
     return static_cast<int16_t>(position);
 }
 
-}  // namespace
+} // namespace
 
 QString CSQLParser::SQLAppendWhereClause(const QString& sSQL, const QString& sWhereClause)
 {
     try {
-        const QString joiner = sSQL.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ")
-                                                                      : QStringLiteral(" WHERE ");
+        const QString joiner =
+            sSQL.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
         const int16_t orderAt = position16(sSQL.indexOf(QLatin1String("ORDER BY")));
         const int16_t groupAt = position16(sSQL.indexOf(QLatin1String("GROUP BY")));
         int16_t at = 0;
@@ -38,4 +38,4 @@ QString CSQLParser::SQLAppendWhereClause(const QString& sSQL, const QString& sWh
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -18,4 +18,4 @@ private:
     QString m_ClassName;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -28,7 +28,7 @@ com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvale
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO
 
 QV_CLASS_TABLE(QV_CLASS("wbnDAO.CServer", wbnDAO::CLSID_CServer, wbnDAO::CServer),
                QV_CLASS("wbnDAO.CDatabase", wbnDAO::CLSID_CDatabase, wbnDAO::CDatabase),

@@ -17,4 +17,4 @@ private:
     QString m_ClassName;
 };
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

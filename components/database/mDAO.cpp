@@ -22,7 +22,7 @@ void RaiseDAOError(int32_t inRaiseType, const QString& inModule, const QString& 
 {
     const com::ComPtr<IQuorvaleErrorHandler> handler = ErrorHandler();
     if (!handler)
-        return;  // no connection was ever made: nobody to report to
+        return; // no connection was ever made: nobody to report to
     try {
         handler->RaiseException(inRaiseType, com::componentName(), com::versionText(), inModule, inProcedure,
                                 inErrorNumber, inErrorDesc, inLineNum, QVariant(vDiagnostics), false);
@@ -64,7 +64,7 @@ QString CleanSQL(const QString& inSQL)
             const int aliasStart = found + 5;
             const int close = s.indexOf(']', aliasStart);
             if (close < 0)
-                break;  // an alias without its "]": the rest stays as it is
+                break; // an alias without its "]": the rest stays as it is
             int next = close + 1;
             if (close - aliasStart >= 2) {
                 QString alias = s.mid(aliasStart, close - aliasStart);
@@ -80,4 +80,4 @@ QString CleanSQL(const QString& inSQL)
     }
 }
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

@@ -25,4 +25,4 @@ QString CleanSQL(const QString& inSQL);
 [[noreturn]] void Fault(const QString& inModule, const QString& inProcedure, int32_t inLineNum = 0,
                         const QVariantList& vDiagnostics = QVariantList());
 
-}  // namespace wbnDAO
+} // namespace wbnDAO

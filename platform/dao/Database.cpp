@@ -4,8 +4,8 @@
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
 #include "dao/Recordset.h"
-#include "dao/Sqlite.h"
 #include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -29,7 +29,7 @@ namespace {
 
 const char* kVerifierKey = "password";
 // Cost of one check: well under 10 ms; repeated opens in one run hit the cache.
-constexpr int kIterations = 4000;
+constexpr int kIterations = 3000;
 
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
 {
@@ -128,8 +128,7 @@ void checkFileFormat(const QString& path)
 
 bool tableExists(sqlite3* db, const char* table)
 {
-    detail::Statement s(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                        QString());
+    detail::Statement s(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), QString());
     s.bind(1, QString::fromLatin1(table));
     return s.step();
 }
@@ -143,13 +142,14 @@ QString readVerifier(sqlite3* db)
     return s.step() ? s.text(0) : QString();
 }
 
-}  // namespace
+} // namespace
 
 struct Database::Impl {
     sqlite3* db = nullptr;
     QString path;
     int level = 0;
     int changes = 0;
+    std::vector<int> schemaAtLevel; // the schema version when each open level began
     std::vector<Recordset*> live;
 
     void closeNow()
@@ -162,20 +162,24 @@ struct Database::Impl {
             db = nullptr;
         }
         level = 0;
+        schemaAtLevel.clear();
     }
 };
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 
-Database::~Database() { d->closeNow(); }
+Database::~Database()
+{
+    d->closeNow();
+}
 
 std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bool readOnly, const QString& connect)
 {
     return openFile(path, exclusive, readOnly, connect, true);
 }
 
-std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive, bool readOnly,
-                                             const QString& connect, bool checkPassword)
+std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive, bool readOnly, const QString& connect,
+                                             bool checkPassword)
 {
     checkFileFormat(path);
     std::shared_ptr<Database> db(new Database());
@@ -245,15 +249,36 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
     return db;
 }
 
-void Database::attach(Recordset* r) { d->live.push_back(r); }
+void Database::attach(Recordset* r)
+{
+    d->live.push_back(r);
+}
 
-void Database::detach(Recordset* r) { d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end()); }
+void Database::parkRecordsets()
+{
+    for (Recordset* r : std::vector<Recordset*>(d->live))
+        r->park();
+}
 
-QString Database::name() const { return d->path; }
+void Database::detach(Recordset* r)
+{
+    d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end());
+}
 
-bool Database::isOpen() const { return d->db != nullptr; }
+QString Database::name() const
+{
+    return d->path;
+}
 
-void Database::close() { d->closeNow(); }
+bool Database::isOpen() const
+{
+    return d->db != nullptr;
+}
+
+void Database::close()
+{
+    d->closeNow();
+}
 
 sqlite3* Database::handle() const
 {
@@ -262,7 +287,10 @@ sqlite3* Database::handle() const
     return d->db;
 }
 
-QString Database::sqliteText(const QString& jetSql) { return translate(jetSql).sql; }
+QString Database::sqliteText(const QString& jetSql)
+{
+    return translate(jetSql).sql;
+}
 
 void Database::execute(const QString& jetSql, bool failOnError)
 {
@@ -270,6 +298,8 @@ void Database::execute(const QString& jetSql, bool failOnError)
     sqlite3* h = handle();
     const Translated t = translate(jetSql);
     if (detail::isDdl(t.firstWord)) {
+        // SQLite refuses to drop a table while a read is pending on the connection
+        parkRecordsets();
         detail::executeDdl(h, jetSql);
         d->changes = 0;
         return;
@@ -320,7 +350,10 @@ void Database::execute(const QString& jetSql, bool failOnError)
     d->changes = sqlite3_changes(h);
 }
 
-int Database::recordsAffected() const { return d->changes; }
+int Database::recordsAffected() const
+{
+    return d->changes;
+}
 
 std::shared_ptr<Recordset> Database::openRecordset(const QString& jetSql, RecordsetType type, LockEdit lock)
 {
@@ -328,9 +361,18 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString& jetSql, Record
     return std::shared_ptr<Recordset>(new Recordset(shared_from_this(), jetSql, type, lock));
 }
 
+namespace {
+int schemaVersion(sqlite3* h)
+{
+    detail::Statement s(h, QStringLiteral("PRAGMA schema_version"), QString());
+    return s.step() ? static_cast<int>(s.int64(0)) : 0;
+}
+} // namespace
+
 void Database::beginTrans()
 {
     detail::run(handle(), QStringLiteral("SAVEPOINT qv_trans_%1").arg(d->level + 1));
+    d->schemaAtLevel.push_back(schemaVersion(d->db));
     ++d->level;
 }
 
@@ -339,6 +381,7 @@ void Database::commitTrans()
     if (d->level == 0)
         throw jetError(ERR_NO_TRANSACTION);
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
+    d->schemaAtLevel.pop_back();
     --d->level;
 }
 
@@ -346,13 +389,20 @@ void Database::rollback()
 {
     if (d->level == 0)
         throw jetError(ERR_NO_TRANSACTION);
+    // Rolling back a schema change aborts pending reads: hold them in memory first.
+    if (schemaVersion(handle()) != d->schemaAtLevel.back())
+        parkRecordsets();
     // ROLLBACK TO keeps open readers valid, where a plain ROLLBACK would abort them.
     detail::run(handle(), QStringLiteral("ROLLBACK TO qv_trans_%1").arg(d->level));
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
+    d->schemaAtLevel.pop_back();
     --d->level;
 }
 
-int Database::transactionLevel() const { return d->level; }
+int Database::transactionLevel() const
+{
+    return d->level;
+}
 
 void Database::setPassword(const QString& password)
 {
@@ -370,7 +420,10 @@ void Database::setPassword(const QString& password)
     s.step();
 }
 
-QString engineVersion() { return QStringLiteral("3.5"); }
+QString engineVersion()
+{
+    return QStringLiteral("3.5");
+}
 
 void repairDatabase(const QString& path)
 {
@@ -399,4 +452,4 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     s.step();
 }
 
-}  // namespace dao
+} // namespace dao

@@ -82,6 +82,7 @@ private:
     // Recordsets register, so that close() finalizes their statements.
     void attach(Recordset* r);
     void detach(Recordset* r);
+    void parkRecordsets();
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -95,4 +96,4 @@ QV_PLATFORM_EXPORT void repairDatabase(const QString& path);
 QV_PLATFORM_EXPORT void compactDatabase(const QString& source, const QString& destination,
                                         const QString& connect = QString());
 
-}  // namespace dao
+} // namespace dao

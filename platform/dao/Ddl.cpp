@@ -1,7 +1,7 @@
 // Jet DDL on SQLite: column types, per-table index names, foreign keys by rebuilding the table.
 #include "dao/Errors.h"
-#include "dao/Sqlite.h"
 #include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 
 #include <QStringList>
 
@@ -121,8 +121,7 @@ QString columnDefinition(Cursor& c, bool& isCounter)
     } else if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("LONG") ||
                type == QLatin1String("INTEGER4")) {
         def += QStringLiteral("INTEGER");
-    } else if (type == QLatin1String("BYTE") || type == QLatin1String("TINYINT") ||
-               type == QLatin1String("INTEGER1")) {
+    } else if (type == QLatin1String("BYTE") || type == QLatin1String("TINYINT") || type == QLatin1String("INTEGER1")) {
         def += QStringLiteral("TINYINT");
     } else if (type == QLatin1String("REAL") || type == QLatin1String("SINGLE") || type == QLatin1String("FLOAT4") ||
                type == QLatin1String("IEEESINGLE")) {
@@ -171,8 +170,9 @@ QString columnDefinition(Cursor& c, bool& isCounter)
 QStringList indexSqlOf(sqlite3* db, const QString& table)
 {
     QStringList out;
-    Statement s(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                                   "AND sql IS NOT NULL"),
+    Statement s(db,
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                               "AND sql IS NOT NULL"),
                 QString());
     s.bind(1, table);
     while (s.step())
@@ -182,8 +182,9 @@ QStringList indexSqlOf(sqlite3* db, const QString& table)
 
 QString tableSql(sqlite3* db, const QString& table, QString& storedName)
 {
-    Statement s(db, QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                   "COLLATE NOCASE"),
+    Statement s(db,
+                QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type = 'table' AND name = ? "
+                               "COLLATE NOCASE"),
                 QString());
     s.bind(1, table);
     if (!s.step())
@@ -202,11 +203,11 @@ void createTable(sqlite3* db, Cursor& c)
             const QString constraint = c.name();
             if (c.accept("PRIMARY")) {
                 c.expect("KEY");
-                parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoteName(constraint),
-                                                                             quotedList(c.nameList(false)));
+                parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                             .arg(quoteName(constraint), quotedList(c.nameList(false)));
             } else if (c.accept("UNIQUE")) {
-                parts << QStringLiteral("CONSTRAINT %1 UNIQUE (%2)").arg(quoteName(constraint),
-                                                                        quotedList(c.nameList(false)));
+                parts << QStringLiteral("CONSTRAINT %1 UNIQUE (%2)")
+                             .arg(quoteName(constraint), quotedList(c.nameList(false)));
             } else if (c.accept("FOREIGN")) {
                 c.expect("KEY");
                 const QStringList cols = c.nameList(false);
@@ -243,7 +244,7 @@ void createIndex(sqlite3* db, Cursor& c, bool unique)
             if (c.accept("PRIMARY"))
                 kind = QStringLiteral("primary");
             else if (c.accept("IGNORE") || c.accept("DISALLOW"))
-                c.expect("NULL");  // SQLite's unique indexes already let Nulls repeat
+                c.expect("NULL"); // SQLite's unique indexes already let Nulls repeat
             else
                 c.fail();
         }
@@ -305,11 +306,10 @@ void addForeignKey(sqlite3* db, const QString& table, const QString& constraint,
     QString parentStored;
     tableSql(db, parent, parentStored);
     const int close = sql.lastIndexOf(')');
-    const QString rebuilt = QStringLiteral("CREATE TABLE \"qv_rebuild\" ") +
-                            sql.mid(sql.indexOf('('), close - sql.indexOf('(')) +
-                            QStringLiteral(", CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4))")
-                                .arg(quoteName(constraint), quotedList(columns), quoteName(parentStored),
-                                     quotedList(parentColumns));
+    const QString rebuilt =
+        QStringLiteral("CREATE TABLE \"qv_rebuild\" ") + sql.mid(sql.indexOf('('), close - sql.indexOf('(')) +
+        QStringLiteral(", CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4))")
+            .arg(quoteName(constraint), quotedList(columns), quoteName(parentStored), quotedList(parentColumns));
     const QStringList indexes = indexSqlOf(db, stored);
     qint64 sequence = -1;
     bool hasSequence = false;
@@ -420,7 +420,7 @@ void alterTable(sqlite3* db, Cursor& c)
     c.fail();
 }
 
-}  // namespace
+} // namespace
 
 bool isDdl(const QString& firstWord)
 {
@@ -470,4 +470,4 @@ void executeDdl(sqlite3* db, const QString& jetSql)
     alterTable(db, c);
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

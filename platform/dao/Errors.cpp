@@ -58,8 +58,7 @@ QString textOf(int32_t number)
         {ERR_FIELD_NOT_UPDATABLE, "Field cannot be updated."},
         {ERR_OBJECT_INVALID, "Object invalid or no longer set."},
         {ERR_NOT_SUPPORTED, "Operation is not supported for this type of object."},
-        {ERR_NO_TRANSACTION,
-         "You tried to commit or rollback a transaction without first beginning a transaction."},
+        {ERR_NO_TRANSACTION, "You tried to commit or rollback a transaction without first beginning a transaction."},
         {ERR_DISK_IO, "Disk or network error."},
         {ERR_INVALID_PATTERN, "Invalid pattern string."},
         {ERR_INVALID_ARGUMENT, "Invalid argument."},
@@ -90,7 +89,7 @@ QString firstWord(const QString& sql)
     return t.left(end).toUpper();
 }
 
-}  // namespace
+} // namespace
 
 com::ComError jetError(int32_t number, const QString& arg1, const QString& arg2)
 {
@@ -177,4 +176,4 @@ com::ComError sqliteError(sqlite3* db, int rc, const QString& jetSql)
     return jetError(ERR_INVALID_STATEMENT);
 }
 
-}  // namespace dao
+} // namespace dao

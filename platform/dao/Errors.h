@@ -49,7 +49,7 @@ enum JetError : int32_t {
     ERR_NOT_SUPPORTED = 3251,
     ERR_NO_TRANSACTION = 3034,
     ERR_DISK_IO = 3043,
-    ERR_INVALID_PATTERN = 93,  // the run time's Like error, as the expression service raises it
+    ERR_INVALID_PATTERN = 93, // the run time's Like error, as the expression service raises it
     ERR_PRIMARY_EXISTS = 3283,
     ERR_FIELD_IN_INDEX = 3280,
     ERR_NO_ISAM = 3170,
@@ -67,4 +67,4 @@ QV_PLATFORM_EXPORT com::ComError jetError(int32_t number, const QString& arg1 = 
 // The Jet error for SQLite's failure `rc` on `db` while running `jetSql` (the caller's text).
 QV_PLATFORM_EXPORT com::ComError sqliteError(sqlite3* db, int rc, const QString& jetSql);
 
-}  // namespace dao
+} // namespace dao

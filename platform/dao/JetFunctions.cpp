@@ -10,6 +10,7 @@
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <optional>
@@ -38,8 +39,8 @@ QDateTime parseStoredDate(const QString& text)
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (!digits(0, 4, y) || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-' || !digits(8, 2, d))
         return {};
-    if (n == 19 && (text[10] != ' ' || !digits(11, 2, h) || text[13] != ':' || !digits(14, 2, mi) ||
-                    text[16] != ':' || !digits(17, 2, s)))
+    if (n == 19 && (text[10] != ' ' || !digits(11, 2, h) || text[13] != ':' || !digits(14, 2, mi) || text[16] != ':' ||
+                    !digits(17, 2, s)))
         return {};
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
@@ -55,7 +56,36 @@ QString storedDateText(const QDateTime& value)
 
 namespace {
 
-QDateTime fromSerial(double serial) { return vb::fromOADate(serial); }
+QDateTime fromSerial(double serial)
+{
+    return vb::fromOADate(serial);
+}
+
+// The stored form read straight from SQLite's bytes: the hot path of Month(), Year(), ...
+bool storedDateBytes(const unsigned char* p, int n, QDate& date, QTime& time)
+{
+    if (n != 10 && n != 19)
+        return false;
+    auto num = [&](int from, int count, int& out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        out = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (!num(0, 4, y) || p[4] != '-' || !num(5, 2, mo) || p[7] != '-' || !num(8, 2, d))
+        return false;
+    if (n == 19 &&
+        (p[10] != ' ' || !num(11, 2, h) || p[13] != ':' || !num(14, 2, mi) || p[16] != ':' || !num(17, 2, s)))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return date.isValid() && time.isValid();
+}
 
 // A function argument as a date: stored text, a date literal text, or a date serial.
 std::optional<QDateTime> dateArg(sqlite3_value* v)
@@ -67,24 +97,23 @@ std::optional<QDateTime> dateArg(sqlite3_value* v)
     case SQLITE_FLOAT:
         return fromSerial(sqlite3_value_double(v));
     default: {
-        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)));
-        QDateTime d = parseStoredDate(t);
-        if (!d.isValid()) {
-            const QString lit = dateLiteralText(t);
-            if (!lit.isEmpty())
-                d = parseStoredDate(lit);
-        }
-        if (!d.isValid())
-            return QDateTime();
-        return d;
+        const unsigned char* p = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        QDate date;
+        QTime time;
+        if (storedDateBytes(p, n, date, time))
+            return QDateTime(date, time);
+        const QString lit = dateLiteralText(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+        if (!lit.isEmpty())
+            return parseStoredDate(lit);
+        return QDateTime();
     }
     }
 }
 
 QString textArg(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 void resultText(sqlite3_context* ctx, const QString& s)
@@ -99,7 +128,10 @@ void resultError(sqlite3_context* ctx, int number, const QString& text)
     sqlite3_result_error(ctx, m.constData(), m.size());
 }
 
-void typeMismatch(sqlite3_context* ctx) { resultError(ctx, com::ERR_TYPE_MISMATCH, com::errorText(13)); }
+void typeMismatch(sqlite3_context* ctx)
+{
+    resultError(ctx, com::ERR_TYPE_MISMATCH, com::errorText(13));
+}
 
 bool anyNull(int argc, sqlite3_value** argv)
 {
@@ -130,7 +162,7 @@ std::optional<double> numberArg(sqlite3_value* v)
 
 // ---- numbers as text, rounded half away from zero on 15 significant digits as the run time does
 
-}  // namespace
+} // namespace
 
 QString formatValue(const QVariant& value, const QString& pattern)
 {
@@ -155,18 +187,22 @@ namespace {
 // One compiled Jet pattern element.
 struct PatternItem {
     enum Kind { Literal, AnyOne, AnyRun, Digit, Set } kind;
-    QString chars;     // Literal: the character (folded); Set: the members (folded)
-    QString ranges;    // Set: pairs of range ends (folded)
+    QString chars;  // Literal: the character (folded); Set: the members (folded)
+    QString ranges; // Set: pairs of range ends (folded)
     bool negated = false;
 };
 
 struct Pattern {
     std::vector<PatternItem> items;
+    bool ascii = true; // every literal and set member is ASCII: match on the UTF-8 bytes
 };
 
 Pattern compile(const QString& pattern)
 {
     Pattern p;
+    for (QChar c : pattern)
+        if (c.unicode() > 127)
+            p.ascii = false;
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == '*') {
@@ -256,6 +292,74 @@ bool matchFrom(const Pattern& p, size_t pi, const QString& s, int si)
     }
 }
 
+// The same walk over UTF-8 bytes for an ASCII pattern: "?" and sets take one whole
+// character; letters fold in ASCII, which is all an ASCII pattern can name.
+bool matchBytes(const Pattern& p, const unsigned char* s, int n)
+{
+    auto charEnd = [&](int at) {
+        int k = at + 1;
+        while (k < n && (s[k] & 0xC0) == 0x80)
+            ++k;
+        return k;
+    };
+    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+    auto one = [&](const PatternItem& item, int at) {
+        const unsigned char c = s[at];
+        switch (item.kind) {
+        case PatternItem::Literal:
+            return c < 128 && fold(c) == item.chars[0].unicode();
+        case PatternItem::AnyOne:
+            return true;
+        case PatternItem::Digit:
+            return c >= '0' && c <= '9';
+        case PatternItem::Set: {
+            bool in = false;
+            if (c < 128) {
+                const QChar f(fold(c));
+                in = item.chars.contains(f);
+                for (int k = 0; !in && k + 1 < item.ranges.size(); k += 2)
+                    in = f >= item.ranges[k] && f <= item.ranges[k + 1];
+            }
+            return in != item.negated;
+        }
+        default:
+            return false;
+        }
+    };
+    size_t pi = 0;
+    int si = 0;
+    size_t starItem = SIZE_MAX;
+    int starPos = -1;
+    while (true) {
+        if (pi < p.items.size() && p.items[pi].kind == PatternItem::AnyRun) {
+            starItem = pi++;
+            starPos = si;
+            continue;
+        }
+        if (si == n && pi == p.items.size())
+            return true;
+        if (si < n && pi < p.items.size() && one(p.items[pi], si)) {
+            ++pi;
+            si = charEnd(si);
+            continue;
+        }
+        if (starItem != SIZE_MAX && starPos < n) {
+            pi = starItem + 1;
+            starPos = charEnd(starPos);
+            si = starPos;
+            continue;
+        }
+        return false;
+    }
+}
+
+bool matchValue(const Pattern& p, sqlite3_value* v)
+{
+    if (p.ascii)
+        return matchBytes(p, sqlite3_value_text(v), sqlite3_value_bytes(v));
+    return matchFrom(p, 0, textArg(v), 0);
+}
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 2 || anyNull(2, argv)) {
@@ -275,39 +379,17 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (!pattern) {
             // SQLite dropped it at once (no cache): match with a fresh one
             const Pattern once = compile(textArg(argv[0]));
-            sqlite3_result_int(ctx, matchFrom(once, 0, textArg(argv[1]), 0) ? 1 : 0);
+            sqlite3_result_int(ctx, matchValue(once, argv[1]) ? 1 : 0);
             return;
         }
     }
-    sqlite3_result_int(ctx, matchFrom(*pattern, 0, textArg(argv[1]), 0) ? 1 : 0);
+    sqlite3_result_int(ctx, matchValue(*pattern, argv[1]) ? 1 : 0);
 }
 
 // ---- the other functions
 
-void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    QVariant v;
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER:
-        v = static_cast<qlonglong>(sqlite3_value_int64(argv[0]));
-        break;
-    case SQLITE_FLOAT:
-        v = sqlite3_value_double(argv[0]);
-        break;
-    default:
-        v = textArg(argv[0]);
-    }
-    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
-    resultText(ctx, formatValue(v, pattern));
-}
-
 // Runs a run-time rule inside SQLite: its errors become the statement's.
-template <class F>
-void guarded(sqlite3_context* ctx, F f)
+template <class F> void guarded(sqlite3_context* ctx, F f)
 {
     try {
         f();
@@ -319,8 +401,53 @@ void guarded(sqlite3_context* ctx, F f)
     }
 }
 
-template <double (*Round)(double)>
-void fnIntLike(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Formatted numbers per call site: a column's values repeat (hours, minutes), and the run
+// time's Format is the costly part of a list query.
+struct FormatCache {
+    QHash<double, QByteArray> numbers;
+};
+
+void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        guarded(ctx, [&] { resultText(ctx, formatValue(textArg(argv[0]), pattern)); });
+        return;
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    auto* cache = argc > 1 ? static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1)) : nullptr;
+    if (cache) {
+        const auto it = cache->numbers.constFind(x);
+        if (it != cache->numbers.constEnd()) {
+            sqlite3_result_text(ctx, it->constData(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    guarded(ctx, [&] {
+        const QVariant v =
+            type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0]))) : QVariant(x);
+        const QByteArray u = formatValue(v, pattern).toUtf8();
+        sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        if (argc > 1) {
+            if (!cache) {
+                sqlite3_set_auxdata(ctx, 1, new FormatCache, [](void* p) { delete static_cast<FormatCache*>(p); });
+                cache = static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1));
+            }
+            if (cache) {
+                if (cache->numbers.size() > 1024)
+                    cache->numbers.clear();
+                cache->numbers.insert(x, u);
+            }
+        }
+    });
+}
+
+template <double (*Round)(double)> void fnIntLike(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) {
@@ -339,12 +466,17 @@ void fnIntLike(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, Round(*x));
 }
 
-double intOf(double x) { return vb::Int(x); }
-double fixOf(double x) { return vb::Fix(x); }
+double intOf(double x)
+{
+    return vb::Int(x);
+}
+double fixOf(double x)
+{
+    return vb::Fix(x);
+}
 
 // CInt and CLng round half to even and overflow outside their range.
-template <bool Long>
-void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Long> void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         resultError(ctx, 94, com::errorText(94));
@@ -391,13 +523,27 @@ void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, storedDateText(*d));
 }
 
-void fnNow(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storedDateText(vb::Now())); }
-
-void fnDate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storedDateText(vb::Date())); }
-
-template <int Part>
-void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+void fnNow(sqlite3_context* ctx, int, sqlite3_value**)
 {
+    resultText(ctx, storedDateText(vb::Now()));
+}
+
+void fnDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, storedDateText(vb::Date()));
+}
+
+template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        QDate date;
+        QTime time;
+        if (storedDateBytes(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), date, time)) {
+            const int parts[] = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+            sqlite3_result_int(ctx, parts[Part]);
+            return;
+        }
+    }
     const auto d = dateArg(argv[0]);
     if (!d) {
         sqlite3_result_null(ctx);
@@ -409,12 +555,24 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     int v = 0;
     switch (Part) {
-    case 0: v = d->date().year(); break;
-    case 1: v = d->date().month(); break;
-    case 2: v = d->date().day(); break;
-    case 3: v = d->time().hour(); break;
-    case 4: v = d->time().minute(); break;
-    default: v = d->time().second(); break;
+    case 0:
+        v = d->date().year();
+        break;
+    case 1:
+        v = d->date().month();
+        break;
+    case 2:
+        v = d->date().day();
+        break;
+    case 3:
+        v = d->time().hour();
+        break;
+    case 4:
+        v = d->time().minute();
+        break;
+    default:
+        v = d->time().second();
+        break;
     }
     sqlite3_result_int(ctx, v);
 }
@@ -542,7 +700,7 @@ void add(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, i
     sqlite3_create_function_v2(db, name, args, flags, nullptr, fn, nullptr, nullptr, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 bool likeMatch(const QString& pattern, const QString& value)
 {
@@ -587,4 +745,4 @@ void registerJetFunctions(sqlite3* db)
     add(db, "jet_isnull", 1, fnIsNull);
 }
 
-}  // namespace dao
+} // namespace dao

@@ -28,4 +28,4 @@ QV_PLATFORM_EXPORT QString storedDateText(const QDateTime& value);
 // numbers in texts read as what they hold.
 QV_PLATFORM_EXPORT QString formatValue(const QVariant& value, const QString& pattern);
 
-}  // namespace dao
+} // namespace dao

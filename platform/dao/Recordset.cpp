@@ -3,8 +3,8 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
-#include "dao/Sqlite.h"
 #include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -23,7 +23,7 @@ void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(s, i, v.toBool() ? -1 : 0);  // Jet's True
+        sqlite3_bind_int(s, i, v.toBool() ? -1 : 0); // Jet's True
         return;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -64,23 +64,41 @@ void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 
 const QVariant kNull = QVariant::fromValue(nullptr);
 
-bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr; }
+bool isNullish(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
+}
 
 struct Column {
     QString name;
-    QString table;   // base table of a plain column
-    QString origin;  // its column name there
+    QString table;  // base table of a plain column
+    QString origin; // its column name there
     FieldType type = FieldType::Text;
     int size = 255;
-    bool dynamic = true;  // an expression: typed by its values
+    bool dynamic = true; // an expression: typed by its values
     bool counter = false;
+    // The last date read: a local QDateTime costs a time-zone lookup, and rows in date order
+    // repeat their day.
+    mutable QByteArray lastDateText;
+    mutable QVariant lastDate;
 };
+
+QVariant dateValue(const Column& c, const char* p, int n)
+{
+    if (c.lastDateText.size() == n && std::memcmp(c.lastDateText.constData(), p, n) == 0)
+        return c.lastDate;
+    const QString t = QString::fromUtf8(p, n);
+    const QDateTime d = parseStoredDate(t);
+    c.lastDateText = QByteArray(p, n);
+    c.lastDate = d.isValid() ? QVariant(d) : QVariant(t);
+    return c.lastDate;
+}
 
 struct Row {
     qint64 rowid = 0;
@@ -168,13 +186,11 @@ QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
         default: {
             // MAX(DayDate) and the like come back as dates, as Jet gives them
-            const QString t = text();
-            if (t.size() == 19) {
-                const QDateTime d = parseStoredDate(t);
-                if (d.isValid())
-                    return d;
-            }
-            return t;
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            const int n = sqlite3_column_bytes(s, col);
+            if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
+                return dateValue(c, p, n);
+            return QString::fromUtf8(p, n);
         }
         }
     }
@@ -194,11 +210,8 @@ QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
     case FieldType::Double:
     case FieldType::Currency:
         return sqlite3_column_double(s, col);
-    case FieldType::Date: {
-        const QString t = text();
-        const QDateTime d = parseStoredDate(t);
-        return d.isValid() ? QVariant(d) : QVariant(t);
-    }
+    case FieldType::Date:
+        return dateValue(c, reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
     case FieldType::LongBinary:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
     default:
@@ -308,23 +321,23 @@ QVariant coerce(const Column& c, const QVariant& v)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 struct Recordset::Impl {
     std::shared_ptr<Database> db;
     QString jetSql;
-    QString table;  // the base table when updatable
+    QString table; // the base table when updatable
     bool forwardOnly = false;
     bool readOnly = false;
     bool open = true;
-    int offset = 0;  // 1 when the hidden row key leads the columns
+    int offset = 0; // 1 when the hidden row key leads the columns
     detail::Statement stmt;
     std::vector<Column> cols;
 
     bool materialized = false;
     std::vector<Row> rows;
-    int pos = 0;       // current row: its index (streamed or gathered); -1 before the first
-    int streamed = 0;  // rows read from the stream so far
+    int pos = 0;      // current row: its index (streamed or gathered); -1 before the first
+    int streamed = 0; // rows read from the stream so far
     bool bof = true;
     bool eof = true;
 
@@ -369,7 +382,7 @@ struct Recordset::Impl {
             pos = streamed;
             eof = true;
             bof = streamed == 0;
-            sqlite3_reset(stmt.get());  // frees the file's read lock for writers of this run
+            sqlite3_reset(stmt.get()); // frees the file's read lock for writers of this run
         }
     }
 
@@ -404,6 +417,35 @@ struct Recordset::Impl {
             pos = std::min(target, n - 1);
         }
     }
+
+    // The pending stream held in memory: a dynaset gathers its keyset, a forward-only
+    // recordset keeps its current row and the rest.
+    void park()
+    {
+        if (materialized || eof || !stmt)
+            return;
+        if (!forwardOnly) {
+            materialize();
+            return;
+        }
+        rows.clear();
+        Row current;
+        current.values = currentFromStream();
+        rows.push_back(std::move(current));
+        while (stmt.step()) {
+            Row r;
+            r.values = currentFromStream();
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(stmt.get());
+        // the rows already passed count as read
+        const int before = streamed - 1;
+        streamed = before;
+        materialized = true;
+        pos = 0;
+        parkedOffset = before;
+    }
+    int parkedOffset = 0; // rows a parked forward-only recordset had passed before
 
     int liveAfter(int from) const
     {
@@ -456,10 +498,10 @@ struct Recordset::Impl {
             }
         if (names.isEmpty())
             return out;
-        detail::Statement s(h(),
-                            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                .arg(names.join(QStringLiteral(", ")), quoteName(table)),
-                            jetSql);
+        detail::Statement s(
+            h(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), quoteName(table)),
+            jetSql);
         s.bind(1, rowid);
         if (s.step())
             for (size_t k = 0; k < which.size(); ++k)
@@ -513,8 +555,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
             int notNull = 0, primary = 0, autoinc = 0;
             const char* type = nullptr;
             const char* coll = nullptr;
-            if (sqlite3_table_column_metadata(h, nullptr, table, origin, &type, &coll, &notNull, &primary,
-                                              &autoinc) == SQLITE_OK)
+            if (sqlite3_table_column_metadata(h, nullptr, table, origin, &type, &coll, &notNull, &primary, &autoinc) ==
+                SQLITE_OK)
                 c.counter = primary && autoinc;
         }
         d->cols.push_back(c);
@@ -522,10 +564,18 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
     d->stepStream();
-    d->db->attach(this);  // only once constructed: a failing first row leaves nothing registered
+    d->db->attach(this); // only once constructed: a failing first row leaves nothing registered
 }
 
-Recordset::~Recordset() { release(); }
+Recordset::~Recordset()
+{
+    release();
+}
+
+void Recordset::park()
+{
+    d->park();
+}
 
 void Recordset::release()
 {
@@ -536,9 +586,15 @@ void Recordset::release()
     }
 }
 
-const QString& Recordset::sql() const { return d->jetSql; }
+const QString& Recordset::sql() const
+{
+    return d->jetSql;
+}
 
-bool Recordset::isOpen() const { return d->open && d->db->isOpen(); }
+bool Recordset::isOpen() const
+{
+    return d->open && d->db->isOpen();
+}
 
 void Recordset::close()
 {
@@ -563,7 +619,9 @@ void Recordset::moveFirst()
     d->checkOpen();
     d->mode = Impl::None;
     if (!d->materialized && d->streamed == 1 && !d->eof)
-        return;  // already on the first row of the stream
+        return; // already on the first row of the stream
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     d->materialize();
     const int first = d->liveAfter(-1);
     if (first < 0)
@@ -595,6 +653,8 @@ void Recordset::moveNext()
 void Recordset::movePrevious()
 {
     d->checkOpen();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     if (d->bof)
         throw jetError(ERR_NO_CURRENT_RECORD);
     d->mode = Impl::None;
@@ -612,6 +672,8 @@ void Recordset::movePrevious()
 void Recordset::moveLast()
 {
     d->checkOpen();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     d->mode = Impl::None;
     d->materialize();
     const int last = d->liveBefore(static_cast<int>(d->rows.size()));
@@ -624,6 +686,8 @@ void Recordset::moveLast()
 int Recordset::recordCount() const
 {
     d->checkOpen();
+    if (d->forwardOnly && d->materialized)
+        return d->parkedOffset + (d->eof ? static_cast<int>(d->rows.size()) : d->pos + 1);
     if (d->materialized)
         return static_cast<int>(std::count_if(d->rows.begin(), d->rows.end(), [](const Row& r) { return !r.deleted; }));
     return d->streamed;
@@ -632,6 +696,8 @@ int Recordset::recordCount() const
 QByteArray Recordset::bookmark()
 {
     d->checkCurrent();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
     d->materialize();
     QByteArray b(8, '\0');
     const qint64 index = d->pos;
@@ -668,14 +734,14 @@ void Recordset::findFirst(const QString& criteria)
                       .arg(text ? QStringLiteral(" COLLATE NOCASE") : QString(), quoteName(c.name));
     }
     const QString expr = translate(criteria, true).sql;
-    detail::Statement s(d->h(),
-                        QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, fields.join(QStringLiteral(", "))),
-                        criteria);
+    detail::Statement s(
+        d->h(), QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, fields.join(QStringLiteral(", "))), criteria);
     for (int r = d->liveAfter(-1); r >= 0; r = d->liveAfter(r)) {
         for (size_t i = 0; i < d->cols.size(); ++i)
             detail::bindVariant(s.get(), static_cast<int>(i) + 1, d->rows[r].values[static_cast<int>(i)]);
         const bool row = s.step();
-        const bool match = row && sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int64(s.get(), 0) != 0;
+        const bool match =
+            row && sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int64(s.get(), 0) != 0;
         s.reset();
         if (match) {
             d->pos = r;
@@ -693,7 +759,10 @@ bool Recordset::noMatch() const
     return d->noMatch;
 }
 
-bool Recordset::isUpdatable() const { return !d->table.isEmpty() && !d->readOnly; }
+bool Recordset::isUpdatable() const
+{
+    return !d->table.isEmpty() && !d->readOnly;
+}
 
 void Recordset::addNew()
 {
@@ -704,7 +773,7 @@ void Recordset::addNew()
         if (c.counter)
             d->buffer << QVariant(static_cast<int>(d->nextCounter()));
         else if (!c.dynamic && c.type == FieldType::Boolean && !c.origin.isEmpty())
-            d->buffer << false;  // a Yes/No field starts as False
+            d->buffer << false; // a Yes/No field starts as False
         else
             d->buffer << kNull;
     }
@@ -764,7 +833,8 @@ void Recordset::update()
         for (int k = 0; k < values.size(); ++k)
             detail::bindVariant(s.get(), k + 1, values[k]);
         s.step();
-        const qint64 rowid = counterField >= 0 ? d->buffer[counterField].toLongLong() : sqlite3_last_insert_rowid(d->h());
+        const qint64 rowid =
+            counterField >= 0 ? d->buffer[counterField].toLongLong() : sqlite3_last_insert_rowid(d->h());
         Row r;
         r.rowid = rowid;
         r.values = d->reread(rowid, d->buffer);
@@ -918,4 +988,4 @@ void Recordset::setValue(int field, const QVariant& value)
     d->changed[field] = true;
 }
 
-}  // namespace dao
+} // namespace dao

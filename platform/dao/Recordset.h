@@ -82,8 +82,11 @@ private:
     friend class Database;
     Recordset(std::shared_ptr<Database> db, const QString& jetSql, RecordsetType type, LockEdit lock);
     void release();
+    // Reads what the statement has still to give, so that schema changes and rollbacks of
+    // the connection cannot cut a pending read short.
+    void park();
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace dao
+} // namespace dao

@@ -23,11 +23,17 @@ bool Token::is(const char* word) const
 
 namespace {
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
 
-com::ComError syntaxError(const QString& sql) { return jetError(ERR_SYNTAX_QUERY, sql.trimmed()); }
+com::ComError syntaxError(const QString& sql)
+{
+    return jetError(ERR_SYNTAX_QUERY, sql.trimmed());
+}
 
-}  // namespace
+} // namespace
 
 std::vector<Token> tokenize(const QString& sql)
 {
@@ -120,14 +126,14 @@ QString dateLiteralText(const QString& literal)
         if (!ok1 || !ok2 || !ok3)
             return {};
         if (dp[0].size() == 4)
-            date = QDate(a, b, c);  // yyyy-mm-dd
+            date = QDate(a, b, c); // yyyy-mm-dd
         else
-            date = QDate(c < 100 ? (c < 30 ? 2000 + c : 1900 + c) : c, a, b);  // m/d/yyyy
+            date = QDate(c < 100 ? (c < 30 ? 2000 + c : 1900 + c) : c, a, b); // m/d/yyyy
         if (!date.isValid())
             return {};
         next = 1;
     } else {
-        date = QDate(1899, 12, 30);  // a time alone stands on the engine's day zero
+        date = QDate(1899, 12, 30); // a time alone stands on the engine's day zero
     }
     QTime time(0, 0, 0);
     if (next < parts.size()) {
@@ -173,18 +179,42 @@ QString quoteText(const QString& text)
 const QHash<QString, QString>& functionNames()
 {
     static const QHash<QString, QString> names{
-        {"FORMAT", "jet_format"},     {"INT", "jet_int"},         {"FIX", "jet_fix"},
-        {"CINT", "jet_cint"},         {"CLNG", "jet_clng"},       {"CDBL", "jet_cdbl"},
-        {"CSNG", "jet_cdbl"},         {"CSTR", "jet_cstr"},       {"CDATE", "jet_cdate"},
-        {"DATEVALUE", "jet_cdate"},   {"DATEDIFF", "jet_datediff"}, {"NOW", "jet_now"},
-        {"DATE", "jet_date"},         {"MONTH", "jet_month"},     {"YEAR", "jet_year"},
-        {"DAY", "jet_day"},           {"HOUR", "jet_hour"},       {"MINUTE", "jet_minute"},
-        {"SECOND", "jet_second"},     {"WEEKDAY", "jet_weekday"}, {"DATESERIAL", "jet_dateserial"},
-        {"IIF", "iif"},               {"UCASE", "upper"},         {"LCASE", "lower"},
-        {"LEN", "length"},            {"TRIM", "trim"},           {"LTRIM", "ltrim"},
-        {"RTRIM", "rtrim"},           {"LEFT", "jet_left"},       {"RIGHT", "jet_right"},
-        {"MID", "jet_mid"},           {"INSTR", "jet_instr"},     {"NZ", "jet_nz"},
-        {"VAL", "jet_val"},           {"SGN", "sign"},            {"ISNULL", "jet_isnull"},
+        {"FORMAT", "jet_format"},
+        {"INT", "jet_int"},
+        {"FIX", "jet_fix"},
+        {"CINT", "jet_cint"},
+        {"CLNG", "jet_clng"},
+        {"CDBL", "jet_cdbl"},
+        {"CSNG", "jet_cdbl"},
+        {"CSTR", "jet_cstr"},
+        {"CDATE", "jet_cdate"},
+        {"DATEVALUE", "jet_cdate"},
+        {"DATEDIFF", "jet_datediff"},
+        {"NOW", "jet_now"},
+        {"DATE", "jet_date"},
+        {"MONTH", "jet_month"},
+        {"YEAR", "jet_year"},
+        {"DAY", "jet_day"},
+        {"HOUR", "jet_hour"},
+        {"MINUTE", "jet_minute"},
+        {"SECOND", "jet_second"},
+        {"WEEKDAY", "jet_weekday"},
+        {"DATESERIAL", "jet_dateserial"},
+        {"IIF", "iif"},
+        {"UCASE", "upper"},
+        {"LCASE", "lower"},
+        {"LEN", "length"},
+        {"TRIM", "trim"},
+        {"LTRIM", "ltrim"},
+        {"RTRIM", "rtrim"},
+        {"LEFT", "jet_left"},
+        {"RIGHT", "jet_right"},
+        {"MID", "jet_mid"},
+        {"INSTR", "jet_instr"},
+        {"NZ", "jet_nz"},
+        {"VAL", "jet_val"},
+        {"SGN", "sign"},
+        {"ISNULL", "jet_isnull"},
     };
     return names;
 }
@@ -265,7 +295,73 @@ QString excelDatabase(const QString& connect)
     return {};
 }
 
-}  // namespace
+// "Month(col) = m AND Year(col) = y" (either order) over one column is the range of that
+// month, which the column's index answers instead of a call per row. Returns the token index
+// after the match and the range text, or 0 when the tokens at `i` are no such pair.
+size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
+{
+    struct Part {
+        bool month = false;
+        QString column; // as written, for the comparison of both halves
+        QString sql;
+        int value = 0;
+        size_t end = 0;
+    };
+    auto part = [&](size_t at, Part& p) {
+        at = nextSolid(t, at);
+        if (at >= t.size() || !(t[at].is("MONTH") || t[at].is("YEAR")))
+            return false;
+        p.month = t[at].is("MONTH");
+        size_t k = nextSolid(t, at + 1);
+        if (k >= t.size() || !t[k].isSymbol("("))
+            return false;
+        k = nextSolid(t, k + 1);
+        const size_t colStart = k;
+        while (k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::Bracketed || t[k].isSymbol(".")))
+            ++k;
+        if (k == colStart)
+            return false;
+        for (size_t c = colStart; c < k; ++c) {
+            p.column += t[c].name().toUpper() + '|';
+            p.sql += t[c].kind == Token::Bracketed ? quoteName(t[c].name()) : t[c].text;
+        }
+        k = nextSolid(t, k);
+        if (k >= t.size() || !t[k].isSymbol(")"))
+            return false;
+        k = nextSolid(t, k + 1);
+        if (k >= t.size() || !t[k].isSymbol("="))
+            return false;
+        k = nextSolid(t, k + 1);
+        if (k >= t.size() || t[k].kind != Token::Number || t[k].text.contains('.'))
+            return false;
+        p.value = t[k].text.toInt();
+        p.end = k + 1;
+        return true;
+    };
+    Part a, b;
+    if (!part(i, a))
+        return 0;
+    const size_t andAt = nextSolid(t, a.end);
+    if (andAt >= t.size() || !t[andAt].is("AND") || !part(andAt + 1, b))
+        return 0;
+    if (a.month == b.month || a.column != b.column)
+        return 0;
+    // the pair must stand alone: no OR may bind to either side of it
+    const size_t after = nextSolid(t, b.end);
+    if (after < t.size() && t[after].is("OR"))
+        return 0;
+    const int month = a.month ? a.value : b.value;
+    const int year = a.month ? b.value : a.value;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return 0;
+    out = QStringLiteral("(%1 >= '%2' AND %1 < '%3')")
+              .arg(a.sql, first.toString(QStringLiteral("yyyy-MM-dd")),
+                   first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")));
+    return b.end;
+}
+
+} // namespace
 
 QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to)
 {
@@ -312,8 +408,8 @@ Translated translate(const QString& jetSql, bool expressionOnly)
             plain = false;
         if (depth != 0)
             continue;
-        if (tok.is("DISTINCT") || tok.is("DISTINCTROW") || tok.is("UNION") || tok.is("GROUP") ||
-            tok.is("HAVING") || tok.is("JOIN"))
+        if (tok.is("DISTINCT") || tok.is("DISTINCTROW") || tok.is("UNION") || tok.is("GROUP") || tok.is("HAVING") ||
+            tok.is("JOIN"))
             plain = false;
         if (tok.is("TOP") && r.firstWord == QLatin1String("SELECT") && fromAt == 0) {
             const size_t n = nextSolid(t, i + 1);
@@ -350,8 +446,8 @@ Translated translate(const QString& jetSql, bool expressionOnly)
             i = nextSolid(t, i + 1);
             if (i < t.size() && t[i].is("AS"))
                 i = nextSolid(t, i + 1);
-            if (i < t.size() && (t[i].kind == Token::Bracketed ||
-                                 (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
+            if (i < t.size() &&
+                (t[i].kind == Token::Bracketed || (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
                 i = nextSolid(t, i + 1);
             if (i >= t.size() || t[i].is("WHERE") || t[i].is("ORDER"))
                 r.singleTable = table;
@@ -359,13 +455,30 @@ Translated translate(const QString& jetSql, bool expressionOnly)
     }
 
     QString out;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (!drop[i])
-            out += writeToken(t, i);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (drop[i])
+            continue;
+        // only after WHERE or AND, so no OR binds to the pair from the left
+        if (t[i].is("MONTH") || t[i].is("YEAR")) {
+            size_t before = i;
+            while (before > 0 && t[before - 1].kind == Token::Space)
+                --before;
+            QString range;
+            if (before > 0 && (t[before - 1].is("WHERE") || t[before - 1].is("AND") || t[before - 1].isSymbol("("))) {
+                const size_t end = monthYearRange(t, i, range);
+                if (end) {
+                    out += range;
+                    i = end - 1;
+                    continue;
+                }
+            }
+        }
+        out += writeToken(t, i);
+    }
     if (!limit.isEmpty())
         out += QStringLiteral(" LIMIT ") + limit;
     r.sql = out;
     return r;
 }
 
-}  // namespace dao
+} // namespace dao

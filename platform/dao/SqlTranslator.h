@@ -12,11 +12,11 @@ namespace dao {
 struct Token {
     enum Kind { Space, Word, Bracketed, DoubleQuoted, Text, Number, Date, Symbol };
     Kind kind;
-    QString text;  // as written (brackets and quotes included)
+    QString text; // as written (brackets and quotes included)
 
     // A word or bracketed name without its brackets.
     QString name() const;
-    bool is(const char* word) const;  // a word, compared without regard to case
+    bool is(const char* word) const; // a word, compared without regard to case
     bool isSymbol(const char* s) const { return kind == Symbol && text == QLatin1String(s); }
 };
 
@@ -30,9 +30,9 @@ QV_PLATFORM_EXPORT QString dateLiteralText(const QString& literal);
 // A query or action statement in SQLite's dialect, with what the engine must know of it.
 struct Translated {
     QString sql;
-    QString firstWord;      // SELECT, INSERT, UPDATE, DELETE, ...
-    QString singleTable;    // the one table of a plain single-table SELECT (updatable)
-    QString excelFile;      // SELECT ... INTO [Excel 8.0; database=FILE].[SHEET]
+    QString firstWord;   // SELECT, INSERT, UPDATE, DELETE, ...
+    QString singleTable; // the one table of a plain single-table SELECT (updatable)
+    QString excelFile;   // SELECT ... INTO [Excel 8.0; database=FILE].[SHEET]
     QString excelSheet;
 };
 
@@ -47,4 +47,4 @@ QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to);
 // SQLite's quoting of a name.
 QString quoteName(const QString& name);
 
-}  // namespace dao
+} // namespace dao

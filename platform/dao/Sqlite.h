@@ -22,10 +22,7 @@ public:
         if (rc != SQLITE_OK)
             throw sqliteError(db, rc, jetSql);
     }
-    Statement(Statement&& o) noexcept
-        : db_(o.db_), s_(std::exchange(o.s_, nullptr)), jetSql_(std::move(o.jetSql_))
-    {
-    }
+    Statement(Statement&& o) noexcept : db_(o.db_), s_(std::exchange(o.s_, nullptr)), jetSql_(std::move(o.jetSql_)) {}
     Statement& operator=(Statement&& o) noexcept
     {
         std::swap(db_, o.db_);
@@ -94,4 +91,4 @@ void bindVariant(sqlite3_stmt* s, int i, const QVariant& v);
 bool isDdl(const QString& firstWord);
 void executeDdl(sqlite3* db, const QString& jetSql);
 
-}  // namespace dao::detail
+} // namespace dao::detail

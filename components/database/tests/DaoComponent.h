@@ -13,7 +13,10 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace daotest {
@@ -50,8 +53,7 @@ protected:
         return server->ConnectToDatabase(errors, path, QString(), password);
     }
 
-    template <class F>
-    static int errorOf(F f)
+    template <class F> static int errorOf(F f)
     {
         try {
             f();
@@ -66,4 +68,4 @@ protected:
     com::ComPtr<qvtest::TestErrorStack> errors;
 };
 
-}  // namespace daotest
+} // namespace daotest

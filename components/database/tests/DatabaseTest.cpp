@@ -41,23 +41,23 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Component, ConnectOpensExclusivelyAndReportsFailures)
 {
     auto db = connect();
     EXPECT_EQ(db->ProviderVersion(), "3.5");
     EXPECT_EQ(db->WildCardChar(), "*");
-    EXPECT_EQ(errorOf([&] { connect(); }), 3045);  // file already in use
+    EXPECT_EQ(errorOf([&] { connect(); }), 3045); // file already in use
     ASSERT_EQ(errors->frames().size(), 2);
     EXPECT_EQ(errors->procedures(), (QStringList{"EstablishConnection", "IwbnDBserver_ConnectToDatabase"}));
     EXPECT_EQ(errors->frames()[0].module, "CDatabase");
-    EXPECT_EQ(errors->frames()[0].line, 114);  // opened without a connect text
+    EXPECT_EQ(errors->frames()[0].line, 114); // opened without a connect text
     EXPECT_EQ(errors->frames()[0].component, "wbnDAO");
     EXPECT_EQ(errors->frames()[0].version, "1.0.0");
     EXPECT_EQ(errors->frames()[1].module, "CServer");
     EXPECT_EQ(errors->frames()[1].line, 0);
-    db = nullptr;  // released: the file is free at once
+    db = nullptr; // released: the file is free at once
     db = connect();
     EXPECT_EQ(errorOf([&] { server->ConnectToDatabase(errors, folder + "/NONE.DAT", "", "pw"); }), 3024);
 }
@@ -67,7 +67,7 @@ TEST_F(Component, PasswordIsCheckedAgainstTheFilesVerifier)
     dao::Database::open(path)->setPassword("secret");
     errors->clearFrames();
     EXPECT_EQ(errorOf([&] { connect("wrong"); }), 3031);
-    EXPECT_EQ(errors->frames().at(0).line, 112);  // with the connect text "MS Access;PWD=wrong"
+    EXPECT_EQ(errors->frames().at(0).line, 112); // with the connect text "MS Access;PWD=wrong"
     EXPECT_EQ(errorOf([&] { server->ConnectToDatabase(errors, path, "1", "secret;"); }), 3031);
     auto db = server->ConnectToDatabase(errors, path, "1", "secret");
     db->setUID("1");
@@ -77,7 +77,10 @@ TEST_F(Component, PasswordIsCheckedAgainstTheFilesVerifier)
 TEST_F(Component, DBFolderLosesOneClosingSeparator)
 {
     auto db = connect();
-    const char* cases[][2] = {{"C:\\", "C:"}, {"C:\\data\\\\", "C:\\data\\"}, {"", ""}, {"/home/u/vale/", "/home/u/vale"},
+    const char* cases[][2] = {{"C:\\", "C:"},
+                              {"C:\\data\\\\", "C:\\data\\"},
+                              {"", ""},
+                              {"/home/u/vale/", "/home/u/vale"},
                               {"/home/u/vale", "/home/u/vale"}};
     for (auto& c : cases) {
         db->setDBFolder(c[0]);
@@ -88,8 +91,11 @@ TEST_F(Component, DBFolderLosesOneClosingSeparator)
 TEST_F(Component, ParseSQLDataDoublesApostrophesOnly)
 {
     auto db = connect();
-    const char* cases[][2] = {{"O'Brien", "O''Brien"}, {"''", "''''"}, {"a|b", "a|b"},
-                              {"100% *done*\r\nnext", "100% *done*\r\nnext"}, {"", ""}};
+    const char* cases[][2] = {{"O'Brien", "O''Brien"},
+                              {"''", "''''"},
+                              {"a|b", "a|b"},
+                              {"100% *done*\r\nnext", "100% *done*\r\nnext"},
+                              {"", ""}};
     for (auto& c : cases)
         EXPECT_EQ(db->ParseSQLData(c[0]), QString(c[1])) << c[0];
     // what the user typed comes back as typed
@@ -126,7 +132,8 @@ TEST_F(Component, SQLAppendWhereClauseInsertsAheadOfGroupOrOrder)
         {"SELECT A FROM T GROUP BY A", "A=1", "SELECT A FROM T  WHERE A=1 GROUP BY A"},
         {"SELECT A FROM T ORDER BY A GROUP BY A", "A=1", "SELECT A FROM T  WHERE A=1 ORDER BY A GROUP BY A"},
         {"SELECT A FROM T GROUP BY A ORDER BY A", "A=1", "SELECT A FROM T  WHERE A=1 GROUP BY A ORDER BY A"},
-        {"SELECT * FROM T where B=2 order by B", "A=1 OR C=2", "SELECT * FROM T where B=2 order by B WHERE A=1 OR C=2 "},
+        {"SELECT * FROM T where B=2 order by B", "A=1 OR C=2",
+         "SELECT * FROM T where B=2 order by B WHERE A=1 OR C=2 "},
         {"SELECT NOWHERE FROM T", "A=1", "SELECT NOWHERE FROM T AND A=1 "},
     };
     for (auto& c : cases)
@@ -217,7 +224,7 @@ TEST_F(Component, CompactRepairKeepsTheDataAndLeavesNoCopies)
     auto db = connect("pw");
     auto maintenance = db.as<IwbnDBaseMaintenance>();
     ASSERT_TRUE(maintenance);
-    maintenance->CompactRepair();  // no folder: nothing happens
+    maintenance->CompactRepair(); // no folder: nothing happens
     db->ExecuteSQL("DELETE FROM PROJECT WHERE ProjectName = 'Beta'");
     db->setDBFolder(folder + "/");
     auto before = db->CreateRecordset("SELECT * FROM PROJECT", 5);
@@ -225,8 +232,8 @@ TEST_F(Component, CompactRepairKeepsTheDataAndLeavesNoCopies)
     EXPECT_FALSE(QFileInfo::exists(folder + "/~COPY.DAT"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/~COPY2.DAT"));
     EXPECT_EQ(db->CreateRecordset("SELECT * FROM PROJECT", 5)->RecordCount(), 2);
-    EXPECT_EQ(errorOf([&] { before->isEOF(); }), 3420);  // recordsets of the closed file are gone
-    EXPECT_EQ(errorOf([&] { server->ConnectToDatabase(errors, path, "", "pw"); }), 3045);  // held again
+    EXPECT_EQ(errorOf([&] { before->isEOF(); }), 3420); // recordsets of the closed file are gone
+    EXPECT_EQ(errorOf([&] { server->ConnectToDatabase(errors, path, "", "pw"); }), 3045); // held again
 
     // a step that fails leaves the data file whole, removes the copies and reopens the file
     QDir(folder).mkdir("~COPY2.DAT");
@@ -239,5 +246,5 @@ TEST_F(Component, CompactRepairKeepsTheDataAndLeavesNoCopies)
     QDir(folder).rmdir("~COPY2.DAT");
     db = nullptr;
     maintenance = nullptr;
-    EXPECT_EQ(errorOf([&] { connect("other"); }), 3031);  // the password came through
+    EXPECT_EQ(errorOf([&] { connect("other"); }), 3031); // the password came through
 }

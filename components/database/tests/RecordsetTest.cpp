@@ -5,9 +5,12 @@ using daotest::Component;
 
 namespace {
 
-QString nameOf(const com::ComPtr<IwbnRecordset>& rs) { return rs->Fields()->Item("ProjectName")->Value().toString(); }
+QString nameOf(const com::ComPtr<IwbnRecordset>& rs)
+{
+    return rs->Fields()->Item("ProjectName")->Value().toString();
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(Component, RecordsetTypesChooseKindAndLock)
 {
@@ -46,14 +49,14 @@ TEST_F(Component, EmptyResultAndGuardedMoves)
     rs = db->CreateRecordset("SELECT * FROM PROJECT ORDER BY ProjectID", 5);
     rs->MovePrevious();
     EXPECT_TRUE(rs->isBOF());
-    rs->MoveFirst();  // before the first row: nothing
+    rs->MoveFirst(); // before the first row: nothing
     EXPECT_TRUE(rs->isBOF());
     rs->MoveNext();
     EXPECT_EQ(nameOf(rs), "Alpha");
     rs->MoveLast();
     rs->MoveNext();
     EXPECT_TRUE(rs->isEOF());
-    rs->MoveLast();  // past the last row: nothing
+    rs->MoveLast(); // past the last row: nothing
     EXPECT_TRUE(rs->isEOF());
 }
 
@@ -111,10 +114,10 @@ TEST_F(Component, RequeryAndSQLReopen)
     rs->Requery("");
     EXPECT_EQ(nameOf(rs), "Alpha");
     EXPECT_FALSE(fields.sameObject(rs->Fields()));
-    EXPECT_EQ(errorOf([&] { oldField->Value(); }), 3420);  // it kept the engine recordset of its time
+    EXPECT_EQ(errorOf([&] { oldField->Value(); }), 3420); // it kept the engine recordset of its time
 
     rs->Requery("SELECT ProjectName AS [Proj. Name] FROM PROJECT");
-    EXPECT_EQ(rs->SQL(), "SELECT ProjectName AS [Proj. Name] FROM PROJECT");  // uncleaned
+    EXPECT_EQ(rs->SQL(), "SELECT ProjectName AS [Proj. Name] FROM PROJECT"); // uncleaned
     EXPECT_EQ(rs->Fields()->Item(0)->FieldName(), "Proj. Name");
     rs->setSQL("SELECT * FROM PROJECT WHERE ProjectID = 3");
     EXPECT_EQ(nameOf(rs), "Gamma");
@@ -137,7 +140,7 @@ TEST_F(Component, AddNewEditDeleteThroughFields)
     auto db = connect();
     auto rs = db->CreateRecordset("SELECT * FROM PROJECT WHERE ProjectID = -1", 1);
     rs->AddNew();
-    EXPECT_EQ(rs->Fields()->Item("ProjectID")->Value().toInt(), 4);  // known before Update
+    EXPECT_EQ(rs->Fields()->Item("ProjectID")->Value().toInt(), 4); // known before Update
     rs->Fields()->Item("ProjectName")->setValue(QStringLiteral("Delta"));
     rs->Fields()->Item("Created")->setValue(QDateTime(QDate(2003, 3, 1), QTime(9, 30)));
     rs->Update();

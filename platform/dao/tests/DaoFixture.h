@@ -10,7 +10,10 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace daotest {
@@ -83,17 +86,16 @@ protected:
             QStringList fields;
             for (int i = 0; i < rs->fieldCount(); ++i) {
                 const QVariant v = rs->value(i);
-                fields << (v.typeId() == QMetaType::Nullptr ? QStringLiteral("<null>")
+                fields << (v.typeId() == QMetaType::Nullptr     ? QStringLiteral("<null>")
                            : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd")
-                                                                 : v.toString());
+                                                                : v.toString());
             }
             out << fields.join('|');
         }
         return out;
     }
     // The Jet number of the failure of f, or 0.
-    template <class F>
-    static int errorOf(F f)
+    template <class F> static int errorOf(F f)
     {
         try {
             f();
@@ -107,4 +109,4 @@ protected:
     std::shared_ptr<dao::Database> db;
 };
 
-}  // namespace daotest
+} // namespace daotest

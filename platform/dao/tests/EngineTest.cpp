@@ -29,7 +29,7 @@ void seedSessions(dao::Database& db)
                        .arg(QLatin1String(r)));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Test, SchemaCarriesJetTypesIndexesAndLaterColumns)
 {
@@ -55,9 +55,23 @@ TEST_F(Test, DatesCompareAndReadBackAsDates)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE < #3/31/2003#").toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE <= #3/31/2003#").toInt(), 3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE > #3/31/2003#").toInt(), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE SL.DAYDATE BETWEEN #3/1/2003# AND #3/31/2003# ").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE SL.DAYDATE BETWEEN #3/1/2003# AND #3/31/2003# ").toInt(),
+              3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE Month(SL.DAYDATE) = 3 AND Year([DAYDATE]) = 2003").toInt(),
               3);
+    // a month and year pair reads as the month's range, which the index answers
+    EXPECT_TRUE(dao::Database::sqliteText("SELECT * FROM SESSION WHERE Month([DAYDATE]) = 3 AND Year([DAYDATE]) = 2003")
+                    .contains("\"DAYDATE\" >= '2003-03-01' AND \"DAYDATE\" < '2003-04-01'"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Year(DayDate) = 2003 AND Month(DayDate) = 3").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(DayDate) = 2003 OR "
+                     "WeekDay = 'Tue'")
+                  .toInt(),
+              4);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM SESSION WHERE WeekDay = 'Tue' OR Month(DayDate) = 3 AND Year(DayDate) = 2003")
+            .toInt(),
+        4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(StartTime) = 2003").toInt(), 0);
     EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), QDateTime(QDate(2003, 4, 1), QTime(0, 0)));
     EXPECT_EQ(scalar("SELECT MIN(SL.DayDate) AS MinDate FROM SESSION SL").toDateTime().date(), QDate(2003, 3, 1));
     db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #6/1/2003#)");
@@ -66,7 +80,8 @@ TEST_F(Test, DatesCompareAndReadBackAsDates)
                   .toInt(),
               2);
     db->execute("UPDATE RATE_TABLES SET ExpiryDate = #5/31/2003# WHERE TableNumber = 1");
-    EXPECT_EQ(scalar("SELECT ExpiryDate FROM RATE_TABLES WHERE TableNumber = 1").toDateTime().date(), QDate(2003, 5, 31));
+    EXPECT_EQ(scalar("SELECT ExpiryDate FROM RATE_TABLES WHERE TableNumber = 1").toDateTime().date(),
+              QDate(2003, 5, 31));
     db->execute("UPDATE RATE_TABLES SET ExpiryDate = Null WHERE TableNumber = 1");
     EXPECT_EQ(scalar("SELECT ExpiryDate FROM RATE_TABLES WHERE TableNumber = 1").typeId(), QMetaType::Nullptr);
     EXPECT_EQ(errorOf([&] { db->execute("UPDATE SESSION SET DAYDATE = #13/45/2003#"); }), dao::ERR_SYNTAX_QUERY);
@@ -116,14 +131,28 @@ TEST_F(Test, LikeHasJetsWildcardsWithoutRegardToCase)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"call ALPHA", "*alpha*", true},  {"Alpha", "alph?", true},      {"Alpha", "alp?", false},
-        {"R2D2", "R#D#", true},           {"RXD2", "R#D#", false},       {"b", "[abc]", true},
-        {"d", "[a-c]", false},            {"d", "[!a-c]", true},         {"100%", "100%", true},
-        {"a*b", "a[*]b", true},           {"axb", "a[*]b", false},       {"Müller", "mü*", true},
-        {"", "*", true},                  {"x", "", false},
+        {"call ALPHA", "*alpha*", true},
+        {"Alpha", "alph?", true},
+        {"Alpha", "alp?", false},
+        {"R2D2", "R#D#", true},
+        {"RXD2", "R#D#", false},
+        {"b", "[abc]", true},
+        {"d", "[a-c]", false},
+        {"d", "[!a-c]", true},
+        {"100%", "100%", true},
+        {"a*b", "a[*]b", true},
+        {"axb", "a[*]b", false},
+        {"Müller", "mü*", true},
+        {"", "*", true},
+        {"x", "", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(dao::likeMatch(c.pattern, c.value), c.match) << c.value << " LIKE " << c.pattern;
+        // the same through SQLite, where ASCII patterns match on the stored bytes
+        EXPECT_EQ(scalar(QStringLiteral("SELECT '%1' LIKE '%2' FROM OPTIONS").arg(c.value, c.pattern)).toInt() != 0,
+                  c.match)
+            << c.value << " LIKE " << c.pattern << " in SQL";
+    }
 
     seedSessions(*db);
     EXPECT_EQ(rows("SELECT SL.DEtails FROM SESSION SL WHERE SL.DETAILS Like '*alpha*'"), QStringList{"call ALPHA"});
@@ -179,10 +208,10 @@ TEST_F(Test, ConstraintsFailWithJetsNumbers)
     // the foreign key the rebuild added is enforced
     db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (1, #1/1/2003#)");
     db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('A', 1, False)");
-    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1"); }),
-              dao::ERR_RELATED_RECORDS);
-    EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('B', 9, 0)"); }),
-              dao::ERR_RELATED_REQUIRED);
+    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1"); }), dao::ERR_RELATED_RECORDS);
+    EXPECT_EQ(
+        errorOf([&] { db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('B', 9, 0)"); }),
+        dao::ERR_RELATED_REQUIRED);
     db->execute("DELETE FROM RATES WHERE RATETABLEID = 1");
     db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1");
     EXPECT_EQ(db->recordsAffected(), 1);
@@ -210,11 +239,12 @@ TEST_F(Test, ForeignKeyRebuildIsPartOfTheCallersTransaction)
     db->execute("ALTER TABLE CHILD ADD CONSTRAINT Rel FOREIGN KEY (ParentID) REFERENCES PARENT (ParentID);");
     EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM PARENT"); }), dao::ERR_RELATED_RECORDS);
     db->rollback();
-    db->execute("DELETE FROM PARENT");  // the relationship went with the rollback
+    db->execute("DELETE FROM PARENT"); // the relationship went with the rollback
     db->execute("INSERT INTO CHILD (ParentID) VALUES (7)");
     // rows that break the new relationship refuse it and leave the table whole
     EXPECT_EQ(errorOf([&] {
-                  db->execute("ALTER TABLE CHILD ADD CONSTRAINT Rel FOREIGN KEY (ParentID) REFERENCES PARENT (ParentID)");
+                  db->execute(
+                      "ALTER TABLE CHILD ADD CONSTRAINT Rel FOREIGN KEY (ParentID) REFERENCES PARENT (ParentID)");
               }),
               dao::ERR_INTEGRITY);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CHILD").toInt(), 2);
@@ -227,14 +257,14 @@ TEST_F(Test, NestedTransactionsAreSavepointsAndCommitIsDurable)
     db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('outer')");
     db->beginTrans();
     db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('inner')");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 2);  // reads see the transaction's own rows
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 2); // reads see the transaction's own rows
     db->rollback();
     EXPECT_EQ(db->transactionLevel(), 1);
     db->commitTrans();
     EXPECT_EQ(errorOf([&] { db->commitTrans(); }), dao::ERR_NO_TRANSACTION);
     db->beginTrans();
     db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('never')");
-    db.reset();  // closing drops an open transaction
+    db.reset(); // closing drops an open transaction
     db = dao::Database::open(path);
     EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"outer"});
 }
@@ -244,7 +274,7 @@ TEST_F(Test, FileIsHeldExclusivelyUntilTheLastReferenceGoes)
     auto rs = db->openRecordset("SELECT * FROM OPTIONS");
     EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_FILE_IN_USE);
     db.reset();
-    EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_FILE_IN_USE);  // the recordset holds it
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_FILE_IN_USE); // the recordset holds it
     rs.reset();
     db = dao::Database::open(path);
     EXPECT_TRUE(db->isOpen());
@@ -267,7 +297,7 @@ TEST_F(Test, PasswordVerifierAndForeignFiles)
     QFile raw(path);
     db->setPassword(QString());
     db.reset();
-    db = dao::Database::open(path, true, false, "MS Access;PWD=anything");  // no verifier: any password
+    db = dao::Database::open(path, true, false, "MS Access;PWD=anything"); // no verifier: any password
     db.reset();
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(raw.readAll().contains("s3cret"));
@@ -293,7 +323,7 @@ TEST_F(Test, RepairAndCompactionKeepRowsAndPassword)
     db->setPassword("pw");
     db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('kept')");
     db.reset();
-    dao::repairDatabase(path);  // repair needs no password, as the engine's does not
+    dao::repairDatabase(path); // repair needs no password, as the engine's does not
     const QString copy = env.path("copy.dat");
     EXPECT_EQ(errorOf([&] { dao::compactDatabase(path, copy, "MS Access;PWD=no"); }), dao::ERR_NOT_VALID_PASSWORD);
     dao::compactDatabase(path, copy, "MS Access;PWD=pw");

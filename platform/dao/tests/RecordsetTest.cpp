@@ -3,9 +3,9 @@
 
 #include "dao/Errors.h"
 
-using daotest::Test;
 using dao::LockEdit;
 using dao::RecordsetType;
+using daotest::Test;
 
 namespace {
 
@@ -15,7 +15,7 @@ void seedProjects(dao::Database& db, int count)
         db.execute(QStringLiteral("INSERT INTO PROJECT (ProjectName, LastUsed) VALUES ('P%1', #3/%1/2003#)").arg(i));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Test, EmptyResultIsAtBothEnds)
 {
@@ -32,7 +32,7 @@ TEST_F(Test, CountsMovesAndBookmarks)
 {
     seedProjects(*db, 3);
     auto rs = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectName");
-    EXPECT_EQ(rs->recordCount(), 1);  // rows visited so far, as the engine counts them
+    EXPECT_EQ(rs->recordCount(), 1); // rows visited so far, as the engine counts them
     rs->moveLast();
     EXPECT_EQ(rs->recordCount(), 3);
     EXPECT_EQ(rs->value(0).toString(), "P3");
@@ -54,7 +54,7 @@ TEST_F(Test, CountsMovesAndBookmarks)
         ++n;
     EXPECT_EQ(n, 3);
     EXPECT_EQ(stream->recordCount(), 3);
-    stream->movePrevious();  // gathers the keys after a forward read
+    stream->movePrevious(); // gathers the keys after a forward read
     EXPECT_EQ(stream->value(0).toString(), "P3");
 }
 
@@ -69,7 +69,7 @@ TEST_F(Test, FindFirstUsesJetCriteria)
     EXPECT_EQ(rs->value(1).toString(), "P3");
     rs->findFirst("ProjectID=9");
     EXPECT_TRUE(rs->noMatch());
-    EXPECT_EQ(rs->value(1).toString(), "P3");  // no match leaves the position
+    EXPECT_EQ(rs->value(1).toString(), "P3"); // no match leaves the position
 }
 
 TEST_F(Test, AddNewShowsTheCounterBeforeUpdate)
@@ -80,7 +80,7 @@ TEST_F(Test, AddNewShowsTheCounterBeforeUpdate)
     ASSERT_TRUE(rs->isUpdatable());
     rs->addNew();
     const int id = rs->value(0).toInt();
-    EXPECT_EQ(id, 3);  // counters are not reused
+    EXPECT_EQ(id, 3); // counters are not reused
     rs->setValue(1, "New");
     rs->setValue(rs->fieldIndex(QString("Created")), QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9)));
     EXPECT_EQ(errorOf([&] { rs->setValue(0, 99); }), dao::ERR_FIELD_NOT_UPDATABLE);
@@ -117,7 +117,7 @@ TEST_F(Test, EditAndDeleteTheCurrentRow)
     rs->moveNext();
     EXPECT_EQ(rs->value(0).toString(), "P3");
     rs->movePrevious();
-    EXPECT_EQ(rs->value(0).toString(), "P1");  // the deleted row is skipped
+    EXPECT_EQ(rs->value(0).toString(), "P1"); // the deleted row is skipped
     EXPECT_EQ(rs->recordCount(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 2);
 
@@ -131,7 +131,7 @@ TEST_F(Test, ForwardOnlyStreamsAndRefusesBackwardMoves)
 {
     seedProjects(*db, 3);
     auto rs = db->openRecordset("SELECT ProjectName FROM PROJECT", RecordsetType::ForwardOnly, LockEdit::ReadOnly);
-    rs->moveFirst();  // already on the first row
+    rs->moveFirst(); // already on the first row
     rs->moveNext();
     EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), dao::ERR_NOT_SUPPORTED);
     EXPECT_EQ(errorOf([&] { rs->bookmark(); }), dao::ERR_NOT_SUPPORTED);
@@ -173,4 +173,26 @@ TEST_F(Test, FieldSizesAndTypes)
     EXPECT_EQ(rs->value(4).typeId(), QMetaType::Float);
     EXPECT_EQ(errorOf([&] { rs->fieldIndex(QString("Nope")); }), dao::ERR_FIELD_NOT_FOUND);
     EXPECT_EQ(rs->fieldIndex(QString("body")), 1);
+}
+
+TEST_F(Test, PendingReadsSurviveSchemaChangesAndTheirRollback)
+{
+    seedProjects(*db, 3);
+    auto dynaset = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::Dynaset);
+    auto forward = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::ForwardOnly,
+                                     LockEdit::ReadOnly);
+    forward->moveNext();
+    db->beginTrans();
+    db->execute("DROP TABLE REMINDERS"); // SQLite drops nothing under a pending read
+    db->execute("ALTER TABLE PROJECT ADD COLUMN Extra VARCHAR(5)");
+    db->rollback();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 0);
+    dynaset->moveNext();
+    EXPECT_EQ(dynaset->value(0).toString(), "P2");
+    forward->moveNext();
+    EXPECT_EQ(forward->value(0).toString(), "P3");
+    forward->moveNext();
+    EXPECT_TRUE(forward->isEOF());
+    EXPECT_EQ(forward->recordCount(), 3);
+    EXPECT_EQ(errorOf([&] { forward->movePrevious(); }), dao::ERR_NOT_SUPPORTED);
 }
