@@ -1,6 +1,8 @@
 // Jet's error texts, and the reading of SQLite's failures as Jet errors.
 #include "dao/Errors.h"
 
+#include "dao/SqlTranslator.h"
+
 #include <sqlite3.h>
 
 #include <QHash>
@@ -89,6 +91,45 @@ QString firstWord(const QString& sql)
     return t.left(end).toUpper();
 }
 
+// The table a DELETE, UPDATE or INSERT statement names.
+QString statementTable(const QString& sql)
+{
+    try {
+        std::vector<Token> solid;
+        for (const Token& t : tokenize(sql))
+            if (t.kind != Token::Space)
+                solid.push_back(t);
+        if (solid.size() >= 3 && (solid[0].is("DELETE") || solid[0].is("INSERT")) &&
+            (solid[1].is("FROM") || solid[1].is("INTO")))
+            return solid[2].name();
+        if (solid.size() >= 2 && solid[0].is("UPDATE"))
+            return solid[1].name();
+    } catch (...) {
+    }
+    return {};
+}
+
+// Jet names the other table of the relationship: the child for a delete or change of the
+// parent, the parent for a new or changed child.
+QString relatedTable(sqlite3* db, const QString& table, bool parentWanted)
+{
+    if (!db || table.isEmpty())
+        return table;
+    sqlite3_stmt* s = nullptr;
+    const char* sql = parentWanted ? "SELECT f.\"table\" FROM pragma_foreign_key_list(?1) f"
+                                   : "SELECT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                                     "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE";
+    QString found;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+        const QByteArray u = table.toUtf8();
+        sqlite3_bind_text(s, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    sqlite3_finalize(s);
+    return found.isEmpty() ? table : found;
+}
+
 } // namespace
 
 com::ComError jetError(int32_t number, const QString& arg1, const QString& arg2)
@@ -125,10 +166,16 @@ com::ComError sqliteError(sqlite3* db, int rc, const QString& jetSql)
     case SQLITE_CONSTRAINT_CHECK:
         return jetError(ERR_FIELD_TOO_SMALL);
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
-        const QString word = firstWord(jetSql);
-        if (word == QLatin1String("INSERT"))
-            return jetError(ERR_RELATED_REQUIRED, detail(message));
-        return jetError(ERR_RELATED_RECORDS, detail(message));
+        const QString table = statementTable(jetSql);
+        if (firstWord(jetSql) == QLatin1String("INSERT"))
+            return jetError(ERR_RELATED_REQUIRED, relatedTable(db, table, true));
+        if (firstWord(jetSql) == QLatin1String("UPDATE")) {
+            // a changed child needs its parent; a changed parent keeps its children
+            const QString parent = relatedTable(db, table, true);
+            if (parent != table)
+                return jetError(ERR_RELATED_REQUIRED, parent);
+        }
+        return jetError(ERR_RELATED_RECORDS, relatedTable(db, table, false));
     }
     default:
         break;

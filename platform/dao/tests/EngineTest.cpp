@@ -208,7 +208,13 @@ TEST_F(Test, ConstraintsFailWithJetsNumbers)
     // the foreign key the rebuild added is enforced
     db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (1, #1/1/2003#)");
     db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('A', 1, False)");
-    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1"); }), dao::ERR_RELATED_RECORDS);
+    try {
+        db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1");
+        ADD_FAILURE() << "a rate table with rates was deleted";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), dao::ERR_RELATED_RECORDS);
+        EXPECT_TRUE(e.description().contains("table 'RATES'")) << e.description().toStdString();
+    }
     EXPECT_EQ(
         errorOf([&] { db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('B', 9, 0)"); }),
         dao::ERR_RELATED_REQUIRED);
