@@ -11,8 +11,11 @@
 #include "vb/Variant.h"
 #include "wbnDatabase.h"
 
+#include <QDateTime>
 #include <QResizeEvent>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 Q_DECLARE_METATYPE(vb::Collection<QVariant>)
 
@@ -56,6 +59,43 @@ QString fieldText(const QVariant& v)
         return QString();
     return vb::CStr(v);
 }
+
+// The texts of one column's dates and numbers during a fill: a list repeats the same days and
+// durations many times, and each text is made once by the run time's rule.
+class ColumnTexts {
+public:
+    QString text(const QVariant& v)
+    {
+        uint64_t key = 0;
+        std::unordered_map<uint64_t, QString>* seen = nullptr;
+        switch (v.typeId()) {
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            std::memcpy(&key, &d, sizeof key);
+            seen = &numbers_;
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime t = v.toDateTime();
+            key = uint64_t(t.date().toJulianDay()) * 86400000u + uint64_t(t.time().msecsSinceStartOfDay()) +
+                  (uint64_t(t.timeSpec()) << 60);
+            seen = &dates_;
+            break;
+        }
+        default:
+            return fieldText(v);
+        }
+        if (auto it = seen->find(key); it != seen->end())
+            return it->second;
+        QString t = fieldText(v);
+        if (seen->size() < 4096)
+            seen->emplace(key, t);
+        return t;
+    }
+
+private:
+    std::unordered_map<uint64_t, QString> numbers_, dates_;
+};
 
 // Restores drawing and the busy flag on every path out of a procedure that changes the grid.
 class FillGuard {
@@ -318,15 +358,23 @@ void flxBrowserList::fill(const QString& sSQL)
     };
     try {
         std::vector<int> counter(size_t(R) + 1);
+        std::vector<ColumnTexts> texts(static_cast<size_t>(cols));
+        // A field object reads the current row: taken once, read on every row.
+        std::vector<com::ComPtr<IwbnField>> items;
         while (!rs->isEOF()) {
             const int base = VS2_->rows();
             VS2_->setRows(base + R);
             std::fill(counter.begin(), counter.end(), 0);
-            auto fields = rs->Fields();
-            const int n = std::min(fields->Count(), cols);
+            if (items.empty()) {
+                auto fields = rs->Fields();
+                const int n = std::min(fields->Count(), cols);
+                for (int i = 0; i < n; ++i)
+                    items.push_back(fields->Item(i));
+            }
+            const int n = int(items.size());
             for (int i = 0; i < n; ++i) {
-                const QVariant value = fields->Item(i)->Value();
-                const QString text = fieldText(value);
+                const QVariant value = items[size_t(i)]->Value();
+                const QString text = texts[size_t(i)].text(value);
                 const ColumnInfo& ci = info[size_t(i)];
                 if (ci.total) {
                     if (i >= int(totals_.size()))
