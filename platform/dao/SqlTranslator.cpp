@@ -389,9 +389,19 @@ Translated translate(const QString& jetSql, bool expressionOnly)
 
     QString limit;
     bool plain = r.firstWord == QLatin1String("SELECT");
+    std::vector<bool> drop(t.size(), false);
+    // Jet's "DELETE * FROM T" and "DELETE T.* FROM T": SQLite names no columns there
+    if (r.firstWord == QLatin1String("DELETE")) {
+        size_t k = nextSolid(t, first + 1);
+        const size_t from = k;
+        while (k < t.size() && !t[k].is("FROM"))
+            ++k;
+        if (k < t.size() && k > from)
+            for (size_t d = from; d < k; ++d)
+                drop[d] = true;
+    }
     int depth = 0;
     size_t fromAt = 0;
-    std::vector<bool> drop(t.size(), false);
     for (size_t i = 0; i < t.size(); ++i) {
         const Token& tok = t[i];
         if (tok.isSymbol("(")) {
