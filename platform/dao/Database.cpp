@@ -3,6 +3,7 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
+#include "dao/XlsxWriter.h"
 #include "dao/Recordset.h"
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
@@ -19,11 +20,6 @@
 #include <functional>
 
 namespace dao {
-
-// The spreadsheet writer (XlsxWriter.cpp), when the library carries it.
-__attribute__((weak)) void writeXlsxSheet(const QString& workbookPath, const QString& sheetName,
-                                          const QStringList& columnNames,
-                                          const std::function<bool(QVariantList& row)>& nextRow);
 
 namespace {
 
@@ -361,8 +357,6 @@ void Database::execute(const QString& jetSql, bool failOnError)
     if (t.firstWord == QLatin1String("SELECT")) {
         if (t.excelFile.isEmpty())
             throw jetError(ERR_SELECT_EXECUTE);
-        if (!&writeXlsxSheet)
-            throw jetError(ERR_NO_ISAM);
         detail::Statement s(h, t.sql, jetSql);
         QStringList columns;
         for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
