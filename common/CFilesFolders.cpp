@@ -199,8 +199,8 @@ QDateTime CFilesFolders::FileCreationDate(const QString& sFile)
 bool CFilesFolders::CanWriteToFolder(const QString& folder)
 {
     try {
-        const QString probe = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) +
-                              tempName() + QStringLiteral(".TXT");
+        const QString probe = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + tempName() +
+                              QStringLiteral(".TXT");
         QFile file(probe);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return false;

@@ -10,8 +10,8 @@ namespace qvcommon {
 
 namespace {
 
-void reportThrough(IQuorvaleGlobalSession* through, int32_t raiseType, const QString& module,
-                   const QString& procedure, const com::ComError& error, QVariantList& diagnostics)
+void reportThrough(IQuorvaleGlobalSession* through, int32_t raiseType, const QString& module, const QString& procedure,
+                   const com::ComError& error, QVariantList& diagnostics)
 {
     if (through) {
         try {

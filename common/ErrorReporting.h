@@ -55,8 +55,7 @@ auto guarded(const QString& module, const QString& procedure, F&& fn) noexcept -
 
 // A slot for connect() that runs fn guarded:
 //     connect(button, &QPushButton::clicked, this, qvcommon::guardedSlot("frmMain", "cmdOK_Click", [this] {...}));
-template <class F>
-auto guardedSlot(QString module, QString procedure, F fn)
+template <class F> auto guardedSlot(QString module, QString procedure, F fn)
 {
     return [module = std::move(module), procedure = std::move(procedure), fn = std::move(fn)](auto&&... args) mutable {
         guarded(module, procedure, [&] {

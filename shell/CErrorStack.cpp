@@ -46,8 +46,8 @@ void CErrorStack::RaiseException(int32_t inRaiseType, const QString& inComponent
         chainLine_ = inLineNum;
         diagnostics_.emplace();
         if (vDiagnostics.isValid() && !vDiagnostics.isNull()) {
-            const QVariantList list = vDiagnostics.canConvert<QVariantList>() ? vDiagnostics.toList()
-                                                                                : QVariantList{vDiagnostics};
+            const QVariantList list =
+                vDiagnostics.canConvert<QVariantList>() ? vDiagnostics.toList() : QVariantList{vDiagnostics};
             for (const QVariant& d : list)
                 diagnostics_->append(d.toString());
         }
@@ -71,9 +71,8 @@ void CErrorStack::RaiseException(int32_t inRaiseType, const QString& inComponent
     callStack_.clear();
     for (qsizetype i = 0; i < frames_->size(); ++i) {
         const Frame& f = frames_->at(i);
-        callStack_ += QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(f.component, f.version, f.module,
-                                                                       f.procedure) +
-                      CRLF;
+        callStack_ +=
+            QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(f.component, f.version, f.module, f.procedure) + CRLF;
     }
     ResetErrorStacks();
 }

@@ -34,8 +34,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The error number of a failing call, and its frame on the session.
-    template <class F>
-    int32_t failure(F&& call, const char* procedure)
+    template <class F> int32_t failure(F&& call, const char* procedure)
     {
         try {
             call();
@@ -120,8 +119,7 @@ TEST_F(FilesFolders, CopyFileKeepsTheTargetUnlessOverwriting)
     EXPECT_EQ(read(target), QByteArray("new"));
     ff.CopyFile(source, env.path("fresh.txt"), false);
     EXPECT_EQ(read(env.path("fresh.txt")), QByteArray("new"));
-    EXPECT_EQ(failure([&] { ff.CopyFile(env.path("none.txt"), target, true); }, "CopyFile"),
-              com::ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(failure([&] { ff.CopyFile(env.path("none.txt"), target, true); }, "CopyFile"), com::ERR_FILE_NOT_FOUND);
     QFile::setPermissions(target, QFileDevice::ReadOwner);
     EXPECT_EQ(failure([&] { ff.CopyFile(source, target, true); }, "CopyFile"), com::ERR_PERMISSION_DENIED);
     EXPECT_EQ(QDir(env.root()).entryList({QStringLiteral("~copy*")}, QDir::Files).size(), 0);

@@ -1,6 +1,6 @@
 // The error-reporting helper: frames through the component's session, rethrow or end, the Qt guard.
-#include "ComponentSession.h"
 #include "ErrorReporting.h"
+#include "ComponentSession.h"
 
 #include "MessageBoxes.h"
 #include "TestSession.h"
@@ -110,9 +110,8 @@ TEST_F(ErrorReporting, AFailingReportDoesNotReplaceTheError)
 
 TEST_F(ErrorReporting, GuardEndsTheChainAndGivesTheDefaultValue)
 {
-    const bool handled = qvcommon::guarded(QStringLiteral("frmMain"), QStringLiteral("Form_KeyDown"), []() -> bool {
-        throw com::ComError(13, QString());
-    });
+    const bool handled = qvcommon::guarded(QStringLiteral("frmMain"), QStringLiteral("Form_KeyDown"),
+                                           []() -> bool { throw com::ComError(13, QString()); });
     EXPECT_FALSE(handled);
     EXPECT_EQ(qvcommon::guarded(QStringLiteral("frmMain"), QStringLiteral("x"), [] { return 7; }), 7);
     ASSERT_EQ(session->frames().size(), 1);

@@ -1,6 +1,6 @@
 // The text lookup: the component's string table through the session's translation.
-#include "ComponentSession.h"
 #include "mTranslateDLL.h"
+#include "ComponentSession.h"
 
 #include "TestSession.h"
 #include "com/ComError.h"
