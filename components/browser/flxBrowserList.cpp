@@ -2,6 +2,7 @@
 // records filled from SQL, with totals, an add-new record and selection by whole records.
 #include "flxBrowserList.h"
 
+#include "ComponentSession.h"
 #include "QuorvaleSession.h"
 #include "mBrowser.h"
 #include "ui/FlexGrid.h"
@@ -33,7 +34,7 @@ const QColor recordLine(0x80, 0x80, 0x80);
 // The session's colour setting as a colour; invalid when the session has none.
 QColor sessionColor(int32_t number)
 {
-    auto s = session();
+    auto s = qvcommon::session();
     if (!s)
         return {};
     const QVariant v = s->sysColor(number);
@@ -44,7 +45,7 @@ QColor sessionColor(int32_t number)
 
 com::ComPtr<IwbnDatabase> database()
 {
-    auto s = session();
+    auto s = qvcommon::session();
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET, moduleName);
     auto db = s->sysDB();
@@ -136,24 +137,25 @@ flxBrowserList::flxBrowserList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     VS2_->setFocusRect(ui::FlexGrid::FocusRectNone);
 
     connect(VS2_, &ui::FlexGrid::afterSelChange, this, [this](int, int, int newRowSel, int) {
-        handled(moduleName, QStringLiteral("VS2_AfterSelChange"), [&] { VS2_AfterSelChange(newRowSel); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_AfterSelChange"), [&] { VS2_AfterSelChange(newRowSel); });
     });
     connect(VS2_, &ui::FlexGrid::beforeMouseDown, this, [this](int, int, float, float, bool& cancel) {
-        handled(moduleName, QStringLiteral("VS2_BeforeMouseDown"), [&] { VS2_BeforeMouseDown(cancel); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_BeforeMouseDown"), [&] { VS2_BeforeMouseDown(cancel); });
     });
     connect(VS2_, &ui::FlexGrid::beforeSelChange, this, [this](int, int, int newRowSel, int, bool& cancel) {
-        handled(moduleName, QStringLiteral("VS2_BeforeSelChange"), [&] { VS2_BeforeSelChange(newRowSel, cancel); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_BeforeSelChange"),
+                          [&] { VS2_BeforeSelChange(newRowSel, cancel); });
     });
     connect(VS2_, &ui::FlexGrid::dblClick, this,
-            [this] { handled(moduleName, QStringLiteral("VS2_DblClick"), [&] { VS2_DblClick(); }); });
+            [this] { qvcommon::guarded(moduleName, QStringLiteral("VS2_DblClick"), [&] { VS2_DblClick(); }); });
     connect(VS2_, &ui::FlexGrid::keyDown, this, [this](int& keyCode, int shift) {
-        handled(moduleName, QStringLiteral("VS2_KeyDown"), [&] { VS2_KeyDown(keyCode, shift); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_KeyDown"), [&] { VS2_KeyDown(keyCode, shift); });
     });
     connect(VS2_, &ui::FlexGrid::mouseDown, this, [this](int, int, float, float) {
-        handled(moduleName, QStringLiteral("VS2_MouseDown"), [&] { mouseDown_ = true; });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_MouseDown"), [&] { mouseDown_ = true; });
     });
     connect(VS2_, &ui::FlexGrid::mouseUp, this, [this](int, int, float, float) {
-        handled(moduleName, QStringLiteral("VS2_MouseUp"), [&] { mouseDown_ = false; });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_MouseUp"), [&] { mouseDown_ = false; });
     });
 }
 
