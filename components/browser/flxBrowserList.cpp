@@ -70,10 +70,11 @@ public:
         uint64_t key = 0;
         std::unordered_map<uint64_t, QString>* seen = nullptr;
         switch (v.typeId()) {
-        case QMetaType::Double: {
+        case QMetaType::Double:
+        case QMetaType::Float: {
             const double d = v.toDouble();
             std::memcpy(&key, &d, sizeof key);
-            seen = &numbers_;
+            seen = v.typeId() == QMetaType::Float ? &singles_ : &numbers_;
             break;
         }
         case QMetaType::QDateTime: {
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    std::unordered_map<uint64_t, QString> numbers_, dates_;
+    std::unordered_map<uint64_t, QString> numbers_, singles_, dates_;
 };
 
 // Restores drawing and the busy flag on every path out of a procedure that changes the grid.
