@@ -131,7 +131,13 @@ void wzNewVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16
         qvcommon::CFilesFolders fso;
         if (!fso.FolderExists(folder)) {
             const QStringList missing = missingFolders(folder);
-            if (!fso.CreateFolder(folder)) {
+            bool created = false;
+            try {
+                created = fso.CreateFolder(folder);
+            } catch (...) {
+                // A typed path that cannot be a folder (a file in its way) is bad input, no fault.
+            }
+            if (!created) {
                 refuse(QStringLiteral("!! %1 !!\r\n%2").arg(vb::UCase(TRANSMSG(117)), TRANSMSG(118)), true);
                 Cancel = true;
                 return;
