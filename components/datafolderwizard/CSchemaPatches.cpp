@@ -15,8 +15,8 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
 {
     try {
         auto patch = com::CreateObject<SchemaPatch>(wbnInterfaces::CLSID_SchemaPatch);
-        patch->Add(CreateDDLObject(QStringLiteral(
-            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP);")));
+        patch->Add(CreateDDLObject(QStringLiteral("CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber "
+                                                  "SMALLINT NOT NULL, AppliedOn TIMESTAMP);")));
         patch->Add(CreateDDLObject(QStringLiteral("CREATE INDEX idxPK ON SCHEMAUPDATES (Extension) WITH PRIMARY;")));
         return patch;
     } catch (...) {

@@ -29,10 +29,12 @@ struct Route {
 };
 // RestoreBackup and BackupLocation stand for steps that no page bears yet.
 const Route ROUTES[] = {
-    {-1, "ActivateOptions", "Welcome"}, {-1, "BrowseVale", "ActivateOptions"}, {-1, "NewVale", "ActivateOptions"},
-    {-1, "RestoreBackup", "ActivateOptions"}, {-1, "Finished", nullptr},   {1, "Welcome", "ActivateOptions"},
-    {1, "NewVale", "Password"},              {1, "BrowseVale", "Finished"}, {1, "Password", "Finished"},
-    {1, "RestoreBackup", "Finished"},        {1, "BackupLocation", "Finished"},
+    {-1, "ActivateOptions", "Welcome"}, {-1, "BrowseVale", "ActivateOptions"},
+    {-1, "NewVale", "ActivateOptions"}, {-1, "RestoreBackup", "ActivateOptions"},
+    {-1, "Finished", nullptr},          {1, "Welcome", "ActivateOptions"},
+    {1, "NewVale", "Password"},         {1, "BrowseVale", "Finished"},
+    {1, "Password", "Finished"},        {1, "RestoreBackup", "Finished"},
+    {1, "BackupLocation", "Finished"},
 };
 
 } // namespace

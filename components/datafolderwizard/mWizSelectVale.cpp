@@ -172,8 +172,8 @@ void CreateNewDB(const QString& folder)
         leftovers.files.clear();
     } catch (...) {
         // The session must not hold the half-built file that is about to go.
-        if (const auto s = qvcommon::session(); s && s->sysDB() && !leftovers.files.isEmpty() &&
-                                                 sameFolder(s->sysDB()->DBFolder(), folder))
+        if (const auto s = qvcommon::session();
+            s && s->sysDB() && !leftovers.files.isEmpty() && sameFolder(s->sysDB()->DBFolder(), folder))
             s->setSysDB(nullptr);
         qvcommon::reraise(MODULE, QStringLiteral("CreateNewDB"));
     }
@@ -183,14 +183,14 @@ ValeCredentials readValeCredentials(const QString& dataFile)
 {
     try {
         ValeCredentials c;
-        const auto db = dao::Database::open(dataFile, true, true,
-                                            QStringLiteral("MS Access;PWD=") + qvcommon::dataFilePassword());
+        const auto db =
+            dao::Database::open(dataFile, true, true, QStringLiteral("MS Access;PWD=") + qvcommon::dataFilePassword());
         {
-            const auto rs = db->openRecordset(
-                QStringLiteral("SELECT OptionID, OptionValue FROM OPTIONS WHERE OptionID IN (%1, %2)")
-                    .arg(SETTING_VALE_PASSWORD)
-                    .arg(SETTING_VALE_OWNER),
-                dao::RecordsetType::ForwardOnly, dao::LockEdit::ReadOnly);
+            const auto rs =
+                db->openRecordset(QStringLiteral("SELECT OptionID, OptionValue FROM OPTIONS WHERE OptionID IN (%1, %2)")
+                                      .arg(SETTING_VALE_PASSWORD)
+                                      .arg(SETTING_VALE_OWNER),
+                                  dao::RecordsetType::ForwardOnly, dao::LockEdit::ReadOnly);
             for (; !rs->isEOF(); rs->moveNext()) {
                 const QVariant v = rs->value(1);
                 const QString text = v.isNull() ? QString() : v.toString().trimmed();

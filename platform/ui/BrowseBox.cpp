@@ -62,8 +62,8 @@ QString BrowseBox::qtFilter(const QString& filter)
         if (!caption.contains(QLatin1Char('(')))
             caption += QStringLiteral(" (%1)").arg(patterns);
         else
-            caption = QStringLiteral("%1 (%2)").arg(caption.left(caption.lastIndexOf(QLatin1Char('('))).trimmed(),
-                                                    patterns);
+            caption =
+                QStringLiteral("%1 (%2)").arg(caption.left(caption.lastIndexOf(QLatin1Char('('))).trimmed(), patterns);
         out << caption;
     }
     return out.join(QStringLiteral(";;"));

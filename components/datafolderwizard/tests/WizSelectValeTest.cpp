@@ -9,6 +9,7 @@
 #include "dao/Database.h"
 #include "dao/PasswordHash.h"
 #include "dao/Recordset.h"
+#include "qvAPI.h"
 #include "qvWizSelectVale.h"
 #include "system/SystemInfo.h"
 #include "ui/BrowseBox.h"
@@ -170,6 +171,10 @@ TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)
     next();
     ASSERT_EQ(pageName(), "wzNewVale");
     EXPECT_EQ(child<QLineEdit>("txtOwner")->text(), sys::userName().toUpper());
+    // Back from the new-folder page skips the existing-folder page.
+    back();
+    EXPECT_EQ(pageName(), "wzActivateOptions");
+    next();
     child<ui::BrowseBox>("txtFolder")->setText(env.path("data /new vale "));
     next();
     ASSERT_EQ(pageName(), "wzPassword") << flash();
@@ -347,6 +352,16 @@ TEST_F(WizSelectValeTest, NewFolderPageInsistsOnAnEmptyCreatableFolder)
                            "permission!");
         EXPECT_FALSE(QFileInfo::exists(path));
     }
+
+    // An owner with an active folder elsewhere would need a reassign step, which there is not yet.
+    auto registry = com::CreateObject<qvAPI::IcRegistry>(QStringLiteral("qvAPI.cRegistry"));
+    registry->setClassKey(qvAPI::HKEY_CURRENT_USER);
+    registry->setSectionKey("SOFTWARE\\Wexholm\\Quorvale\\ActiveOwners\\" + sys::userName().toUpper());
+    ASSERT_TRUE(registry->CreateKey());
+    box->setText(env.path("fine"));
+    next();
+    EXPECT_EQ(pageName(), "wzNewVale");
+    EXPECT_EQ(flash(), "Reassigning the owner of a %T folder is not available yet.");
 
     // The key filter looks at the end of the text.
     box->setText("");

@@ -1,7 +1,7 @@
 // The browse box on real offscreen widgets: typing, the key filter, the locked mode and the dialogs.
+#include "ui/BrowseBox.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
-#include "ui/BrowseBox.h"
 
 #include <QDir>
 #include <QFile>
