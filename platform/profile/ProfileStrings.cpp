@@ -156,6 +156,16 @@ template <class F> void forSection(const Document& doc, const QString& section, 
     }
 }
 
+// A value that the reading rules would change (blanks at its ends, matching quotes around it)
+// is written in quotes, so that it reads back as it was written.
+QString storedForm(const QString& value)
+{
+    const bool blankEnds = !value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()));
+    const bool quoted =
+        value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
+    return blankEnds || quoted ? u'"' + value + u'"' : value;
+}
+
 bool hasLineBreak(const QString& s)
 {
     return s.contains(u'\n') || s.contains(u'\r');
@@ -239,14 +249,14 @@ void writeString(const QString& file, const QString& section, const QString& key
     }
     if (found >= 0) {
         // The file's spelling of the name stays.
-        doc.lines[found] = classify(doc.lines[found].name + u'=' + value);
+        doc.lines[found] = classify(doc.lines[found].name + u'=' + storedForm(value));
     } else if (header >= 0) {
-        doc.lines.insert(lastFilled + 1, classify(k + u'=' + value));
+        doc.lines.insert(lastFilled + 1, classify(k + u'=' + storedForm(value)));
     } else {
         if (!doc.lines.isEmpty() && !trimBlanks(doc.lines.back().text).isEmpty())
             doc.lines.append(classify(QString()));
         doc.lines.append(classify(u'[' + trimBlanks(section) + u']'));
-        doc.lines.append(classify(k + u'=' + value));
+        doc.lines.append(classify(k + u'=' + storedForm(value)));
     }
     save(file, doc);
 }

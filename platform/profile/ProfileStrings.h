@@ -22,7 +22,8 @@ QV_PLATFORM_EXPORT QStringList sectionNames(const QString& file);
 // The entry names of a section in file order; empty for a missing file or section.
 QV_PLATFORM_EXPORT QStringList keyNames(const QString& file, const QString& section);
 
-// Creates or replaces the entry, creating the section and the file when missing. A name that
+// Creates or replaces the entry, creating the section and the file when missing; a value that
+// would read back otherwise (blanks at its ends, quotes around it) is stored in quotes. A name that
 // cannot stand in the file (a line break, "=" or "]" where the rules read it otherwise, an empty
 // name) fails with error 5; a file that cannot be written fails with 76, 70 or 75, and the file
 // stays as it was.

@@ -116,6 +116,15 @@ TEST_F(Profile, WritesKeepOtherLinesAndSpellings)
     EXPECT_EQ(fileBytes(), "; translation file\r\n[Labels]\r\nNew=added\r\n\r\n[Third]\r\nk=\r\n");
 }
 
+TEST_F(Profile, WrittenValuesReadBackAsWritten)
+{
+    for (const QString& value : {QStringLiteral("  blanks  "), QStringLiteral("\"quoted\""), QStringLiteral("'q'"),
+                                 QStringLiteral("a \"b\" c"), QStringLiteral("="), QString()}) {
+        profile::writeString(file, "s", "k", value);
+        EXPECT_EQ(profile::readString(file, "s", "k", "<none>"), value);
+    }
+}
+
 TEST_F(Profile, NonUtf8FileReadsAsLatin1AndKeepsItsCharacters)
 {
     writeFile("[s]\nk=caf\xe9\n");
