@@ -140,8 +140,8 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
 void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
 {
     try {
-        auto rs = database()->CreateRecordset(QStringLiteral("SELECT * FROM SchemaUpdates") + whereExtension(sClassName),
-                                              EDITABLE);
+        auto rs = database()->CreateRecordset(
+            QStringLiteral("SELECT * FROM SchemaUpdates") + whereExtension(sClassName), EDITABLE);
         if (rs->isEOF()) {
             rs->AddNew();
             rs->Fields()->Item(QStringLiteral("Extension"))->setValue(sClassName);

@@ -11,9 +11,11 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
 {
     try {
         auto patch = com::CreateObject<SchemaPatch>(wbnInterfaces::CLSID_SchemaPatch);
-        patch->Add(CreateDDLObject(QStringLiteral("CREATE TABLE OPTIONS (OptionID INTEGER, OptionValue VARCHAR(255));")));
+        patch->Add(
+            CreateDDLObject(QStringLiteral("CREATE TABLE OPTIONS (OptionID INTEGER, OptionValue VARCHAR(255));")));
         patch->Add(CreateDDLObject(QStringLiteral("CREATE INDEX idxPK ON OPTIONS (OptionID) WITH PRIMARY;")));
-        patch->Add(CreateDDLObject(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (1,'11796403');")));
+        patch->Add(
+            CreateDDLObject(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (1,'11796403');")));
         return patch;
     } catch (...) {
         qvcommon::reraise(m_sClassName, QStringLiteral("SchemaPatch001"));

@@ -108,8 +108,7 @@ QVariant CServer::GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
     }
 }
 
-void CServer::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting,
-                                const QVariant& vVal)
+void CServer::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
         qvcommon::setSession(obj);
@@ -134,9 +133,9 @@ void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
 {
     try {
         qvcommon::setSession(obj);
-        auto rs = databaseOf(obj)->CreateRecordset(
-            QStringLiteral(" SELECT * FROM ") + TABLE + QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
-            EDITABLE);
+        auto rs = databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT * FROM ") + TABLE +
+                                                       QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
+                                                   EDITABLE);
         if (rs->isEOF()) {
             rs->AddNew();
             rs->Fields()->Item(QStringLiteral("OPTIONID"))->setValue(nSetting);
@@ -154,10 +153,10 @@ QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
 {
     try {
         qvcommon::setSession(obj);
-        auto rs = databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") +
-                                                       TABLE + QStringLiteral(" WHERE OPTIONID = ") +
-                                                       QString::number(nSetting),
-                                                   READ_ONLY);
+        auto rs =
+            databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") + TABLE +
+                                                 QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
+                                             READ_ONLY);
         if (rs->isEOF())
             return QString(QLatin1String(""));
         return vb::Trim(textOf(rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->Value()));
@@ -208,16 +207,14 @@ QVariant CServer::readSetting(qvAPI::ERegistryClassConstants root, int32_t nSett
     return vb::Trim(textOf(reg->Value()));
 }
 
-void CServer::saveSetting(qvAPI::ERegistryClassConstants root, int32_t nSetting, const QVariant& vVal,
-                          bool undoable)
+void CServer::saveSetting(qvAPI::ERegistryClassConstants root, int32_t nSetting, const QVariant& vVal, bool undoable)
 {
     auto reg = aimAt(root, nSetting);
     if (!reg->KeyExists())
         reg->CreateKey();
     reg->setValueType(qvAPI::REG_SZ);
     if (undoable && m_bTransOpen) {
-        StackRegSetting(
-            {reg->ClassKey(), reg->SectionKey(), reg->ValueKey(), reg->ValueType(), textOf(reg->Value())});
+        StackRegSetting({reg->ClassKey(), reg->SectionKey(), reg->ValueKey(), reg->ValueType(), textOf(reg->Value())});
         // Reading set the value type to the stored one; the save is a text whatever was stored before.
         reg->setValueType(qvAPI::REG_SZ);
     }

@@ -61,6 +61,18 @@ TEST_F(Translator, FileChoiceBySetting1200)
     EXPECT_TRUE(session->frames().isEmpty());
 }
 
+TEST_F(Translator, Setting1ChoosesTheDocumentsFolder)
+{
+    writeFile(programFile, "[labels]\nx=program\n");
+    EXPECT_FALSE(isTranslating("1"));
+    const QString documents = env.home() + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    writeFile(documents + QStringLiteral("/QVALETEXT.INI"), "[labels]\nx=documents\n");
+    auto t = translator();
+    ASSERT_TRUE(t->IsTranslating(session));
+    EXPECT_EQ(t->TranslateLabel("x"), "documents");
+}
+
 TEST_F(Translator, LabelsAndMessages)
 {
     writeFile(programFile, "[labels]\n&Name=&Nom\nEmpty=\n%T Options=Options de %T\n"
