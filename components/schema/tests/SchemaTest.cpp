@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const VARIABLES[] = {"fxAlpha_COUNT", "fxAlpha_FAIL", "fxBeta_COUNT", "fxBeta_FAIL"};
+const char* const VARIABLES[] = {"fxSchemaA_COUNT", "fxSchemaA_FAIL", "fxSchemaB_COUNT", "fxSchemaB_FAIL"};
 
 class Schema : public qvtest::Test {
 protected:
@@ -23,8 +23,8 @@ protected:
         const QString path = env.dataFolder() + QStringLiteral("/QUORVALE.DAT");
         {
             auto file = dao::Database::create(path);
-            file->execute(QStringLiteral(
-                "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP);"));
+            file->execute(QStringLiteral("CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT "
+                                         "NULL, AppliedOn TIMESTAMP);"));
             file->execute(QStringLiteral("CREATE INDEX idxPK ON SCHEMAUPDATES (Extension) WITH PRIMARY;"));
         }
         auto server = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
@@ -38,7 +38,10 @@ protected:
         session->setSysDB(nullptr);
     }
 
-    void run() { com::CreateObject<qvSchemaManager::ICServer>(qvSchemaManager::CLSID_CServer)->ApplyNewSchemaUpdates(session); }
+    void run()
+    {
+        com::CreateObject<qvSchemaManager::ICServer>(qvSchemaManager::CLSID_CServer)->ApplyNewSchemaUpdates(session);
+    }
 
     QMap<QString, int> levels()
     {
@@ -70,7 +73,8 @@ using Levels = QMap<QString, int>;
 TEST_F(Schema, ANewDataFileGetsEveryPatchOnceAndAnUpToDateOneNothing)
 {
     run();
-    const Levels all{{"fxAlpha.CServer", 3}, {"fxBeta.CServer", 1}, {"fxGamma.CServer", 0}, {"qvSettings.CServer", 1}};
+    const Levels all{
+        {"fxSchemaA.CServer", 3}, {"fxSchemaB.CServer", 1}, {"fxSchemaC.CServer", 0}, {"qvSettings.CServer", 1}};
     EXPECT_EQ(levels(), all);
     EXPECT_EQ(first("SELECT COUNT(*) FROM ALPHA"), "1");
     EXPECT_EQ(first("SELECT Extra FROM ALPHA"), "");
@@ -86,28 +90,28 @@ TEST_F(Schema, ANewDataFileGetsEveryPatchOnceAndAnUpToDateOneNothing)
 
 TEST_F(Schema, ALaterPatchRunsAloneOnTheNextRun)
 {
-    qputenv("fxAlpha_COUNT", "2");
+    qputenv("fxSchemaA_COUNT", "2");
     run();
-    EXPECT_EQ(levels().value("fxAlpha.CServer"), 2);
+    EXPECT_EQ(levels().value("fxSchemaA.CServer"), 2);
     EXPECT_EQ(first("SELECT Extra FROM ALPHA"), "<fails>");
-    qputenv("fxAlpha_COUNT", "3");
+    qputenv("fxSchemaA_COUNT", "3");
     run();
-    EXPECT_EQ(levels().value("fxAlpha.CServer"), 3);
+    EXPECT_EQ(levels().value("fxSchemaA.CServer"), 3);
     EXPECT_EQ(first("SELECT COUNT(*) FROM ALPHA"), "1");
     EXPECT_EQ(first("SELECT Extra FROM ALPHA"), "");
 
     // A recorded level above what the generator now offers changes nothing.
-    qputenv("fxAlpha_COUNT", "1");
+    qputenv("fxSchemaA_COUNT", "1");
     run();
-    EXPECT_EQ(levels().value("fxAlpha.CServer"), 3);
+    EXPECT_EQ(levels().value("fxSchemaA.CServer"), 3);
 }
 
 TEST_F(Schema, AFailingPatchLeavesThatComponentsTablesAndRecordAsTheyWere)
 {
-    qputenv("fxBeta_FAIL", "1");
+    qputenv("fxSchemaB_FAIL", "1");
     EXPECT_THROW(run(), com::ComError);
     // The first generator's row stands, the failing one has none, later ones were not visited.
-    EXPECT_EQ(levels(), Levels({{"fxAlpha.CServer", 3}}));
+    EXPECT_EQ(levels(), Levels({{"fxSchemaA.CServer", 3}}));
     EXPECT_EQ(first("SELECT ID FROM BETA"), "<fails>");
     QStringList ours;
     for (const auto& f : session->frames())
@@ -116,29 +120,29 @@ TEST_F(Schema, AFailingPatchLeavesThatComponentsTablesAndRecordAsTheyWere)
     EXPECT_EQ(ours, QStringList({"ApplySchemaPatch", "LoadAndVerifySchemaPatches", "ApplyNewSchemaUpdates"}));
     EXPECT_EQ(db->ActiveTransactions(), 0);
 
-    qunsetenv("fxBeta_FAIL");
+    qunsetenv("fxSchemaB_FAIL");
     run();
-    EXPECT_EQ(levels().value("fxBeta.CServer"), 1);
+    EXPECT_EQ(levels().value("fxSchemaB.CServer"), 1);
     EXPECT_EQ(first("SELECT ID FROM BETA"), "7");
 }
 
 TEST_F(Schema, AFailingLaterPatchKeepsTheEarlierLevelAndItsTables)
 {
-    qputenv("fxAlpha_COUNT", "2");
+    qputenv("fxSchemaA_COUNT", "2");
     run();
-    qputenv("fxAlpha_COUNT", "3");
-    qputenv("fxAlpha_FAIL", "1");
+    qputenv("fxSchemaA_COUNT", "3");
+    qputenv("fxSchemaA_FAIL", "1");
     session->errors().clearFrames();
     EXPECT_THROW(com::CreateObject<qvSchemaManager::ICServer>(qvSchemaManager::CLSID_CServer)->CreateNewSchema(session),
                  com::ComError);
     EXPECT_EQ(session->frames().back().procedure, "CreateNewSchema");
-    EXPECT_EQ(levels().value("fxAlpha.CServer"), 2);
+    EXPECT_EQ(levels().value("fxSchemaA.CServer"), 2);
     EXPECT_EQ(first("SELECT Extra FROM ALPHA"), "<fails>");
     EXPECT_EQ(first("SELECT Name FROM ALPHA"), "one");
 
-    qunsetenv("fxAlpha_FAIL");
+    qunsetenv("fxSchemaA_FAIL");
     run();
-    EXPECT_EQ(levels().value("fxAlpha.CServer"), 3);
+    EXPECT_EQ(levels().value("fxSchemaA.CServer"), 3);
 }
 
 TEST_F(Schema, HookEventsDoesNothing)

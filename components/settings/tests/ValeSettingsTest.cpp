@@ -31,7 +31,11 @@ protected:
     }
     int rows()
     {
-        return db->CreateRecordset(QStringLiteral("SELECT COUNT(*) FROM OPTIONS"), 5)->Fields()->Item(0)->Value().toInt();
+        return db->CreateRecordset(QStringLiteral("SELECT COUNT(*) FROM OPTIONS"), 5)
+            ->Fields()
+            ->Item(0)
+            ->Value()
+            .toInt();
     }
 
     com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
@@ -51,7 +55,10 @@ TEST_F(ValeSettings, RowsOfOptions)
     mgr->SaveValeSetting(session, 51, QStringLiteral("  secret  "));
     EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "secret");
     EXPECT_EQ(db->CreateRecordset(QStringLiteral("SELECT OptionValue FROM OPTIONS WHERE OptionID = 51"), 5)
-                  ->Fields()->Item(0)->Value().toString(),
+                  ->Fields()
+                  ->Item(0)
+                  ->Value()
+                  .toString(),
               "  secret  ");
     mgr->SaveValeSetting(session, 51, QStringLiteral("changed"));
     EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "changed");
