@@ -3,7 +3,7 @@
 
 #include "com/Component.h"
 
-namespace qvcommon {
+namespace qvcommon::interim {
 
 namespace {
 com::ComPtr<IQuorvaleGlobalSession>& sessionVariable()
@@ -41,4 +41,4 @@ void reraise(const QString& module, const QString& procedure, QVariantList diagn
     throw error;
 }
 
-} // namespace qvcommon
+} // namespace qvcommon::interim

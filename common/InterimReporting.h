@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace qvcommon {
+namespace qvcommon::interim {
 
 // The session last handed to this component; released by the library's cleanup.
 com::ComPtr<IQuorvaleGlobalSession> session();
@@ -15,4 +15,4 @@ void setSession(const com::ComPtr<IQuorvaleGlobalSession>& obj);
 // Reports the exception in flight as one frame (raise type 0) through the session and throws it again.
 [[noreturn]] void reraise(const QString& module, const QString& procedure, QVariantList diagnostics = {});
 
-} // namespace qvcommon
+} // namespace qvcommon::interim

@@ -19,7 +19,7 @@ constexpr int32_t EDITABLE = 1;
 
 com::ComPtr<IwbnDatabase> database()
 {
-    const auto session = qvcommon::session();
+    const auto session = qvcommon::interim::session();
     auto db = session ? session->sysDB() : nullptr;
     if (!db)
         throw com::ComError(com::ERR_OBJECT_NOT_SET);
@@ -38,7 +38,7 @@ void CServer::CreateNewSchema(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     try {
         run(obj);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreateNewSchema"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("CreateNewSchema"));
     }
 }
 
@@ -47,7 +47,7 @@ void CServer::ApplyNewSchemaUpdates(const com::ComPtr<IQuorvaleGlobalSession>& o
     try {
         run(obj);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ApplyNewSchemaUpdates"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("ApplyNewSchemaUpdates"));
     }
 }
 
@@ -56,7 +56,7 @@ void CServer::HookEvents(const com::ComPtr<IQuorvaleAlertEvents>&) {}
 // The first failure ends the run; components after it wait for the next run.
 void CServer::run(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
-    qvcommon::setSession(obj);
+    qvcommon::interim::setSession(obj);
     QStringList names;
     {
         auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
@@ -75,7 +75,10 @@ void CServer::LoadAndVerifySchemaPatches(const QString& sClassName)
         const auto generator = CreateQuorvaleObject(sClassName).as<IQuorvaleSchemaGenerator>();
         if (!generator)
             return;
-        const int16_t nPatches = vb::CInt(static_cast<double>(generator->SchemaPatches(qvcommon::session())->Count()));
+        const auto list = generator->SchemaPatches(qvcommon::interim::session());
+        if (!list)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET);
+        const int16_t nPatches = vb::CInt(static_cast<double>(list->Count()));
         const int16_t nLevel = GetSchemaPatchFromDB(sClassName);
         if (nLevel >= nPatches)
             return;
@@ -93,7 +96,7 @@ void CServer::LoadAndVerifySchemaPatches(const QString& sClassName)
             throw;
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("LoadAndVerifySchemaPatches"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("LoadAndVerifySchemaPatches"));
     }
 }
 
@@ -102,7 +105,7 @@ com::ComPtr<com::IUnknown> CServer::CreateQuorvaleObject(const QString& sClassNa
     try {
         return com::CreateObject(sClassName);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreateQuorvaleObject"), {sClassName});
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("CreateQuorvaleObject"), {sClassName});
     }
 }
 
@@ -116,7 +119,7 @@ int16_t CServer::GetSchemaPatchFromDB(const QString& sClassName)
             return -1;
         return vb::CInt(rs->Fields()->Item(0)->Value());
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("GetSchemaPatchFromDB"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("GetSchemaPatchFromDB"));
     }
 }
 
@@ -126,14 +129,16 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
 {
     try {
         const auto db = database();
-        const auto patches = oGenerator->SchemaPatches(qvcommon::session());
+        const auto patches = oGenerator->SchemaPatches(qvcommon::interim::session());
+        if (!patches)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET);
         for (int32_t p = nFirstPatch < 1 ? 1 : nFirstPatch; p <= nLastPatch; ++p) {
             const auto patch = patches->Item(p);
             for (int32_t s = 1; s <= patch->Count(); ++s)
                 db->UpdateSchema(patch->Item(s));
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ApplySchemaPatch"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("ApplySchemaPatch"));
     }
 }
 
@@ -152,7 +157,7 @@ void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
         rs->Fields()->Item(QStringLiteral("AppliedOn"))->setValue(QDateTime::currentDateTime());
         rs->Update();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("RegisterPatchUpdate"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("RegisterPatchUpdate"));
     }
 }
 

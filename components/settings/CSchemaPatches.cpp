@@ -18,7 +18,7 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
             CreateDDLObject(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (1,'11796403');")));
         return patch;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("SchemaPatch001"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("SchemaPatch001"));
     }
 }
 
@@ -29,7 +29,7 @@ com::ComPtr<DDLObject> CSchemaPatches::CreateDDLObject(const QString& sSQL)
         ddl->setSQL(sSQL);
         return ddl;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreateDDLObject"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("CreateDDLObject"));
     }
 }
 

@@ -56,7 +56,7 @@ void CServer::REGBeginTrans()
             throw com::ComError(com::SYSTEM_ERROR, QString(), com::LoadResString(9001));
         m_bTransOpen = true;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGBeginTrans"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGBeginTrans"));
     }
 }
 
@@ -66,7 +66,7 @@ void CServer::REGCommitTrans()
         m_bTransOpen = false;
         ResetRegRollbackStack();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGCommitTrans"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGCommitTrans"));
     }
 }
 
@@ -80,17 +80,17 @@ void CServer::REGRollback()
         }
         ResetRegRollbackStack();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGRollback"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGRollback"));
     }
 }
 
 void CServer::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         saveSetting(qvAPI::HKEY_CURRENT_USER, nSetting, vVal, true);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveUserSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveUserSetting"));
     }
 }
 
@@ -98,33 +98,33 @@ QVariant CServer::GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
                                  const QVariant& vDefaultVal)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         const QVariant result = readSetting(qvAPI::HKEY_CURRENT_USER, nSetting, QVariant());
         if (isEmptyResult(result) && vDefaultVal.isValid())
             return vDefaultVal;
         return result;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetUserSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetUserSetting"));
     }
 }
 
 void CServer::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         saveSetting(qvAPI::HKEY_LOCAL_MACHINE, nSetting, vVal, false);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveSystemSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveSystemSetting"));
     }
 }
 
 QVariant CServer::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         return readSetting(qvAPI::HKEY_LOCAL_MACHINE, nSetting, QString(QLatin1String("")));
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetSystemSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetSystemSetting"));
     }
 }
 
@@ -132,7 +132,7 @@ QVariant CServer::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& ob
 void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         auto rs = databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT * FROM ") + TABLE +
                                                        QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
                                                    EDITABLE);
@@ -145,14 +145,14 @@ void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
         rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->setValue(vVal);
         rs->Update();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveValeSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveValeSetting"));
     }
 }
 
 QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         auto rs =
             databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") + TABLE +
                                                  QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
@@ -161,20 +161,20 @@ QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
             return QString(QLatin1String(""));
         return vb::Trim(textOf(rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->Value()));
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetValeSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetValeSetting"));
     }
 }
 
 com::ComPtr<SchemaPatchList> CServer::SchemaPatches(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         auto list = com::CreateObject<SchemaPatchList>(wbnInterfaces::CLSID_SchemaPatchList);
         CSchemaPatches patches;
         list->Add(patches.SchemaPatch001());
         return list;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
     }
 }
 
@@ -185,7 +185,7 @@ com::ComPtr<qvAPI::IcRegistry> CServer::TheRegistry()
             m_Registry = com::CreateObject<qvAPI::IcRegistry>(qvAPI::CLSID_cRegistry);
         return m_Registry;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("TheRegistry"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("TheRegistry"));
     }
 }
 
@@ -226,7 +226,7 @@ void CServer::StackRegSetting(const UndoEntry& entry)
     try {
         m_RollbackLog.append(entry);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("StackRegSetting"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("StackRegSetting"));
     }
 }
 
@@ -245,7 +245,7 @@ void CServer::RollbackRegSettings()
             reg->setValue(it->previousValue);
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("RollbackRegSettings"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("RollbackRegSettings"));
     }
 }
 
@@ -254,7 +254,7 @@ void CServer::ResetRegRollbackStack()
     try {
         m_RollbackLog.clear();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ResetRegRollbackStack"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("ResetRegRollbackStack"));
     }
 }
 

@@ -11,14 +11,14 @@ namespace qvTranslate {
 bool CServer::IsTranslating(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        qvcommon::setSession(obj);
+        qvcommon::interim::setSession(obj);
         const QString path = TranslationFile();
         if (path.isEmpty())
             return false;
         INI().setINIFile(path);
         return true;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_IsTranslating"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_IsTranslating"));
     }
 }
 
@@ -30,7 +30,7 @@ QString CServer::TranslateLabel(const QString& inText)
             return QString();
         return INI().GetKeyValue(QStringLiteral("labels"), inText);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateLabel"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateLabel"));
     }
 }
 
@@ -41,7 +41,7 @@ QString CServer::TranslateMessage(const QString& oINID, const QString& inCompone
             return QString();
         return INI().GetKeyValue(inComponent, oINID);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateMessage"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateMessage"));
     }
 }
 
@@ -52,7 +52,7 @@ qvcommon::clsINI& CServer::INI()
             m_INI = std::make_unique<qvcommon::clsINI>();
         return *m_INI;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("INI"));
+        qvcommon::interim::reraise(m_sClassName, QStringLiteral("INI"));
     }
 }
 

@@ -19,9 +19,11 @@ const QString FILE_NAME = QStringLiteral("QVALETEXT.INI");
 QString TranslationFile()
 {
     try {
-        const auto session = qvcommon::session();
-        const QString setting =
-            session->Settings()->GetUserSetting(session, session->SystemSetting(1200)).toString().trimmed();
+        const auto session = qvcommon::interim::session();
+        const auto settings = session ? session->Settings() : nullptr;
+        if (!settings)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET);
+        const QString setting = settings->GetUserSetting(session, session->SystemSetting(1200)).toString().trimmed();
         QString folder;
         if (setting.isEmpty()) {
             folder = com::programFolder();
@@ -44,7 +46,7 @@ QString TranslationFile()
         const QString path = QDir(folder).filePath(FILE_NAME);
         return QFileInfo(path).isFile() ? path : QString();
     } catch (...) {
-        qvcommon::reraise(QStringLiteral("mTranslate:"), QStringLiteral("TranslationFile"));
+        qvcommon::interim::reraise(QStringLiteral("mTranslate:"), QStringLiteral("TranslationFile"));
     }
 }
 

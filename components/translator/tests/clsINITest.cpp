@@ -18,10 +18,10 @@ protected:
     void SetUp() override
     {
         session = com::ComPtr<qvtest::TestSession>(new qvtest::TestSession);
-        qvcommon::setSession(session);
+        qvcommon::interim::setSession(session);
         ini.setINIFile(file);
     }
-    void TearDown() override { qvcommon::setSession(nullptr); }
+    void TearDown() override { qvcommon::interim::setSession(nullptr); }
 
     void writeFile(const QByteArray& bytes)
     {
