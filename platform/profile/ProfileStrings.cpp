@@ -166,9 +166,10 @@ QString storedForm(const QString& value)
     return blankEnds || quoted ? u'"' + value + u'"' : value;
 }
 
+// A NUL would split the names of a list apart.
 bool hasLineBreak(const QString& s)
 {
-    return s.contains(u'\n') || s.contains(u'\r');
+    return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(u'\0'));
 }
 
 void checkNames(const QString& section, const QString& key, const QString& value)

@@ -143,6 +143,7 @@ TEST_F(Profile, RefusedWritesAreReportedAndChangeNothing)
              [&] { profile::writeString(file, "s", "", "x"); },
              [&] { profile::writeString(file, "s]x", "k", "x"); },
              [&] { profile::writeString(file, "s", "k", "line\n[injected]\nk=1"); },
+             [&] { profile::writeString(file, "s", QStringLiteral("a") + QChar(u'\0') + "b", "x"); },
          })
         EXPECT_EQ(errorOf(call), com::ERR_INVALID_CALL);
     EXPECT_EQ(fileBytes(), before);
