@@ -1,7 +1,7 @@
 // clsINI over the platform's profile functions, reporting through the holding component's session.
 #include "clsINI.h"
 
-#include "InterimReporting.h"
+#include "ErrorReporting.h"
 #include "com/Component.h"
 #include "profile/ProfileStrings.h"
 
@@ -29,7 +29,7 @@ void clsINI::ResetINIFilePath()
     try {
         iniFile_ = QDir(com::programFolder()).filePath(com::componentName() + QStringLiteral(".ini"));
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("ResetINIFilePath"));
+        reraise(MODULE, QStringLiteral("ResetINIFilePath"));
     }
 }
 
@@ -44,7 +44,7 @@ void clsINI::primeINIFile(const QString& file)
     try {
         profile::touchFile(file);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("primeINIFile"));
+        reraise(MODULE, QStringLiteral("primeINIFile"));
     }
 }
 
@@ -53,7 +53,7 @@ void clsINI::CreateKeyValue(const QString& section, const QString& key, const QS
     try {
         profile::writeString(fileOf(INIFileLoc), section, key, value);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("CreateKeyValue"));
+        reraise(MODULE, QStringLiteral("CreateKeyValue"));
     }
 }
 
@@ -62,7 +62,7 @@ void clsINI::CreateKey(const QString& section, const QString& key, const QString
     try {
         profile::writeString(fileOf(INIFileLoc), section, key, QString());
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("CreateKey"));
+        reraise(MODULE, QStringLiteral("CreateKey"));
     }
 }
 
@@ -73,7 +73,7 @@ QString clsINI::GetKeyValue(const QString& section, const QString& key, const QS
         primeINIFile(file);
         return profile::readString(file, section, key);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("GetKeyValue"));
+        reraise(MODULE, QStringLiteral("GetKeyValue"));
     }
 }
 
@@ -85,7 +85,7 @@ QString clsINI::GetKeysInSection(const QString& section, const QString& INIFileL
         const QStringList names = profile::keyNames(file, section);
         return names.isEmpty() ? defaultReturnValue_ : names.join(SEPARATOR);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("GetKeysInSection"));
+        reraise(MODULE, QStringLiteral("GetKeysInSection"));
     }
 }
 
@@ -97,7 +97,7 @@ QString clsINI::GetSections(const QString& INIFileLoc)
         const QStringList names = profile::sectionNames(file);
         return names.isEmpty() ? defaultReturnValue_ : names.join(SEPARATOR);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("GetSections"));
+        reraise(MODULE, QStringLiteral("GetSections"));
     }
 }
 
@@ -106,7 +106,7 @@ void clsINI::DeleteKeyValue(const QString& section, const QString& key, const QS
     try {
         profile::writeString(fileOf(INIFileLoc), section, key, QString());
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("DeleteKeyValue"));
+        reraise(MODULE, QStringLiteral("DeleteKeyValue"));
     }
 }
 
@@ -115,7 +115,7 @@ void clsINI::DeleteKey(const QString& section, const QString& key, const QString
     try {
         profile::removeKey(fileOf(INIFileLoc), section, key);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("DeleteKey"));
+        reraise(MODULE, QStringLiteral("DeleteKey"));
     }
 }
 
@@ -124,7 +124,7 @@ void clsINI::DeleteSection(const QString& section, const QString& INIFileLoc)
     try {
         profile::removeSection(fileOf(INIFileLoc), section);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("DeleteSection"));
+        reraise(MODULE, QStringLiteral("DeleteSection"));
     }
 }
 
@@ -141,7 +141,7 @@ void clsINI::RenameKey(const QString& section, const QString& CurrentKey, const 
         CreateKeyValue(section, NewKey, GetKeyValue(section, CurrentKey, file), file);
         DeleteKey(section, CurrentKey, file);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("RenameKey"));
+        reraise(MODULE, QStringLiteral("RenameKey"));
     }
 }
 
@@ -157,7 +157,7 @@ void clsINI::RenameSection(const QString& CurrentSection, const QString& NewSect
             CreateKeyValue(NewSection, name, GetKeyValue(CurrentSection, name, file), file);
         DeleteSection(CurrentSection, file);
     } catch (...) {
-        interim::reraise(MODULE, QStringLiteral("RenameSection"));
+        reraise(MODULE, QStringLiteral("RenameSection"));
     }
 }
 

@@ -1,7 +1,8 @@
 // The schema run: components in name order, each one's missing patches and its new level in one transaction.
 #include "CServer.h"
 
-#include "InterimReporting.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "qvComponentManager.h"
 
 #include "com/Component.h"
@@ -19,7 +20,7 @@ constexpr int32_t EDITABLE = 1;
 
 com::ComPtr<IwbnDatabase> database()
 {
-    const auto session = qvcommon::interim::session();
+    const auto session = qvcommon::session();
     auto db = session ? session->sysDB() : nullptr;
     if (!db)
         throw com::ComError(com::ERR_OBJECT_NOT_SET);
@@ -38,7 +39,7 @@ void CServer::CreateNewSchema(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     try {
         run(obj);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("CreateNewSchema"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("CreateNewSchema"));
     }
 }
 
@@ -47,7 +48,7 @@ void CServer::ApplyNewSchemaUpdates(const com::ComPtr<IQuorvaleGlobalSession>& o
     try {
         run(obj);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("ApplyNewSchemaUpdates"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("ApplyNewSchemaUpdates"));
     }
 }
 
@@ -56,7 +57,7 @@ void CServer::HookEvents(const com::ComPtr<IQuorvaleAlertEvents>&) {}
 // The first failure ends the run; components after it wait for the next run.
 void CServer::run(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
-    qvcommon::interim::setSession(obj);
+    qvcommon::setSession(obj);
     QStringList names;
     {
         auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
@@ -75,7 +76,7 @@ void CServer::LoadAndVerifySchemaPatches(const QString& sClassName)
         const auto generator = CreateQuorvaleObject(sClassName).as<IQuorvaleSchemaGenerator>();
         if (!generator)
             return;
-        const auto list = generator->SchemaPatches(qvcommon::interim::session());
+        const auto list = generator->SchemaPatches(qvcommon::session());
         if (!list)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
         const int16_t nPatches = vb::CInt(static_cast<double>(list->Count()));
@@ -96,7 +97,7 @@ void CServer::LoadAndVerifySchemaPatches(const QString& sClassName)
             throw;
         }
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("LoadAndVerifySchemaPatches"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("LoadAndVerifySchemaPatches"));
     }
 }
 
@@ -105,7 +106,7 @@ com::ComPtr<com::IUnknown> CServer::CreateQuorvaleObject(const QString& sClassNa
     try {
         return com::CreateObject(sClassName);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("CreateQuorvaleObject"), {sClassName});
+        qvcommon::reraise(m_sClassName, QStringLiteral("CreateQuorvaleObject"), {sClassName});
     }
 }
 
@@ -119,7 +120,7 @@ int16_t CServer::GetSchemaPatchFromDB(const QString& sClassName)
             return -1;
         return vb::CInt(rs->Fields()->Item(0)->Value());
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("GetSchemaPatchFromDB"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("GetSchemaPatchFromDB"));
     }
 }
 
@@ -129,7 +130,7 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
 {
     try {
         const auto db = database();
-        const auto patches = oGenerator->SchemaPatches(qvcommon::interim::session());
+        const auto patches = oGenerator->SchemaPatches(qvcommon::session());
         if (!patches)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
         for (int32_t p = nFirstPatch < 1 ? 1 : nFirstPatch; p <= nLastPatch; ++p) {
@@ -138,7 +139,7 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
                 db->UpdateSchema(patch->Item(s));
         }
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("ApplySchemaPatch"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("ApplySchemaPatch"));
     }
 }
 
@@ -157,7 +158,7 @@ void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
         rs->Fields()->Item(QStringLiteral("AppliedOn"))->setValue(QDateTime::currentDateTime());
         rs->Update();
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("RegisterPatchUpdate"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("RegisterPatchUpdate"));
     }
 }
 

@@ -1,7 +1,7 @@
 // Patch n of the settings manager stays patch n: new patches are appended, never changed.
 #include "CSchemaPatches.h"
 
-#include "InterimReporting.h"
+#include "ErrorReporting.h"
 
 #include "com/Factory.h"
 
@@ -18,7 +18,7 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
             CreateDDLObject(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (1,'11796403');")));
         return patch;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("SchemaPatch001"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("SchemaPatch001"));
     }
 }
 
@@ -29,7 +29,7 @@ com::ComPtr<DDLObject> CSchemaPatches::CreateDDLObject(const QString& sSQL)
         ddl->setSQL(sSQL);
         return ddl;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("CreateDDLObject"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("CreateDDLObject"));
     }
 }
 

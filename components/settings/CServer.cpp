@@ -2,7 +2,8 @@
 #include "CServer.h"
 
 #include "CSchemaPatches.h"
-#include "InterimReporting.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
 
 #include "com/Factory.h"
 #include "com/StringTable.h"
@@ -56,7 +57,7 @@ void CServer::REGBeginTrans()
             throw com::ComError(com::SYSTEM_ERROR, QString(), com::LoadResString(9001));
         m_bTransOpen = true;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGBeginTrans"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGBeginTrans"));
     }
 }
 
@@ -66,7 +67,7 @@ void CServer::REGCommitTrans()
         m_bTransOpen = false;
         ResetRegRollbackStack();
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGCommitTrans"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGCommitTrans"));
     }
 }
 
@@ -80,17 +81,17 @@ void CServer::REGRollback()
         }
         ResetRegRollbackStack();
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGRollback"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGRollback"));
     }
 }
 
 void CServer::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         saveSetting(qvAPI::HKEY_CURRENT_USER, nSetting, vVal, true);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveUserSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveUserSetting"));
     }
 }
 
@@ -98,33 +99,33 @@ QVariant CServer::GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
                                  const QVariant& vDefaultVal)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         const QVariant result = readSetting(qvAPI::HKEY_CURRENT_USER, nSetting, QVariant());
         if (isEmptyResult(result) && vDefaultVal.isValid())
             return vDefaultVal;
         return result;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetUserSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetUserSetting"));
     }
 }
 
 void CServer::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         saveSetting(qvAPI::HKEY_LOCAL_MACHINE, nSetting, vVal, false);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveSystemSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveSystemSetting"));
     }
 }
 
 QVariant CServer::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         return readSetting(qvAPI::HKEY_LOCAL_MACHINE, nSetting, QString(QLatin1String("")));
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetSystemSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetSystemSetting"));
     }
 }
 
@@ -132,7 +133,7 @@ QVariant CServer::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& ob
 void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting, const QVariant& vVal)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         auto rs = databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT * FROM ") + TABLE +
                                                        QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
                                                    EDITABLE);
@@ -145,14 +146,14 @@ void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
         rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->setValue(vVal);
         rs->Update();
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveValeSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveValeSetting"));
     }
 }
 
 QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         auto rs =
             databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") + TABLE +
                                                  QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
@@ -161,20 +162,20 @@ QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
             return QString(QLatin1String(""));
         return vb::Trim(textOf(rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->Value()));
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetValeSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetValeSetting"));
     }
 }
 
 com::ComPtr<SchemaPatchList> CServer::SchemaPatches(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         auto list = com::CreateObject<SchemaPatchList>(wbnInterfaces::CLSID_SchemaPatchList);
         CSchemaPatches patches;
         list->Add(patches.SchemaPatch001());
         return list;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
     }
 }
 
@@ -185,7 +186,7 @@ com::ComPtr<qvAPI::IcRegistry> CServer::TheRegistry()
             m_Registry = com::CreateObject<qvAPI::IcRegistry>(qvAPI::CLSID_cRegistry);
         return m_Registry;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("TheRegistry"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("TheRegistry"));
     }
 }
 
@@ -226,7 +227,7 @@ void CServer::StackRegSetting(const UndoEntry& entry)
     try {
         m_RollbackLog.append(entry);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("StackRegSetting"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("StackRegSetting"));
     }
 }
 
@@ -245,7 +246,7 @@ void CServer::RollbackRegSettings()
             reg->setValue(it->previousValue);
         }
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("RollbackRegSettings"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("RollbackRegSettings"));
     }
 }
 
@@ -254,7 +255,7 @@ void CServer::ResetRegRollbackStack()
     try {
         m_RollbackLog.clear();
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("ResetRegRollbackStack"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("ResetRegRollbackStack"));
     }
 }
 

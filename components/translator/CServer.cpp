@@ -1,7 +1,8 @@
 // qvTranslator.CServer: every lookup reads the chosen file anew through clsINI.
 #include "CServer.h"
 
-#include "InterimReporting.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "mTranslate.h"
 
 #include "com/Component.h"
@@ -11,14 +12,14 @@ namespace qvTranslate {
 bool CServer::IsTranslating(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        qvcommon::interim::setSession(obj);
+        qvcommon::setSession(obj);
         const QString path = TranslationFile();
         if (path.isEmpty())
             return false;
         INI().setINIFile(path);
         return true;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_IsTranslating"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_IsTranslating"));
     }
 }
 
@@ -30,7 +31,7 @@ QString CServer::TranslateLabel(const QString& inText)
             return QString();
         return INI().GetKeyValue(QStringLiteral("labels"), inText);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateLabel"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateLabel"));
     }
 }
 
@@ -41,7 +42,7 @@ QString CServer::TranslateMessage(const QString& oINID, const QString& inCompone
             return QString();
         return INI().GetKeyValue(inComponent, oINID);
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateMessage"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateMessage"));
     }
 }
 
@@ -52,7 +53,7 @@ qvcommon::clsINI& CServer::INI()
             m_INI = std::make_unique<qvcommon::clsINI>();
         return *m_INI;
     } catch (...) {
-        qvcommon::interim::reraise(m_sClassName, QStringLiteral("INI"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("INI"));
     }
 }
 

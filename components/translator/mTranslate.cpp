@@ -1,7 +1,8 @@
 // The choice of the translation file: program folder, documents folder or none.
 #include "mTranslate.h"
 
-#include "InterimReporting.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "qvAPI.h"
 
 #include "com/Factory.h"
@@ -19,7 +20,7 @@ const QString FILE_NAME = QStringLiteral("QVALETEXT.INI");
 QString TranslationFile()
 {
     try {
-        const auto session = qvcommon::interim::session();
+        const auto session = qvcommon::session();
         const auto settings = session ? session->Settings() : nullptr;
         if (!settings)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
@@ -46,7 +47,7 @@ QString TranslationFile()
         const QString path = QDir(folder).filePath(FILE_NAME);
         return QFileInfo(path).isFile() ? path : QString();
     } catch (...) {
-        qvcommon::interim::reraise(QStringLiteral("mTranslate:"), QStringLiteral("TranslationFile"));
+        qvcommon::reraise(QStringLiteral("mTranslate:"), QStringLiteral("TranslationFile"));
     }
 }
 

@@ -1,7 +1,7 @@
 // clsINI on temporary files: its members, lists, renames and the frames of its failures.
 #include "clsINI.h"
 
-#include "InterimReporting.h"
+#include "ComponentSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
@@ -18,10 +18,10 @@ protected:
     void SetUp() override
     {
         session = com::ComPtr<qvtest::TestSession>(new qvtest::TestSession);
-        qvcommon::interim::setSession(session);
+        qvcommon::setSession(session);
         ini.setINIFile(file);
     }
-    void TearDown() override { qvcommon::interim::setSession(nullptr); }
+    void TearDown() override { qvcommon::setSession(nullptr); }
 
     void writeFile(const QByteArray& bytes)
     {
