@@ -210,10 +210,13 @@ TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)
     session->setSysDB(nullptr);
     EXPECT_THROW(dao::Database::open(folder + "/QUORVALE.DAT", true, false, "MS Access;PWD=other"), com::ComError);
     auto db = dao::Database::open(folder + "/QUORVALE.DAT", true, false, "MS Access;PWD=" + PASSWORD);
-    auto rs = db->openRecordset("SELECT COUNT(*) FROM SCHEMAUPDATES");
-    EXPECT_EQ(rs->value(0).toInt(), 0);
+    // The schema run recorded the settings manager's patch, which made OPTIONS.
+    auto rs = db->openRecordset("SELECT Extension FROM SCHEMAUPDATES");
+    QStringList applied;
+    for (; !rs->isEOF(); rs->moveNext())
+        applied << rs->value(0).toString();
     rs->close();
-    // The schema run made OPTIONS.
+    EXPECT_TRUE(applied.contains("qvSettings.CServer")) << applied.join(",").toStdString();
     db->openRecordset("SELECT * FROM OPTIONS")->close();
     // Extension is the primary key.
     db->execute("INSERT INTO SCHEMAUPDATES (Extension, PatchNumber) VALUES ('qvRecorder.CServer', 1)");
