@@ -456,6 +456,37 @@ TEST_F(WizSelectValeTest, CancelledNewFolderIsTakenAwayWhileEmpty)
     EXPECT_TRUE(session->settings().user.value(1030).isEmpty());
 }
 
+TEST_F(WizSelectValeTest, TheSessionsOwnFolderIsNotOpenedAgain)
+{
+    const QString old = makeVale("old");
+    useVale(old);
+    const auto before = session->sysDB();
+    start(qvWizSelectVale::WIZ_ChangeQuorvale);
+    toBrowseVale();
+    child<ui::BrowseBox>("txtFolder")->setText(old + "/.");
+    next();
+    ASSERT_EQ(pageName(), "wzFinished") << flash();
+    EXPECT_EQ(session->sysDB().get(), before.get());
+    terminate();
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    EXPECT_EQ(session->sysDB().get(), before.get());
+}
+
+TEST_F(WizSelectValeTest, ASecondRunReplacesTheFirst)
+{
+    start(qvWizSelectVale::WIZ_Startup);
+    ASSERT_EQ(pageName(), "wzStartupWelcome");
+    terminate();
+    ASSERT_EQ(wizard(), nullptr);
+    start(qvWizSelectVale::WIZ_ChangeQuorvale);
+    ASSERT_NE(wizard(), nullptr);
+    EXPECT_EQ(pageName(), "wzActivateOptions");
+    wizard()->close();
+    EXPECT_EQ(wizard(), nullptr);
+    // Each run reports once: the first run's controller no longer reaches this component.
+    EXPECT_EQ(sink->events, QStringList({"WizardCancelled", "WizardCancelled"}));
+}
+
 TEST_F(WizSelectValeTest, StartWithoutSessionFails)
 {
     try {
