@@ -126,7 +126,7 @@ void CreateNewDB(const QString& folder)
 {
     BuildLeftovers leftovers;
     try {
-        const auto s = requireSession();
+        requireSession();
         qvcommon::CFilesFolders fso;
         const QString zipPath = inFolder(folder, SCHEMA_ZIP);
         const QString dataFile = dataFilePath(folder);
