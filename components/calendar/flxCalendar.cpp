@@ -307,6 +307,8 @@ void flxCalendar::BuildGridLayout()
         VS_->setFocusRect(ui::FlexGrid::FocusRectNone);
         VS_->setHighLight(ui::FlexGrid::HighlightAlways);
         VS_->setEllipsis(ui::FlexGrid::EllipsisNone);
+        // The margin below the last row blends into the window.
+        VS_->setBackColorBkg(colour(vb::vbButtonFace));
         VS_->setSelectionMode(ui::FlexGrid::SelectionFree);
         VS_->setAllowSelection(false);
         VS_->setMergeCells(ui::FlexGrid::MergeFree);
