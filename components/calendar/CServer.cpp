@@ -1,7 +1,8 @@
 // CServer: the calendar component's public class, a thin front for its month grid window.
 #include "CServer.h"
 
-#include "CommonStandIn.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "mGlobals.h"
 
 #include "com/Component.h"

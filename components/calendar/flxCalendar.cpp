@@ -1,7 +1,9 @@
 // flxCalendar: the month grid window behind the calendar component.
 #include "flxCalendar.h"
 
-#include "CommonStandIn.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "mTranslateDLL.h"
 #include "qvAPI.h"
 
 #include "com/Factory.h"
