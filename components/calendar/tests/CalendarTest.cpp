@@ -580,6 +580,8 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
         EXPECT_EQ(e.number(), com::ERR_TYPE_MISMATCH);
     }
     EXPECT_EQ(session->errors().procedures().last(), "DisplayCalendar");
+    EXPECT_THROW(cal->SetDate(QDateTime()), com::ComError);
+    EXPECT_EQ(session->errors().procedures().last(), "SetDate");
     EXPECT_EQ(cal->DateSelected(), at(2021, 3, 14));
 
     // The window goes with the last reference.
