@@ -1,28 +1,36 @@
-// The connect and total time limits of a post (system settings).
+// The connect and total time limits of a post: system settings under HKEY_LOCAL_MACHINE
+// "SOFTWARE\Wexholm\Quorvale", named values in milliseconds.
 #include "mInetLimits.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "registry/RegistryStore.h"
+
+#include <QtEndian>
 
 namespace qvINet {
 
 namespace {
-// A positive number of milliseconds from the environment, else the default.
-int32_t limitFrom(const char* name, int32_t fallback)
+const QString SETTINGS_KEY = QStringLiteral("SOFTWARE\\Wexholm\\Quorvale");
+
+// A positive DWORD value, else the default.
+int32_t limitFrom(const registry::RegistryKey& key, const QString& name, int32_t fallback)
 {
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
+    uint32_t type = 0;
+    QByteArray data;
+    if (!key.isOpen() || key.queryValue(name, type, data) != registry::Ok || type != registry::DWordType ||
+        data.size() != 4)
+        return fallback;
+    const int32_t value = qFromLittleEndian<int32_t>(data.constData());
+    return value > 0 ? value : fallback;
 }
 } // namespace
 
 InetLimits readInetLimits()
 {
-    // Until the registry store is in place the limits come from the environment
-    // (QV_INET_CONNECT_MS, QV_INET_TOTAL_MS) with the defaults of 10 s and 60 s.
     InetLimits limits;
-    limits.connectMs = limitFrom("QV_INET_CONNECT_MS", limits.connectMs);
-    limits.totalMs = limitFrom("QV_INET_TOTAL_MS", limits.totalMs);
+    registry::RegistryKey key;
+    registry::RegistryKey::open(registry::LocalMachine, SETTINGS_KEY, key);
+    limits.connectMs = limitFrom(key, QStringLiteral(INET_CONNECT_LIMIT), limits.connectMs);
+    limits.totalMs = limitFrom(key, QStringLiteral(INET_TOTAL_LIMIT), limits.totalMs);
     return limits;
 }
 

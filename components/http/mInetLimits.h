@@ -5,6 +5,10 @@
 
 namespace qvINet {
 
+// Names of the two system settings (REG_DWORD, milliseconds).
+#define INET_CONNECT_LIMIT "InetConnectTimeoutMs"
+#define INET_TOTAL_LIMIT "InetTotalTimeoutMs"
+
 struct InetLimits {
     int32_t connectMs = 10000;
     int32_t totalMs = 60000;

@@ -4,6 +4,9 @@
 #include "TestEnv.h"
 #include "com/Factory.h"
 #include "qvINet.h"
+#include "registry/RegistryStore.h"
+
+#include "MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +22,12 @@ protected:
     void SetUp() override
     {
         inet = com::CreateObject<qvINet::ICServer>(qvINet::CLSID_CServer);
-        // Small limits, so a silent server ends the post quickly.
-        qputenv("QV_INET_CONNECT_MS", "2000");
-        qputenv("QV_INET_TOTAL_MS", "1500");
-    }
-    void TearDown() override
-    {
-        qunsetenv("QV_INET_CONNECT_MS");
-        qunsetenv("QV_INET_TOTAL_MS");
+        // Small limits in this test's own settings, so a silent server ends the post quickly.
+        registry::RegistryKey key;
+        ASSERT_EQ(registry::RegistryKey::create(registry::LocalMachine, "SOFTWARE\\Wexholm\\Quorvale", key), registry::Ok);
+        const auto dword = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+        key.setValue("InetConnectTimeoutMs", registry::DWordType, dword(2000));
+        key.setValue("InetTotalTimeoutMs", registry::DWordType, dword(1500));
     }
     QString site() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.port()); }
     bool post(const QString& request, QString& response, const QString& page = QStringLiteral("/qv/fault.asp"))
@@ -200,7 +201,8 @@ TEST_F(Inet, AServerWhoseCertificateIsNotTrustedGetsNothing)
     EXPECT_FALSE(inet->Post(QStringLiteral("https://127.0.0.1:%1").arg(server.port()), "/x.asp", "SECRET=1", response));
     EXPECT_EQ(response, FAILED_CONNECT);
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(server.refusedHandshakes(), 1);
+    // The server thread counts the refusal after the client has already given up.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return server.refusedHandshakes() == 1; }, 2000));
 }
 
 TEST_F(Inet, AddressesThatCouldCarryOtherTextAreRefusedUnsent)

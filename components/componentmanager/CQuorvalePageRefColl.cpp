@@ -1,0 +1,27 @@
+// CQuorvalePageRefColl: holds the very references added, not copies.
+#include "CQuorvalePageRefColl.h"
+
+#include "mComponentMgr.h"
+
+namespace qvComponentManager {
+
+using mComponentMgr::reported;
+
+void CQuorvalePageRefColl::Add(const com::ComPtr<IQuorvalePageRef>& obj)
+{
+    reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_Add"), [&] { m_col.Add(obj); });
+}
+com::ComPtr<IQuorvalePageRef> CQuorvalePageRefColl::Item(const QVariant& index)
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_Item"), [&] { return m_col.Item(index); });
+}
+int32_t CQuorvalePageRefColl::Count()
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_Count"), [&] { return m_col.Count(); });
+}
+com::ComPtr<com::IUnknown> CQuorvalePageRefColl::NewEnum()
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_NewEnum"), [&] { return m_col.NewEnum(); });
+}
+
+} // namespace qvComponentManager

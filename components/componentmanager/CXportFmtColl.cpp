@@ -1,0 +1,36 @@
+// CXportFmtColl: each Add makes a new format descriptor from its four texts.
+#include "CXportFmtColl.h"
+
+#include "CXportFmt.h"
+#include "mComponentMgr.h"
+
+namespace qvComponentManager {
+
+using mComponentMgr::reported;
+
+void CXportFmtColl::Add(const QString& sComponent, const QString& sExportTitle, const QString& sFileExtension,
+                        const QString& sExportFormatID)
+{
+    reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_Add"), [&] {
+        auto format = com::make<CXportFmt, IQuorvaleXPortFmt>();
+        format->setComponent(sComponent);
+        format->setExportTitle(sExportTitle);
+        format->setFileExtension(sFileExtension);
+        format->setExportFormatID(sExportFormatID);
+        m_col.Add(format);
+    });
+}
+com::ComPtr<IQuorvaleXPortFmt> CXportFmtColl::Item(const QVariant& index)
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_Item"), [&] { return m_col.Item(index); });
+}
+int32_t CXportFmtColl::Count()
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_Count"), [&] { return m_col.Count(); });
+}
+com::ComPtr<com::IUnknown> CXportFmtColl::NewEnum()
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_NewEnum"), [&] { return m_col.NewEnum(); });
+}
+
+} // namespace qvComponentManager

@@ -1,0 +1,37 @@
+// collAdminTocEntries: each Add makes a new entry from its four texts.
+#include "collAdminTocEntries.h"
+
+#include "CAdminTocEntry.h"
+#include "mComponentMgr.h"
+
+namespace qvComponentManager {
+
+using mComponentMgr::reported;
+
+void collAdminTocEntries::Add(const QString& sComponent, const QString& sPageTitle, const QString& sPageID,
+                              const QString& sAdminSection)
+{
+    reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_Add"), [&] {
+        auto entry = com::make<CAdminTocEntry, IQuorvaleAdminTocEntry>();
+        entry->setComponent(sComponent);
+        entry->setAdminSection(sAdminSection);
+        entry->setPageTitle(sPageTitle);
+        entry->setPageID(sPageID);
+        m_col.Add(entry);
+    });
+}
+com::ComPtr<IQuorvaleAdminTocEntry> collAdminTocEntries::Item(const QVariant& index)
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_Item"), [&] { return m_col.Item(index); });
+}
+int32_t collAdminTocEntries::Count()
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_Count"), [&] { return m_col.Count(); });
+}
+com::ComPtr<com::IUnknown> collAdminTocEntries::NewEnum()
+{
+    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_NewEnum"),
+                    [&] { return m_col.NewEnum(); });
+}
+
+} // namespace qvComponentManager

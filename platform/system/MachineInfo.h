@@ -1,0 +1,70 @@
+// Facts about the machine for the fault report: system version, memory, processor, time
+// zone, the user's rights, network folders; and starting a program of our own.
+#pragma once
+
+#include "Export.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace sys {
+
+// The running system: the kernel's release numbers and the distribution's name.
+struct OsVersion {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    QString name;  // "Linux"
+    QString extra; // "Debian GNU/Linux 12 (bookworm)"
+};
+QV_PLATFORM_EXPORT OsVersion osVersion();
+
+// Memory counts in bytes; the page file is memory and swap together, as the platform counts it.
+struct MemoryStatus {
+    int memoryLoad = 0; // percent of physical memory in use
+    int64_t totalPhysical = 0;
+    int64_t availablePhysical = 0;
+    int64_t totalPageFile = 0;
+    int64_t availablePageFile = 0;
+    int64_t totalVirtual = 0; // the process's address space
+    int64_t availableVirtual = 0;
+};
+// False when the system does not tell.
+QV_PLATFORM_EXPORT bool memoryStatus(MemoryStatus& status);
+
+// Processor codes with the platform's numbers: architecture 0 x86, 5 ARM, 9 x64, 12 ARM64;
+// type 586 (x86), 8664 (x64), 0 otherwise; level the family, revision model * 256 + stepping.
+struct ProcessorInfo {
+    int architecture = 0;
+    int type = 0;
+    int level = 0;
+    int revision = 0;
+    int count = 1;
+    int pageSize = 4096;
+};
+QV_PLATFORM_EXPORT ProcessorInfo processorInfo();
+
+// The system's time zone; biases in minutes as the platform gives them (UTC = local time +
+// bias), the daylight bias added to the bias while daylight saving is in force.
+struct TimeZoneInfo {
+    QString standardName;
+    QString daylightName;
+    int bias = 0;
+    int standardBias = 0;
+    int daylightBias = 0;
+};
+QV_PLATFORM_EXPORT TimeZoneInfo timeZoneInfo();
+
+// True for the superuser and for members of the administrators' groups (sudo, wheel, admin).
+QV_PLATFORM_EXPORT bool isUserAdmin();
+
+// True when the path (or the nearest folder above it that exists) is on a network file system.
+QV_PLATFORM_EXPORT bool isNetworkPath(const QString& path);
+
+// Starts a program with its arguments, detached and without a shell, so no text of the
+// arguments is ever read as a command.
+QV_PLATFORM_EXPORT bool startProgram(const QString& program, const QStringList& arguments = QStringList(),
+                                     const QString& workingFolder = QString());
+
+} // namespace sys

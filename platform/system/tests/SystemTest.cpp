@@ -1,0 +1,248 @@
+// System facts that can be known here, and the single-instance socket across processes.
+#include "system/DocumentLauncher.h"
+#include "system/FaultLog.h"
+#include "system/LocaleInfo.h"
+#include "system/MachineInfo.h"
+#include "system/PathCompaction.h"
+#include "system/ShellFolders.h"
+#include "system/SingleInstance.h"
+#include "system/SystemInfo.h"
+
+#include "MessageBoxes.h"
+#include "TestEnv.h"
+#include "com/Factory.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFont>
+#include <QLocale>
+#include <QProcess>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class System : public qvtest::Test {};
+
+TEST_F(System, UserNameIsTheAccountsName)
+{
+    QProcess id;
+    id.start("id", {"-un"});
+    ASSERT_TRUE(id.waitForFinished());
+    EXPECT_EQ(sys::userName(), QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed());
+    EXPECT_FALSE(sys::computerName().isEmpty());
+}
+
+TEST_F(System, ExpandsSetVariablesOnly)
+{
+    qputenv("QV_A", "x");
+    qunsetenv("QV_UNSET");
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"%QV_A%", "x"},       {"a%QV_A%b%QV_A%", "axbx"},   {"50%", "50%"},
+                 {"%%", "%%"},          {"%QV_UNSET%", "%QV_UNSET%"}, {"%QV_UNSET%QV_A%", "%QV_UNSET%QV_A%"},
+                 {"%QV_A%%QV_A%", "xx"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::expandEnvironmentStrings(c.in), c.out) << c.in;
+}
+
+TEST_F(System, FirstDayOfWeekAndTextsFollowTheLocale)
+{
+    struct Case {
+        const char* locale;
+        int firstDay;
+        const char* firstDayText;
+    } cases[] = {{"de_DE", Qt::Monday, "0"}, {"en_US", Qt::Sunday, "6"}, {"ar_EG", Qt::Saturday, "5"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.locale));
+        EXPECT_EQ(sys::firstDayOfWeek(), c.firstDay) << c.locale;
+        EXPECT_EQ(sys::localeInfo(sys::FirstDayOfWeek), c.firstDayText) << c.locale;
+    }
+    QLocale::setDefault(QLocale("de_DE"));
+    EXPECT_EQ(sys::localeInfo(sys::LanguageName), "German (Germany)");
+    EXPECT_EQ(sys::localeInfo(sys::DecimalSeparator), ",");
+    EXPECT_EQ(sys::localeInfo(sys::MonthName1 + 2), QString::fromUtf8("März"));
+    EXPECT_EQ(sys::localeInfo(sys::DayName1), "Montag");
+    EXPECT_EQ(sys::localeInfo(sys::DayName1 + 6), "Sonntag");
+    EXPECT_EQ(sys::localeInfo(sys::ShortDatePattern), QLocale().dateFormat(QLocale::ShortFormat));
+    EXPECT_EQ(sys::localeInfo(0x7777), "");
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(System, DocumentsFolderIsTheUsersAndMissingFoldersAreEmpty)
+{
+    QString path;
+    EXPECT_EQ(sys::shellFolderPath(sys::FolderPersonal, path), sys::FolderFound);
+    EXPECT_EQ(path, env.home() + "/Documents");
+
+    const QString elsewhere = env.path("docs/");
+    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(elsewhere));
+    EXPECT_EQ(sys::shellFolderPath(sys::FolderPersonal, path), sys::FolderMissing);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(sys::shellFolderPath(sys::FolderPersonal | sys::FolderFlagCreate, path), sys::FolderFound);
+    EXPECT_EQ(path, env.path("docs")); // no trailing separator
+    EXPECT_TRUE(QDir(path).exists());
+
+    EXPECT_EQ(sys::shellFolderPath(sys::FolderAppData, path), sys::FolderFound);
+    EXPECT_EQ(path, env.home() + "/.config");
+    EXPECT_EQ(sys::shellFolderPath(0x0A /* recycle bin */, path), sys::FolderUnknown);
+    EXPECT_EQ(path, "");
+}
+
+TEST_F(System, LongPathIsCompactedToTheWidthKeepingTheFileName)
+{
+    QFont font("Liberation Sans");
+    font.setPixelSize(12);
+    const QFontMetrics fm(font);
+    const QString path = "/home/somebody/Documents/Projects/Quorvale/data/archive/QUORVALE.DAT";
+    EXPECT_EQ(sys::compactPath(path, fm, fm.horizontalAdvance(path)), path);
+
+    for (int width : {250, 200, 150, 120}) {
+        const QString c = sys::compactPath(path, fm, width);
+        EXPECT_LE(fm.horizontalAdvance(c), width) << width;
+        EXPECT_TRUE(c.endsWith(".../QUORVALE.DAT")) << c.toStdString();
+        EXPECT_TRUE(path.startsWith(c.left(c.indexOf("...")))) << c.toStdString();
+        // The longest start that fits: one more character would not.
+        const qsizetype kept = c.indexOf("...");
+        EXPECT_GT(fm.horizontalAdvance(path.left(kept + 1) + ".../QUORVALE.DAT"), width);
+    }
+    // Too narrow even for the name: the name is cut as well.
+    const QString tiny = sys::compactPath(path, fm, fm.horizontalAdvance(".../QUOR..."));
+    EXPECT_EQ(tiny, ".../QUOR...");
+}
+
+TEST_F(System, FaultLogFolderIsTheWritableProgramFolder)
+{
+    EXPECT_EQ(sys::faultLogFolder(), com::programFolder());
+    EXPECT_EQ(faultLogFolder(), com::programFolder());
+}
+
+// Hands the addresses the desktop would open to the test instead.
+class Opened : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(System, OpensExistingDocumentsAndAddressesOnly)
+{
+    Opened opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    QDesktopServices::setUrlHandler("https", &opened, "open");
+    QFile f(env.path("report.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("QV_REPORTS", QFile::encodeName(env.root()));
+
+    EXPECT_TRUE(sys::openDocument("%QV_REPORTS%/report.txt"));
+    EXPECT_TRUE(sys::openDocument("report.txt", env.root()));
+    EXPECT_FALSE(sys::openDocument(env.path("missing.txt")));
+    EXPECT_FALSE(sys::openDocument(""));
+    EXPECT_TRUE(sys::openDocument("https://www.wexholm.example/quorvale?age=3"));
+    QDesktopServices::unsetUrlHandler("file");
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(opened.urls.size(), 3);
+    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("report.txt")));
+    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report.txt")));
+    EXPECT_EQ(opened.urls[2].host(), "www.wexholm.example");
+}
+
+TEST_F(System, MachineFactsForTheFaultReport)
+{
+    const sys::OsVersion os = sys::osVersion();
+    EXPECT_EQ(os.name, "Linux");
+    EXPECT_GT(os.major, 0);
+
+    sys::MemoryStatus m;
+    ASSERT_TRUE(sys::memoryStatus(m));
+    EXPECT_GT(m.totalPhysical, 0);
+    EXPECT_LE(m.availablePhysical, m.totalPhysical);
+    EXPECT_GE(m.totalPageFile, m.totalPhysical);
+    EXPECT_GE(m.memoryLoad, 0);
+    EXPECT_LE(m.memoryLoad, 100);
+    EXPECT_GT(m.availableVirtual, 0);
+    EXPECT_LT(m.availableVirtual, m.totalVirtual);
+
+    const sys::ProcessorInfo p = sys::processorInfo();
+    EXPECT_GE(p.count, 1);
+    EXPECT_GT(p.pageSize, 0);
+    EXPECT_FALSE(sys::isNetworkPath(env.path("not/there/yet")));
+}
+
+TEST_F(System, TimeZoneBiasesInMinutesWestOfUtc)
+{
+    const QByteArray saved = qgetenv("TZ");
+    struct Case {
+        const char* zone;
+        int bias;
+        int daylightBias;
+    } cases[] = {{"Europe/Berlin", -60, -60}, {"America/New_York", 300, -60}, {"Asia/Kolkata", -330, 0}, {"UTC", 0, 0}};
+    for (const auto& c : cases) {
+        qputenv("TZ", c.zone);
+        const sys::TimeZoneInfo t = sys::timeZoneInfo();
+        EXPECT_EQ(t.bias, c.bias) << c.zone;
+        EXPECT_EQ(t.daylightBias, c.daylightBias) << c.zone;
+        EXPECT_EQ(t.standardBias, 0);
+        EXPECT_FALSE(t.standardName.isEmpty());
+    }
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+}
+
+TEST_F(System, StartedProgramsTakeTheirArgumentsAsText)
+{
+    const QString odd = env.path("report; touch injected");
+    ASSERT_TRUE(sys::startProgram("touch", {odd}, env.root()));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(odd); }));
+    EXPECT_FALSE(QFile::exists(env.path("injected")));
+    EXPECT_FALSE(sys::startProgram(""));
+}
+
+// The second copy of the test below: asks the running copy to show itself.
+TEST(SingleInstanceSecondCopy, ActivatesTheRunningCopy)
+{
+    const QString store = qEnvironmentVariable("QV_FIRST_COPY_STORE");
+    if (store.isEmpty())
+        GTEST_SKIP() << "only as the second copy";
+    qputenv("QUORVALE_REGISTRY", QFile::encodeName(store));
+    sys::SingleInstance second;
+    ASSERT_TRUE(second.isRunning());
+    EXPECT_FALSE(second.listen());
+    ASSERT_TRUE(second.activateRunning());
+}
+
+TEST_F(System, SecondCopyActivatesTheFirstOfTheSameStoreOnly)
+{
+    sys::SingleInstance first;
+    EXPECT_FALSE(first.isRunning());
+    ASSERT_TRUE(first.listen());
+    int activations = 0;
+    QObject::connect(&first, &sys::SingleInstance::activationRequested, [&] { ++activations; });
+    EXPECT_TRUE(sys::SingleInstance().isRunning());
+
+    QProcess second;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("QV_FIRST_COPY_STORE", env.registryPath());
+    second.setProcessEnvironment(e);
+    second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceSecondCopy.*"});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(qvtest::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(qvtest::waitUntil([&] { return activations == 1; }));
+
+    // A copy with another store is alone.
+    const QByteArray mine = qgetenv("QUORVALE_REGISTRY");
+    qputenv("QUORVALE_REGISTRY", QFile::encodeName(env.path("other.sqlite")));
+    EXPECT_FALSE(sys::SingleInstance().isRunning());
+    qputenv("QUORVALE_REGISTRY", mine);
+}
+
+} // namespace
+
+#include "SystemTest.moc"
