@@ -7,6 +7,7 @@
 #include "com/Events.h"
 #include "mTranslateDLL.h"
 #include "modWizard.h"
+#include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Interaction.h"
@@ -40,25 +41,6 @@ QRect twips(int left, int top, int width, int height)
 QString proper(const QString& s)
 {
     return vb::StrConv(s, vb::vbProperCase);
-}
-
-// Centres a top-level window over another (local until platform/ui offers it).
-void centerWindowOver(QWidget* w, const QWidget* over)
-{
-    const QRect target = over->window()->frameGeometry();
-    const QRect frame = w->frameGeometry();
-    w->move(target.center() - QPoint(frame.width() / 2, frame.height() / 2) + (w->pos() - frame.topLeft()));
-}
-
-// Makes a page window a child of the page area at its top left corner, keeping its size
-// (local until platform/ui offers the embedding).
-void embedWindow(QWidget* host, QWidget* child)
-{
-    const QSize size = child->size();
-    child->setParent(host);
-    child->resize(size);
-    child->move(0, 0);
-    child->raise();
 }
 
 bool sameKey(const QVariant& a, const QVariant& b)
@@ -246,12 +228,8 @@ CWizard::~CWizard()
         if (form_) {
             form_->owner_ = nullptr;
             form_->picPage->owner_ = nullptr;
-            for (auto& e : pages_) {
-                if (auto* w = e.Page ? dynamic_cast<QWidget*>(e.Page.get()) : nullptr; w && form_->isAncestorOf(w)) {
-                    w->hide();
-                    w->setParent(e.PriorParent);
-                }
-            }
+            for (auto& e : pages_)
+                giveBack(e);
             form_->hide();
             form_->deleteLater();
         }
@@ -448,10 +426,7 @@ void CWizard::finishPages()
     for (auto& e : pages_) {
         if (!e.Hosted || !e.Page)
             continue;
-        if (auto* w = dynamic_cast<QWidget*>(e.Page.get())) {
-            w->hide();
-            w->setParent(e.PriorParent);
-        }
+        giveBack(e);
         e.Page = nullptr;
     }
     client_ = nullptr;
@@ -567,8 +542,21 @@ void CWizard::hostPage(WizardPageEntry& entry)
     CWizardForm* form = ensureForm();
     entry.PriorParent = page->parentWidget();
     page->hide();
-    embedWindow(form->picPage, page);
+    ui::setWindowStyle(page, ui::windowStyle(page) | ui::WS_CHILD);
+    ui::embedWindow(form->picPage, page);
+    page->move(0, 0);
+    page->raise();
     entry.Hosted = true;
+}
+
+// Gives a hosted page window back to the parent it had before the wizard took it.
+void CWizard::giveBack(WizardPageEntry& entry)
+{
+    auto* page = entry.Page ? dynamic_cast<QWidget*>(entry.Page.get()) : nullptr;
+    if (!page || !form_ || !form_->isAncestorOf(page))
+        return;
+    page->hide();
+    ui::embedWindow(entry.PriorParent, page);
 }
 
 int16_t CWizard::ResolvePageIndexByParam(const QVariant& v)
@@ -789,7 +777,7 @@ void CWizard::load()
             QWidget* main = mdi->window();
             main->winId();
             f->windowHandle()->setTransientParent(main->windowHandle());
-            centerWindowOver(f, main);
+            ui::centerWindowOver(f, main);
             main->setEnabled(false);
             disabledMain_ = main;
         } else {
@@ -803,10 +791,13 @@ void CWizard::Form_Activate()
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
     qvcommon::guarded(ModuleName, QStringLiteral("Form_Activate"), [&] {
         const auto s = qvcommon::session();
-        if (!form_ || !s || !s->AlwaysOnTop() || form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (!form_ || !s)
+            return;
+        const bool onTop = s->AlwaysOnTop();
+        if (form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
             return;
         const QRect where = form_->geometry();
-        form_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        form_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         form_->setGeometry(where);
         form_->show();
     });
@@ -853,13 +844,8 @@ void CWizard::unload()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
     try {
-        for (auto& e : pages_) {
-            if (auto* w = e.Page ? dynamic_cast<QWidget*>(e.Page.get()) : nullptr;
-                w && form_ && form_->isAncestorOf(w)) {
-                w->hide();
-                w->setParent(e.PriorParent);
-            }
-        }
+        for (auto& e : pages_)
+            giveBack(e);
         pages_.clear();
         client_ = nullptr;
         if (form_) {

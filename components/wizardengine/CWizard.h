@@ -113,6 +113,7 @@ private:
     int16_t ResolvePageIndexByParam(const QVariant& v);
     bool InitStep(int16_t from, int16_t& to);
     void hostPage(WizardPageEntry& entry);
+    void giveBack(WizardPageEntry& entry);
     void SetStaticRES();
     void NotifyPageChange();
     void OnLastStep();

@@ -1,10 +1,13 @@
 // The wizard engine: the step machine, the window and the main window around a run.
 #include "MessageBoxes.h"
+#include "QuorvaleTextSupplier.h"
 #include "QuorvaleWizard.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
+#include "com/StringTable.h"
+#include "qvWizardEngine.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,7 +28,8 @@ using com::ComPtr;
 // One wizard step on a real widget; every hook writes to the run's log.
 class TestPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
 public:
-    TestPage(QString name, QStringList& log, QWidget* parent = nullptr) : QWidget(parent), name_(std::move(name)), log_(log)
+    TestPage(QString name, QStringList& log, QWidget* parent = nullptr)
+        : QWidget(parent), name_(std::move(name)), log_(log)
     {
         auto* layout = new QVBoxLayout(this);
         edit = new QLineEdit(this);
@@ -127,7 +131,9 @@ public:
     }
     void AfterStep() override
     {
-        log_ << QStringLiteral("AfterStep %1 from %2").arg(wizard->CurrentStep().toInt()).arg(wizard->LastStep().toInt());
+        log_ << QStringLiteral("AfterStep %1 from %2")
+                    .arg(wizard->CurrentStep().toInt())
+                    .arg(wizard->LastStep().toInt());
     }
     void OnRequestHelp() override {}
     void OnCancel(bool& Cancel) override
@@ -443,9 +449,18 @@ TEST_F(WizardTest, PagesRegisterUnderKeysAndParametersResolve)
         QVariant step;
         int expected;
     } cases[] = {
-        {QStringLiteral("2"), 2}, {QStringLiteral(""), 2},       {0, 2},   {true, 2},
-        {QVariant::fromValue(nullptr), 2}, {QVariantList{1}, 2}, {4.5, 4}, {2.5, 2},
-        {QStringLiteral("Welcome"), 1},    {9, 1},               {-1, 1},  {QStringLiteral(" 3 "), 3},
+        {QStringLiteral("2"), 2},
+        {QStringLiteral(""), 2},
+        {0, 2},
+        {true, 2},
+        {QVariant::fromValue(nullptr), 2},
+        {QVariantList{1}, 2},
+        {4.5, 4},
+        {2.5, 2},
+        {QStringLiteral("Welcome"), 1},
+        {9, 1},
+        {-1, 1},
+        {QStringLiteral(" 3 "), 3},
     };
     int from = 1;
     for (const auto& c : cases) {
@@ -561,16 +576,16 @@ TEST_F(WizardTest, TranslateKeyPressesTheButtons)
         int16_t keyAfter;
         int stepAfter;
     } keys[] = {
-        {1, 13, 0, false, 0, 2},   // Enter: Next is the default
-        {2, 13, 1, false, 13, 2},  // Shift+Enter: nothing
-        {2, 13, 0, true, 13, 2},   // frozen: no enabled default, a beep
-        {1, 39, 4, false, 39, 2},  // Alt+Right
-        {2, 37, 4, false, 37, 1},  // Alt+Left
-        {3, 39, 4, false, 39, 3},  // Alt+Right on the last step
-        {2, 39, 6, false, 39, 2},  // Ctrl+Alt+Right
-        {1, 37, 4, false, 37, 1},  // Alt+Left on the first step
-        {2, 27, 0, true, 27, 2},   // Esc while Cancel is frozen
-        {2, 65, 0, false, 65, 2},  // any other key
+        {1, 13, 0, false, 0, 2},  // Enter: Next is the default
+        {2, 13, 1, false, 13, 2}, // Shift+Enter: nothing
+        {2, 13, 0, true, 13, 2},  // frozen: no enabled default, a beep
+        {1, 39, 4, false, 39, 2}, // Alt+Right
+        {2, 37, 4, false, 37, 1}, // Alt+Left
+        {3, 39, 4, false, 39, 3}, // Alt+Right on the last step
+        {2, 39, 6, false, 39, 2}, // Ctrl+Alt+Right
+        {1, 37, 4, false, 37, 1}, // Alt+Left on the first step
+        {2, 27, 0, true, 27, 2},  // Esc while Cancel is frozen
+        {2, 65, 0, false, 65, 2}, // any other key
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(QStringLiteral("%1 %2 on %3").arg(k.key).arg(k.shift).arg(k.step).toStdString());
@@ -643,8 +658,7 @@ TEST_F(WizardTest, FailureInAStepReturnsToThePageItWasOn)
     run();
     pages[1]->failShow = true;
     next()->click();
-    EXPECT_EQ(session->errors().procedures(),
-              QStringList({"InitStep", "IQuorvaleWizard_Step", "cmdStepFwd_Click"}));
+    EXPECT_EQ(session->errors().procedures(), QStringList({"InitStep", "IQuorvaleWizard_Step", "cmdStepFwd_Click"}));
     EXPECT_EQ(session->frames().last().raiseType, 1);
     EXPECT_EQ(session->frames().first().description, "PAGE FAILED");
     EXPECT_EQ(session->frames().first().component, "qvWizardEngine");
@@ -689,8 +703,7 @@ TEST_F(WizardTest, FailedStartLeavesNoWindowAndTheMainWindowEnabled)
         {"first step names no page", [](WizardTest& t) { t.controller->firstStep = QStringLiteral("Nowhere"); },
          com::SYSTEM_ERROR},
         {"first page fails", [](WizardTest& t) { t.pages[0]->failShow = true; }, com::SYSTEM_ERROR},
-        {"controller fails after Start", [](WizardTest& t) { t.controller->failAfterStart = true; },
-         com::SYSTEM_ERROR},
+        {"controller fails after Start", [](WizardTest& t) { t.controller->failAfterStart = true; }, com::SYSTEM_ERROR},
         {"first page is no window",
          [](WizardTest& t) { t.controller->pages[0] = ComPtr<IQuorvaleWizPage>(new FormlessPage()); },
          com::ERR_TYPE_MISMATCH},
@@ -792,6 +805,19 @@ TEST_F(WizardTest, FocusGoesToThePageAndBackToTheButtons)
     back()->click();
     wizard->TransferFocus();
     EXPECT_EQ(window()->focusWidget(), back()) << "the button last pressed";
+}
+
+TEST(WizardEngine, OffersItsStringTableForTranslation)
+{
+    const auto engine = com::CreateObject(qvWizardEngine::CLSID_CServer);
+    EXPECT_TRUE(engine.as<IQValeWizEng>());
+    EXPECT_TRUE(engine.as<IQValeTextSupplier>());
+    EXPECT_TRUE(engine.as<qvWizardEngine::ICServer>());
+    bool ok = false;
+    const auto texts = com::readStringTable(qvtest::testFolder() + QStringLiteral("/qvWizardEngine.so"), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(texts, (QList<QPair<int32_t, QString>>{
+                         {101, "%T Assistant"}, {1001, "Back"}, {1002, "Next"}, {1003, "Cancel"}, {1004, "Finish"}}));
 }
 
 } // namespace
