@@ -504,6 +504,8 @@ TEST_F(WizardTest, ButtonStatesFollowTheStep)
     run();
     EXPECT_EQ(back()->text(), "< Back");
     EXPECT_EQ(next()->text(), "Next >");
+    EXPECT_EQ(next()->palette().color(QPalette::Button), QColor(0xE0, 0xE0, 0xE0)) << "the session's colour 502";
+    EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("imgWizLogo"))->pixmap().size(), QSize(32, 32));
     const struct {
         int step;
         bool back, next, nextDefault, cancelDefault;
@@ -715,6 +717,9 @@ TEST_F(WizardTest, FailedStartLeavesNoWindowAndTheMainWindowEnabled)
         c.arrange(*this);
         EXPECT_EQ(errorOf([&] { run(); }), c.number);
         EXPECT_EQ(session->errors().procedures().last(), "IQValeWizEng_StartWizard");
+        if (c.number == com::ERR_TYPE_MISMATCH) {
+            EXPECT_EQ(session->errors().procedures().first(), "CForm");
+        }
         EXPECT_EQ(windows(), 0);
         EXPECT_TRUE(main->isEnabled());
         for (const auto& p : pages)
