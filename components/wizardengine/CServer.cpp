@@ -3,6 +3,7 @@
 
 #include "CWizard.h"
 #include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "QuorvaleSession.h"
 #include "com/ComError.h"
 #include "com/Component.h"

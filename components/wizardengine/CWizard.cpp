@@ -2,6 +2,7 @@
 #include "CWizard.h"
 
 #include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "QuorvaleSession.h"
 #include "com/ComError.h"
 #include "com/Events.h"
@@ -580,12 +581,12 @@ void CWizard::SetStaticRES()
     try {
         CWizardForm* f = ensureForm();
         if (!captionGiven_)
-            f->setWindowTitle(proper(TRANSMSG(101)));
+            f->setWindowTitle(proper(qvcommon::TRANSMSG(101)));
         f->lblPageTitle->clear();
         f->lblPageDescription->clear();
-        f->cmdStepBack->setCaption(QStringLiteral("< ") + proper(TRANSLBL(1001)));
-        f->cmdStepFwd->setCaption(proper(TRANSLBL(1002) + QStringLiteral(" >")));
-        f->cmdTerminate->setCaption(proper(TRANSLBL(1003)));
+        f->cmdStepBack->setCaption(QStringLiteral("< ") + proper(qvcommon::TRANSLBL(1001)));
+        f->cmdStepFwd->setCaption(proper(qvcommon::TRANSLBL(1002) + QStringLiteral(" >")));
+        f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
         const auto s = qvcommon::session();
         const QColor back = s ? vb::toQColor(vb::CLng(s->sysColor(502))) : QColor();
         const QPixmap icon = s ? s->IconClickable() : QPixmap();
@@ -622,8 +623,8 @@ void CWizard::NotifyPageChange()
         f->cmdStepBack->setEnabled(true);
         f->cmdStepFwd->setEnabled(true);
         setDefaultButton(f->cmdStepFwd);
-        if (f->cmdTerminate->caption().compare(TRANSLBL(1004), Qt::CaseInsensitive) == 0)
-            f->cmdTerminate->setCaption(proper(TRANSLBL(1003)));
+        if (f->cmdTerminate->caption().compare(qvcommon::TRANSLBL(1004), Qt::CaseInsensitive) == 0)
+            f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
         if (currentStep_ == stepCount_)
             setDefaultButton(f->cmdTerminate);
         QWidget::setTabOrder(f->cmdTerminate, f->picPage);
@@ -640,7 +641,7 @@ void CWizard::OnLastStep()
     try {
         CWizardForm* f = ensureForm();
         f->cmdStepFwd->setEnabled(false);
-        f->cmdTerminate->setCaption(proper(TRANSLBL(1004)));
+        f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1004)));
         setDefaultButton(f->cmdTerminate);
     } catch (...) {
         qvcommon::report(0, ModuleName, QStringLiteral("OnLastStep"));

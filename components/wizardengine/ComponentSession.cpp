@@ -1,6 +1,7 @@
-// The component's session and its fault reports.
+// The component-wide session and the component's fault reports.
 #include "ComponentSession.h"
 
+#include "ErrorReporting.h"
 #include "com/ComError.h"
 #include "com/Component.h"
 
@@ -29,15 +30,15 @@ void setSession(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     held() = obj;
 }
 
-void report(int32_t raiseType, const QString& module, const QString& procedure, const QVariantList& diagnostics)
+void report(int32_t raiseType, const QString& module, const QString& procedure, QVariantList diagnostics)
 {
     const com::ComError error = com::currentError(module);
     if (const auto s = session()) {
-        QVariantList diag = diagnostics;
-        s->RaiseException(raiseType, com::componentName(), com::versionText(), module, procedure, error.number(),
-                          error.description(), 0, diag);
-    } else if (raiseType == 1) {
-        return;
+        try {
+            s->RaiseException(raiseType, com::componentName(), com::versionText(), module, procedure, error.number(),
+                              error.description(), 0, diagnostics);
+        } catch (...) {
+        }
     }
     if (raiseType != 1)
         throw error;

@@ -5,16 +5,20 @@
 #include "com/Component.h"
 #include "com/StringTable.h"
 
+namespace qvcommon {
+
 QString TRANSLBL(int32_t id)
 {
     const QString text = com::LoadResString(id);
-    const auto s = qvcommon::session();
+    const auto s = session();
     return s ? s->TranslateLabel(text) : text;
 }
 
 QString TRANSMSG(int32_t id)
 {
     const QString text = com::LoadResString(id);
-    const auto s = qvcommon::session();
+    const auto s = session();
     return s ? s->TranslateMessage(QString::number(id), text, com::componentName()) : text;
 }
+
+} // namespace qvcommon

@@ -4,7 +4,11 @@
 #include <QString>
 #include <cstdint>
 
+namespace qvcommon {
+
 // Label `id` (above 1000) through the session's TranslateLabel.
 QString TRANSLBL(int32_t id);
 // Message `id` (up to 1000) through the session's TranslateMessage, in the component's section.
 QString TRANSMSG(int32_t id);
+
+} // namespace qvcommon

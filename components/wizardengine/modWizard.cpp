@@ -1,7 +1,7 @@
 // Component-wide state of the wizard engine and the helpers its window shares.
 #include "modWizard.h"
 
-#include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "com/ComError.h"
 #include "com/Component.h"
 
