@@ -474,17 +474,8 @@ EUZOverWriteResponse cInfoZip_Unzip::raiseOverwritePrompt(const QString& file)
 
 QByteArray cInfoZip_Unzip::raisePasswordRequest(bool& refused)
 {
-    QString sPassword;
-    bool bCancel = false;
-    try {
-        raise(&cInfoZip_UnzipEvents::PasswordRequest, sPassword, bCancel);
-    } catch (...) {
-        sPassword.clear();
-        bCancel = false;
-    }
-    const QByteArray bytes = passwordBytes(sPassword);
-    refused = bCancel || bytes.isEmpty();
-    return bytes;
+    return passwordFromHost([this](QString& sPassword, bool& bCancel) { raise(&cInfoZip_UnzipEvents::PasswordRequest, sPassword, bCancel); },
+                            refused);
 }
 
 } // namespace qvCodec

@@ -379,17 +379,8 @@ bool cInfoZip_Zip::raiseCancel(const QString& name)
 
 QByteArray cInfoZip_Zip::raisePasswordRequest(bool& refused)
 {
-    QString sPassword;
-    bool bCancel = false;
-    try {
-        raise(&cInfoZip_ZipEvents::PasswordRequest, sPassword, bCancel);
-    } catch (...) {
-        sPassword.clear();
-        bCancel = false;
-    }
-    const QByteArray bytes = passwordBytes(sPassword);
-    refused = bCancel || bytes.isEmpty();
-    return bytes;
+    return passwordFromHost([this](QString& sPassword, bool& bCancel) { raise(&cInfoZip_ZipEvents::PasswordRequest, sPassword, bCancel); },
+                            refused);
 }
 
 } // namespace qvCodec

@@ -97,4 +97,19 @@ QString openErrorText(int code)
     return text;
 }
 
+QByteArray passwordFromHost(const std::function<void(QString& sPassword, bool& bCancel)>& ask, bool& refused)
+{
+    QString sPassword;
+    bool bCancel = false;
+    try {
+        ask(sPassword, bCancel);
+    } catch (...) {
+        sPassword.clear();
+        bCancel = false;
+    }
+    const QByteArray bytes = passwordBytes(sPassword);
+    refused = bCancel || bytes.isEmpty();
+    return bytes;
+}
+
 } // namespace qvCodec

@@ -1,6 +1,8 @@
 // What the unzip and zip classes share: library results, name rules, password and message texts.
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -50,6 +52,10 @@ bool isProgressText(const QString& text);
 // The host's answer to a password request, spaces at both ends removed, as the bytes the
 // archive is keyed with; empty means refused.
 QByteArray passwordBytes(const QString& sPassword);
+
+// Asks the host for a password through `ask` (the class's PasswordRequest event); a
+// handler that fails counts as no answer.
+QByteArray passwordFromHost(const std::function<void(QString& sPassword, bool& bCancel)>& ask, bool& refused);
 
 // An archive name that would be written outside the target folder: absolute, a drive, or
 // with a ".." step (either separator).

@@ -428,10 +428,10 @@ int32_t RegistryKey::deleteValue(const QString& name)
     return keyExists(db, id_) ? NotFound : KeyDeleted;
 }
 
-int32_t RegistryKey::enumValue(int32_t index, QString& name) const
+namespace {
+// The name at a position (from 0) of a key's values or subkeys, in creation order.
+int32_t enumName(int64_t keyId, const char* sql, int32_t index, QString& name)
 {
-    if (!isOpen())
-        return InvalidHandle;
     if (index < 0)
         return NoMoreItems;
     auto& store = Store::instance();
@@ -439,8 +439,8 @@ int32_t RegistryKey::enumValue(int32_t index, QString& name) const
     sqlite3* db = store.connection();
     if (!db)
         return StoreFailure;
-    Statement q(db, "SELECT name FROM regvalue WHERE keyid=? ORDER BY id LIMIT 1 OFFSET ?");
-    q.bind(1, id_).bind(2, int64_t(index));
+    Statement q(db, sql);
+    q.bind(1, keyId).bind(2, int64_t(index));
     const int rc = q.step();
     if (rc == SQLITE_ROW) {
         name = q.text(0);
@@ -448,26 +448,20 @@ int32_t RegistryKey::enumValue(int32_t index, QString& name) const
     }
     return rc == SQLITE_DONE ? NoMoreItems : StoreFailure;
 }
+} // namespace
+
+int32_t RegistryKey::enumValue(int32_t index, QString& name) const
+{
+    if (!isOpen())
+        return InvalidHandle;
+    return enumName(id_, "SELECT name FROM regvalue WHERE keyid=? ORDER BY id LIMIT 1 OFFSET ?", index, name);
+}
 
 int32_t RegistryKey::enumKey(int32_t index, QString& name) const
 {
     if (!isOpen())
         return InvalidHandle;
-    if (index < 0)
-        return NoMoreItems;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    Statement q(db, "SELECT name FROM regkey WHERE parent=? ORDER BY id LIMIT 1 OFFSET ?");
-    q.bind(1, id_).bind(2, int64_t(index));
-    const int rc = q.step();
-    if (rc == SQLITE_ROW) {
-        name = q.text(0);
-        return Ok;
-    }
-    return rc == SQLITE_DONE ? NoMoreItems : StoreFailure;
+    return enumName(id_, "SELECT name FROM regkey WHERE parent=? ORDER BY id LIMIT 1 OFFSET ?", index, name);
 }
 
 int32_t RegistryKey::queryInfo(int32_t* subKeys, int32_t* values, int32_t* maxValueNameLength) const

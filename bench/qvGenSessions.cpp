@@ -1,0 +1,28 @@
+// Writes the benchmarks' data file: qvGenSessions FILE [SESSIONS].
+#include "SessionData.h"
+
+#include "com/ComError.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: qvGenSessions FILE [SESSIONS]\n");
+        return 2;
+    }
+    try {
+        QElapsedTimer t;
+        t.start();
+        const int n = bench::generateSessions(QString::fromLocal8Bit(argv[1]), argc > 2 ? std::atoi(argv[2]) : 300000);
+        std::printf("%d sessions written in %.1f s\n", n, t.elapsed() / 1000.0);
+    } catch (const com::ComError& e) {
+        std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
+        return 1;
+    }
+    return 0;
+}

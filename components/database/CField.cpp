@@ -1,0 +1,67 @@
+// One field of an engine recordset: name, value, size.
+#include "CField.h"
+
+#include "mDAO.h"
+
+namespace wbnDAO {
+
+CField::CField() : m_ClassName(QStringLiteral("CField")) {}
+
+dao::Recordset& CField::engine()
+{
+    if (!m_Recordset)
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("wbnDAO"));
+    return *m_Recordset;
+}
+
+void CField::setRecordsetField(const std::shared_ptr<dao::Recordset>& inRecordset, int inField)
+{
+    try {
+        m_Recordset = inRecordset;
+        m_Field = inField;
+    } catch (...) {
+        Fault(m_ClassName, QStringLiteral("RecordsetField"));
+    }
+}
+
+QString CField::FieldName()
+{
+    try {
+        return engine().fieldName(m_Field);
+    } catch (...) {
+        Fault(m_ClassName, QStringLiteral("IwbnField_FieldName"));
+    }
+}
+
+void CField::setValue(const QVariant& RHS)
+{
+    try {
+        engine().setValue(m_Field, RHS);
+    } catch (...) {
+        Fault(m_ClassName, QStringLiteral("IwbnField_Value"));
+    }
+}
+
+QVariant CField::Value()
+{
+    try {
+        return engine().value(m_Field);
+    } catch (...) {
+        Fault(m_ClassName, QStringLiteral("IwbnField_Value"));
+    }
+}
+
+int32_t CField::FieldSize()
+{
+    try {
+        dao::Recordset& rs = engine();
+        const dao::FieldType type = rs.fieldType(m_Field);
+        if (type == dao::FieldType::Memo || type == dao::FieldType::LongBinary)
+            return rs.valueSize(m_Field);
+        return rs.fieldSize(m_Field);
+    } catch (...) {
+        Fault(m_ClassName, QStringLiteral("IwbnField_FieldSize"));
+    }
+}
+
+} // namespace wbnDAO

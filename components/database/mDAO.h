@@ -1,0 +1,28 @@
+// The component's error report and SQL clean-up, and the error handler every object reports to.
+#pragma once
+
+#include "QuorvaleSession.h"
+#include "com/ComError.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace wbnDAO {
+
+// The error handler of the last ConnectToDatabase; every object of the component reports to it.
+com::ComPtr<IQuorvaleErrorHandler>& ErrorHandler();
+
+// Reports one frame to the component-wide handler; when that fails, tells the user and
+// clears the handler's stacks, so the failing member still raises its own error.
+void RaiseDAOError(int32_t inRaiseType, const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
+                   const QString& inErrorDesc, int32_t inLineNum, const QVariantList& vDiagnostics);
+
+// Trims blanks and removes "." and "!" from every alias written " AS [...]".
+QString CleanSQL(const QString& inSQL);
+
+// Inside a catch: reports the error in flight as the procedure's frame (raise type 0) and
+// raises it again to the caller.
+[[noreturn]] void Fault(const QString& inModule, const QString& inProcedure, int32_t inLineNum = 0,
+                        const QVariantList& vDiagnostics = QVariantList());
+
+} // namespace wbnDAO

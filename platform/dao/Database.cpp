@@ -1,0 +1,506 @@
+// The data file as the engine opens it: exclusive, password-checked, Jet SQL in, Jet errors out.
+#include "dao/Database.h"
+
+#include "dao/Errors.h"
+#include "dao/JetFunctions.h"
+#include "dao/XlsxWriter.h"
+#include "dao/Recordset.h"
+#include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMessageAuthenticationCode>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+
+namespace dao {
+
+namespace {
+
+const char* kVerifierKey = "password";
+// Cost of one check: well under 10 ms; repeated opens in one run hit the cache.
+constexpr int kIterations = 3000;
+
+QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray::fromHex("00000001"));
+    QByteArray u = mac.result();
+    QByteArray out = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int k = 0; k < out.size(); ++k)
+            out[k] = static_cast<char>(out[k] ^ u[k]);
+    }
+    return out;
+}
+
+// The derived key per (salt, iterations, password) for the run: the shell opens the file
+// several times at start-up.
+QByteArray derivedKey(const QByteArray& password, const QByteArray& salt, int iterations)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> cache;
+    const QByteArray key = QCryptographicHash::hash(salt + '\0' + QByteArray::number(iterations) + '\0' + password,
+                                                    QCryptographicHash::Sha256);
+    QMutexLocker lock(&mutex);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    const QByteArray k = pbkdf2(password, salt, iterations);
+    cache.insert(key, k);
+    return k;
+}
+
+QString makeVerifier(const QString& password)
+{
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray key = derivedKey(password.toUtf8(), salt, kIterations);
+    return QStringLiteral("pbkdf2-sha256:%1:%2:%3")
+        .arg(kIterations)
+        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(key.toHex()));
+}
+
+bool verifierAccepts(const QString& verifier, const QString& password)
+{
+    const QStringList parts = verifier.split(':');
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
+        return false;
+    const int iterations = parts[1].toInt();
+    if (iterations <= 0)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
+    const QByteArray got = derivedKey(password.toUtf8(), salt, iterations);
+    // compare without an early exit
+    if (got.size() != expected.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < got.size(); ++i)
+        diff |= static_cast<unsigned char>(got[i] ^ expected[i]);
+    return diff == 0;
+}
+
+// The password of a connect text: everything after "PWD=" (the system puts it last, so a
+// password may hold ";").
+QString passwordOf(const QString& connect)
+{
+    const int at = connect.indexOf(QLatin1String("PWD="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    if (at > 0 && connect[at - 1] != ';')
+        return {};
+    return connect.mid(at + 4);
+}
+
+// Refuses what is no data file of ours, naming an Access (Jet) file as what it is.
+void checkFileFormat(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
+        throw jetError(ERR_FILE_NOT_FOUND, path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw jetError(ERR_FILE_IN_USE, path);
+    const QByteArray head = f.read(32);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return;
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        throw com::ComError(ERR_UNRECOGNIZED_FORMAT, QStringLiteral("DAO.DBEngine"),
+                            QStringLiteral("'%1' is a Microsoft Access database (a Jet file). This program keeps "
+                                           "its data in its own data file format and cannot open Access files.")
+                                .arg(path));
+    throw jetError(ERR_UNRECOGNIZED_FORMAT, path);
+}
+
+bool tableExists(sqlite3* db, const char* table)
+{
+    detail::Statement s(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), QString());
+    s.bind(1, QString::fromLatin1(table));
+    return s.step();
+}
+
+QString readVerifier(sqlite3* db)
+{
+    if (!tableExists(db, "qv_meta"))
+        return {};
+    detail::Statement s(db, QStringLiteral("SELECT Value FROM qv_meta WHERE Name = ?"), QString());
+    s.bind(1, QString::fromLatin1(kVerifierKey));
+    return s.step() ? s.text(0) : QString();
+}
+
+} // namespace
+
+struct Database::Impl {
+    sqlite3* db = nullptr;
+    QString path;
+    int level = 0;
+    int changes = 0;
+    std::vector<int> schemaAtLevel; // the schema version when each open level began
+    std::vector<Recordset*> live;
+    QHash<QString, Translated> translations;
+    std::vector<std::pair<QString, sqlite3_stmt*>> statements;
+
+    void dropStatements()
+    {
+        for (auto& entry : statements)
+            sqlite3_finalize(entry.second);
+        statements.clear();
+    }
+
+    void closeNow()
+    {
+        // Statements first, so the file is free the moment this returns.
+        for (Recordset* r : std::vector<Recordset*>(live))
+            r->release();
+        dropStatements();
+        if (db) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        level = 0;
+        schemaAtLevel.clear();
+    }
+};
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database()
+{
+    d->closeNow();
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bool readOnly, const QString& connect)
+{
+    return openFile(path, exclusive, readOnly, connect, true);
+}
+
+std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive, bool readOnly, const QString& connect,
+                                             bool checkPassword)
+{
+    checkFileFormat(path);
+    std::shared_ptr<Database> db(new Database());
+    db->d->path = path;
+    sqlite3* h = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
+    db->d->db = h;
+    if (rc != SQLITE_OK) {
+        const com::ComError e = rc == SQLITE_CANTOPEN ? jetError(ERR_FILE_IN_USE, path) : sqliteError(h, rc, QString());
+        db->d->closeNow();
+        throw e;
+    }
+    sqlite3_extended_result_codes(h, 1);
+    try {
+        detail::run(h, QStringLiteral("PRAGMA foreign_keys = ON"));
+        detail::run(h, QStringLiteral("PRAGMA synchronous = FULL"));
+        if (exclusive) {
+            detail::run(h, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+            // The lock is taken now, not at the first write.
+            try {
+                detail::run(h, readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN EXCLUSIVE"));
+                detail::run(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+                detail::run(h, QStringLiteral("COMMIT"));
+            } catch (const com::ComError& e) {
+                if (e.number() == ERR_FILE_IN_USE)
+                    throw jetError(ERR_FILE_IN_USE, path);
+                throw;
+            }
+        } else {
+            detail::run(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        const QString verifier = readVerifier(h);
+        if (checkPassword && !verifier.isEmpty() && !verifierAccepts(verifier, passwordOf(connect)))
+            throw jetError(ERR_NOT_VALID_PASSWORD);
+        registerJetFunctions(h);
+    } catch (...) {
+        db->d->closeNow();
+        throw;
+    }
+    return db;
+}
+
+std::shared_ptr<Database> Database::create(const QString& path, const QString& password)
+{
+    if (QFileInfo::exists(path))
+        throw jetError(ERR_DATABASE_EXISTS);
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        throw jetError(ERR_DISK_IO);
+    }
+    try {
+        detail::run(h, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        detail::run(h, QStringLiteral("CREATE TABLE qv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
+    } catch (...) {
+        sqlite3_close_v2(h);
+        QFile::remove(path);
+        throw;
+    }
+    sqlite3_close_v2(h);
+    auto db = open(path, true, false, QString());
+    if (!password.isEmpty())
+        db->setPassword(password);
+    return db;
+}
+
+void Database::attach(Recordset* r)
+{
+    d->live.push_back(r);
+}
+
+void Database::parkRecordsets()
+{
+    for (Recordset* r : std::vector<Recordset*>(d->live))
+        r->park();
+}
+
+Translated Database::translation(const QString& jetSql)
+{
+    const auto it = d->translations.constFind(jetSql);
+    if (it != d->translations.constEnd())
+        return it.value();
+    Translated t = translate(jetSql);
+    if (d->translations.size() >= 256)
+        d->translations.clear();
+    d->translations.insert(jetSql, t);
+    return t;
+}
+
+sqlite3_stmt* Database::takeStatement(const QString& sql)
+{
+    for (auto it = d->statements.begin(); it != d->statements.end(); ++it)
+        if (it->first == sql) {
+            sqlite3_stmt* st = it->second;
+            d->statements.erase(it);
+            return st;
+        }
+    return nullptr;
+}
+
+void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
+{
+    if (!d->db) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (d->statements.size() >= 16) {
+        sqlite3_finalize(d->statements.front().second);
+        d->statements.erase(d->statements.begin());
+    }
+    d->statements.emplace_back(sql, statement);
+}
+
+void Database::dropStatements()
+{
+    d->dropStatements();
+}
+
+void Database::detach(Recordset* r)
+{
+    d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end());
+}
+
+QString Database::name() const
+{
+    return d->path;
+}
+
+bool Database::isOpen() const
+{
+    return d->db != nullptr;
+}
+
+void Database::close()
+{
+    d->closeNow();
+}
+
+sqlite3* Database::handle() const
+{
+    if (!d->db)
+        throw jetError(ERR_OBJECT_INVALID);
+    return d->db;
+}
+
+QString Database::sqliteText(const QString& jetSql)
+{
+    return translate(jetSql).sql;
+}
+
+void Database::execute(const QString& jetSql, bool failOnError)
+{
+    Q_UNUSED(failOnError);
+    sqlite3* h = handle();
+    const Translated t = translation(jetSql);
+    if (detail::isDdl(t.firstWord)) {
+        // SQLite refuses to drop a table while a read is pending on the connection
+        parkRecordsets();
+        dropStatements();
+        detail::executeDdl(h, jetSql);
+        d->changes = 0;
+        return;
+    }
+    if (t.firstWord == QLatin1String("SELECT")) {
+        if (t.excelFile.isEmpty())
+            throw jetError(ERR_SELECT_EXECUTE);
+        detail::Statement s(h, t.sql, jetSql);
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(s.get(), i));
+        int rows = 0;
+        writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
+            if (!s.step())
+                return false;
+            row.clear();
+            for (int i = 0; i < columns.size(); ++i) {
+                sqlite3_stmt* st = s.get();
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
+                case SQLITE_INTEGER:
+                    row << QVariant::fromValue(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << sqlite3_column_double(st, i);
+                    break;
+                default: {
+                    const QString text = s.text(i);
+                    const QDateTime date = parseStoredDate(text);
+                    row << (date.isValid() ? QVariant(date) : QVariant(text));
+                }
+                }
+            }
+            ++rows;
+            return true;
+        });
+        d->changes = rows;
+        return;
+    }
+    if (t.firstWord != QLatin1String("INSERT") && t.firstWord != QLatin1String("UPDATE") &&
+        t.firstWord != QLatin1String("DELETE"))
+        throw jetError(ERR_INVALID_STATEMENT);
+    detail::run(h, t.sql, jetSql);
+    d->changes = sqlite3_changes(h);
+}
+
+int Database::recordsAffected() const
+{
+    return d->changes;
+}
+
+std::shared_ptr<Recordset> Database::openRecordset(const QString& jetSql, RecordsetType type, LockEdit lock)
+{
+    handle();
+    return std::shared_ptr<Recordset>(new Recordset(shared_from_this(), jetSql, type, lock));
+}
+
+namespace {
+int schemaVersion(sqlite3* h)
+{
+    detail::Statement s(h, QStringLiteral("PRAGMA schema_version"), QString());
+    return s.step() ? static_cast<int>(s.int64(0)) : 0;
+}
+} // namespace
+
+void Database::beginTrans()
+{
+    detail::run(handle(), QStringLiteral("SAVEPOINT qv_trans_%1").arg(d->level + 1));
+    d->schemaAtLevel.push_back(schemaVersion(d->db));
+    ++d->level;
+}
+
+void Database::commitTrans()
+{
+    if (d->level == 0)
+        throw jetError(ERR_NO_TRANSACTION);
+    detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
+    d->schemaAtLevel.pop_back();
+    --d->level;
+}
+
+void Database::rollback()
+{
+    if (d->level == 0)
+        throw jetError(ERR_NO_TRANSACTION);
+    // Rolling back a schema change aborts pending reads: hold them in memory first.
+    if (schemaVersion(handle()) != d->schemaAtLevel.back()) {
+        parkRecordsets();
+        dropStatements();
+    }
+    // ROLLBACK TO keeps open readers valid, where a plain ROLLBACK would abort them.
+    detail::run(handle(), QStringLiteral("ROLLBACK TO qv_trans_%1").arg(d->level));
+    detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
+    d->schemaAtLevel.pop_back();
+    --d->level;
+}
+
+int Database::transactionLevel() const
+{
+    return d->level;
+}
+
+void Database::setPassword(const QString& password)
+{
+    sqlite3* h = handle();
+    dropStatements();
+    detail::run(h, QStringLiteral("CREATE TABLE IF NOT EXISTS qv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
+    if (password.isEmpty()) {
+        detail::Statement s(h, QStringLiteral("DELETE FROM qv_meta WHERE Name = ?"), QString());
+        s.bind(1, QString::fromLatin1(kVerifierKey));
+        s.step();
+        return;
+    }
+    detail::Statement s(h, QStringLiteral("INSERT OR REPLACE INTO qv_meta (Name, Value) VALUES (?, ?)"), QString());
+    s.bind(1, QString::fromLatin1(kVerifierKey));
+    s.bind(2, makeVerifier(password));
+    s.step();
+}
+
+QString engineVersion()
+{
+    return QStringLiteral("3.5");
+}
+
+void repairDatabase(const QString& path)
+{
+    auto db = Database::openFile(path, true, false, QString(), false);
+    sqlite3* h = db->handle();
+    detail::Statement s(h, QStringLiteral("PRAGMA integrity_check"), QString());
+    QString result = s.step() ? s.text(0) : QString();
+    s.finalize();
+    if (result != QLatin1String("ok")) {
+        // Mended indexes are the one repair the file can take in place.
+        detail::run(h, QStringLiteral("REINDEX"));
+        detail::Statement again(h, QStringLiteral("PRAGMA integrity_check"), QString());
+        result = again.step() ? again.text(0) : QString();
+        if (result != QLatin1String("ok"))
+            throw jetError(ERR_CORRUPT, path);
+    }
+}
+
+void compactDatabase(const QString& source, const QString& destination, const QString& connect)
+{
+    if (QFileInfo::exists(destination))
+        throw jetError(ERR_DATABASE_EXISTS);
+    auto db = Database::open(source, true, false, connect);
+    detail::Statement s(db->handle(), QStringLiteral("VACUUM INTO ?"), QString());
+    s.bind(1, destination);
+    s.step();
+}
+
+} // namespace dao

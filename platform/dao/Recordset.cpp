@@ -1,0 +1,998 @@
+// One query result of the engine: a lazy keyset dynaset or a forward-only stream.
+#include "dao/Recordset.h"
+
+#include "dao/Errors.h"
+#include "dao/JetFunctions.h"
+#include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace dao {
+
+namespace detail {
+
+void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr) {
+        sqlite3_bind_null(s, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(s, i, v.toBool() ? -1 : 0); // Jet's True
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(s, i, v.toDouble());
+        return;
+    case QMetaType::QDateTime: {
+        const QByteArray u = storedDateText(v.toDateTime()).toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray u = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace detail
+
+namespace {
+
+const QVariant kNull = QVariant::fromValue(nullptr);
+
+bool isNullish(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
+}
+
+struct Column {
+    QString name;
+    QString table;  // base table of a plain column
+    QString origin; // its column name there
+    FieldType type = FieldType::Text;
+    int size = 255;
+    bool dynamic = true; // an expression: typed by its values
+    bool counter = false;
+    // The last date read: a local QDateTime costs a time-zone lookup, and rows in date order
+    // repeat their day.
+    mutable QByteArray lastDateText;
+    mutable QVariant lastDate;
+};
+
+QVariant dateValue(const Column& c, const char* p, int n)
+{
+    if (c.lastDateText.size() == n && std::memcmp(c.lastDateText.constData(), p, n) == 0)
+        return c.lastDate;
+    const QString t = QString::fromUtf8(p, n);
+    const QDateTime d = parseStoredDate(t);
+    c.lastDateText = QByteArray(p, n);
+    c.lastDate = d.isValid() ? QVariant(d) : QVariant(t);
+    return c.lastDate;
+}
+
+struct Row {
+    qint64 rowid = 0;
+    QVector<QVariant> values;
+    bool deleted = false;
+};
+
+FieldType typeOf(const QString& declared, int& size)
+{
+    const QString d = declared.toUpper();
+    auto sizeIn = [&](int fallback) {
+        const int open = d.indexOf('(');
+        const int n = open < 0 ? 0 : d.mid(open + 1, d.indexOf(')') - open - 1).toInt();
+        return n > 0 ? n : fallback;
+    };
+    if (d.startsWith(QLatin1String("LONGTEXT")) || d.startsWith(QLatin1String("MEMO"))) {
+        size = 0;
+        return FieldType::Memo;
+    }
+    if (d.contains(QLatin1String("CHAR")) || d.startsWith(QLatin1String("TEXT"))) {
+        size = sizeIn(255);
+        return FieldType::Text;
+    }
+    if (d == QLatin1String("SMALLINT")) {
+        size = 2;
+        return FieldType::Integer;
+    }
+    if (d == QLatin1String("TINYINT")) {
+        size = 1;
+        return FieldType::Byte;
+    }
+    if (d.startsWith(QLatin1String("INT")) || d == QLatin1String("LONG") || d == QLatin1String("BIGINT")) {
+        size = 4;
+        return FieldType::Long;
+    }
+    if (d == QLatin1String("REAL") || d == QLatin1String("SINGLE")) {
+        size = 4;
+        return FieldType::Single;
+    }
+    if (d == QLatin1String("DOUBLE") || d == QLatin1String("FLOAT")) {
+        size = 8;
+        return FieldType::Double;
+    }
+    if (d == QLatin1String("CURRENCY")) {
+        size = 8;
+        return FieldType::Currency;
+    }
+    if (d.startsWith(QLatin1String("YESNO"))) {
+        size = 1;
+        return FieldType::Boolean;
+    }
+    if (d == QLatin1String("DATE") || d == QLatin1String("DATETIME") || d == QLatin1String("TIMESTAMP") ||
+        d == QLatin1String("TIME")) {
+        size = 8;
+        return FieldType::Date;
+    }
+    if (d == QLatin1String("BLOB")) {
+        size = 0;
+        return FieldType::LongBinary;
+    }
+    size = 255;
+    return FieldType::Text;
+}
+
+QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
+{
+    const int storage = sqlite3_column_type(s, col);
+    if (storage == SQLITE_NULL)
+        return kNull;
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                                 sqlite3_column_bytes(s, col));
+    };
+    if (c.dynamic) {
+        switch (storage) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(s, col);
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                return QVariant(static_cast<int>(v));
+            return QVariant(static_cast<qlonglong>(v));
+        }
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(s, col);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        default: {
+            // MAX(DayDate) and the like come back as dates, as Jet gives them
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            const int n = sqlite3_column_bytes(s, col);
+            if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
+                return dateValue(c, p, n);
+            return QString::fromUtf8(p, n);
+        }
+        }
+    }
+    if (storage == SQLITE_TEXT && c.type != FieldType::Text && c.type != FieldType::Memo && c.type != FieldType::Date)
+        return text();
+    switch (c.type) {
+    case FieldType::Boolean:
+        return sqlite3_column_int64(s, col) != 0;
+    case FieldType::Byte:
+        return QVariant::fromValue(static_cast<uchar>(sqlite3_column_int(s, col)));
+    case FieldType::Integer:
+        return QVariant::fromValue(static_cast<int16_t>(sqlite3_column_int(s, col)));
+    case FieldType::Long:
+        return QVariant(static_cast<int>(sqlite3_column_int64(s, col)));
+    case FieldType::Single:
+        return QVariant(static_cast<float>(sqlite3_column_double(s, col)));
+    case FieldType::Double:
+    case FieldType::Currency:
+        return sqlite3_column_double(s, col);
+    case FieldType::Date:
+        return dateValue(c, reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+    case FieldType::LongBinary:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+    default:
+        return text();
+    }
+}
+
+double numberFrom(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            d = QLocale().toDouble(v.toString().trimmed(), &ok);
+        if (!ok)
+            throw jetError(ERR_TYPE_CONVERSION);
+        return d;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw jetError(ERR_TYPE_CONVERSION);
+    return d;
+}
+
+// A value as the column will hold it; a text longer than the column fails as Jet does.
+QVariant coerce(const Column& c, const QVariant& v)
+{
+    if (isNullish(v))
+        return kNull;
+    if (c.dynamic)
+        return v;
+    switch (c.type) {
+    case FieldType::Boolean:
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        return numberFrom(v) != 0;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const double r = std::nearbyint(numberFrom(v));
+        const double low = c.type == FieldType::Byte ? 0 : c.type == FieldType::Integer ? -32768 : -2147483648.0;
+        const double high = c.type == FieldType::Byte ? 255 : c.type == FieldType::Integer ? 32767 : 2147483647.0;
+        if (r < low || r > high)
+            throw jetError(ERR_TYPE_CONVERSION);
+        if (c.type == FieldType::Integer)
+            return QVariant::fromValue(static_cast<int16_t>(r));
+        if (c.type == FieldType::Byte)
+            return QVariant::fromValue(static_cast<uchar>(r));
+        return QVariant(static_cast<int>(r));
+    }
+    case FieldType::Single:
+        return QVariant(static_cast<float>(numberFrom(v)));
+    case FieldType::Double:
+    case FieldType::Currency:
+        return numberFrom(v);
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime();
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            QDateTime d = parseStoredDate(t);
+            if (!d.isValid()) {
+                const QString lit = dateLiteralText(t);
+                if (!lit.isEmpty())
+                    d = parseStoredDate(lit);
+            }
+            if (!d.isValid()) {
+                const QDate ld = QLocale().toDate(t, QLocale::ShortFormat);
+                if (ld.isValid())
+                    d = QDateTime(ld, QTime(0, 0));
+            }
+            if (!d.isValid())
+                throw jetError(ERR_TYPE_CONVERSION);
+            return d;
+        }
+        const double serial = numberFrom(v);
+        const double days = std::floor(serial);
+        return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
+                         QTime(0, 0).addSecs(static_cast<int>(std::llround((serial - days) * 86400.0))));
+    }
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString t;
+        if (v.typeId() == QMetaType::Bool)
+            t = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+            t = formatValue(v, QStringLiteral("General Date"));
+        else
+            t = v.toString();
+        if (c.type == FieldType::Text && t.size() > c.size)
+            throw jetError(ERR_FIELD_TOO_SMALL);
+        return t;
+    }
+    case FieldType::LongBinary:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    std::shared_ptr<Database> db;
+    QString jetSql;
+    QString table; // the base table when updatable
+    QString sqliteSql;
+    bool forwardOnly = false;
+    bool readOnly = false;
+    bool open = true;
+    int offset = 0; // 1 when the hidden row key leads the columns
+    detail::Statement stmt;
+    std::vector<Column> cols;
+
+    bool materialized = false;
+    std::vector<Row> rows;
+    int pos = 0;      // current row: its index (streamed or gathered); -1 before the first
+    int streamed = 0; // rows read from the stream so far
+    bool bof = true;
+    bool eof = true;
+
+    enum Mode { None, Editing, Adding } mode = None;
+    QVector<QVariant> buffer;
+    std::vector<bool> changed;
+    bool noMatch = false;
+
+    sqlite3* h() const { return db->handle(); }
+
+    void checkOpen() const
+    {
+        if (!open || !db->isOpen())
+            throw jetError(ERR_OBJECT_INVALID);
+    }
+    bool hasCurrent() const { return !bof && !eof; }
+    void checkCurrent() const
+    {
+        checkOpen();
+        if (!hasCurrent())
+            throw jetError(ERR_NO_CURRENT_RECORD);
+        if (materialized && rows[pos].deleted)
+            throw jetError(ERR_RECORD_DELETED);
+    }
+
+    QVector<QVariant> currentFromStream() const
+    {
+        QVector<QVariant> v;
+        v.reserve(static_cast<int>(cols.size()));
+        for (size_t i = 0; i < cols.size(); ++i)
+            v << readValue(stmt.get(), static_cast<int>(i) + offset, cols[i]);
+        return v;
+    }
+
+    void stepStream()
+    {
+        if (stmt.step()) {
+            ++streamed;
+            pos = streamed - 1;
+            bof = eof = false;
+        } else {
+            pos = streamed;
+            eof = true;
+            bof = streamed == 0;
+            sqlite3_reset(stmt.get()); // frees the file's read lock for writers of this run
+        }
+    }
+
+    // Gathers the whole result (the keyset) and keeps the current position.
+    void materialize()
+    {
+        if (materialized)
+            return;
+        if (forwardOnly)
+            throw jetError(ERR_NOT_SUPPORTED);
+        const bool wasEof = eof;
+        const int target = pos;
+        sqlite3_reset(stmt.get());
+        rows.clear();
+        while (stmt.step()) {
+            Row r;
+            r.rowid = offset ? sqlite3_column_int64(stmt.get(), 0) : static_cast<qint64>(rows.size());
+            r.values = currentFromStream();
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(stmt.get());
+        materialized = true;
+        const int n = static_cast<int>(rows.size());
+        if (n == 0) {
+            bof = eof = true;
+            pos = 0;
+        } else if (wasEof) {
+            pos = n;
+            eof = true;
+            bof = false;
+        } else {
+            pos = std::min(target, n - 1);
+        }
+    }
+
+    // The pending stream held in memory: a dynaset gathers its keyset, a forward-only
+    // recordset keeps its current row and the rest.
+    void park()
+    {
+        if (materialized || eof || !stmt)
+            return;
+        if (!forwardOnly) {
+            materialize();
+            return;
+        }
+        rows.clear();
+        Row current;
+        current.values = currentFromStream();
+        rows.push_back(std::move(current));
+        while (stmt.step()) {
+            Row r;
+            r.values = currentFromStream();
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(stmt.get());
+        // the rows already passed count as read
+        const int before = streamed - 1;
+        streamed = before;
+        materialized = true;
+        pos = 0;
+        parkedOffset = before;
+    }
+    int parkedOffset = 0; // rows a parked forward-only recordset had passed before
+
+    int liveAfter(int from) const
+    {
+        for (int i = from + 1; i < static_cast<int>(rows.size()); ++i)
+            if (!rows[i].deleted)
+                return i;
+        return -1;
+    }
+    int liveBefore(int from) const
+    {
+        for (int i = std::min(from, static_cast<int>(rows.size())) - 1; i >= 0; --i)
+            if (!rows[i].deleted)
+                return i;
+        return -1;
+    }
+
+    void checkUpdatable() const
+    {
+        checkOpen();
+        if (table.isEmpty() || readOnly)
+            throw jetError(ERR_READ_ONLY);
+    }
+
+    qint64 nextCounter() const
+    {
+        qint64 top = 0;
+        {
+            detail::Statement s(h(), QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteName(table)), jetSql);
+            if (s.step())
+                top = s.int64(0);
+        }
+        detail::Statement s(h(), QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+                            jetSql);
+        s.bind(1, table);
+        if (s.step())
+            top = std::max(top, s.int64(0));
+        return top + 1;
+    }
+
+    // The row's values as the table holds them now (expression fields keep what they had).
+    QVector<QVariant> reread(qint64 rowid, const QVector<QVariant>& fallback) const
+    {
+        QVector<QVariant> out = fallback;
+        QStringList names;
+        std::vector<int> which;
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (!cols[i].origin.isEmpty()) {
+                names << quoteName(cols[i].origin);
+                which.push_back(static_cast<int>(i));
+            }
+        if (names.isEmpty())
+            return out;
+        detail::Statement s(
+            h(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), quoteName(table)),
+            jetSql);
+        s.bind(1, rowid);
+        if (s.step())
+            for (size_t k = 0; k < which.size(); ++k)
+                out[which[k]] = readValue(s.get(), static_cast<int>(k), cols[which[k]]);
+        return out;
+    }
+};
+
+Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, RecordsetType type, LockEdit lock)
+    : d(std::make_unique<Impl>())
+{
+    d->db = std::move(db);
+    d->jetSql = jetSql;
+    d->forwardOnly = type == RecordsetType::ForwardOnly;
+    d->readOnly = lock == LockEdit::ReadOnly || type == RecordsetType::Snapshot;
+
+    QString text = jetSql.trimmed();
+    // A bare table name opens the table.
+    {
+        const std::vector<Token> tokens = tokenize(text);
+        if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
+            text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
+    }
+    const Translated t = d->db->translation(text);
+    if (t.firstWord != QLatin1String("SELECT") || !t.excelFile.isEmpty())
+        throw jetError(ERR_NOT_SUPPORTED);
+    QString sql = t.sql;
+    if (!t.singleTable.isEmpty() && !d->forwardOnly) {
+        d->table = t.singleTable;
+        const int at = sql.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+        sql.insert(at + 6, QLatin1String(" rowid AS qv_rowid_,"));
+        d->offset = 1;
+    }
+    sqlite3* h = d->db->handle();
+    if (sqlite3_stmt* kept = d->db->takeStatement(sql))
+        d->stmt = detail::Statement(h, kept, jetSql);
+    else
+        d->stmt = detail::Statement(h, sql, jetSql);
+    d->sqliteSql = sql;
+    sqlite3_stmt* s = d->stmt.get();
+    const int n = sqlite3_column_count(s);
+    for (int i = d->offset; i < n; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(sqlite3_column_name(s, i));
+        const char* decl = sqlite3_column_decltype(s, i);
+        const char* table = sqlite3_column_table_name(s, i);
+        const char* origin = sqlite3_column_origin_name(s, i);
+        if (decl) {
+            c.type = typeOf(QString::fromUtf8(decl), c.size);
+            c.dynamic = false;
+        }
+        if (table && origin && d->offset && QString::fromUtf8(table).compare(d->table, Qt::CaseInsensitive) == 0) {
+            c.table = QString::fromUtf8(table);
+            c.origin = QString::fromUtf8(origin);
+            int notNull = 0, primary = 0, autoinc = 0;
+            const char* type = nullptr;
+            const char* coll = nullptr;
+            if (sqlite3_table_column_metadata(h, nullptr, table, origin, &type, &coll, &notNull, &primary, &autoinc) ==
+                SQLITE_OK)
+                c.counter = primary && autoinc;
+        }
+        d->cols.push_back(c);
+    }
+    if (d->offset)
+        d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
+    d->stepStream();
+    d->db->attach(this); // only once constructed: a failing first row leaves nothing registered
+}
+
+Recordset::~Recordset()
+{
+    release();
+}
+
+void Recordset::park()
+{
+    d->park();
+}
+
+void Recordset::release()
+{
+    if (d->stmt && d->open && d->db && d->db->isOpen())
+        d->db->keepStatement(d->sqliteSql, d->stmt.detach());
+    d->stmt.finalize();
+    if (d->open && d->db) {
+        d->open = false;
+        d->db->detach(this);
+    }
+}
+
+const QString& Recordset::sql() const
+{
+    return d->jetSql;
+}
+
+bool Recordset::isOpen() const
+{
+    return d->open && d->db->isOpen();
+}
+
+void Recordset::close()
+{
+    d->checkOpen();
+    release();
+}
+
+bool Recordset::isEOF() const
+{
+    d->checkOpen();
+    return d->eof;
+}
+
+bool Recordset::isBOF() const
+{
+    d->checkOpen();
+    return d->bof;
+}
+
+void Recordset::moveFirst()
+{
+    d->checkOpen();
+    d->mode = Impl::None;
+    if (!d->materialized && d->streamed == 1 && !d->eof)
+        return; // already on the first row of the stream
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
+    d->materialize();
+    const int first = d->liveAfter(-1);
+    if (first < 0)
+        throw jetError(ERR_NO_CURRENT_RECORD);
+    d->pos = first;
+    d->bof = d->eof = false;
+}
+
+void Recordset::moveNext()
+{
+    d->checkOpen();
+    if (d->eof)
+        throw jetError(ERR_NO_CURRENT_RECORD);
+    d->mode = Impl::None;
+    if (!d->materialized) {
+        d->stepStream();
+        return;
+    }
+    const int next = d->liveAfter(d->pos);
+    d->bof = false;
+    if (next < 0) {
+        d->pos = static_cast<int>(d->rows.size());
+        d->eof = true;
+    } else {
+        d->pos = next;
+    }
+}
+
+void Recordset::movePrevious()
+{
+    d->checkOpen();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
+    if (d->bof)
+        throw jetError(ERR_NO_CURRENT_RECORD);
+    d->mode = Impl::None;
+    d->materialize();
+    const int prev = d->liveBefore(d->pos);
+    d->eof = false;
+    if (prev < 0) {
+        d->pos = -1;
+        d->bof = true;
+    } else {
+        d->pos = prev;
+    }
+}
+
+void Recordset::moveLast()
+{
+    d->checkOpen();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
+    d->mode = Impl::None;
+    d->materialize();
+    const int last = d->liveBefore(static_cast<int>(d->rows.size()));
+    if (last < 0)
+        throw jetError(ERR_NO_CURRENT_RECORD);
+    d->pos = last;
+    d->bof = d->eof = false;
+}
+
+int Recordset::recordCount() const
+{
+    d->checkOpen();
+    if (d->forwardOnly && d->materialized)
+        return d->parkedOffset + (d->eof ? static_cast<int>(d->rows.size()) : d->pos + 1);
+    if (d->materialized)
+        return static_cast<int>(std::count_if(d->rows.begin(), d->rows.end(), [](const Row& r) { return !r.deleted; }));
+    return d->streamed;
+}
+
+QByteArray Recordset::bookmark()
+{
+    d->checkCurrent();
+    if (d->forwardOnly)
+        throw jetError(ERR_NOT_SUPPORTED);
+    d->materialize();
+    QByteArray b(8, '\0');
+    const qint64 index = d->pos;
+    std::memcpy(b.data(), &index, sizeof index);
+    return b;
+}
+
+void Recordset::setBookmark(const QByteArray& bookmark)
+{
+    d->checkOpen();
+    d->materialize();
+    qint64 index = -1;
+    if (bookmark.size() == 8)
+        std::memcpy(&index, bookmark.constData(), sizeof index);
+    if (index < 0 || index >= static_cast<qint64>(d->rows.size()) || d->rows[index].deleted)
+        throw jetError(ERR_NOT_A_BOOKMARK);
+    d->mode = Impl::None;
+    d->pos = static_cast<int>(index);
+    d->bof = d->eof = false;
+}
+
+void Recordset::findFirst(const QString& criteria)
+{
+    d->checkOpen();
+    d->materialize();
+    d->mode = Impl::None;
+    // The criteria run over each gathered row, its fields bound under their names.
+    QStringList fields;
+    for (size_t i = 0; i < d->cols.size(); ++i) {
+        const Column& c = d->cols[i];
+        const bool text = c.dynamic || c.type == FieldType::Text || c.type == FieldType::Memo;
+        fields << QStringLiteral("?%1%2 AS %3")
+                      .arg(i + 1)
+                      .arg(text ? QStringLiteral(" COLLATE NOCASE") : QString(), quoteName(c.name));
+    }
+    const QString expr = translate(criteria, true).sql;
+    detail::Statement s(
+        d->h(), QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, fields.join(QStringLiteral(", "))), criteria);
+    for (int r = d->liveAfter(-1); r >= 0; r = d->liveAfter(r)) {
+        for (size_t i = 0; i < d->cols.size(); ++i)
+            detail::bindVariant(s.get(), static_cast<int>(i) + 1, d->rows[r].values[static_cast<int>(i)]);
+        const bool row = s.step();
+        const bool match =
+            row && sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int64(s.get(), 0) != 0;
+        s.reset();
+        if (match) {
+            d->pos = r;
+            d->bof = d->eof = false;
+            d->noMatch = false;
+            return;
+        }
+    }
+    d->noMatch = true;
+}
+
+bool Recordset::noMatch() const
+{
+    d->checkOpen();
+    return d->noMatch;
+}
+
+bool Recordset::isUpdatable() const
+{
+    return !d->table.isEmpty() && !d->readOnly;
+}
+
+void Recordset::addNew()
+{
+    d->checkUpdatable();
+    d->materialize();
+    d->buffer.clear();
+    for (const Column& c : d->cols) {
+        if (c.counter)
+            d->buffer << QVariant(static_cast<int>(d->nextCounter()));
+        else if (!c.dynamic && c.type == FieldType::Boolean && !c.origin.isEmpty())
+            d->buffer << false; // a Yes/No field starts as False
+        else
+            d->buffer << kNull;
+    }
+    d->changed.assign(d->cols.size(), false);
+    d->mode = Impl::Adding;
+}
+
+void Recordset::edit()
+{
+    d->checkUpdatable();
+    d->checkCurrent();
+    d->materialize();
+    d->buffer = d->rows[d->pos].values;
+    d->changed.assign(d->cols.size(), false);
+    d->mode = Impl::Editing;
+}
+
+void Recordset::update()
+{
+    d->checkOpen();
+    if (d->mode == Impl::None)
+        throw jetError(ERR_UPDATE_WITHOUT_EDIT);
+    // one value per table column; the last field written wins
+    QStringList names;
+    QVector<QVariant> values;
+    auto put = [&](const QString& origin, const QVariant& v) {
+        for (int k = 0; k < names.size(); ++k)
+            if (names[k].compare(quoteName(origin), Qt::CaseInsensitive) == 0) {
+                values[k] = v;
+                return;
+            }
+        names << quoteName(origin);
+        values << v;
+    };
+    int counterField = -1;
+    for (size_t i = 0; i < d->cols.size(); ++i) {
+        const Column& c = d->cols[i];
+        if (c.counter && d->mode == Impl::Adding) {
+            counterField = static_cast<int>(i);
+            put(c.origin, d->buffer[static_cast<int>(i)]);
+        } else if (d->changed[i]) {
+            put(c.origin, d->buffer[static_cast<int>(i)]);
+        }
+    }
+    if (d->mode == Impl::Adding) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d->table));
+        } else {
+            QStringList marks;
+            for (int k = 0; k < names.size(); ++k)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteName(d->table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        detail::Statement s(d->h(), sql, QStringLiteral("INSERT INTO ") + d->table);
+        for (int k = 0; k < values.size(); ++k)
+            detail::bindVariant(s.get(), k + 1, values[k]);
+        s.step();
+        const qint64 rowid =
+            counterField >= 0 ? d->buffer[counterField].toLongLong() : sqlite3_last_insert_rowid(d->h());
+        Row r;
+        r.rowid = rowid;
+        r.values = d->reread(rowid, d->buffer);
+        d->rows.push_back(std::move(r));
+        // the new row joins the end; the position stays where it was
+        if (d->eof)
+            d->pos = static_cast<int>(d->rows.size());
+    } else if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        detail::Statement s(d->h(),
+                            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                .arg(quoteName(d->table), sets.join(QStringLiteral(", "))),
+                            QStringLiteral("UPDATE ") + d->table);
+        for (int k = 0; k < values.size(); ++k)
+            detail::bindVariant(s.get(), k + 1, values[k]);
+        s.bind(values.size() + 1, d->rows[d->pos].rowid);
+        s.step();
+        d->rows[d->pos].values = d->reread(d->rows[d->pos].rowid, d->buffer);
+    }
+    d->mode = Impl::None;
+}
+
+void Recordset::cancelUpdate()
+{
+    d->checkOpen();
+    d->mode = Impl::None;
+}
+
+void Recordset::deleteCurrent()
+{
+    d->checkUpdatable();
+    d->checkCurrent();
+    d->materialize();
+    detail::Statement s(d->h(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)),
+                        QStringLiteral("DELETE FROM ") + d->table);
+    s.bind(1, d->rows[d->pos].rowid);
+    s.step();
+    d->rows[d->pos].deleted = true;
+    d->mode = Impl::None;
+}
+
+int Recordset::fieldCount() const
+{
+    d->checkOpen();
+    return static_cast<int>(d->cols.size());
+}
+
+int Recordset::fieldIndex(const QVariant& index) const
+{
+    d->checkOpen();
+    const int n = static_cast<int>(d->cols.size());
+    if (index.typeId() == QMetaType::QString) {
+        const QString name = index.toString();
+        for (int i = 0; i < n; ++i)
+            if (d->cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        // "SL.DayDate" names a field by its table alias too
+        const int dot = name.lastIndexOf('.');
+        if (dot > 0)
+            return fieldIndex(name.mid(dot + 1));
+        throw jetError(ERR_FIELD_NOT_FOUND);
+    }
+    bool ok = false;
+    const int i = index.toInt(&ok);
+    if (!ok || i < 0 || i >= n)
+        throw jetError(ERR_FIELD_NOT_FOUND);
+    return i;
+}
+
+QString Recordset::fieldName(int field) const
+{
+    d->checkOpen();
+    return d->cols.at(field).name;
+}
+
+FieldType Recordset::fieldType(int field) const
+{
+    d->checkOpen();
+    const Column& c = d->cols.at(field);
+    if (!c.dynamic)
+        return c.type;
+    const QVariant v = d->hasCurrent() ? value(field) : QVariant();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return FieldType::Long;
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return FieldType::Double;
+    case QMetaType::QDateTime:
+        return FieldType::Date;
+    case QMetaType::QByteArray:
+        return FieldType::LongBinary;
+    default:
+        return FieldType::Text;
+    }
+}
+
+int Recordset::fieldSize(int field) const
+{
+    d->checkOpen();
+    const Column& c = d->cols.at(field);
+    if (!c.dynamic)
+        return c.size;
+    switch (fieldType(field)) {
+    case FieldType::Long:
+        return 4;
+    case FieldType::Double:
+    case FieldType::Date:
+        return 8;
+    default:
+        return 255;
+    }
+}
+
+int Recordset::valueSize(int field) const
+{
+    const QVariant v = value(field);
+    if (isNullish(v))
+        return 0;
+    if (v.typeId() == QMetaType::QByteArray)
+        return static_cast<int>(v.toByteArray().size());
+    return static_cast<int>(v.toString().size());
+}
+
+QVariant Recordset::value(int field) const
+{
+    d->checkOpen();
+    if (field < 0 || field >= static_cast<int>(d->cols.size()))
+        throw jetError(ERR_FIELD_NOT_FOUND);
+    if (d->mode != Impl::None)
+        return d->buffer[field];
+    d->checkCurrent();
+    if (d->materialized)
+        return d->rows[d->pos].values[field];
+    return readValue(d->stmt.get(), field + d->offset, d->cols[field]);
+}
+
+void Recordset::setValue(int field, const QVariant& value)
+{
+    d->checkOpen();
+    if (field < 0 || field >= static_cast<int>(d->cols.size()))
+        throw jetError(ERR_FIELD_NOT_FOUND);
+    if (d->mode == Impl::None)
+        throw jetError(ERR_UPDATE_WITHOUT_EDIT);
+    const Column& c = d->cols[field];
+    if (c.origin.isEmpty() || c.counter)
+        throw jetError(ERR_FIELD_NOT_UPDATABLE);
+    d->buffer[field] = coerce(c, value);
+    d->changed[field] = true;
+}
+
+} // namespace dao

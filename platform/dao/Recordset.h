@@ -1,0 +1,92 @@
+// One query result of the engine: a lazy keyset dynaset or a forward-only stream.
+#pragma once
+
+#include "Export.h"
+#include "dao/Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace dao {
+
+struct Translated;
+
+// The engine's field types (DAO's db... values).
+enum class FieldType {
+    Boolean = 1,
+    Byte = 2,
+    Integer = 3,
+    Long = 4,
+    Currency = 5,
+    Single = 6,
+    Double = 7,
+    Date = 8,
+    Text = 10,
+    LongBinary = 11,
+    Memo = 12
+};
+
+class QV_PLATFORM_EXPORT Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // The Jet text it was opened with.
+    const QString& sql() const;
+    bool isOpen() const;
+    // Finalizes the statement; every later member but sql() fails.
+    void close();
+
+    bool isEOF() const;
+    bool isBOF() const;
+    // Rows stream forward; a backward move, moveLast, recordCount, bookmarks and findFirst
+    // gather the keys of the whole result first (forward-only recordsets refuse them).
+    void moveFirst();
+    void moveNext();
+    void moveLast();
+    void movePrevious();
+    // The rows visited so far (all of them after moveLast).
+    int recordCount() const;
+    QByteArray bookmark();
+    void setBookmark(const QByteArray& bookmark);
+    // Makes current the first row for which the Jet criteria text is true.
+    void findFirst(const QString& criteria);
+    bool noMatch() const;
+
+    // Editing, on recordsets over one table opened without ReadOnly.
+    bool isUpdatable() const;
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+
+    int fieldCount() const;
+    // The position of a field given by name (without regard to case) or by position;
+    // fails with "Item not found in this collection".
+    int fieldIndex(const QVariant& index) const;
+    QString fieldName(int field) const;
+    FieldType fieldType(int field) const;
+    // The declared size of a column (text: characters; numbers: bytes).
+    int fieldSize(int field) const;
+    // The size in bytes of the current value (memo and binary fields).
+    int valueSize(int field) const;
+    // Null is QVariant::fromValue(nullptr); dates are QDateTime, Yes/No fields bool.
+    QVariant value(int field) const;
+    void setValue(int field, const QVariant& value);
+
+private:
+    friend class Database;
+    Recordset(std::shared_ptr<Database> db, const QString& jetSql, RecordsetType type, LockEdit lock);
+    void release();
+    // Reads what the statement has still to give, so that schema changes and rollbacks of
+    // the connection cannot cut a pending read short.
+    void park();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace dao

@@ -1,0 +1,494 @@
+// Jet SQL read token by token and written out as SQLite SQL.
+#include "dao/SqlTranslator.h"
+
+#include "dao/Errors.h"
+
+#include <QDate>
+#include <QHash>
+#include <QTime>
+
+namespace dao {
+
+QString Token::name() const
+{
+    if (kind == Bracketed || kind == DoubleQuoted)
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+bool Token::is(const char* word) const
+{
+    return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
+
+com::ComError syntaxError(const QString& sql)
+{
+    return jetError(ERR_SYNTAX_QUERY, sql.trimmed());
+}
+
+} // namespace
+
+std::vector<Token> tokenize(const QString& sql)
+{
+    std::vector<Token> out;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        Token::Kind kind;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace())
+                ++j;
+            kind = Token::Space;
+        } else if (c == '\'' || c == '"') {
+            // A doubled quote inside stands for one.
+            for (;;) {
+                while (j < n && sql[j] != c)
+                    ++j;
+                if (j >= n)
+                    throw syntaxError(sql);
+                if (j + 1 < n && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                ++j;
+                break;
+            }
+            kind = c == '\'' ? Token::Text : Token::DoubleQuoted;
+        } else if (c == '[') {
+            while (j < n && sql[j] != ']')
+                ++j;
+            if (j >= n)
+                throw syntaxError(sql);
+            ++j;
+            kind = Token::Bracketed;
+        } else if (c == '#') {
+            while (j < n && sql[j] != '#')
+                ++j;
+            if (j >= n)
+                throw syntaxError(sql);
+            ++j;
+            kind = Token::Date;
+        } else if (c.isDigit() || (c == '.' && i + 1 < n && sql[i + 1].isDigit())) {
+            while (j < n && (sql[j].isDigit() || sql[j] == '.'))
+                ++j;
+            if (j < n && (sql[j] == 'e' || sql[j] == 'E') && j + 1 < n &&
+                (sql[j + 1].isDigit() || sql[j + 1] == '-' || sql[j + 1] == '+')) {
+                j += 2;
+                while (j < n && sql[j].isDigit())
+                    ++j;
+            }
+            kind = Token::Number;
+        } else if (isWordChar(c)) {
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            kind = Token::Word;
+        } else {
+            if ((c == '<' || c == '>' || c == '!') && j < n && (sql[j] == '=' || (c == '<' && sql[j] == '>')))
+                ++j;
+            else if (c == '|' && j < n && sql[j] == '|')
+                ++j;
+            kind = Token::Symbol;
+        }
+        out.push_back(Token{kind, sql.mid(i, j - i)});
+        i = j;
+    }
+    return out;
+}
+
+QString dateLiteralText(const QString& literal)
+{
+    QString t = literal;
+    if (t.startsWith('#'))
+        t = t.mid(1, t.size() - 2);
+    t = t.trimmed();
+    const QStringList parts = t.split(' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    QDate date;
+    int next = 0;
+    const QString& d = parts[0];
+    if (d.contains('/') || d.contains('-')) {
+        QString ds = d;
+        const QStringList dp = ds.replace('-', '/').split('/');
+        if (dp.size() != 3)
+            return {};
+        bool ok1, ok2, ok3;
+        const int a = dp[0].toInt(&ok1), b = dp[1].toInt(&ok2), c = dp[2].toInt(&ok3);
+        if (!ok1 || !ok2 || !ok3)
+            return {};
+        if (dp[0].size() == 4)
+            date = QDate(a, b, c); // yyyy-mm-dd
+        else
+            date = QDate(c < 100 ? (c < 30 ? 2000 + c : 1900 + c) : c, a, b); // m/d/yyyy
+        if (!date.isValid())
+            return {};
+        next = 1;
+    } else {
+        date = QDate(1899, 12, 30); // a time alone stands on the engine's day zero
+    }
+    QTime time(0, 0, 0);
+    if (next < parts.size()) {
+        const QStringList tp = parts[next].split(':');
+        if (tp.size() < 2 || tp.size() > 3)
+            return {};
+        int h = tp[0].toInt(), m = tp[1].toInt(), s = tp.size() == 3 ? tp[2].toInt() : 0;
+        if (next + 1 < parts.size()) {
+            const QString ampm = parts[next + 1].toUpper();
+            if (ampm == QLatin1String("PM") && h < 12)
+                h += 12;
+            else if (ampm == QLatin1String("AM") && h == 12)
+                h = 0;
+            else if (ampm != QLatin1String("AM") && ampm != QLatin1String("PM"))
+                return {};
+        }
+        time = QTime(h, m, s);
+        if (!time.isValid())
+            return {};
+    } else if (next == 0) {
+        return {};
+    }
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString quoteName(const QString& name)
+{
+    QString q = name;
+    q.replace('"', QLatin1String("\"\""));
+    return '"' + q + '"';
+}
+
+namespace {
+
+QString quoteText(const QString& text)
+{
+    QString q = text;
+    q.replace('\'', QLatin1String("''"));
+    return '\'' + q + '\'';
+}
+
+// Jet functions by their names (a trailing "$" dropped) and the SQLite function behind each.
+const QHash<QString, QString>& functionNames()
+{
+    static const QHash<QString, QString> names{
+        {"FORMAT", "jet_format"},
+        {"INT", "jet_int"},
+        {"FIX", "jet_fix"},
+        {"CINT", "jet_cint"},
+        {"CLNG", "jet_clng"},
+        {"CDBL", "jet_cdbl"},
+        {"CSNG", "jet_cdbl"},
+        {"CSTR", "jet_cstr"},
+        {"CDATE", "jet_cdate"},
+        {"DATEVALUE", "jet_cdate"},
+        {"DATEDIFF", "jet_datediff"},
+        {"NOW", "jet_now"},
+        {"DATE", "jet_date"},
+        {"MONTH", "jet_month"},
+        {"YEAR", "jet_year"},
+        {"DAY", "jet_day"},
+        {"HOUR", "jet_hour"},
+        {"MINUTE", "jet_minute"},
+        {"SECOND", "jet_second"},
+        {"WEEKDAY", "jet_weekday"},
+        {"DATESERIAL", "jet_dateserial"},
+        {"IIF", "iif"},
+        {"UCASE", "upper"},
+        {"LCASE", "lower"},
+        {"LEN", "length"},
+        {"TRIM", "trim"},
+        {"LTRIM", "ltrim"},
+        {"RTRIM", "rtrim"},
+        {"LEFT", "jet_left"},
+        {"RIGHT", "jet_right"},
+        {"MID", "jet_mid"},
+        {"INSTR", "jet_instr"},
+        {"NZ", "jet_nz"},
+        {"VAL", "jet_val"},
+        {"SGN", "sign"},
+        {"ISNULL", "jet_isnull"},
+    };
+    return names;
+}
+
+size_t nextSolid(const std::vector<Token>& t, size_t i)
+{
+    while (i < t.size() && t[i].kind == Token::Space)
+        ++i;
+    return i;
+}
+
+bool isAggregate(const Token& t)
+{
+    static const char* names[] = {"COUNT", "SUM", "MAX", "MIN", "AVG", "FIRST", "LAST", "STDEV", "VAR"};
+    for (const char* n : names)
+        if (t.is(n))
+            return true;
+    return false;
+}
+
+QString writeToken(const std::vector<Token>& t, size_t i)
+{
+    const Token& tok = t[i];
+    switch (tok.kind) {
+    case Token::Date: {
+        const QString d = dateLiteralText(tok.text);
+        if (d.isEmpty())
+            throw jetError(ERR_SYNTAX_QUERY, tok.text);
+        return quoteText(d);
+    }
+    case Token::DoubleQuoted: {
+        QString inner = tok.name();
+        inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+        return quoteText(inner);
+    }
+    case Token::Bracketed:
+        return quoteName(tok.name());
+    case Token::Symbol:
+        if (tok.text == QLatin1String("&"))
+            return QStringLiteral("||");
+        return tok.text;
+    case Token::Word: {
+        if (tok.is("TRUE"))
+            return QStringLiteral("-1");
+        if (tok.is("FALSE"))
+            return QStringLiteral("0");
+        if (tok.is("MOD"))
+            return QStringLiteral("%");
+        if (tok.is("DISTINCTROW"))
+            return QStringLiteral("DISTINCT");
+        const size_t next = nextSolid(t, i + 1);
+        const bool call = next < t.size() && t[next].isSymbol("(");
+        QString key = tok.text.toUpper();
+        if (key.endsWith('$'))
+            key.chop(1);
+        if (call) {
+            const auto it = functionNames().find(key);
+            if (it != functionNames().end())
+                return it.value();
+        } else if (key == QLatin1String("NOW")) {
+            return QStringLiteral("jet_now()");
+        }
+        return tok.text;
+    }
+    default:
+        return tok.text;
+    }
+}
+
+// "Excel 8.0; database=FILE" -> FILE
+QString excelDatabase(const QString& connect)
+{
+    for (const QString& part : connect.split(';')) {
+        const QString p = part.trimmed();
+        if (p.startsWith(QLatin1String("database="), Qt::CaseInsensitive))
+            return p.mid(9).trimmed();
+    }
+    return {};
+}
+
+// "Month(col) = m AND Year(col) = y" (either order) over one column is the range of that
+// month, which the column's index answers instead of a call per row. Returns the token index
+// after the match and the range text, or 0 when the tokens at `i` are no such pair.
+size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
+{
+    struct Half {
+        bool month = false;
+        QString column; // as written, for the comparison of both halves
+        QString sql;
+        int value = 0;
+        size_t end = 0;
+    };
+    auto half = [&](size_t at, Half& p) {
+        at = nextSolid(t, at);
+        if (at >= t.size() || !(t[at].is("MONTH") || t[at].is("YEAR")))
+            return false;
+        p.month = t[at].is("MONTH");
+        size_t k = nextSolid(t, at + 1);
+        if (k >= t.size() || !t[k].isSymbol("("))
+            return false;
+        k = nextSolid(t, k + 1);
+        const size_t colStart = k;
+        while (k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::Bracketed || t[k].isSymbol(".")))
+            ++k;
+        if (k == colStart)
+            return false;
+        for (size_t c = colStart; c < k; ++c) {
+            p.column += t[c].name().toUpper() + '|';
+            p.sql += t[c].kind == Token::Bracketed ? quoteName(t[c].name()) : t[c].text;
+        }
+        k = nextSolid(t, k);
+        if (k >= t.size() || !t[k].isSymbol(")"))
+            return false;
+        k = nextSolid(t, k + 1);
+        if (k >= t.size() || !t[k].isSymbol("="))
+            return false;
+        k = nextSolid(t, k + 1);
+        if (k >= t.size() || t[k].kind != Token::Number || t[k].text.contains('.'))
+            return false;
+        p.value = t[k].text.toInt();
+        p.end = k + 1;
+        return true;
+    };
+    Half a, b;
+    if (!half(i, a))
+        return 0;
+    const size_t andAt = nextSolid(t, a.end);
+    if (andAt >= t.size() || !t[andAt].is("AND") || !half(andAt + 1, b))
+        return 0;
+    if (a.month == b.month || a.column != b.column)
+        return 0;
+    // the pair must stand alone: no OR may bind to either side of it
+    const size_t after = nextSolid(t, b.end);
+    if (after < t.size() && t[after].is("OR"))
+        return 0;
+    const int month = a.month ? a.value : b.value;
+    const int year = a.month ? b.value : a.value;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return 0;
+    out = QStringLiteral("(%1 >= '%2' AND %1 < '%3')")
+              .arg(a.sql, first.toString(QStringLiteral("yyyy-MM-dd")),
+                   first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")));
+    return b.end;
+}
+
+} // namespace
+
+QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to)
+{
+    QString out;
+    for (size_t i = from; i < to && i < tokens.size(); ++i)
+        out += writeToken(tokens, i);
+    return out;
+}
+
+Translated translate(const QString& jetSql, bool expressionOnly)
+{
+    std::vector<Token> t = tokenize(jetSql);
+    // A trailing ";" (and blanks) ends the statement in Jet; SQLite needs none.
+    while (!t.empty() && (t.back().kind == Token::Space || t.back().isSymbol(";")))
+        t.pop_back();
+
+    Translated r;
+    if (expressionOnly) {
+        r.sql = writeTokens(t, 0, t.size());
+        return r;
+    }
+    const size_t first = nextSolid(t, 0);
+    if (first < t.size() && t[first].kind == Token::Word)
+        r.firstWord = t[first].text.toUpper();
+
+    QString limit;
+    bool plain = r.firstWord == QLatin1String("SELECT");
+    std::vector<bool> drop(t.size(), false);
+    // Jet's "DELETE * FROM T" and "DELETE T.* FROM T": SQLite names no columns there
+    if (r.firstWord == QLatin1String("DELETE")) {
+        size_t k = nextSolid(t, first + 1);
+        const size_t from = k;
+        while (k < t.size() && !t[k].is("FROM"))
+            ++k;
+        if (k < t.size() && k > from)
+            for (size_t d = from; d < k; ++d)
+                drop[d] = true;
+    }
+    int depth = 0;
+    size_t fromAt = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (tok.isSymbol("(")) {
+            ++depth;
+            continue;
+        }
+        if (tok.isSymbol(")")) {
+            --depth;
+            continue;
+        }
+        if (tok.kind != Token::Word)
+            continue;
+        if (isAggregate(tok) && fromAt == 0)
+            plain = false;
+        if (depth != 0)
+            continue;
+        if (tok.is("DISTINCT") || tok.is("DISTINCTROW") || tok.is("UNION") || tok.is("GROUP") || tok.is("HAVING") ||
+            tok.is("JOIN"))
+            plain = false;
+        if (tok.is("TOP") && r.firstWord == QLatin1String("SELECT") && fromAt == 0) {
+            const size_t n = nextSolid(t, i + 1);
+            if (n < t.size() && t[n].kind == Token::Number) {
+                limit = t[n].text;
+                for (size_t k = i; k <= n; ++k)
+                    drop[k] = true;
+            }
+        } else if (tok.is("INTO") && r.firstWord == QLatin1String("SELECT") && fromAt == 0) {
+            const size_t db = nextSolid(t, i + 1);
+            if (db < t.size() && t[db].kind == Token::Bracketed &&
+                t[db].name().trimmed().startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {
+                const size_t dot = nextSolid(t, db + 1);
+                const size_t sheet = nextSolid(t, dot + 1);
+                if (dot >= t.size() || !t[dot].isSymbol(".") || sheet >= t.size() ||
+                    (t[sheet].kind != Token::Bracketed && t[sheet].kind != Token::Word))
+                    throw jetError(ERR_SYNTAX_QUERY, jetSql.trimmed());
+                r.excelFile = excelDatabase(t[db].name());
+                r.excelSheet = t[sheet].name();
+                for (size_t k = i; k <= sheet; ++k)
+                    drop[k] = true;
+            }
+        } else if (tok.is("FROM") && fromAt == 0) {
+            fromAt = i;
+        }
+    }
+
+    // A plain SELECT over one table, as a dynaset can update.
+    if (plain && fromAt != 0) {
+        size_t i = nextSolid(t, fromAt + 1);
+        QString table;
+        if (i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::Bracketed)) {
+            table = t[i].name();
+            i = nextSolid(t, i + 1);
+            if (i < t.size() && t[i].is("AS"))
+                i = nextSolid(t, i + 1);
+            if (i < t.size() &&
+                (t[i].kind == Token::Bracketed || (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
+                i = nextSolid(t, i + 1);
+            if (i >= t.size() || t[i].is("WHERE") || t[i].is("ORDER"))
+                r.singleTable = table;
+        }
+    }
+
+    QString out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (drop[i])
+            continue;
+        // only after WHERE or AND, so no OR binds to the pair from the left
+        if (t[i].is("MONTH") || t[i].is("YEAR")) {
+            size_t before = i;
+            while (before > 0 && t[before - 1].kind == Token::Space)
+                --before;
+            QString range;
+            if (before > 0 && (t[before - 1].is("WHERE") || t[before - 1].is("AND") || t[before - 1].isSymbol("("))) {
+                const size_t end = monthYearRange(t, i, range);
+                if (end) {
+                    out += range;
+                    i = end - 1;
+                    continue;
+                }
+            }
+        }
+        out += writeToken(t, i);
+    }
+    if (!limit.isEmpty())
+        out += QStringLiteral(" LIMIT ") + limit;
+    r.sql = out;
+    return r;
+}
+
+} // namespace dao

@@ -1,0 +1,293 @@
+// The workbook package: zip entries through libzip, the sheet list and links through Qt's XML streams.
+#include "dao/XlsxPackage.h"
+
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+namespace dao::xlsx {
+
+com::ComError engineError(int number, const QString& name)
+{
+    QString text;
+    switch (number) {
+    case 3010:
+        text = QStringLiteral("Table '|' already exists.");
+        break;
+    case 3011:
+        text = QStringLiteral("The Microsoft Jet database engine could not find the object '|'. Make sure the "
+                              "object exists and that you spell its name and the path name correctly.");
+        break;
+    case 3051:
+        text = QStringLiteral("The Microsoft Jet database engine cannot open the file '|'. It is already opened "
+                              "exclusively by another user, or you need permission to view its data.");
+        break;
+    case 3125:
+        text = QStringLiteral("'|' is not a valid name. Make sure that it does not include invalid characters "
+                              "or punctuation and that it is not too long.");
+        break;
+    case 3190:
+        text = QStringLiteral("Too many fields defined.");
+        break;
+    case 3274:
+        text = QStringLiteral("External table is not in the expected format.");
+        break;
+    default:
+        return com::ComError(number, QStringLiteral("DAO.Database"));
+    }
+    text.replace(QLatin1Char('|'), name);
+    return com::ComError(number, QStringLiteral("DAO.Database"), text);
+}
+
+QString Workbook::partOf(const QString& type) const
+{
+    for (const auto& r : rels)
+        if (r.type == type)
+            return r.part;
+    return {};
+}
+
+Package::Package(const QString& path, bool create) : path_(path)
+{
+    int error = 0;
+    zip_ = zip_open(QFile::encodeName(path).constData(), create ? ZIP_CREATE | ZIP_TRUNCATE : 0, &error);
+    if (!zip_) {
+        if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS || error == ZIP_ER_READ)
+            throw engineError(3274);
+        throw engineError(3051, path);
+    }
+}
+
+Package::~Package()
+{
+    if (zip_)
+        zip_discard(zip_);
+}
+
+bool Package::has(const QString& entry) const
+{
+    return pending_.contains(entry) || pendingFiles_.contains(entry) ||
+           zip_name_locate(zip_, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
+}
+
+QByteArray Package::read(const QString& entry) const
+{
+    if (pending_.contains(entry))
+        return pending_.value(entry);
+    const QByteArray name = entry.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip_, name.constData(), ZIP_FL_ENC_UTF_8, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw engineError(3274);
+    zip_file_t* f = zip_fopen(zip_, name.constData(), ZIP_FL_ENC_UTF_8);
+    if (!f)
+        throw engineError(3274);
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    const zip_int64_t n = zip_fread(f, data.data(), st.size);
+    zip_fclose(f);
+    if (n != zip_int64_t(st.size))
+        throw engineError(3274);
+    return data;
+}
+
+void Package::write(const QString& entry, QByteArray data)
+{
+    pending_.insert(entry, std::move(data));
+}
+
+void Package::writeFile(const QString& entry, const QString& filePath)
+{
+    pendingFiles_.insert(entry, filePath);
+}
+
+void Package::commit()
+{
+    auto add = [&](const QString& entry, zip_source_t* src) {
+        const zip_int64_t index =
+            src ? zip_file_add(zip_, entry.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (src)
+                zip_source_free(src);
+            throw engineError(3051, path_);
+        }
+        // The fastest deflate: sheets are long and repetitive, and the export waits for them.
+        zip_set_file_compression(zip_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    };
+    // In name order, so a new package opens with its content types.
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        add(it.key(), zip_source_buffer(zip_, it.value().constData(), zip_uint64_t(it.value().size()), 0));
+    for (auto it = pendingFiles_.cbegin(); it != pendingFiles_.cend(); ++it)
+        add(it.key(), zip_source_file(zip_, QFile::encodeName(it.value()).constData(), 0, -1));
+    if (zip_close(zip_) != 0)
+        throw engineError(3051, path_);
+    zip_ = nullptr;
+    pending_.clear();
+    pendingFiles_.clear();
+}
+
+namespace {
+
+QList<Relationship> readRelationships(const Package& pkg, const QString& sourcePart, const QString& relsPart)
+{
+    QList<Relationship> rels;
+    if (!pkg.has(relsPart))
+        return rels;
+    QXmlStreamReader xml(pkg.read(relsPart));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Relationship"))
+            continue;
+        const auto a = xml.attributes();
+        if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+            continue;
+        rels.append({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+                     resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString())});
+    }
+    if (xml.hasError())
+        throw engineError(3274);
+    return rels;
+}
+
+} // namespace
+
+Workbook Package::workbook() const
+{
+    Workbook wb;
+    for (const auto& r : readRelationships(*this, QString(), QStringLiteral("_rels/.rels")))
+        if (r.type == REL_OFFICE_DOCUMENT)
+            wb.part = r.part;
+    if (wb.part.isEmpty() || !has(wb.part))
+        throw engineError(3274);
+    wb.relsPart = relsPartOf(wb.part);
+    wb.rels = readRelationships(*this, wb.part, wb.relsPart);
+
+    QXmlStreamReader xml(read(wb.part));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
+            const auto a = xml.attributes();
+            SheetRef s;
+            s.name = a.value(QLatin1String("name")).toString();
+            s.sheetId = a.value(QLatin1String("sheetId")).toInt();
+            s.relId = a.value(DOCREL_NS, QLatin1String("id")).toString();
+            for (const auto& r : wb.rels)
+                if (r.id == s.relId)
+                    s.part = r.part;
+            wb.sheets.append(s);
+        }
+    }
+    if (xml.hasError())
+        throw engineError(3274);
+    return wb;
+}
+
+QByteArray appendToElement(const QByteArray& xml, const QString& parent,
+                           const std::function<void(QXmlStreamWriter&, const QString& prefix)>& addChildren,
+                           const std::function<void(QXmlStreamAttributes&)>& editAttributes)
+{
+    QXmlStreamReader in(xml);
+    in.setNamespaceProcessing(false); // names, prefixes and declarations pass through unchanged
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    int depth = 0;
+    int parentDepth = -1;
+    bool done = false;
+    QString prefix;
+    while (!in.atEnd()) {
+        switch (in.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (in.isStandaloneDocument())
+                w.writeStartDocument(in.documentVersion().toString(), true);
+            else
+                w.writeStartDocument(in.documentVersion().isEmpty() ? QStringLiteral("1.0")
+                                                                    : in.documentVersion().toString());
+            break;
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            w.writeStartElement(in.qualifiedName().toString());
+            QXmlStreamAttributes attrs = in.attributes();
+            const QString local = in.qualifiedName().toString().section(QLatin1Char(':'), -1);
+            if (!done && parentDepth < 0 && local == parent) {
+                parentDepth = depth;
+                prefix = in.prefix().toString();
+                if (editAttributes)
+                    editAttributes(attrs);
+            }
+            for (const auto& a : attrs)
+                w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (depth == parentDepth && !done) {
+                addChildren(w, prefix);
+                done = true;
+            }
+            --depth;
+            w.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (in.isCDATA())
+                w.writeCDATA(in.text().toString());
+            else
+                w.writeCharacters(in.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            w.writeComment(in.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            w.writeProcessingInstruction(in.processingInstructionTarget().toString(),
+                                         in.processingInstructionData().toString());
+            break;
+        case QXmlStreamReader::DTD:
+            w.writeDTD(in.text().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            w.writeEntityReference(in.name().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (in.hasError() || !done)
+        throw engineError(3274);
+    w.writeEndDocument();
+    return out;
+}
+
+QString prefixOf(const QByteArray& xml, const QString& namespaceUri)
+{
+    QXmlStreamReader in(xml);
+    while (!in.atEnd()) {
+        if (in.readNext() == QXmlStreamReader::StartElement) {
+            for (const auto& d : in.namespaceDeclarations())
+                if (d.namespaceUri() == namespaceUri)
+                    return d.prefix().isNull() ? QStringLiteral("") : d.prefix().toString();
+            return QString();
+        }
+    }
+    return QString();
+}
+
+QString resolveTarget(const QString& sourcePart, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QStringList parts = sourcePart.split(QLatin1Char('/'));
+    parts.removeLast(); // the source's own name
+    for (const auto& piece : target.split(QLatin1Char('/'))) {
+        if (piece == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (piece != QLatin1String(".") && !piece.isEmpty())
+            parts.append(piece);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString relsPartOf(const QString& part)
+{
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+} // namespace dao::xlsx

@@ -1,0 +1,528 @@
+// The engine's spreadsheet driver: one query result written as a worksheet, streamed row by row.
+#include "dao/XlsxWriter.h"
+
+#include "dao/XlsxPackage.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTime>
+#include <QXmlStreamReader>
+
+#include <charconv>
+#include <cmath>
+
+namespace dao {
+
+namespace {
+
+using namespace dao::xlsx;
+
+constexpr int MAX_ROWS = 1048576;
+constexpr int MAX_COLUMNS = 16384;
+// Built-in number formats of the date styles the driver adds: date, date and time, time.
+constexpr int FMT_DATE = 14;
+constexpr int FMT_DATETIME = 22;
+constexpr int FMT_TIME = 21;
+
+const QString CT_WORKSHEET =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+const QString CT_STYLES = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+
+QString qualified(const QString& prefix, const char* local)
+{
+    return prefix.isEmpty() ? QString::fromLatin1(local) : prefix + QLatin1Char(':') + QLatin1String(local);
+}
+
+// A workbook holds sheet names of 1 to 31 characters without : \ / ? * [ ] and not
+// framed by apostrophes.
+bool isValidSheetName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')) ||
+        name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (QChar c : name)
+        if (QStringLiteral(":\\/?*[]").contains(c) || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+// Text as a cell holds it: characters XML cannot carry (and the carriage return, which XML
+// reads as a line feed) are written in the workbook's own _xHHHH_ escape, and an underscore
+// that would read as one is escaped itself.
+QString cellText(const QString& s)
+{
+    static const QRegularExpression escapeLike(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        const ushort u = c.unicode();
+        bool bad = (u < 0x20 && u != 0x09 && u != 0x0A) || u == 0xFFFE || u == 0xFFFF;
+        if (c.isHighSurrogate()) {
+            if (i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += s.at(++i);
+                continue;
+            }
+            bad = true;
+        } else if (c.isLowSurrogate()) {
+            bad = true;
+        }
+        if (bad)
+            out += QStringLiteral("_x%1_").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        else if (u == '_' &&
+                 escapeLike.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                     .hasMatch())
+            out += QLatin1String("_x005F_");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString columnRef(int column)
+{
+    QString ref;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        ref.prepend(QChar(u'A' + (n - 1) % 26));
+    return ref;
+}
+
+QString shortestNumber(double d)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+QString shortestNumber(float f)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+// Days since the workbook's day zero, 30 December 1899, with the time as the fraction.
+double serialOf(const QDate& d, const QTime& t)
+{
+    return double(QDate(1899, 12, 30).daysTo(d)) + (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
+}
+
+struct DateStyles {
+    int date = 0, dateTime = 0, time = 0;
+};
+
+class SheetWriter {
+public:
+    // The XML collects in a text that goes to `out` every few hundred rows: writing each
+    // piece to the device costs more than the rest of the work.
+    SheetWriter(QIODevice* out, const DateStyles& styles) : out_(out), w_(&buffer_), styles_(styles)
+    {
+        w_.writeStartDocument(QStringLiteral("1.0"), true);
+        w_.writeStartElement(QStringLiteral("worksheet"));
+        w_.writeDefaultNamespace(MAIN_NS);
+        w_.writeStartElement(QStringLiteral("sheetData"));
+    }
+
+    void row(const QVariantList& values)
+    {
+        if (rowNo_ >= MAX_ROWS)
+            throw com::ComError(3035, QStringLiteral("DAO.Database"),
+                                QStringLiteral("A worksheet cannot hold more than %1 rows.").arg(MAX_ROWS));
+        ++rowNo_;
+        rowText_ = QString::number(rowNo_);
+        w_.writeStartElement(QStringLiteral("row"));
+        w_.writeAttribute(QStringLiteral("r"), rowText_);
+        const int n = std::min<int>(values.size(), MAX_COLUMNS);
+        while (columns_.size() < n)
+            columns_.append(columnRef(int(columns_.size())));
+        for (int c = 0; c < n; ++c)
+            cell(c, values.at(c));
+        w_.writeEndElement();
+        if (buffer_.size() > 256 * 1024)
+            flush(); // between rows, where the writer holds no open tag of its own
+    }
+
+    void finish()
+    {
+        w_.writeEndElement(); // sheetData
+        w_.writeEndElement(); // worksheet
+        w_.writeEndDocument();
+        flush();
+    }
+
+private:
+    void start(int column, const char* type, int style)
+    {
+        w_.writeStartElement(QStringLiteral("c"));
+        w_.writeAttribute(QStringLiteral("r"), columns_.at(column) + rowText_);
+        if (type)
+            w_.writeAttribute(QStringLiteral("t"), QLatin1String(type));
+        if (style)
+            w_.writeAttribute(QStringLiteral("s"), QString::number(style));
+    }
+
+    void number(int column, const QString& v, int style = 0)
+    {
+        start(column, nullptr, style);
+        w_.writeTextElement(QStringLiteral("v"), v);
+        w_.writeEndElement();
+    }
+
+    void text(int column, const QString& s)
+    {
+        start(column, "inlineStr", 0);
+        w_.writeStartElement(QStringLiteral("is"));
+        w_.writeStartElement(QStringLiteral("t"));
+        if (!s.isEmpty() && (s.front().isSpace() || s.back().isSpace()))
+            w_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        w_.writeCharacters(cellText(s));
+        w_.writeEndElement();
+        w_.writeEndElement();
+        w_.writeEndElement();
+    }
+
+    void cell(int column, const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            return; // Empty and Null leave the cell blank
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            start(column, "b", 0);
+            w_.writeTextElement(QStringLiteral("v"), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            w_.writeEndElement();
+            return;
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            number(column, QString::number(v.toLongLong()));
+            return;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            number(column, QString::number(v.toULongLong()));
+            return;
+        case QMetaType::Float: {
+            const float f = v.toFloat();
+            std::isfinite(f) ? number(column, shortestNumber(f)) : text(column, v.toString());
+            return;
+        }
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            std::isfinite(d) ? number(column, shortestNumber(d)) : text(column, v.toString());
+            return;
+        }
+        case QMetaType::QDate:
+            if (v.toDate().isValid())
+                number(column, shortestNumber(serialOf(v.toDate(), QTime())), styles_.date);
+            return;
+        case QMetaType::QTime:
+            if (v.toTime().isValid())
+                number(column, shortestNumber(serialOf(QDate(1899, 12, 30), v.toTime())), styles_.time);
+            return;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                return;
+            const bool dayOnly = dt.time() == QTime(0, 0);
+            number(column, shortestNumber(serialOf(dt.date(), dt.time())), dayOnly ? styles_.date : styles_.dateTime);
+            return;
+        }
+        default:
+            if (const QString s = v.toString(); !s.isEmpty())
+                text(column, s); // an empty text leaves the cell blank, as Null does
+        }
+    }
+
+    void flush()
+    {
+        const QByteArray utf8 = buffer_.toUtf8();
+        if (out_->write(utf8) != utf8.size())
+            throw engineError(3051);
+        buffer_.clear();
+    }
+
+    QIODevice* out_;
+    QString buffer_;
+    QXmlStreamWriter w_;
+    DateStyles styles_;
+    int rowNo_ = 0;
+    QString rowText_;
+    QStringList columns_; // "A", "B", ... as far as the rows reach
+};
+
+// The empty workbook a new file starts as: no sheet yet, one default style.
+void writeEmptyWorkbook(Package& pkg)
+{
+    pkg.write(QStringLiteral("[Content_Types].xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/xl/workbook.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+              "<Override PartName=\"/xl/styles.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+              "</Types>");
+    pkg.write(QStringLiteral("_rels/.rels"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+              "Target=\"xl/workbook.xml\"/></Relationships>");
+    pkg.write(QStringLiteral("xl/workbook.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+              "<sheets/></workbook>");
+    pkg.write(QStringLiteral("xl/_rels/workbook.xml.rels"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+              "Target=\"styles.xml\"/></Relationships>");
+    pkg.write(QStringLiteral("xl/styles.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+              "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+              "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+              "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+              "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+              "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+              "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+              "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+              "</styleSheet>");
+}
+
+QString folderOf(const QString& part)
+{
+    return part.left(part.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString targetFrom(const QString& sourcePart, const QString& part)
+{
+    const QString dir = folderOf(sourcePart);
+    return part.startsWith(dir) ? part.mid(dir.size()) : QLatin1Char('/') + part;
+}
+
+QString freeRelId(const QList<Relationship>& rels)
+{
+    for (int n = 1;; ++n) {
+        const QString id = QStringLiteral("rId%1").arg(n);
+        if (std::none_of(rels.begin(), rels.end(), [&](const Relationship& r) { return r.id == id; }))
+            return id;
+    }
+}
+
+void addRelationship(Package& pkg, Workbook& wb, const QString& type, const QString& part)
+{
+    const Relationship rel{freeRelId(wb.rels), type, part};
+    const QString target = targetFrom(wb.part, part);
+    auto add = [&](QXmlStreamWriter& w, const QString& prefix) {
+        w.writeEmptyElement(qualified(prefix, "Relationship"));
+        w.writeAttribute(QStringLiteral("Id"), rel.id);
+        w.writeAttribute(QStringLiteral("Type"), rel.type);
+        w.writeAttribute(QStringLiteral("Target"), target);
+    };
+    if (pkg.has(wb.relsPart)) {
+        pkg.write(wb.relsPart, appendToElement(pkg.read(wb.relsPart), QStringLiteral("Relationships"), add));
+    } else {
+        QByteArray xml;
+        QXmlStreamWriter w(&xml);
+        w.writeStartDocument(QStringLiteral("1.0"), true);
+        w.writeStartElement(QStringLiteral("Relationships"));
+        w.writeDefaultNamespace(PKGREL_NS);
+        add(w, QString());
+        w.writeEndDocument();
+        pkg.write(wb.relsPart, xml);
+    }
+    wb.rels.append(rel);
+}
+
+void addContentType(Package& pkg, const QString& part, const QString& contentType)
+{
+    const QString entry = QStringLiteral("[Content_Types].xml");
+    pkg.write(entry, appendToElement(pkg.read(entry), QStringLiteral("Types"),
+                                     [&](QXmlStreamWriter& w, const QString& prefix) {
+                                         w.writeEmptyElement(qualified(prefix, "Override"));
+                                         w.writeAttribute(QStringLiteral("PartName"), QLatin1Char('/') + part);
+                                         w.writeAttribute(QStringLiteral("ContentType"), contentType);
+                                     }));
+}
+
+QString freePart(const Package& pkg, const QString& stem)
+{
+    for (int n = 1;; ++n) {
+        const QString part = stem + QString::number(n) + QStringLiteral(".xml");
+        if (!pkg.has(part))
+            return part;
+    }
+}
+
+// The workbook's cell styles for dates, date-times and times: plain ones it has already
+// are reused, missing ones are added to its style sheet.
+DateStyles dateStyles(Package& pkg, Workbook& wb)
+{
+    QString part = wb.partOf(REL_STYLES);
+    if (part.isEmpty()) {
+        part = pkg.has(folderOf(wb.part) + QStringLiteral("styles.xml")) ? freePart(pkg, folderOf(wb.part) + "styles")
+                                                                         : folderOf(wb.part) + "styles.xml";
+        pkg.write(part, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                        "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+                        "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+                        "<borders count=\"1\"><border/></borders>"
+                        "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs>"
+                        "</styleSheet>");
+        addRelationship(pkg, wb, REL_STYLES, part);
+        addContentType(pkg, part, CT_STYLES);
+    }
+    const QByteArray xml = pkg.read(part);
+
+    // The formats of the existing cell styles, in order; -1 for one that is more than a format.
+    QList<int> formats;
+    {
+        QXmlStreamReader in(xml);
+        int depth = 0, xfsDepth = -1;
+        while (!in.atEnd()) {
+            const auto t = in.readNext();
+            if (t == QXmlStreamReader::StartElement) {
+                ++depth;
+                if (in.name() == QLatin1String("cellXfs") && xfsDepth < 0)
+                    xfsDepth = depth;
+                else if (xfsDepth >= 0 && depth == xfsDepth + 1 && in.name() == QLatin1String("xf")) {
+                    const auto a = in.attributes();
+                    bool plain = true;
+                    for (const char* k : {"fontId", "fillId", "borderId"})
+                        plain = plain && a.value(QLatin1String(k)).toInt() == 0;
+                    formats.append(plain ? a.value(QLatin1String("numFmtId")).toInt() : -1);
+                } else if (xfsDepth >= 0 && depth == xfsDepth + 2 && !formats.isEmpty()) {
+                    formats.last() = -1; // alignment or protection of its own
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (depth == xfsDepth)
+                    break;
+                --depth;
+            }
+        }
+        if (in.hasError() || xfsDepth < 0)
+            throw engineError(3274);
+    }
+
+    DateStyles styles;
+    QList<int> added;
+    auto styleFor = [&](int fmt) {
+        int i = formats.indexOf(fmt);
+        if (i < 0) {
+            i = int(formats.size() + added.size());
+            added.append(fmt);
+        }
+        return i;
+    };
+    styles.date = styleFor(FMT_DATE);
+    styles.dateTime = styleFor(FMT_DATETIME);
+    styles.time = styleFor(FMT_TIME);
+    if (!added.isEmpty()) {
+        const int count = int(formats.size() + added.size());
+        pkg.write(part, appendToElement(
+                            xml, QStringLiteral("cellXfs"),
+                            [&](QXmlStreamWriter& w, const QString& prefix) {
+                                for (int fmt : added) {
+                                    w.writeEmptyElement(qualified(prefix, "xf"));
+                                    w.writeAttribute(QStringLiteral("numFmtId"), QString::number(fmt));
+                                    w.writeAttribute(QStringLiteral("fontId"), QStringLiteral("0"));
+                                    w.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+                                    w.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+                                    w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+                                }
+                            },
+                            [&](QXmlStreamAttributes& attrs) {
+                                QXmlStreamAttributes edited;
+                                for (const auto& a : attrs)
+                                    if (a.qualifiedName() != QLatin1String("count"))
+                                        edited.append(a);
+                                edited.append(QStringLiteral("count"), QString::number(count));
+                                attrs = edited;
+                            }));
+    }
+    return styles;
+}
+
+} // namespace
+
+void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const QStringList& columnNames,
+                    const std::function<bool(QVariantList& row)>& nextRow)
+{
+    if (!isValidSheetName(sheetName))
+        throw engineError(3125, sheetName);
+    if (columnNames.size() > MAX_COLUMNS)
+        throw engineError(3190);
+
+    const QFileInfo file(workbookPath);
+    const bool fresh = !file.exists() || file.size() == 0;
+    Package pkg(workbookPath, fresh);
+    if (fresh)
+        writeEmptyWorkbook(pkg);
+    Workbook wb = pkg.workbook();
+    for (const auto& s : wb.sheets)
+        if (s.name.compare(sheetName, Qt::CaseInsensitive) == 0)
+            throw engineError(3010, sheetName);
+
+    const DateStyles styles = dateStyles(pkg, wb);
+
+    // The sheet goes to a file of its own first, so a long result never sits in memory.
+    QTemporaryFile sheetFile;
+    if (!sheetFile.open())
+        throw engineError(3051, sheetFile.fileName());
+    {
+        SheetWriter sheet(&sheetFile, styles);
+        QVariantList row;
+        for (const auto& name : columnNames)
+            row.append(name);
+        sheet.row(row);
+        for (;;) {
+            row.clear();
+            if (!nextRow(row))
+                break;
+            sheet.row(row);
+        }
+        sheet.finish();
+    }
+    if (!sheetFile.flush())
+        throw engineError(3051, sheetFile.fileName());
+
+    const QString part = freePart(pkg, folderOf(wb.part) + QStringLiteral("worksheets/sheet"));
+    pkg.writeFile(part, sheetFile.fileName());
+    addRelationship(pkg, wb, REL_WORKSHEET, part);
+    const QString relId = wb.rels.last().id;
+    addContentType(pkg, part, CT_WORKSHEET);
+
+    int sheetId = 0;
+    for (const auto& s : wb.sheets)
+        sheetId = std::max(sheetId, s.sheetId);
+    const QByteArray workbookXml = pkg.read(wb.part);
+    QString relPrefix = prefixOf(workbookXml, DOCREL_NS);
+    const bool declare = relPrefix.isNull() || relPrefix.isEmpty();
+    if (declare)
+        relPrefix = QStringLiteral("r");
+    pkg.write(wb.part,
+              appendToElement(workbookXml, QStringLiteral("sheets"), [&](QXmlStreamWriter& w, const QString& prefix) {
+                  w.writeEmptyElement(qualified(prefix, "sheet"));
+                  if (declare)
+                      w.writeAttribute(QStringLiteral("xmlns:r"), DOCREL_NS);
+                  w.writeAttribute(QStringLiteral("name"), sheetName);
+                  w.writeAttribute(QStringLiteral("sheetId"), QString::number(sheetId + 1));
+                  w.writeAttribute(relPrefix + QStringLiteral(":id"), relId);
+              }));
+    pkg.commit();
+}
+
+} // namespace dao

@@ -1,0 +1,341 @@
+// The engine against real data files: Jet SQL, DDL, errors, transactions, locking, password.
+#include "DaoFixture.h"
+
+#include "dao/Errors.h"
+#include "dao/JetFunctions.h"
+
+#include <QFile>
+#include <QLocale>
+
+using daotest::Test;
+
+namespace {
+
+void seedSessions(dao::Database& db)
+{
+    db.execute("INSERT INTO PROJECT (ProjectName, LastUsed) VALUES ('Alpha', #3/2/2003#)");
+    db.execute("INSERT INTO ACTIVITY (ActivityName) VALUES ('Design')");
+    db.execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (1, #1/1/2003#)");
+    db.execute("INSERT INTO RATES (RateCode, RateTableID, RateName, DefaultRate) VALUES ('A', 1, 'Day', True)");
+    const char* rows[] = {
+        "#3/1/2003#, '200309', 'Sat', '09:00', '12:30', '00:00', 3.5, 'wrote the plan', 1, 1, 1",
+        "#3/1/2003#, '200309', 'Sat', '13:00', '14:15', '00:00', 1.25, 'Review [draft]', 1, NULL, NULL",
+        "#3/31/2003#, '200314', 'Mon', '08:00', '09:00', '00:00', 1, '100% done', NULL, 1, 1",
+        "#4/1/2003#, '200314', 'Tue', '10:00', '11:45', '00:15', 1.5, 'call ALPHA', 1, 1, 1",
+    };
+    for (const char* r : rows)
+        db.execute(QStringLiteral("INSERT INTO SESSION (DayDate, WeekNo, WeekDay, StartTime, EndTime, Break, Hours, "
+                                  "Details, ProjectID, ActivityID, RateID) VALUES (%1)")
+                       .arg(QLatin1String(r)));
+}
+
+} // namespace
+
+TEST_F(Test, SchemaCarriesJetTypesIndexesAndLaterColumns)
+{
+    auto rs = db->openRecordset("SELECT * FROM PROJECT");
+    QStringList names;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        names << rs->fieldName(i);
+    EXPECT_EQ(names.join(','), "ProjectID,ProjectName,ProjectDesc,Created,LastUsed,ExpiresOn");
+    EXPECT_EQ(rs->fieldSize(1), 25);
+    EXPECT_EQ(rs->fieldType(0), dao::FieldType::Long);
+    EXPECT_EQ(rs->fieldType(5), dao::FieldType::Date);
+    // idxPK on ten tables: per table, so a second one on the same table is refused
+    EXPECT_EQ(errorOf([&] { db->execute("CREATE INDEX idxPK ON SESSION (DayDate)"); }), dao::ERR_INDEX_EXISTS);
+    db->execute("DROP INDEX idxDayDate ON SESSION");
+    db->execute("CREATE INDEX idxDayDate ON SESSION (DayDate)");
+    EXPECT_EQ(errorOf([&] { db->execute("CREATE TABLE PROJECT (X INTEGER)"); }), dao::ERR_TABLE_EXISTS);
+}
+
+TEST_F(Test, DatesCompareAndReadBackAsDates)
+{
+    seedSessions(*db);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE = #3/1/2003#").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE < #3/31/2003#").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE <= #3/31/2003#").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE DAYDATE > #3/31/2003#").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE SL.DAYDATE BETWEEN #3/1/2003# AND #3/31/2003# ").toInt(),
+              3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION SL WHERE Month(SL.DAYDATE) = 3 AND Year([DAYDATE]) = 2003").toInt(),
+              3);
+    // a month and year pair reads as the month's range, which the index answers
+    EXPECT_TRUE(dao::Database::sqliteText("SELECT * FROM SESSION WHERE Month([DAYDATE]) = 3 AND Year([DAYDATE]) = 2003")
+                    .contains("\"DAYDATE\" >= '2003-03-01' AND \"DAYDATE\" < '2003-04-01'"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Year(DayDate) = 2003 AND Month(DayDate) = 3").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(DayDate) = 2003 OR "
+                     "WeekDay = 'Tue'")
+                  .toInt(),
+              4);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM SESSION WHERE WeekDay = 'Tue' OR Month(DayDate) = 3 AND Year(DayDate) = 2003")
+            .toInt(),
+        4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(StartTime) = 2003").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), QDateTime(QDate(2003, 4, 1), QTime(0, 0)));
+    EXPECT_EQ(scalar("SELECT MIN(SL.DayDate) AS MinDate FROM SESSION SL").toDateTime().date(), QDate(2003, 3, 1));
+    db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #6/1/2003#)");
+    EXPECT_EQ(scalar("SELECT RT.TableNumber FROM RATE_TABLES RT WHERE STARTDATE = (SELECT MAX(STARTDATE) FROM "
+                     "RATE_TABLES )")
+                  .toInt(),
+              2);
+    db->execute("UPDATE RATE_TABLES SET ExpiryDate = #5/31/2003# WHERE TableNumber = 1");
+    EXPECT_EQ(scalar("SELECT ExpiryDate FROM RATE_TABLES WHERE TableNumber = 1").toDateTime().date(),
+              QDate(2003, 5, 31));
+    db->execute("UPDATE RATE_TABLES SET ExpiryDate = Null WHERE TableNumber = 1");
+    EXPECT_EQ(scalar("SELECT ExpiryDate FROM RATE_TABLES WHERE TableNumber = 1").typeId(), QMetaType::Nullptr);
+    EXPECT_EQ(errorOf([&] { db->execute("UPDATE SESSION SET DAYDATE = #13/45/2003#"); }), dao::ERR_SYNTAX_QUERY);
+}
+
+TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        const char* expr;
+        const char* expected;
+    } cases[] = {
+        {"Format$(7.5, 'Fixed')", "7.50"},
+        {"Format$(0.125, 'Fixed')", "0.13"},
+        {"Format(-1234.5, 'Fixed')", "-1234.50"},
+        {"Format$(Int(7.75), '00')", "07"},
+        {"Format$(CInt((7.75 - Int(7.75)) * 60), '00')", "45"},
+        {"CInt(2.5)", "2"},
+        {"CInt(3.5)", "4"},
+        {"Int(-2.5)", "-3"},
+        {"Format$(Int(1.5), '00') & ':' & Format$(CInt((1.5 - Int(1.5)) * 60), '00')", "01:30"},
+        {"Format(#3/1/2003#, 'Short Date')", "3/1/2003"},
+        {"Format(#3/1/2003 14:05:00#, 'hh:nn')", "14:05"},
+        {"DATEDIFF('d', #2/28/2003 23:59:00#, #3/1/2003 00:01:00#)", "1"},
+        {"DATEDIFF('m', #1/31/2003#, #2/1/2003#)", "1"},
+        {"'a' & 'b' & 1", "ab1"},
+        {"''", ""},
+        {"True", "-1"},
+        {"False", "0"},
+        {"iif(IsNull(NULL), 'none', 'some')", "none"},
+        {"\"double\"", "double"},
+        {"UCase('abc') & Len('abcd')", "ABC4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(QLatin1String(c.expr))).toString(),
+                  QLatin1String(c.expected))
+            << c.expr;
+    EXPECT_EQ(errorOf([&] { scalar("SELECT CInt(40000) FROM OPTIONS"); }), com::ERR_OVERFLOW);
+    EXPECT_EQ(scalar("SELECT DATEDIFF('d', NOW, NOW) FROM OPTIONS").toInt(), 0);
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Test, LikeHasJetsWildcardsWithoutRegardToCase)
+{
+    struct Case {
+        const char* value;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"call ALPHA", "*alpha*", true},
+        {"Alpha", "alph?", true},
+        {"Alpha", "alp?", false},
+        {"R2D2", "R#D#", true},
+        {"RXD2", "R#D#", false},
+        {"b", "[abc]", true},
+        {"d", "[a-c]", false},
+        {"d", "[!a-c]", true},
+        {"100%", "100%", true},
+        {"a*b", "a[*]b", true},
+        {"axb", "a[*]b", false},
+        {"Müller", "mü*", true},
+        {"", "*", true},
+        {"x", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dao::likeMatch(c.pattern, c.value), c.match) << c.value << " LIKE " << c.pattern;
+        // the same through SQLite, where ASCII patterns match on the stored bytes
+        EXPECT_EQ(scalar(QStringLiteral("SELECT '%1' LIKE '%2' FROM OPTIONS").arg(c.value, c.pattern)).toInt() != 0,
+                  c.match)
+            << c.value << " LIKE " << c.pattern << " in SQL";
+    }
+
+    seedSessions(*db);
+    EXPECT_EQ(rows("SELECT SL.DEtails FROM SESSION SL WHERE SL.DETAILS Like '*alpha*'"), QStringList{"call ALPHA"});
+    EXPECT_EQ(rows("SELECT Details FROM SESSION WHERE Details LIKE '*[[]draft]*'"), QStringList{"Review [draft]"});
+    EXPECT_EQ(errorOf([&] { rows("SELECT Details FROM SESSION WHERE Details LIKE '*[draft*'"); }),
+              dao::ERR_INVALID_PATTERN);
+}
+
+TEST_F(Test, JoinsAliasesAndTheDayQuery)
+{
+    seedSessions(*db);
+    const QString day =
+        "SELECT SL.STARTTIME,SL.ENDTIME,SL.BREAK,Format$(SL.HOURS, 'Fixed') AS Hrs,"
+        "Format$(Int(SL.HOURS), '00') & ':' & Format$(CInt((SL.HOURS - Int(SL.HOURS)) * 60), '00') AS Duration,"
+        "iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS RateBand,PR.ProjectName, "
+        "AC.ActivityName,SL.DETAILS, SL.SESSIONID, SL.LOCKINGID "
+        "FROM (((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "
+        "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
+        "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID WHERE SL.DAYDATE = #3/1/2003# "
+        "ORDER BY SL.DAYDATE, SL.STARTTIME";
+    EXPECT_EQ(rows(day), (QStringList{"09:00|12:30|00:00|3.50|03:30|A.1|Alpha|Design|wrote the plan|1|<null>",
+                                      "13:00|14:15|00:00|1.25|01:15||Alpha|<null>|Review [draft]|2|<null>"}));
+    auto rs = db->openRecordset("SELECT SL.*, PR.ProjectName AS [_Project ], RA.RateCode AS [Rate Code] FROM SESSION "
+                                "AS SL, PROJECT PR, RATES AS RA WHERE SL.ProjectID = PR.ProjectID AND SL.RateID = "
+                                "RA.RateID ORDER BY SL.DAYDATE DESC;");
+    EXPECT_EQ(rs->fieldName(rs->fieldIndex(QString("_project "))), "_Project ");
+    EXPECT_EQ(rs->value(rs->fieldIndex(QString("Rate Code"))).toString(), "A");
+    EXPECT_EQ(rs->value(rs->fieldIndex(QString("SL.DayDate"))).toDateTime().date(), QDate(2003, 4, 1));
+    EXPECT_FALSE(rs->isUpdatable());
+    EXPECT_EQ(rows("SELECT TOP 1 SessionID FROM SESSION ORDER BY SessionID DESC"), QStringList{"4"});
+    EXPECT_EQ(rows("SELECT DAYDATE, SUM(HOURS) AS TOTHRS FROM SESSION WHERE Month(DAYDATE) = 3 GROUP BY DAYDATE"),
+              (QStringList{"2003-03-01|4.75", "2003-03-31|1"}));
+}
+
+TEST_F(Test, TextComparesWithoutRegardToCaseAndUniqueIndexesToo)
+{
+    db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('Alpha')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE PROJECTNAME = 'ALPHA'").toInt(), 1);
+    EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('ALPHA')"); }),
+              dao::ERR_DUPLICATE_KEY);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 1);
+    // IGNORE NULL: Nulls may repeat in a unique index
+    db->execute("INSERT INTO ACTIVITY (ActivityDesc) VALUES ('one')");
+    db->execute("INSERT INTO ACTIVITY (ActivityDesc) VALUES ('two')");
+}
+
+TEST_F(Test, ConstraintsFailWithJetsNumbers)
+{
+    EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('" + QString(26, 'x') + "')"); }),
+              dao::ERR_FIELD_TOO_SMALL);
+    EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO PROJECT (ProjectDesc) VALUES ('no name')"); }),
+              dao::ERR_REQUIRED_NULL);
+    // the foreign key the rebuild added is enforced
+    db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (1, #1/1/2003#)");
+    db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('A', 1, False)");
+    try {
+        db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1");
+        ADD_FAILURE() << "a rate table with rates was deleted";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), dao::ERR_RELATED_RECORDS);
+        EXPECT_TRUE(e.description().contains("table 'RATES'")) << e.description().toStdString();
+    }
+    EXPECT_EQ(
+        errorOf([&] { db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('B', 9, 0)"); }),
+        dao::ERR_RELATED_REQUIRED);
+    db->execute("DELETE * FROM RATES WHERE RATETABLEID = 1");
+    db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1");
+    EXPECT_EQ(db->recordsAffected(), 1);
+    // YESNO is False by default
+    db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #1/1/2004#)");
+    db->execute("INSERT INTO RATES (RateCode, RateTableID) VALUES ('C', 2)");
+    EXPECT_EQ(scalar("SELECT DefaultRate FROM RATES").toBool(), false);
+    db->execute("UPDATE RATES SET DEFAULTRATE = True WHERE RATECODE = 'C'");
+    EXPECT_EQ(scalar("SELECT DefaultRate FROM RATES WHERE DEFAULTRATE = True").toBool(), true);
+
+    EXPECT_EQ(errorOf([&] { db->execute("SELEC * FROM PROJECT"); }), dao::ERR_INVALID_STATEMENT);
+    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM NOSUCH"); }), dao::ERR_TABLE_NOT_FOUND);
+    EXPECT_EQ(errorOf([&] { db->execute("SELECT * FROM PROJECT"); }), dao::ERR_SELECT_EXECUTE);
+    EXPECT_EQ(errorOf([&] { db->execute("UPDATE PROJECT SET ProjectName = 'x' WHERE"); }), dao::ERR_SYNTAX_UPDATE);
+}
+
+TEST_F(Test, ForeignKeyRebuildIsPartOfTheCallersTransaction)
+{
+    db->execute("CREATE TABLE PARENT (ParentID COUNTER, Name VARCHAR(10));");
+    db->execute("CREATE TABLE CHILD (ChildID COUNTER, ParentID INTEGER);");
+    db->execute("CREATE INDEX idxPK ON CHILD (ChildID) WITH PRIMARY;");
+    db->execute("INSERT INTO PARENT (Name) VALUES ('p')");
+    db->execute("INSERT INTO CHILD (ParentID) VALUES (1)");
+    db->beginTrans();
+    db->execute("ALTER TABLE CHILD ADD CONSTRAINT Rel FOREIGN KEY (ParentID) REFERENCES PARENT (ParentID);");
+    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM PARENT"); }), dao::ERR_RELATED_RECORDS);
+    db->rollback();
+    db->execute("DELETE FROM PARENT"); // the relationship went with the rollback
+    db->execute("INSERT INTO CHILD (ParentID) VALUES (7)");
+    // rows that break the new relationship refuse it and leave the table whole
+    EXPECT_EQ(errorOf([&] {
+                  db->execute(
+                      "ALTER TABLE CHILD ADD CONSTRAINT Rel FOREIGN KEY (ParentID) REFERENCES PARENT (ParentID)");
+              }),
+              dao::ERR_INTEGRITY);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CHILD").toInt(), 2);
+    EXPECT_EQ(errorOf([&] { db->execute("CREATE INDEX idxPK ON CHILD (ParentID)"); }), dao::ERR_INDEX_EXISTS);
+}
+
+TEST_F(Test, NestedTransactionsAreSavepointsAndCommitIsDurable)
+{
+    db->beginTrans();
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('outer')");
+    db->beginTrans();
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('inner')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 2); // reads see the transaction's own rows
+    db->rollback();
+    EXPECT_EQ(db->transactionLevel(), 1);
+    db->commitTrans();
+    EXPECT_EQ(errorOf([&] { db->commitTrans(); }), dao::ERR_NO_TRANSACTION);
+    db->beginTrans();
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('never')");
+    db.reset(); // closing drops an open transaction
+    db = dao::Database::open(path);
+    EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"outer"});
+}
+
+TEST_F(Test, FileIsHeldExclusivelyUntilTheLastReferenceGoes)
+{
+    auto rs = db->openRecordset("SELECT * FROM OPTIONS");
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_FILE_IN_USE);
+    db.reset();
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_FILE_IN_USE); // the recordset holds it
+    rs.reset();
+    db = dao::Database::open(path);
+    EXPECT_TRUE(db->isOpen());
+    // an explicit close frees it at once and recordsets fail from then on
+    rs = db->openRecordset("SELECT * FROM OPTIONS");
+    db->close();
+    EXPECT_EQ(errorOf([&] { rs->isEOF(); }), dao::ERR_OBJECT_INVALID);
+    auto other = dao::Database::open(path);
+    EXPECT_TRUE(other->isOpen());
+}
+
+TEST_F(Test, PasswordVerifierAndForeignFiles)
+{
+    db->setPassword("s3cret;x");
+    db.reset();
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path, true, false, "MS Access;PWD=wrong"); }),
+              dao::ERR_NOT_VALID_PASSWORD);
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_NOT_VALID_PASSWORD);
+    db = dao::Database::open(path, true, false, "MS Access;UID=1;PWD=s3cret;x");
+    QFile raw(path);
+    db->setPassword(QString());
+    db.reset();
+    db = dao::Database::open(path, true, false, "MS Access;PWD=anything"); // no verifier: any password
+    db.reset();
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.readAll().contains("s3cret"));
+    raw.close();
+
+    const QString access = env.path("old.mdb");
+    QFile f(access);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\0'));
+    f.close();
+    try {
+        dao::Database::open(access);
+        ADD_FAILURE() << "an Access file opened";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), dao::ERR_UNRECOGNIZED_FORMAT);
+        EXPECT_TRUE(e.description().contains("Microsoft Access")) << e.description().toStdString();
+    }
+    EXPECT_EQ(errorOf([&] { dao::Database::open(env.path("missing.dat")); }), dao::ERR_FILE_NOT_FOUND);
+}
+
+TEST_F(Test, RepairAndCompactionKeepRowsAndPassword)
+{
+    db->setPassword("pw");
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('kept')");
+    db.reset();
+    dao::repairDatabase(path); // repair needs no password, as the engine's does not
+    const QString copy = env.path("copy.dat");
+    EXPECT_EQ(errorOf([&] { dao::compactDatabase(path, copy, "MS Access;PWD=no"); }), dao::ERR_NOT_VALID_PASSWORD);
+    dao::compactDatabase(path, copy, "MS Access;PWD=pw");
+    EXPECT_EQ(errorOf([&] { dao::compactDatabase(path, copy, "MS Access;PWD=pw"); }), dao::ERR_DATABASE_EXISTS);
+    EXPECT_EQ(errorOf([&] { dao::Database::open(copy); }), dao::ERR_NOT_VALID_PASSWORD);
+    db = dao::Database::open(copy, true, false, "MS Access;PWD=pw");
+    EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"kept"});
+    EXPECT_EQ(errorOf([&] { db->execute("CREATE INDEX idxPK ON REMINDERS (Reminder)"); }), dao::ERR_INDEX_EXISTS);
+}

@@ -1,0 +1,221 @@
+// Recordsets over real data files: moves, counts, bookmarks, search, editing, streaming.
+#include "DaoFixture.h"
+
+#include "dao/Errors.h"
+
+using dao::LockEdit;
+using dao::RecordsetType;
+using daotest::Test;
+
+namespace {
+
+void seedProjects(dao::Database& db, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        db.execute(QStringLiteral("INSERT INTO PROJECT (ProjectName, LastUsed) VALUES ('P%1', #3/%1/2003#)").arg(i));
+}
+
+} // namespace
+
+TEST_F(Test, EmptyResultIsAtBothEnds)
+{
+    auto rs = db->openRecordset("SELECT * FROM PROJECT");
+    EXPECT_TRUE(rs->isEOF());
+    EXPECT_TRUE(rs->isBOF());
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), dao::ERR_NO_CURRENT_RECORD);
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), dao::ERR_NO_CURRENT_RECORD);
+    EXPECT_EQ(errorOf([&] { rs->moveLast(); }), dao::ERR_NO_CURRENT_RECORD);
+}
+
+TEST_F(Test, CountsMovesAndBookmarks)
+{
+    seedProjects(*db, 3);
+    auto rs = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectName");
+    EXPECT_EQ(rs->recordCount(), 1); // rows visited so far, as the engine counts them
+    rs->moveLast();
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->value(0).toString(), "P3");
+    rs->movePrevious();
+    const QByteArray mark = rs->bookmark();
+    rs->movePrevious();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->isBOF());
+    EXPECT_FALSE(rs->isEOF());
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).toString(), "P1");
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->value(0).toString(), "P2");
+    EXPECT_EQ(errorOf([&] { rs->setBookmark(QByteArray("junk")); }), dao::ERR_NOT_A_BOOKMARK);
+
+    auto stream = db->openRecordset("SELECT ProjectName FROM PROJECT", RecordsetType::Dynaset);
+    int n = 0;
+    for (; !stream->isEOF(); stream->moveNext())
+        ++n;
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(stream->recordCount(), 3);
+    stream->movePrevious(); // gathers the keys after a forward read
+    EXPECT_EQ(stream->value(0).toString(), "P3");
+}
+
+TEST_F(Test, FindFirstUsesJetCriteria)
+{
+    seedProjects(*db, 3);
+    auto rs = db->openRecordset("SELECT * FROM PROJECT");
+    rs->findFirst("PROJECTNAME = 'p2'");
+    EXPECT_FALSE(rs->noMatch());
+    EXPECT_EQ(rs->value(rs->fieldIndex(QString("ProjectID"))).toInt(), 2);
+    rs->findFirst("LastUsed > #3/2/2003# AND ProjectName LIKE 'P*'");
+    EXPECT_EQ(rs->value(1).toString(), "P3");
+    rs->findFirst("ProjectID=9");
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_EQ(rs->value(1).toString(), "P3"); // no match leaves the position
+}
+
+TEST_F(Test, AddNewShowsTheCounterBeforeUpdate)
+{
+    seedProjects(*db, 2);
+    db->execute("DELETE FROM PROJECT WHERE ProjectID = 2");
+    auto rs = db->openRecordset("SELECT * FROM PROJECT WHERE ProjectID = -1", RecordsetType::Default);
+    ASSERT_TRUE(rs->isUpdatable());
+    rs->addNew();
+    const int id = rs->value(0).toInt();
+    EXPECT_EQ(id, 3); // counters are not reused
+    rs->setValue(1, "New");
+    rs->setValue(rs->fieldIndex(QString("Created")), QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(errorOf([&] { rs->setValue(0, 99); }), dao::ERR_FIELD_NOT_UPDATABLE);
+    EXPECT_EQ(errorOf([&] { rs->setValue(1, QString(30, 'x')); }), dao::ERR_FIELD_TOO_SMALL);
+    rs->update();
+    EXPECT_EQ(scalar("SELECT Created FROM PROJECT WHERE ProjectID = 3").toDateTime(),
+              QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(errorOf([&] { rs->update(); }), dao::ERR_UPDATE_WITHOUT_EDIT);
+
+    // a refused row keeps the edit open and the table unchanged
+    rs->addNew();
+    rs->setValue(1, "NEW");
+    EXPECT_EQ(errorOf([&] { rs->update(); }), dao::ERR_DUPLICATE_KEY);
+    rs->cancelUpdate();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 2);
+}
+
+TEST_F(Test, EditAndDeleteTheCurrentRow)
+{
+    seedProjects(*db, 3);
+    auto rs = db->openRecordset("SELECT ProjectName, ProjectDesc, ProjectID FROM PROJECT ORDER BY ProjectID",
+                                RecordsetType::Dynaset);
+    rs->moveNext();
+    rs->edit();
+    rs->setValue(1, "second");
+    rs->setValue(0, QVariant::fromValue(nullptr));
+    EXPECT_EQ(errorOf([&] { rs->update(); }), dao::ERR_REQUIRED_NULL);
+    rs->setValue(0, "P2b");
+    rs->update();
+    EXPECT_EQ(rs->value(1).toString(), "second");
+    EXPECT_EQ(rows("SELECT ProjectName, ProjectDesc FROM PROJECT WHERE ProjectID = 2"), QStringList{"P2b|second"});
+    rs->deleteCurrent();
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), dao::ERR_RECORD_DELETED);
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).toString(), "P3");
+    rs->movePrevious();
+    EXPECT_EQ(rs->value(0).toString(), "P1"); // the deleted row is skipped
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 2);
+
+    auto readOnly = db->openRecordset("SELECT * FROM PROJECT", RecordsetType::Dynaset, LockEdit::ReadOnly);
+    EXPECT_EQ(errorOf([&] { readOnly->edit(); }), dao::ERR_READ_ONLY);
+    auto joined = db->openRecordset("SELECT P.ProjectName FROM PROJECT P, ACTIVITY A");
+    EXPECT_FALSE(joined->isUpdatable());
+}
+
+TEST_F(Test, ForwardOnlyStreamsAndRefusesBackwardMoves)
+{
+    seedProjects(*db, 3);
+    auto rs = db->openRecordset("SELECT ProjectName FROM PROJECT", RecordsetType::ForwardOnly, LockEdit::ReadOnly);
+    rs->moveFirst(); // already on the first row
+    rs->moveNext();
+    EXPECT_EQ(errorOf([&] { rs->movePrevious(); }), dao::ERR_NOT_SUPPORTED);
+    EXPECT_EQ(errorOf([&] { rs->bookmark(); }), dao::ERR_NOT_SUPPORTED);
+    rs->moveNext();
+    rs->moveNext();
+    EXPECT_TRUE(rs->isEOF());
+    EXPECT_EQ(rs->recordCount(), 3);
+}
+
+TEST_F(Test, StreamingDynasetSeesWritesAndLetsTransactionsEnd)
+{
+    seedProjects(*db, 3);
+    auto rs = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::Dynaset);
+    db->beginTrans();
+    db->execute("UPDATE PROJECT SET ProjectName = 'changed' WHERE ProjectID = 3");
+    db->commitTrans();
+    rs->moveNext();
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).toString(), "changed");
+    db->beginTrans();
+    db->execute("DELETE FROM PROJECT WHERE ProjectID = 1");
+    db->rollback();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 3);
+    rs->close();
+    EXPECT_EQ(errorOf([&] { rs->moveNext(); }), dao::ERR_OBJECT_INVALID);
+    EXPECT_EQ(rs->sql(), "SELECT ProjectName FROM PROJECT ORDER BY ProjectID");
+}
+
+TEST_F(Test, FieldSizesAndTypes)
+{
+    db->execute("CREATE TABLE NOTES (NoteID COUNTER, Body MEMO, Flag YESNO, Small SMALLINT, Amount REAL)");
+    db->execute("INSERT INTO NOTES (Body, Small, Amount) VALUES ('twelve chars', 7, 1.25)");
+    auto rs = db->openRecordset("SELECT * FROM NOTES");
+    EXPECT_EQ(rs->fieldType(1), dao::FieldType::Memo);
+    EXPECT_EQ(rs->valueSize(1), 12);
+    EXPECT_EQ(rs->value(2).typeId(), QMetaType::Bool);
+    EXPECT_EQ(rs->fieldSize(3), 2);
+    EXPECT_EQ(rs->value(3).typeId(), QMetaType::Short);
+    EXPECT_EQ(rs->value(4).typeId(), QMetaType::Float);
+    EXPECT_EQ(errorOf([&] { rs->fieldIndex(QString("Nope")); }), dao::ERR_FIELD_NOT_FOUND);
+    EXPECT_EQ(rs->fieldIndex(QString("body")), 1);
+}
+
+TEST_F(Test, PendingReadsSurviveSchemaChangesAndTheirRollback)
+{
+    seedProjects(*db, 3);
+    auto dynaset = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::Dynaset);
+    auto forward = db->openRecordset("SELECT ProjectName FROM PROJECT ORDER BY ProjectID", RecordsetType::ForwardOnly,
+                                     LockEdit::ReadOnly);
+    forward->moveNext();
+    db->beginTrans();
+    db->execute("DROP TABLE REMINDERS"); // SQLite drops nothing under a pending read
+    db->execute("ALTER TABLE PROJECT ADD COLUMN Extra VARCHAR(5)");
+    db->rollback();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 0);
+    dynaset->moveNext();
+    EXPECT_EQ(dynaset->value(0).toString(), "P2");
+    forward->moveNext();
+    EXPECT_EQ(forward->value(0).toString(), "P3");
+    forward->moveNext();
+    EXPECT_TRUE(forward->isEOF());
+    EXPECT_EQ(forward->recordCount(), 3);
+    EXPECT_EQ(errorOf([&] { forward->movePrevious(); }), dao::ERR_NOT_SUPPORTED);
+}
+
+TEST_F(Test, KeptStatementsFollowSchemaChanges)
+{
+    seedProjects(*db, 1);
+    const QString all = "SELECT * FROM PROJECT";
+    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 6);
+    db->execute("ALTER TABLE PROJECT ADD COLUMN Extra VARCHAR(5)");
+    auto rs = db->openRecordset(all);
+    EXPECT_EQ(rs->fieldCount(), 7);
+    EXPECT_EQ(rs->fieldName(6), "Extra");
+    rs.reset();
+    db->beginTrans();
+    db->execute("ALTER TABLE PROJECT DROP COLUMN Extra");
+    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 6);
+    db->rollback();
+    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 7);
+    // two recordsets of one text each have their own statement
+    auto a = db->openRecordset(all);
+    auto b = db->openRecordset(all);
+    b->moveNext();
+    EXPECT_FALSE(a->isEOF());
+    EXPECT_TRUE(b->isEOF());
+}
