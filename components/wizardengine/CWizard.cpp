@@ -246,8 +246,7 @@ template <class F> auto CWizard::member(const char* procedure, F&& fn) -> declty
     try {
         return fn();
     } catch (...) {
-        qvcommon::report(0, ModuleName, QString::fromLatin1(procedure));
-        throw;
+        qvcommon::reraise(ModuleName, QString::fromLatin1(procedure));
     }
 }
 
@@ -532,8 +531,7 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
             form_->lblPageTitle->setText(oldTitle);
             form_->lblPageDescription->setText(oldDescription);
         }
-        qvcommon::report(0, ModuleName, QStringLiteral("InitStep"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("InitStep"));
     }
 }
 
@@ -571,8 +569,7 @@ int16_t CWizard::ResolvePageIndexByParam(const QVariant& v)
         }
         return FindPageByKey(v);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("ResolvePageIndexByParam"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("ResolvePageIndexByParam"));
     }
 }
 
@@ -596,8 +593,7 @@ void CWizard::SetStaticRES()
             b->setMousePointer(vb::vbCustom);
         }
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("SetStaticRES"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("SetStaticRES"));
     }
 }
 
@@ -631,8 +627,7 @@ void CWizard::NotifyPageChange()
         if (f->picPage->isVisible())
             f->picPage->setFocus(Qt::OtherFocusReason);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("NotifyPageChange"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("NotifyPageChange"));
     }
 }
 
@@ -644,8 +639,7 @@ void CWizard::OnLastStep()
         f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1004)));
         setDefaultButton(f->cmdTerminate);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("OnLastStep"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("OnLastStep"));
     }
 }
 
@@ -654,8 +648,7 @@ void CWizard::OnFirstStep()
     try {
         ensureForm()->cmdStepBack->setEnabled(false);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("OnFirstStep"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("OnFirstStep"));
     }
 }
 
@@ -746,8 +739,7 @@ void CWizard::CenterMeOnScreen()
         form_->move(area.left() + area.width() / 2 - form_->frameGeometry().width() / 2,
                     area.top() + area.height() / 2 - form_->frameGeometry().height() / 2);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("CenterMeOnScreen"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("CenterMeOnScreen"));
     }
 }
 
