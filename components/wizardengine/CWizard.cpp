@@ -66,35 +66,6 @@ QWidget* focusTarget(QWidget* page)
 
 } // namespace
 
-// ---- the command button stand-in
-
-void WizardButton::setBackColor(const QColor& color)
-{
-    if (!color.isValid())
-        return;
-    QPalette p = palette();
-    p.setColor(QPalette::Button, color);
-    setPalette(p);
-}
-
-void WizardButton::setMouseIcon(const QPixmap& picture)
-{
-    icon_ = picture;
-    if (mousePointer_ == vb::vbCustom)
-        setMousePointer(mousePointer_);
-}
-
-void WizardButton::setMousePointer(int pointer)
-{
-    mousePointer_ = pointer;
-    if (pointer == vb::vbDefault)
-        unsetCursor();
-    else if (pointer == vb::vbCustom)
-        setCursor(icon_.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(icon_));
-    else
-        setCursor(vb::cursorShape(pointer));
-}
-
 // ---- the window
 
 CWizardPageArea::CWizardPageArea(CWizard* owner, QWidget* parent) : QWidget(parent), owner_(owner)
@@ -164,7 +135,6 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(where);
         b->setFont(buttonFont);
-        b->setAutoDefault(false);
         return b;
     };
     cmdStepBack = button("cmdStepBack", twips(3645, 4500, 1185, 330));
