@@ -440,16 +440,23 @@ void CWizard::Step(int32_t Direction)
                     setButtonStates();
             } catch (...) {
             }
+            closeWhenAsked();
             throw;
         }
         stepping_ = false;
-        if (closePending_ && form_) {
-            closePending_ = false;
-            QTimer::singleShot(0, form_.data(), [f = form_] {
-                if (f)
-                    f->close();
-            });
-        }
+        closeWhenAsked();
+    });
+}
+
+// A close that arrived while the step ran happens now that it has ended.
+void CWizard::closeWhenAsked()
+{
+    if (!closePending_ || !form_)
+        return;
+    closePending_ = false;
+    QTimer::singleShot(0, form_.data(), [f = form_] {
+        if (f)
+            f->close();
     });
 }
 

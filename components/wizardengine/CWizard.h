@@ -110,6 +110,7 @@ private:
     CWizardForm* ensureForm();
     void load();
     void closeRun();
+    void closeWhenAsked();
     void unload();
 
     // Qt entry points of the window.

@@ -784,15 +784,22 @@ TEST_F(WizardTest, DroppingTheControllerGivesThePagesBack)
 
 TEST_F(WizardTest, CloseDuringAStepWaitsForTheStepsEnd)
 {
-    addPages(3);
-    run();
-    pages[1]->onShow = [this](const ComPtr<IQuorvaleWizard>&) { cancel()->click(); };
-    next()->click();
-    EXPECT_EQ(current(), 2) << "the step under way completes";
-    EXPECT_TRUE(qvtest::waitUntil([&] { return windows() == 0; }));
-    EXPECT_EQ(log.filter("OnCancel").size(), 1);
-    EXPECT_TRUE(main->isEnabled());
-    EXPECT_EQ(pages[1]->parentWidget(), nullptr);
+    for (const bool stepFails : {false, true}) {
+        SCOPED_TRACE(stepFails ? "the step fails" : "the step completes");
+        addPages(3);
+        run();
+        pages[1]->failShow = stepFails;
+        pages[1]->onShow = [this](const ComPtr<IQuorvaleWizard>&) { cancel()->click(); };
+        next()->click();
+        EXPECT_EQ(current(), stepFails ? 1 : 2);
+        EXPECT_TRUE(qvtest::waitUntil([&] { return windows() == 0; }));
+        EXPECT_EQ(log.filter("OnCancel").size(), 1);
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(pages[1]->parentWidget(), nullptr);
+        pages.clear();
+        controller->pages.clear();
+        controller->keys.clear();
+    }
 }
 
 TEST_F(WizardTest, FocusGoesToThePageAndBackToTheButtons)
