@@ -427,8 +427,9 @@ TEST_F(WizardTest, PagesRegisterUnderKeysAndParametersResolve)
         w->AddPage(pages[2], 2);
         w->AddPage(pages[2], 2); // number keys are not tested for duplicates
         w->AddPage(pages[2]);
-        w->AddPage(pages[2]);
+        w->AddPage(pages[2], QStringLiteral("2"));
         EXPECT_EQ(w->StepCount(), 5);
+        EXPECT_EQ(w->FindPageByKey(QStringLiteral("2")), 5);
         EXPECT_EQ(w->FindPageByKey(QStringLiteral("welcome")), -1);
         EXPECT_EQ(w->FindPageByKey(2.0), 2);
         EXPECT_EQ(w->PageKey(2), QVariant(2));
@@ -462,14 +463,11 @@ TEST_F(WizardTest, PagesRegisterUnderKeysAndParametersResolve)
         {-1, 1},
         {QStringLiteral(" 3 "), 3},
     };
-    int from = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step.toString().toStdString());
         wizard->StepTo(c.step);
         EXPECT_EQ(current(), c.expected);
-        from = c.expected;
     }
-    (void)from;
     EXPECT_EQ(errorOf([&] { wizard->StepTo(70000); }), com::ERR_OVERFLOW);
     EXPECT_TRUE(session->errors().procedures().contains("ResolvePageIndexByParam"));
 }
