@@ -1,12 +1,17 @@
-// The grid browser filling its list from a 100,000-row query and rewriting one record, beside
-// the raw SQLite loop that reads the same rows.
+// The grid browser filling its list from 100,000 sessions through wbnDAO and rewriting one
+// record, beside the raw SQLite loop that reads the same rows.
 #include "QuorvaleBrowser.h"
-#include "SqliteFixture.h"
+#include "SessionData.h"
 #include "TestSession.h"
 #include "com/Factory.h"
+#include "dao/Database.h"
 #include "ui/FlexGrid.h"
+#include "vb/Conversion.h"
+#include "vb/Variant.h"
+#include "wbnDatabase.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -15,51 +20,32 @@
 namespace {
 
 constexpr int rows = 100000;
-const char* const query = "SELECT DAY, PROJECT, ACTIVITY, HOURS, DETAILS FROM S ORDER BY ID";
+// The columns of the recorder's day list, over every session.
+const QString query =
+    QStringLiteral("SELECT DayDate, StartTime, EndTime, Hours, Details FROM SESSION ORDER BY SessionID");
 
 struct Data {
     QTemporaryDir dir;
-    QString path;
+    QString path, rawPath;
     com::ComPtr<IQuorvaleGlobalSession> session;
     com::ComPtr<IQuorvaleBrowser> browser;
 
     Data()
     {
         path = dir.filePath("QUORVALE.DAT");
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE S (ID INTEGER PRIMARY KEY, DAY TEXT, PROJECT TEXT, ACTIVITY TEXT, HOURS REAL,"
-                     " DETAILS TEXT); BEGIN",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO S VALUES (?, ?, ?, ?, ?, ?)", -1, &ins, nullptr);
-        for (int i = 1; i <= rows; ++i) {
-            const QByteArray day = QStringLiteral("2024-%1-%2").arg(1 + i % 12).arg(1 + i % 28).toUtf8();
-            const QByteArray project = QStringLiteral("Project %1").arg(i % 300).toUtf8();
-            const QByteArray activity = QStringLiteral("Activity %1").arg(i % 200).toUtf8();
-            const QByteArray details = QStringLiteral("Details of session %1").arg(i).toUtf8();
-            sqlite3_bind_int(ins, 1, i);
-            sqlite3_bind_text(ins, 2, day.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 3, project.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 4, activity.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 5, (i % 16) * 0.25);
-            sqlite3_bind_text(ins, 6, details.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-
+        bench::generateSessions(path, rows, 5);
+        // The baseline reads a copy: the component holds its file exclusively.
+        rawPath = dir.filePath("RAW.DAT");
+        QFile::copy(path, rawPath);
         session = com::make<qvtest::TestSession>();
-        session->setSysDB(fixture::openDatabase(path));
+        auto server = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
+        session->setSysDB(server->ConnectToDatabase(session->Errors(), path, QString(), QString()));
         browser = com::CreateObject<IQuorvaleBrowser>(QStringLiteral("qvBrowser.CServer"));
-        browser->CreateCol("DAY", 1200, "Day", 1, 0, "", 0, 1, true, false, 2);
-        browser->CreateCol("PROJECT", 2000, "Project", 1, 2, "", 0, 1, true, false, 2);
-        browser->CreateCol("ACTIVITY", 2000, "Activity", 1, 0, "", 0, 1, true, false, 2);
-        browser->CreateCol("HOURS", 900, "Hours", 3, 0, "", 0, 1, true, true, 2);
-        browser->CreateCol("DETAILS", 3000, "Details", 1, 0, "", 0, 1, true, false, 2);
+        browser->CreateCol("DayDate", 1200, "Day", 1, 0, "", 0, 1, true, false, 2);
+        browser->CreateCol("StartTime", 700, "Start", 1, 2, "", 0, 1, true, false, 2);
+        browser->CreateCol("EndTime", 700, "End", 1, 0, "", 0, 1, true, false, 2);
+        browser->CreateCol("Hours", 900, "Hours", 3, 0, "", 0, 1, true, true, 2);
+        browser->CreateCol("Details", 3000, "Details", 1, 0, "", 0, 1, true, false, 2);
         browser->SetGridFormat(session, true, true, false, false);
         QWidget* w = browser->FormHandle();
         w->resize(900, 600);
@@ -76,11 +62,13 @@ Data& data()
 
 void BM_RawSqliteRead100k(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(data().path.toUtf8().constData(), &db);
+    auto& d = data();
+    // The same statement as the engine runs it, on a connection of its own.
+    const QByteArray sql = dao::Database::sqliteText(query).toUtf8();
+    auto db = dao::Database::open(d.rawPath, false, true);
     for (auto _ : state) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, query, -1, &s, nullptr);
+        sqlite3_prepare_v2(db->handle(), sql.constData(), -1, &s, nullptr);
         std::vector<QString> texts;
         texts.reserve(size_t(rows) * 5);
         while (sqlite3_step(s) == SQLITE_ROW)
@@ -89,9 +77,32 @@ void BM_RawSqliteRead100k(benchmark::State& state)
         sqlite3_finalize(s);
         benchmark::DoNotOptimize(texts.data());
     }
-    sqlite3_close(db);
 }
 BENCHMARK(BM_RawSqliteRead100k)->Unit(benchmark::kMillisecond);
+
+// The same rows through wbnDAO, each value made the text the list shows, without a grid: what
+// the list adds is the difference to the fill below.
+void BM_DaoReadAsText100k(benchmark::State& state)
+{
+    auto& d = data();
+    for (auto _ : state) {
+        auto rs = d.session->sysDB()->CreateRecordset(query, 5);
+        std::vector<QString> texts;
+        texts.reserve(size_t(rows) * 5);
+        std::vector<com::ComPtr<IwbnField>> fields;
+        for (int c = 0; c < 5; ++c)
+            fields.push_back(rs->Fields()->Item(c));
+        while (!rs->isEOF()) {
+            for (const auto& f : fields) {
+                const QVariant v = f->Value();
+                texts.push_back(vb::isNull(v) ? QString() : vb::CStr(v));
+            }
+            rs->MoveNext();
+        }
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_DaoReadAsText100k)->Unit(benchmark::kMillisecond);
 
 void BM_BrowserRequery100k(benchmark::State& state)
 {
@@ -111,8 +122,8 @@ void BM_BrowserRefreshSelectedRow(benchmark::State& state)
     d.browser->Requery(d.session, query);
     d.browser->HighlightAddNewRow();
     for (auto _ : state) {
-        d.browser->RefreshSelectedRow(
-            "SELECT '' AS DAY, '' AS PROJECT, '' AS ACTIVITY, 0 AS HOURS, '' AS DETAILS FROM S WHERE ID = 1");
+        d.browser->RefreshSelectedRow("SELECT DayDate, StartTime, EndTime, Hours, Details FROM SESSION "
+                                      "WHERE SessionID = 1");
     }
 }
 BENCHMARK(BM_BrowserRefreshSelectedRow)->Unit(benchmark::kMicrosecond);

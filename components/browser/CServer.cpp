@@ -1,6 +1,7 @@
 // CServer: the grid browser's public class, the interface adapter over its list window.
 #include "CServer.h"
 
+#include "ComponentSession.h"
 #include "com/Component.h"
 #include "com/Events.h"
 #include "mBrowser.h"
@@ -98,7 +99,7 @@ int32_t CServer::RowCount()
 void CServer::Requery(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sSQL)
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
-    setSession(obj);
+    qvcommon::setSession(obj);
     reported(module_, prefix + "Requery", [&] { BrowserList()->Requery(sSQL); });
 }
 
@@ -120,7 +121,7 @@ void CServer::SetGridFormat(const com::ComPtr<IQuorvaleGlobalSession>& obj, bool
                             bool bWatermark, bool bHighlightWithFocus)
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
-    setSession(obj);
+    qvcommon::setSession(obj);
     reported(module_, prefix + "SetGridFormat",
              [&] { BrowserList()->SetGridFormat(inShowAddNewRow, bEllipsis, bWatermark, bHighlightWithFocus); });
 }

@@ -2,6 +2,7 @@
 // records filled from SQL, with totals, an add-new record and selection by whole records.
 #include "flxBrowserList.h"
 
+#include "ComponentSession.h"
 #include "QuorvaleSession.h"
 #include "mBrowser.h"
 #include "ui/FlexGrid.h"
@@ -11,8 +12,11 @@
 #include "vb/Variant.h"
 #include "wbnDatabase.h"
 
+#include <QDateTime>
 #include <QResizeEvent>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 Q_DECLARE_METATYPE(vb::Collection<QVariant>)
 
@@ -30,7 +34,7 @@ const QColor recordLine(0x80, 0x80, 0x80);
 // The session's colour setting as a colour; invalid when the session has none.
 QColor sessionColor(int32_t number)
 {
-    auto s = session();
+    auto s = qvcommon::session();
     if (!s)
         return {};
     const QVariant v = s->sysColor(number);
@@ -41,7 +45,7 @@ QColor sessionColor(int32_t number)
 
 com::ComPtr<IwbnDatabase> database()
 {
-    auto s = session();
+    auto s = qvcommon::session();
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET, moduleName);
     auto db = s->sysDB();
@@ -56,6 +60,44 @@ QString fieldText(const QVariant& v)
         return QString();
     return vb::CStr(v);
 }
+
+// The texts of one column's dates and numbers during a fill: a list repeats the same days and
+// durations many times, and each text is made once by the run time's rule.
+class ColumnTexts {
+public:
+    QString text(const QVariant& v)
+    {
+        uint64_t key = 0;
+        std::unordered_map<uint64_t, QString>* seen = nullptr;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            std::memcpy(&key, &d, sizeof key);
+            seen = v.typeId() == QMetaType::Float ? &singles_ : &numbers_;
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime t = v.toDateTime();
+            key = uint64_t(t.date().toJulianDay()) * 86400000u + uint64_t(t.time().msecsSinceStartOfDay()) +
+                  (uint64_t(t.timeSpec()) << 60);
+            seen = &dates_;
+            break;
+        }
+        default:
+            return fieldText(v);
+        }
+        if (auto it = seen->find(key); it != seen->end())
+            return it->second;
+        QString t = fieldText(v);
+        if (seen->size() < 4096)
+            seen->emplace(key, t);
+        return t;
+    }
+
+private:
+    std::unordered_map<uint64_t, QString> numbers_, singles_, dates_;
+};
 
 // Restores drawing and the busy flag on every path out of a procedure that changes the grid.
 class FillGuard {
@@ -96,24 +138,25 @@ flxBrowserList::flxBrowserList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     VS2_->setFocusRect(ui::FlexGrid::FocusRectNone);
 
     connect(VS2_, &ui::FlexGrid::afterSelChange, this, [this](int, int, int newRowSel, int) {
-        handled(moduleName, QStringLiteral("VS2_AfterSelChange"), [&] { VS2_AfterSelChange(newRowSel); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_AfterSelChange"), [&] { VS2_AfterSelChange(newRowSel); });
     });
     connect(VS2_, &ui::FlexGrid::beforeMouseDown, this, [this](int, int, float, float, bool& cancel) {
-        handled(moduleName, QStringLiteral("VS2_BeforeMouseDown"), [&] { VS2_BeforeMouseDown(cancel); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_BeforeMouseDown"), [&] { VS2_BeforeMouseDown(cancel); });
     });
     connect(VS2_, &ui::FlexGrid::beforeSelChange, this, [this](int, int, int newRowSel, int, bool& cancel) {
-        handled(moduleName, QStringLiteral("VS2_BeforeSelChange"), [&] { VS2_BeforeSelChange(newRowSel, cancel); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_BeforeSelChange"),
+                          [&] { VS2_BeforeSelChange(newRowSel, cancel); });
     });
     connect(VS2_, &ui::FlexGrid::dblClick, this,
-            [this] { handled(moduleName, QStringLiteral("VS2_DblClick"), [&] { VS2_DblClick(); }); });
+            [this] { qvcommon::guarded(moduleName, QStringLiteral("VS2_DblClick"), [&] { VS2_DblClick(); }); });
     connect(VS2_, &ui::FlexGrid::keyDown, this, [this](int& keyCode, int shift) {
-        handled(moduleName, QStringLiteral("VS2_KeyDown"), [&] { VS2_KeyDown(keyCode, shift); });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_KeyDown"), [&] { VS2_KeyDown(keyCode, shift); });
     });
     connect(VS2_, &ui::FlexGrid::mouseDown, this, [this](int, int, float, float) {
-        handled(moduleName, QStringLiteral("VS2_MouseDown"), [&] { mouseDown_ = true; });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_MouseDown"), [&] { mouseDown_ = true; });
     });
     connect(VS2_, &ui::FlexGrid::mouseUp, this, [this](int, int, float, float) {
-        handled(moduleName, QStringLiteral("VS2_MouseUp"), [&] { mouseDown_ = false; });
+        qvcommon::guarded(moduleName, QStringLiteral("VS2_MouseUp"), [&] { mouseDown_ = false; });
     });
 }
 
@@ -318,15 +361,23 @@ void flxBrowserList::fill(const QString& sSQL)
     };
     try {
         std::vector<int> counter(size_t(R) + 1);
+        std::vector<ColumnTexts> texts(static_cast<size_t>(cols));
+        // A field object reads the current row: taken once, read on every row.
+        std::vector<com::ComPtr<IwbnField>> items;
         while (!rs->isEOF()) {
             const int base = VS2_->rows();
             VS2_->setRows(base + R);
             std::fill(counter.begin(), counter.end(), 0);
-            auto fields = rs->Fields();
-            const int n = std::min(fields->Count(), cols);
+            if (items.empty()) {
+                auto fields = rs->Fields();
+                const int n = std::min(fields->Count(), cols);
+                for (int i = 0; i < n; ++i)
+                    items.push_back(fields->Item(i));
+            }
+            const int n = int(items.size());
             for (int i = 0; i < n; ++i) {
-                const QVariant value = fields->Item(i)->Value();
-                const QString text = fieldText(value);
+                const QVariant value = items[size_t(i)]->Value();
+                const QString text = texts[size_t(i)].text(value);
                 const ColumnInfo& ci = info[size_t(i)];
                 if (ci.total) {
                     if (i >= int(totals_.size()))

@@ -86,33 +86,61 @@ public:
         setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setAutoScroll(false);
-        viewport()->setMouseTracking(true);  // mouseMove is raised with no button held too
+        viewport()->setMouseTracking(true); // mouseMove is raised with no button held too
     }
     void setTopMargin(int px) { setViewportMargins(0, px, 0, 0); }
+    // The grid is going: nothing reaches it any more (focus leaves while children die).
+    void detach() { grid_ = nullptr; }
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { grid_->viewMousePress(this, e); }
-    void mouseMoveEvent(QMouseEvent* e) override { grid_->viewMouseMove(this, e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { grid_->viewMouseRelease(this, e); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { grid_->viewMouseDoubleClick(this, e); }
-    void keyPressEvent(QKeyEvent* e) override { grid_->viewKeyPress(e); }
-    void keyReleaseEvent(QKeyEvent* e) override { grid_->viewKeyRelease(e); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (grid_)
+            grid_->viewMousePress(this, e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (grid_)
+            grid_->viewMouseMove(this, e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (grid_)
+            grid_->viewMouseRelease(this, e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (grid_)
+            grid_->viewMouseDoubleClick(this, e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (grid_)
+            grid_->viewKeyPress(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (grid_)
+            grid_->viewKeyRelease(e);
+    }
     void focusInEvent(QFocusEvent* e) override
     {
         QAbstractScrollArea::focusInEvent(e);
         viewport()->update();
-        emit grid_->gotFocus();
+        if (grid_)
+            emit grid_->gotFocus();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QAbstractScrollArea::focusOutEvent(e);
         viewport()->update();
-        emit grid_->lostFocus();
+        if (grid_)
+            emit grid_->lostFocus();
     }
     void resizeEvent(QResizeEvent* e) override
     {
         QTableView::resizeEvent(e);
-        if (this == grid_->view_)
+        if (grid_ && this == grid_->view_)
             grid_->updateFixedGeometry();
     }
 
@@ -171,7 +199,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QFrame(parent)
     syncViews();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    view_->detach();
+    fixedView_->detach();
+}
 
 // ---------------------------------------------------------------- checks and refreshing
 
