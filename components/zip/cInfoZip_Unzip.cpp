@@ -346,7 +346,9 @@ void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveN
         }
         if (n == 0)
             break;
-        if (m_DCL.naflag || testing)
+        if (testing)
+            continue; // reading to the end is the test; nothing is kept
+        if (m_DCL.naflag)
             whole.append(buffer, n);
         else if (out.write(buffer, n) != n)
             break;
@@ -474,8 +476,11 @@ EUZOverWriteResponse cInfoZip_Unzip::raiseOverwritePrompt(const QString& file)
 
 QByteArray cInfoZip_Unzip::raisePasswordRequest(bool& refused)
 {
-    return passwordFromHost([this](QString& sPassword, bool& bCancel) { raise(&cInfoZip_UnzipEvents::PasswordRequest, sPassword, bCancel); },
-                            refused);
+    return passwordFromHost(
+        [this](QString& sPassword, bool& bCancel) {
+            raise(&cInfoZip_UnzipEvents::PasswordRequest, sPassword, bCancel);
+        },
+        refused);
 }
 
 } // namespace qvCodec
