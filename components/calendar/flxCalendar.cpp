@@ -78,10 +78,6 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
     setFont(fontOf(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(3840), vb::twipsToPixelsY(4890));
 
-    auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(vb::twipsToPixelsX(left), vb::twipsToPixelsY(top), vb::twipsToPixelsX(width),
-                       vb::twipsToPixelsY(height));
-    };
     auto monthButton = [&](const char* name, int left, bool leftArrow) {
         auto* b = new ui::CommandButtonX(this);
         b->setObjectName(QLatin1String(name));
@@ -90,7 +86,7 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
         b->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
         b->setMousePointer(vb::vbCustom);
         b->setFocusPolicy(Qt::NoFocus);
-        place(b, left, 0, 375, 285);
+        b->setGeometry(vb::twipsRect(left, 0, 375, 285));
         return b;
     };
     cmdPreviousMonth_ = monthButton("cmdPreviousMonth", 0, true);
@@ -101,12 +97,12 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
     cmdGoto_->setMousePointer(vb::vbCustom);
     cmdGoto_->setFocusPolicy(Qt::NoFocus);
     cmdGoto_->setAutoDefault(false);
-    place(cmdGoto_, 360, 0, 2085, 285);
+    cmdGoto_->setGeometry(vb::twipsRect(360, 0, 2085, 285));
     cmdNextMonth_ = monthButton("cmdNextMonth", 2430, false);
 
     VS_ = new ui::FlexGrid(this);
     VS_->setObjectName(QStringLiteral("VS"));
-    place(VS_, 0, 280, 2805, 3615);
+    VS_->setGeometry(vb::twipsRect(0, 280, 2805, 3615));
 
     mnuPop_ = new QMenu(this);
     mnuPop_->setObjectName(QStringLiteral("mnuPop"));
