@@ -4,6 +4,7 @@
 #include "mInfoZip.h"
 
 #include "com/ComError.h"
+#include "vb/Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ QString sourceOf(const char* member)
 // Cuts an archive name at its first zero, writes its folders with "\" and splits off the name.
 void SplitZipPath(const QString& text, QString& folder, QString& name)
 {
-    QString path = text.left(text.indexOf(QChar(0)) >= 0 ? text.indexOf(QChar(0)) : text.size());
+    QString path = vb::beforeNull(text);
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
     folder = cut >= 0 ? path.left(cut) : QString();
