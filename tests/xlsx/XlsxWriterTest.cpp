@@ -1,5 +1,6 @@
 // The spreadsheet driver: typed cells, sheets added to existing workbooks, refused names and files.
 #include "dao/XlsxWriter.h"
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/XlsxReader.h"
@@ -49,15 +50,7 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // A workbook as another spreadsheet program leaves it: prefixed names, shared strings, a
 // style sheet with a custom date format, links relative to the package root.

@@ -1,5 +1,6 @@
 // The INI profile rules on temporary files: names, blanks, quotes, comments, whole values, writes.
 #include "profile/ProfileStrings.h"
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 
@@ -25,15 +26,7 @@ protected:
     }
 };
 
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 TEST_F(Profile, ReadsByTheFileRules)
 {
