@@ -42,8 +42,8 @@ struct Stat {
 Stat statOf(const QString& archive, const QByteArray& name);
 bool aesSupported();
 
-QByteArray readFile(const QString& path);
-void writeFile(const QString& path, const QByteArray& data);
+using qvtest::readFile;
+using qvtest::writeFile;
 // Every file below a folder, relative, sorted.
 QStringList filesBelow(const QString& folder);
 

@@ -13,17 +13,8 @@ class Profile : public qvtest::Test {
 protected:
     QString file = env.path(QStringLiteral("test.ini"));
 
-    void writeFile(const QByteArray& bytes)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray fileBytes()
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    void writeFile(const QByteArray& bytes) { qvtest::writeFile(file, bytes); }
+    QByteArray fileBytes() { return qvtest::readFile(file); }
 };
 
 using qvtest::errorOf;
