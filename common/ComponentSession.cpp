@@ -1,0 +1,46 @@
+// One copy per deliverable: its own session variable, name and version.
+#include "ComponentSession.h"
+
+#include "com/Component.h"
+
+#if !defined(QV_COMPONENT_NAME) || !defined(QV_VERSION_MAJOR)
+#error "qvcommon is compiled into a deliverable that defines QV_COMPONENT_NAME and QV_VERSION_*"
+#endif
+
+namespace qvcommon {
+
+namespace {
+com::ComPtr<IQuorvaleGlobalSession>& sessionVariable()
+{
+    static com::ComPtr<IQuorvaleGlobalSession> s;
+    return s;
+}
+} // namespace
+
+com::ComPtr<IQuorvaleGlobalSession> session()
+{
+    return sessionVariable();
+}
+
+void setSession(const com::ComPtr<IQuorvaleGlobalSession>& obj)
+{
+    // The session outlives no library: the cleanup export lets go of it before Qt ends.
+    static const bool registered = [] {
+        com::atCleanup([] { sessionVariable() = nullptr; });
+        return true;
+    }();
+    (void)registered;
+    sessionVariable() = obj;
+}
+
+QString componentName()
+{
+    return com::componentName();
+}
+
+QString versionText()
+{
+    return com::versionText();
+}
+
+} // namespace qvcommon

@@ -1,0 +1,71 @@
+// The one way a component reports a failure: a frame through its session, then rethrow or end.
+#pragma once
+
+#include "com/ComError.h"
+
+#include "QuorvaleSession.h"
+
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace qvcommon {
+
+// Reports one frame of a failing call chain through the component's session, with the
+// component's name and version text. Raise type 1 (an outermost procedure) ends the chain
+// and returns; any other raise type throws `error` again for the caller's frame. A failure
+// of the report itself is swallowed: the original error is what travels on.
+void report(int32_t raiseType, const QString& module, const QString& procedure, const com::ComError& error,
+            QVariantList diagnostics = {});
+// The same for the exception in flight; call it inside a catch handler only. An exception
+// that is not a ComError travels on as the run time's matching error.
+void report(int32_t raiseType, const QString& module, const QString& procedure, QVariantList diagnostics = {});
+
+// Raise type 0 for the exception in flight, in an inner procedure's catch handler:
+//     catch (...) { qvcommon::reraise("CFilesFolders", "CopyFile"); }
+[[noreturn]] void reraise(const QString& module, const QString& procedure, QVariantList diagnostics = {});
+
+// reraise through a given session: the session's own members report through themselves.
+[[noreturn]] void reraiseThrough(IQuorvaleGlobalSession* through, const QString& module, const QString& procedure,
+                                 QVariantList diagnostics = {});
+
+// Runs a Qt entry point (slot, event override, timer, lambda): every failure is reported
+// with raise type 1 and nothing leaves into Qt. A value-returning body gives its
+// default-constructed value after a failure.
+template <class F>
+auto guarded(const QString& module, const QString& procedure, F&& fn) noexcept -> std::invoke_result_t<F&>
+{
+    using R = std::invoke_result_t<F&>;
+    try {
+        if constexpr (std::is_void_v<R>)
+            fn();
+        else
+            return fn();
+    } catch (...) {
+        try {
+            report(1, module, procedure);
+        } catch (...) {
+        }
+    }
+    if constexpr (!std::is_void_v<R>)
+        return R{};
+}
+
+// A slot for connect() that runs fn guarded:
+//     connect(button, &QPushButton::clicked, this, qvcommon::guardedSlot("frmMain", "cmdOK_Click", [this] {...}));
+template <class F> auto guardedSlot(QString module, QString procedure, F fn)
+{
+    return [module = std::move(module), procedure = std::move(procedure), fn = std::move(fn)](auto&&... args) mutable {
+        guarded(module, procedure, [&] {
+            // Like connect() itself, a body that takes fewer arguments than the signal gives gets none.
+            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                fn(std::forward<decltype(args)>(args)...);
+            else
+                fn();
+        });
+    };
+}
+
+} // namespace qvcommon
