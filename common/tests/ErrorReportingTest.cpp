@@ -1,9 +1,11 @@
 // The error-reporting helper: frames through the component's session, rethrow or end, the Qt guard.
 #include "ErrorReporting.h"
 #include "ComponentSession.h"
+#include "ReporterFixture.h"
 
 #include "MessageBoxes.h"
 #include "TestSession.h"
+#include "com/Factory.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -135,6 +137,23 @@ TEST_F(ErrorReporting, GuardedSlotKeepsTheEventLoopSafe)
     EXPECT_EQ(f.raiseType, 1);
     EXPECT_EQ(f.module, QStringLiteral("frmMain"));
     EXPECT_EQ(f.description, QStringLiteral("refused"));
+}
+
+TEST_F(ErrorReporting, EachDeliverableReportsThroughItsOwnSessionUnderItsOwnName)
+{
+    com::ComPtr<qvtest::TestSession> theirs(new qvtest::TestSession);
+    const auto reporter = com::CreateObject<fx::IReporter>(fx::CLSID_Reporter);
+    reporter->Keep(theirs);
+    EXPECT_THROW(reporter->Fail(), com::ComError);
+    EXPECT_TRUE(session->frames().isEmpty());
+    ASSERT_EQ(theirs->frames().size(), 1);
+    EXPECT_EQ(theirs->frames().first().component, QStringLiteral("fxReporter"));
+    EXPECT_EQ(theirs->frames().first().version, QStringLiteral("2.4.13"));
+
+    // The library's cleanup export lets its session go.
+    const uint32_t held = theirs->refCount();
+    com::cleanupLibraries();
+    EXPECT_EQ(theirs->refCount(), held - 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
+#include "dao/XlsxWriter.h"
 #include "dao/Recordset.h"
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
@@ -19,11 +20,6 @@
 #include <functional>
 
 namespace dao {
-
-// The spreadsheet writer (XlsxWriter.cpp), when the library carries it.
-__attribute__((weak)) void writeXlsxSheet(const QString& workbookPath, const QString& sheetName,
-                                          const QStringList& columnNames,
-                                          const std::function<bool(QVariantList& row)>& nextRow);
 
 namespace {
 
@@ -151,12 +147,22 @@ struct Database::Impl {
     int changes = 0;
     std::vector<int> schemaAtLevel; // the schema version when each open level began
     std::vector<Recordset*> live;
+    QHash<QString, Translated> translations;
+    std::vector<std::pair<QString, sqlite3_stmt*>> statements;
+
+    void dropStatements()
+    {
+        for (auto& entry : statements)
+            sqlite3_finalize(entry.second);
+        statements.clear();
+    }
 
     void closeNow()
     {
         // Statements first, so the file is free the moment this returns.
         for (Recordset* r : std::vector<Recordset*>(live))
             r->release();
+        dropStatements();
         if (db) {
             sqlite3_close_v2(db);
             db = nullptr;
@@ -260,6 +266,49 @@ void Database::parkRecordsets()
         r->park();
 }
 
+Translated Database::translation(const QString& jetSql)
+{
+    const auto it = d->translations.constFind(jetSql);
+    if (it != d->translations.constEnd())
+        return it.value();
+    Translated t = translate(jetSql);
+    if (d->translations.size() >= 256)
+        d->translations.clear();
+    d->translations.insert(jetSql, t);
+    return t;
+}
+
+sqlite3_stmt* Database::takeStatement(const QString& sql)
+{
+    for (auto it = d->statements.begin(); it != d->statements.end(); ++it)
+        if (it->first == sql) {
+            sqlite3_stmt* st = it->second;
+            d->statements.erase(it);
+            return st;
+        }
+    return nullptr;
+}
+
+void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
+{
+    if (!d->db) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (d->statements.size() >= 16) {
+        sqlite3_finalize(d->statements.front().second);
+        d->statements.erase(d->statements.begin());
+    }
+    d->statements.emplace_back(sql, statement);
+}
+
+void Database::dropStatements()
+{
+    d->dropStatements();
+}
+
 void Database::detach(Recordset* r)
 {
     d->live.erase(std::remove(d->live.begin(), d->live.end(), r), d->live.end());
@@ -296,10 +345,11 @@ void Database::execute(const QString& jetSql, bool failOnError)
 {
     Q_UNUSED(failOnError);
     sqlite3* h = handle();
-    const Translated t = translate(jetSql);
+    const Translated t = translation(jetSql);
     if (detail::isDdl(t.firstWord)) {
         // SQLite refuses to drop a table while a read is pending on the connection
         parkRecordsets();
+        dropStatements();
         detail::executeDdl(h, jetSql);
         d->changes = 0;
         return;
@@ -307,8 +357,6 @@ void Database::execute(const QString& jetSql, bool failOnError)
     if (t.firstWord == QLatin1String("SELECT")) {
         if (t.excelFile.isEmpty())
             throw jetError(ERR_SELECT_EXECUTE);
-        if (!&writeXlsxSheet)
-            throw jetError(ERR_NO_ISAM);
         detail::Statement s(h, t.sql, jetSql);
         QStringList columns;
         for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
@@ -390,8 +438,10 @@ void Database::rollback()
     if (d->level == 0)
         throw jetError(ERR_NO_TRANSACTION);
     // Rolling back a schema change aborts pending reads: hold them in memory first.
-    if (schemaVersion(handle()) != d->schemaAtLevel.back())
+    if (schemaVersion(handle()) != d->schemaAtLevel.back()) {
         parkRecordsets();
+        dropStatements();
+    }
     // ROLLBACK TO keeps open readers valid, where a plain ROLLBACK would abort them.
     detail::run(handle(), QStringLiteral("ROLLBACK TO qv_trans_%1").arg(d->level));
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
@@ -407,6 +457,7 @@ int Database::transactionLevel() const
 void Database::setPassword(const QString& password)
 {
     sqlite3* h = handle();
+    dropStatements();
     detail::run(h, QStringLiteral("CREATE TABLE IF NOT EXISTS qv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
     if (password.isEmpty()) {
         detail::Statement s(h, QStringLiteral("DELETE FROM qv_meta WHERE Name = ?"), QString());

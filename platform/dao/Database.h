@@ -18,10 +18,12 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dao {
 
 class Recordset;
+struct Translated;
 
 // The engine's recordset kinds (DAO's dbOpen... values).
 enum class RecordsetType { Default = 0, Table = 1, Dynaset = 2, Snapshot = 4, ForwardOnly = 8 };
@@ -83,6 +85,12 @@ private:
     void attach(Recordset* r);
     void detach(Recordset* r);
     void parkRecordsets();
+    // Translations and prepared statements of this run, kept for the next use of the same
+    // text; statements are dropped at every schema change.
+    Translated translation(const QString& jetSql);
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void keepStatement(const QString& sql, sqlite3_stmt* statement);
+    void dropStatements();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -533,14 +533,14 @@ void fnDate(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, storedDateText(vb::Date()));
 }
 
-template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <int Unit> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
         QDate date;
         QTime time;
         if (storedDateBytes(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), date, time)) {
             const int parts[] = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
-            sqlite3_result_int(ctx, parts[Part]);
+            sqlite3_result_int(ctx, parts[Unit]);
             return;
         }
     }
@@ -554,7 +554,7 @@ template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** a
         return;
     }
     int v = 0;
-    switch (Part) {
+    switch (Unit) {
     case 0:
         v = d->date().year();
         break;

@@ -327,6 +327,7 @@ struct Recordset::Impl {
     std::shared_ptr<Database> db;
     QString jetSql;
     QString table; // the base table when updatable
+    QString sqliteSql;
     bool forwardOnly = false;
     bool readOnly = false;
     bool open = true;
@@ -525,7 +526,7 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
             text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
     }
-    const Translated t = translate(text);
+    const Translated t = d->db->translation(text);
     if (t.firstWord != QLatin1String("SELECT") || !t.excelFile.isEmpty())
         throw jetError(ERR_NOT_SUPPORTED);
     QString sql = t.sql;
@@ -536,7 +537,11 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         d->offset = 1;
     }
     sqlite3* h = d->db->handle();
-    d->stmt = detail::Statement(h, sql, jetSql);
+    if (sqlite3_stmt* kept = d->db->takeStatement(sql))
+        d->stmt = detail::Statement(h, kept, jetSql);
+    else
+        d->stmt = detail::Statement(h, sql, jetSql);
+    d->sqliteSql = sql;
     sqlite3_stmt* s = d->stmt.get();
     const int n = sqlite3_column_count(s);
     for (int i = d->offset; i < n; ++i) {
@@ -579,6 +584,8 @@ void Recordset::park()
 
 void Recordset::release()
 {
+    if (d->stmt && d->open && d->db && d->db->isOpen())
+        d->db->keepStatement(d->sqliteSql, d->stmt.detach());
     d->stmt.finalize();
     if (d->open && d->db) {
         d->open = false;

@@ -300,14 +300,14 @@ QString excelDatabase(const QString& connect)
 // after the match and the range text, or 0 when the tokens at `i` are no such pair.
 size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
 {
-    struct Part {
+    struct Half {
         bool month = false;
         QString column; // as written, for the comparison of both halves
         QString sql;
         int value = 0;
         size_t end = 0;
     };
-    auto part = [&](size_t at, Part& p) {
+    auto half = [&](size_t at, Half& p) {
         at = nextSolid(t, at);
         if (at >= t.size() || !(t[at].is("MONTH") || t[at].is("YEAR")))
             return false;
@@ -338,11 +338,11 @@ size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
         p.end = k + 1;
         return true;
     };
-    Part a, b;
-    if (!part(i, a))
+    Half a, b;
+    if (!half(i, a))
         return 0;
     const size_t andAt = nextSolid(t, a.end);
-    if (andAt >= t.size() || !t[andAt].is("AND") || !part(andAt + 1, b))
+    if (andAt >= t.size() || !t[andAt].is("AND") || !half(andAt + 1, b))
         return 0;
     if (a.month == b.month || a.column != b.column)
         return 0;
@@ -389,9 +389,19 @@ Translated translate(const QString& jetSql, bool expressionOnly)
 
     QString limit;
     bool plain = r.firstWord == QLatin1String("SELECT");
+    std::vector<bool> drop(t.size(), false);
+    // Jet's "DELETE * FROM T" and "DELETE T.* FROM T": SQLite names no columns there
+    if (r.firstWord == QLatin1String("DELETE")) {
+        size_t k = nextSolid(t, first + 1);
+        const size_t from = k;
+        while (k < t.size() && !t[k].is("FROM"))
+            ++k;
+        if (k < t.size() && k > from)
+            for (size_t d = from; d < k; ++d)
+                drop[d] = true;
+    }
     int depth = 0;
     size_t fromAt = 0;
-    std::vector<bool> drop(t.size(), false);
     for (size_t i = 0; i < t.size(); ++i) {
         const Token& tok = t[i];
         if (tok.isSymbol("(")) {

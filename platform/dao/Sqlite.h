@@ -22,6 +22,8 @@ public:
         if (rc != SQLITE_OK)
             throw sqliteError(db, rc, jetSql);
     }
+    // Takes over a statement prepared before (kept by the database for reuse).
+    Statement(sqlite3* db, sqlite3_stmt* prepared, const QString& jetSql) : db_(db), s_(prepared), jetSql_(jetSql) {}
     Statement(Statement&& o) noexcept : db_(o.db_), s_(std::exchange(o.s_, nullptr)), jetSql_(std::move(o.jetSql_)) {}
     Statement& operator=(Statement&& o) noexcept
     {
@@ -38,6 +40,7 @@ public:
             sqlite3_finalize(std::exchange(s_, nullptr));
     }
     sqlite3_stmt* get() const { return s_; }
+    sqlite3_stmt* detach() { return std::exchange(s_, nullptr); }
     explicit operator bool() const { return s_ != nullptr; }
 
     // Steps once: true on a row, false when done; engine errors are thrown.

@@ -218,7 +218,7 @@ TEST_F(Test, ConstraintsFailWithJetsNumbers)
     EXPECT_EQ(
         errorOf([&] { db->execute("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('B', 9, 0)"); }),
         dao::ERR_RELATED_REQUIRED);
-    db->execute("DELETE FROM RATES WHERE RATETABLEID = 1");
+    db->execute("DELETE * FROM RATES WHERE RATETABLEID = 1");
     db->execute("DELETE FROM RATE_TABLES WHERE RATETABLEID = 1");
     EXPECT_EQ(db->recordsAffected(), 1);
     // YESNO is False by default

@@ -196,3 +196,26 @@ TEST_F(Test, PendingReadsSurviveSchemaChangesAndTheirRollback)
     EXPECT_EQ(forward->recordCount(), 3);
     EXPECT_EQ(errorOf([&] { forward->movePrevious(); }), dao::ERR_NOT_SUPPORTED);
 }
+
+TEST_F(Test, KeptStatementsFollowSchemaChanges)
+{
+    seedProjects(*db, 1);
+    const QString all = "SELECT * FROM PROJECT";
+    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 6);
+    db->execute("ALTER TABLE PROJECT ADD COLUMN Extra VARCHAR(5)");
+    auto rs = db->openRecordset(all);
+    EXPECT_EQ(rs->fieldCount(), 7);
+    EXPECT_EQ(rs->fieldName(6), "Extra");
+    rs.reset();
+    db->beginTrans();
+    db->execute("ALTER TABLE PROJECT DROP COLUMN Extra");
+    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 6);
+    db->rollback();
+    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 7);
+    // two recordsets of one text each have their own statement
+    auto a = db->openRecordset(all);
+    auto b = db->openRecordset(all);
+    b->moveNext();
+    EXPECT_FALSE(a->isEOF());
+    EXPECT_TRUE(b->isEOF());
+}

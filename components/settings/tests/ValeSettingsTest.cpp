@@ -1,0 +1,98 @@
+// Data-file settings: rows of OPTIONS in a real data file built by the settings manager's own patch.
+#include "qvSettings.h"
+
+#include "TestEnv.h"
+#include "TestSession.h"
+#include "com/ComError.h"
+#include "com/Factory.h"
+#include "dao/Database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ValeSettings : public qvtest::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = env.dataFolder() + QStringLiteral("/QUORVALE.DAT");
+        dao::Database::create(path);
+        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
+        session->setSysDB(db);
+    }
+    void TearDown() override { session->setSysDB(nullptr); }
+
+    void applyPatch()
+    {
+        auto patch = mgr.as<IQuorvaleSchemaGenerator>()->SchemaPatches(session)->Item(1);
+        for (int32_t s = 1; s <= patch->Count(); ++s)
+            db->UpdateSchema(patch->Item(s));
+    }
+    int rows()
+    {
+        return db->CreateRecordset(QStringLiteral("SELECT COUNT(*) FROM OPTIONS"), 5)
+            ->Fields()
+            ->Item(0)
+            ->Value()
+            .toInt();
+    }
+
+    com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
+    com::ComPtr<IQValeSettingsMgr> mgr = com::CreateObject<IQValeSettingsMgr>(QStringLiteral("qvSettings.CServer"));
+    com::ComPtr<IwbnDatabase> db;
+};
+
+TEST_F(ValeSettings, RowsOfOptions)
+{
+    applyPatch();
+    EXPECT_EQ(mgr->GetValeSetting(session, 1).toString(), "11796403");
+    EXPECT_EQ(rows(), 1);
+    const QVariant none = mgr->GetValeSetting(session, 51);
+    EXPECT_EQ(none.typeId(), QMetaType::QString);
+    EXPECT_EQ(none.toString(), "");
+
+    mgr->SaveValeSetting(session, 51, QStringLiteral("  secret  "));
+    EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "secret");
+    EXPECT_EQ(db->CreateRecordset(QStringLiteral("SELECT OptionValue FROM OPTIONS WHERE OptionID = 51"), 5)
+                  ->Fields()
+                  ->Item(0)
+                  ->Value()
+                  .toString(),
+              "  secret  ");
+    mgr->SaveValeSetting(session, 51, QStringLiteral("changed"));
+    EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "changed");
+    EXPECT_EQ(rows(), 2);
+
+    db->ExecuteSQL(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (52, NULL)"));
+    EXPECT_EQ(mgr->GetValeSetting(session, 52).toString(), "");
+
+    // Inside the caller's database transaction the write goes with it; the registry rollback leaves it.
+    mgr->REGBeginTrans();
+    db->BeginTrans();
+    mgr->SaveValeSetting(session, 60, QStringLiteral("in transaction"));
+    db->RollBack();
+    mgr->REGRollback();
+    EXPECT_EQ(mgr->GetValeSetting(session, 60).toString(), "");
+    mgr->SaveValeSetting(session, 61, 5);
+    mgr->REGRollback();
+    EXPECT_EQ(mgr->GetValeSetting(session, 61).toString(), "5");
+}
+
+TEST_F(ValeSettings, WithoutTableOrDataFileTheCallFailsAndIsReported)
+{
+    EXPECT_THROW(mgr->GetValeSetting(session, 1), com::ComError);
+    EXPECT_EQ(session->frames().back().procedure, "IQValeSettingsMgr_GetValeSetting");
+    EXPECT_EQ(session->frames().back().component, "qvSettings");
+
+    session->setSysDB(nullptr);
+    try {
+        mgr->SaveValeSetting(session, 51, QStringLiteral("x"));
+        FAIL() << "no error";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), com::ERR_OBJECT_NOT_SET);
+    }
+    EXPECT_EQ(session->frames().back().procedure, "IQValeSettingsMgr_SaveValeSetting");
+}
+
+} // namespace
