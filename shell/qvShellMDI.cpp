@@ -227,6 +227,8 @@ void qvShellMDI::Startup()
         SetFormCaptions();
         mnuIDE_->menuAction()->setVisible(session()->CLineArgs().contains(QLatin1String("WBNDEV")));
         SetTitlebarCaption();
+        // The window system's frame is known once the window exists; the sizes below are outer sizes.
+        winId();
         SetFormDimensions();
         DisableMaximize();
         oSubClass_ = new ui::SubClass(this);
