@@ -1,6 +1,8 @@
 // The global session's members: lazy services, translation, durations, colours and fault reports.
 #include "CGlobalSettings.h"
 
+#include "DurationText.h"
+
 #include "CErrorStack.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
@@ -257,22 +259,7 @@ QString CGlobalSettings::sysDurationFormat(float nHours)
     try {
         const QString text = durationSetting();
         const int32_t format = text.isEmpty() ? 1 : vb::CLng(QVariant(text));
-        if (format == 1)
-            return vb::Format(QVariant(nHours), QStringLiteral("#0.00"));
-        if (format != 2)
-            return QString();
-        // Hours and minutes of the absolute value, 60 minutes carried into the hour; a negative
-        // duration reads as the negative of its absolute value (-1.5 gives -01:30).
-        const float hours = std::fabs(nHours);
-        double whole = std::floor(hours);
-        double minutes = vb::roundHalfEven((hours - static_cast<float>(whole)) * 60.0f);
-        if (minutes >= 60) {
-            whole += 1;
-            minutes -= 60;
-        }
-        const QString sign = nHours < 0 && (whole > 0 || minutes > 0) ? QStringLiteral("-") : QString();
-        return sign + vb::Format(QVariant(whole), QStringLiteral("00")) + QLatin1Char(':') +
-               vb::Format(QVariant(minutes), QStringLiteral("00"));
+        return qvcommon::durationText(nHours, format);
     } catch (...) {
         qvcommon::reraiseThrough(this, MODULE, member("sysDurationFormat"));
     }

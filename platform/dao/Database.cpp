@@ -3,10 +3,11 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
-#include "dao/XlsxWriter.h"
+#include "dao/PasswordHash.h"
 #include "dao/Recordset.h"
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
+#include "dao/XlsxWriter.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -501,6 +502,20 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     detail::Statement s(db->handle(), QStringLiteral("VACUUM INTO ?"), QString());
     s.bind(1, destination);
     s.step();
+}
+
+} // namespace dao
+
+namespace dao {
+
+QString passwordHash(const QString& password)
+{
+    return makeVerifier(password);
+}
+
+bool passwordHashAccepts(const QString& hash, const QString& password)
+{
+    return verifierAccepts(hash, password);
 }
 
 } // namespace dao

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QPainter>
+#include "DurationText.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
 #include <cmath>
@@ -211,20 +212,7 @@ void TestSession::setSysFirstDayOfWeek(const QString& RHS)
 
 QString TestSession::sysDurationFormat(float nHours)
 {
-    const int32_t format = DurationFormat();
-    if (format == 1)
-        return vb::Format(QVariant(nHours), QStringLiteral("#0.00"));
-    if (format == 2) {
-        // The whole part is rounded down and the minutes are not carried (1.999 gives 01:60).
-        const float whole = std::floor(nHours);
-        const long minutes = std::lrint((nHours - whole) * 60.0f);
-        const long hours = static_cast<long>(whole);
-        return QStringLiteral("%1%2:%3")
-            .arg(hours < 0 ? QStringLiteral("-") : QString())
-            .arg(std::labs(hours), 2, 10, QLatin1Char('0'))
-            .arg(minutes, 2, 10, QLatin1Char('0'));
-    }
-    return {};
+    return qvcommon::durationText(nHours, DurationFormat());
 }
 
 } // namespace qvtest

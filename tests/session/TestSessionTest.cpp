@@ -60,7 +60,7 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
     EXPECT_EQ(session->DurationFormat(), 1);
     EXPECT_EQ(session->sysDurationFormat(2.5f), QLocale().toString(2.5, 'f', 2));
     session->setDurationFormat(2);
-    for (const auto& [hours, text] : {std::pair{12.05f, "12:03"}, {1.999f, "01:60"}, {-1.5f, "-02:30"}})
+    for (const auto& [hours, text] : {std::pair{12.05f, "12:03"}, {1.999f, "02:00"}, {-1.5f, "-01:30"}})
         EXPECT_EQ(session->sysDurationFormat(hours), QString::fromLatin1(text)) << hours;
 
     auto settings = session->Settings();

@@ -1,0 +1,35 @@
+// The duration text of the user's duration format (setting 1100): one rule for the session.
+#pragma once
+
+#include "vb/Conversion.h"
+#include "vb/Format.h"
+
+#include <QString>
+#include <QVariant>
+#include <cmath>
+#include <cstdint>
+
+namespace qvcommon {
+
+// Format 1: hours as "#0.00"; format 2: "HH:NN" of the absolute value with 60 minutes carried
+// into the hour, a negative duration shown as the negative of its absolute value (-1.5 gives
+// -01:30); any other format: no text.
+inline QString durationText(float nHours, int32_t format)
+{
+    if (format == 1)
+        return vb::Format(QVariant(nHours), QStringLiteral("#0.00"));
+    if (format != 2)
+        return QString();
+    const float hours = std::fabs(nHours);
+    double whole = std::floor(hours);
+    double minutes = vb::roundHalfEven((hours - static_cast<float>(whole)) * 60.0f);
+    if (minutes >= 60) {
+        whole += 1;
+        minutes -= 60;
+    }
+    const QString sign = nHours < 0 && (whole > 0 || minutes > 0) ? QStringLiteral("-") : QString();
+    return sign + vb::Format(QVariant(whole), QStringLiteral("00")) + QLatin1Char(':') +
+           vb::Format(QVariant(minutes), QStringLiteral("00"));
+}
+
+} // namespace qvcommon

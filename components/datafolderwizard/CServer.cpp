@@ -1,0 +1,70 @@
+// StartWizard and the two events of the data-folder wizard.
+#include "CServer.h"
+
+#include "CWizStartup.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "cWizChangeQuorvale.h"
+#include "mTranslateDLL.h"
+#include "mWizSelectVale.h"
+
+#include "com/ComError.h"
+#include "com/Factory.h"
+#include "vb/Strings.h"
+
+namespace qvWizSelectVale {
+
+CServer::~CServer()
+{
+    if (controller_)
+        controller_->HookEvents(nullptr);
+}
+
+void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizardType inWizType)
+{
+    try {
+        if (!obj)
+            throw com::ComError(com::SYSTEM_ERROR, qvcommon::componentName(),
+                                QStringLiteral("GLOBAL SESSION UNDEFINED!"));
+        qvcommon::setSession(obj);
+        if (controller_) {
+            controller_->HookEvents(nullptr);
+            controller_ = nullptr;
+        }
+        runState().createdFolders.clear();
+
+        QString caption;
+        if (inWizType == WIZ_Startup) {
+            controller_ = new CWizStartup;
+            caption = QStringLiteral("Quorvale ") + vb::StrConv(qvcommon::TRANSMSG(129), vb::vbProperCase);
+        } else if (inWizType == WIZ_ChangeQuorvale) {
+            controller_ = new cWizChangeQuorvale;
+            caption = QStringLiteral("Quorvale ") + vb::StrConv(qvcommon::TRANSLBL(1007), vb::vbProperCase);
+        }
+        if (!controller_)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
+        controller_->HookEvents(com::ComPtr<IwbnWizardEvents>(this));
+
+        if (!engine_)
+            engine_ = com::CreateObject(QStringLiteral("qvWizardEngine.CServer")).as<IQValeWizEng>();
+        if (!engine_)
+            throw com::ComError(com::ERR_NOT_SUPPORTED, qvcommon::componentName());
+        engine_->StartWizard(obj, controller_, caption);
+    } catch (...) {
+        qvcommon::reraise(className_, QStringLiteral("StartWizard"));
+    }
+}
+
+void CServer::WizCancelled()
+{
+    qvcommon::guarded(className_, QStringLiteral("IwbnWizardEvents_WizCancelled"),
+                      [this] { raise(&CServerEvents::WizardCancelled); });
+}
+
+void CServer::WizFinished()
+{
+    qvcommon::guarded(className_, QStringLiteral("IwbnWizardEvents_WizFinished"),
+                      [this] { raise(&CServerEvents::WizardFinished); });
+}
+
+} // namespace qvWizSelectVale

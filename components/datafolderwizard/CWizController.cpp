@@ -1,0 +1,170 @@
+// The controllers' members, each reported as "IQuorvaleWizController_<member>" under the controller's class.
+#include "CWizController.h"
+
+#include "CFilesFolders.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "EstablishDBaseConnection.h"
+#include "mWizSelectVale.h"
+#include "wzActivateOptions.h"
+#include "wzBrowseVale.h"
+#include "wzFinished.h"
+#include "wzNewVale.h"
+#include "wzPassword.h"
+#include "wzStartupWelcome.h"
+
+#include "com/ComError.h"
+
+#include <QDir>
+
+namespace qvWizSelectVale {
+
+namespace {
+
+// Where a step from the page of `key` goes, when the route fixes it.
+struct Route {
+    int32_t direction;
+    const char* from;
+    const char* to; // nullptr: the step the wizard came from
+};
+// RestoreBackup and BackupLocation stand for steps that no page bears yet.
+const Route ROUTES[] = {
+    {-1, "ActivateOptions", "Welcome"}, {-1, "BrowseVale", "ActivateOptions"},
+    {-1, "NewVale", "ActivateOptions"}, {-1, "RestoreBackup", "ActivateOptions"},
+    {-1, "Finished", nullptr},          {1, "Welcome", "ActivateOptions"},
+    {1, "NewVale", "Password"},         {1, "BrowseVale", "Finished"},
+    {1, "Password", "Finished"},        {1, "RestoreBackup", "Finished"},
+    {1, "BackupLocation", "Finished"},
+};
+
+} // namespace
+
+CWizController::CWizController(QString className, bool withWelcome)
+    : className_(std::move(className)), withWelcome_(withWelcome)
+{
+}
+
+template <class F> auto CWizController::member(const char* name, F&& fn) -> decltype(fn())
+{
+    try {
+        return fn();
+    } catch (...) {
+        qvcommon::reraise(className_, QStringLiteral("IQuorvaleWizController_") + QLatin1String(name));
+    }
+}
+
+void CWizController::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const QString& sWizCaption)
+{
+    member("StartWizard", [&] {
+        wizard_ = obj;
+        obj->setClientHandle(this);
+        if (withWelcome_)
+            obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzStartupWelcome), QStringLiteral("Welcome"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzActivateOptions), QStringLiteral("ActivateOptions"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzBrowseVale), QStringLiteral("BrowseVale"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzNewVale), QStringLiteral("NewVale"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzPassword), QStringLiteral("Password"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzFinished), QStringLiteral("Finished"));
+        obj->setWizCaption(sWizCaption);
+        obj->Start();
+    });
+}
+
+void CWizController::HookEvents(const com::ComPtr<IwbnWizardEvents>& oEventsRecipient)
+{
+    recipient_ = oEventsRecipient.get();
+}
+
+com::ComPtr<IQuorvaleWizard> CWizController::WizardHandle()
+{
+    return wizard_;
+}
+
+void CWizController::BeforeStep(int32_t Direction, bool&)
+{
+    member("BeforeStep", [&] {
+        if (!wizard_ || wizard_->CurrentStep().toInt() < 1)
+            return;
+        const QVariant key = wizard_->PageKey(static_cast<int16_t>(wizard_->CurrentStep().toInt()));
+        for (const Route& r : ROUTES) {
+            if (r.direction != Direction || key != QVariant(QString::fromLatin1(r.from)))
+                continue;
+            wizard_->setNextStep(r.to ? QVariant(QString::fromLatin1(r.to)) : wizard_->LastStep());
+            return;
+        }
+    });
+}
+
+void CWizController::OnCancel(bool& Cancel)
+{
+    member("OnCancel", [&] {
+        // Cancel on the last step reads Finish: the run completes.
+        Cancel = wizard_->CurrentStep().toInt() != wizard_->StepCount();
+        if (!Cancel)
+            return;
+        undoRun();
+        reportCancelled();
+    });
+}
+
+void CWizController::WizardClose()
+{
+    try {
+        auto& run = runState();
+        const auto s = qvcommon::session();
+        if (run.chosenAction == 2) {
+            CreateNewDB(run.chosenFolder);
+            StoreNewValeOwner();
+        } else if (run.chosenAction != 1 || run.chosenFolder.isEmpty()) {
+            throw com::ComError(com::SYSTEM_ERROR, qvcommon::componentName(),
+                                QStringLiteral("This functionality has not been implemented yet!"));
+        }
+        s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER), run.chosenFolder);
+        run.createdFolders.clear();
+        if (recipient_)
+            recipient_->WizFinished();
+    } catch (...) {
+        // The shell waits for one of the two events: a failed closing work ends the run cancelled.
+        undoRun();
+        reportCancelled();
+        qvcommon::reraise(className_, QStringLiteral("IQuorvaleWizController_WizardClose"));
+    }
+}
+
+void CWizController::reportCancelled()
+{
+    try {
+        if (recipient_)
+            recipient_->WizCancelled();
+    } catch (...) {
+    }
+}
+
+void CWizController::undoRun()
+{
+    auto& run = runState();
+    try {
+        const auto s = qvcommon::session();
+        const QString settingFolder =
+            s->Settings()->GetUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER)).toString().trimmed();
+        const auto db = s->sysDB();
+        if (!db || !sameFolder(db->DBFolder(), settingFolder)) {
+            if (!settingFolder.isEmpty() && qvcommon::CFilesFolders().FileExists(dataFilePath(settingFolder)))
+                qvcommon::EstablishDBaseConnection(dataFilePath(settingFolder));
+            else if (db)
+                s->setSysDB(nullptr);
+        }
+    } catch (...) {
+        try {
+            qvcommon::report(1, className_, QStringLiteral("undoRun"));
+        } catch (...) {
+        }
+    }
+    for (const QString& folder : run.createdFolders)
+        if (!QDir().rmdir(folder))
+            break;
+    run.createdFolders.clear();
+    run.chosenFolder.clear();
+}
+
+} // namespace qvWizSelectVale

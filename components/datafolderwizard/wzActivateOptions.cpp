@@ -1,0 +1,82 @@
+// The options page: the choice sets the run's action and the next step.
+#include "wzActivateOptions.h"
+
+#include "mTranslateDLL.h"
+#include "mWizSelectVale.h"
+
+#include "vb/Interaction.h"
+
+#include <QVBoxLayout>
+
+namespace qvWizSelectVale {
+
+using qvcommon::TRANSMSG;
+
+wzActivateOptions::wzActivateOptions() : wzPage(QStringLiteral("wzActivateOptions"))
+{
+    auto* layout = new QVBoxLayout(this);
+    for (int i = 0; i < 3; ++i) {
+        opt[i] = new QRadioButton(this);
+        opt[i]->setObjectName(QStringLiteral("opt%1").arg(i));
+        connect(opt[i], &QRadioButton::clicked, this,
+                qvcommon::guardedSlot(formName_, QStringLiteral("opt_Click"), [this, i] { opt_Click(i); }));
+    }
+    layout->addWidget(opt[1]);
+    layout->addWidget(opt[0]);
+    layout->addWidget(opt[2]);
+    layout->addStretch(1);
+    opt[2]->hide();
+    opt[1]->setChecked(true);
+    opt_Click(1);
+}
+
+void wzActivateOptions::opt_Click(int index)
+{
+    for (int i = 0; i < 3; ++i) {
+        QFont f = opt[i]->font();
+        f.setBold(i == index);
+        opt[i]->setFont(f);
+    }
+}
+
+QString wzActivateOptions::PageTitle()
+{
+    return member("PageTitle", [] { return TRANSMSG(104); });
+}
+
+QString wzActivateOptions::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(103); });
+}
+
+void wzActivateOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        opt[1]->setText(TRANSMSG(101));
+        opt[0]->setText(TRANSMSG(102));
+    });
+}
+
+void wzActivateOptions::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
+{
+    member("BeforePageHide", [&] {
+        if (goingBack(Wizard, NextStep)) {
+            Cancel = false;
+            return;
+        }
+        auto& run = runState();
+        if (opt[0]->isChecked()) {
+            run.chosenAction = 1;
+            NextStep = Wizard->FindPageByKey(QStringLiteral("BrowseVale"));
+        } else if (opt[1]->isChecked()) {
+            run.chosenAction = 2;
+            NextStep = Wizard->FindPageByKey(QStringLiteral("NewVale"));
+        } else {
+            // Restoring a backup has no page: the wizard stays here.
+            vb::MsgBox(TRANSMSG(131), vb::vbExclamation | vb::vbOKOnly, QStringLiteral("Quorvale"));
+            Cancel = true;
+        }
+    });
+}
+
+} // namespace qvWizSelectVale

@@ -1,0 +1,130 @@
+// The existing-folder page: a folder is accepted only after its owner and password are checked,
+// read from the file through a connection of its own, so a refused file never reaches the session.
+#include "wzBrowseVale.h"
+
+#include "CFilesFolders.h"
+#include "ComponentSession.h"
+#include "EstablishDBaseConnection.h"
+#include "mTranslateDLL.h"
+#include "mWizSelectVale.h"
+
+#include "com/Factory.h"
+#include "qvAPI.h"
+#include "ui/BrowseBox.h"
+#include "vb/Strings.h"
+
+#include <QGridLayout>
+
+namespace qvWizSelectVale {
+
+using qvcommon::TRANSLBL;
+using qvcommon::TRANSMSG;
+
+wzBrowseVale::wzBrowseVale() : wzPage(QStringLiteral("wzBrowseVale"))
+{
+    auto* layout = new QGridLayout(this);
+    Label1_0 = newLabel(QStringLiteral("Label1_0"));
+    Label1_1 = newLabel(QStringLiteral("Label1_1"));
+    txtFolder = new ui::BrowseBox(this);
+    txtFolder->setObjectName(QStringLiteral("txtFolder"));
+    txtFolder->setMode(ui::BrowseBox::Mode::Folder);
+    txtFolder->setLocked(true);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(15);
+    lblFlash = newLabel(QStringLiteral("lblFlash"), true, true);
+    lblFlash->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Label1_0, 0, 0);
+    layout->addWidget(txtFolder, 0, 1);
+    layout->addWidget(Label1_1, 1, 0);
+    layout->addWidget(txtPassword, 1, 1);
+    layout->addWidget(lblFlash, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+    connect(txtPassword, &QLineEdit::textChanged, this,
+            qvcommon::guardedSlot(formName_, QStringLiteral("txtPassword_Change"), [this] { lblFlash->clear(); }));
+}
+
+QString wzBrowseVale::PageTitle()
+{
+    return member("PageTitle", [] { return TRANSMSG(110); });
+}
+
+QString wzBrowseVale::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(109); });
+}
+
+void wzBrowseVale::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        Label1_0->setText(fieldCaption(TRANSMSG(105)));
+        Label1_1->setText(fieldCaption(TRANSLBL(1001)));
+        lblFlash->hide();
+    });
+}
+
+void wzBrowseVale::refuse(const QString& message, QWidget* focus)
+{
+    lblFlash->setText(message);
+    lblFlash->show();
+    focus->setFocus();
+}
+
+void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
+{
+    member("BeforePageHide", [&] {
+        auto& run = runState();
+        run.chosenFolder.clear();
+        if (goingBack(Wizard, NextStep)) {
+            Cancel = false;
+            return;
+        }
+        const QString folder = txtFolder->text();
+        if (vb::Trim(folder).isEmpty()) {
+            Cancel = true;
+            return;
+        }
+        qvcommon::CFilesFolders fso;
+        if (!fso.FolderExists(folder)) {
+            refuse(TRANSMSG(106), txtFolder);
+            Cancel = true;
+            return;
+        }
+        const QString dataFile = dataFilePath(folder);
+        if (!fso.FileExists(dataFile)) {
+            refuse(TRANSMSG(107), txtFolder);
+            Cancel = true;
+            return;
+        }
+
+        const auto s = qvcommon::session();
+        const auto db = s->sysDB();
+        // The session's own file is open exclusively: its settings come through the session.
+        const bool inUse = db && sameFolder(db->DBFolder(), folder);
+        ValeCredentials stored;
+        if (inUse) {
+            const auto settings = s->Settings();
+            stored.owner = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_OWNER)).toString().trimmed();
+            stored.password = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_PASSWORD)).toString().trimmed();
+        } else {
+            stored = readValeCredentials(dataFile);
+        }
+
+        const QString account = com::CreateObject<qvAPI::ICSystem>(QStringLiteral("qvAPI.CSystem"))->UserName();
+        if (stored.owner.compare(account, Qt::CaseInsensitive) != 0 &&
+            !valePasswordMatches(stored.password, txtPassword->text())) {
+            refuse(vb::UCase(TRANSMSG(108)), txtPassword);
+            txtPassword->selectAll();
+            Cancel = true;
+            return;
+        }
+
+        if (!inUse)
+            qvcommon::EstablishDBaseConnection(dataFile);
+        run.chosenFolder = folder;
+        txtPassword->clear();
+    });
+}
+
+} // namespace qvWizSelectVale

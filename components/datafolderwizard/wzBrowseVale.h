@@ -1,0 +1,33 @@
+// The existing-folder page (key "BrowseVale"): checks the folder, its data file, owner and password.
+#pragma once
+
+#include "wzPage.h"
+
+#include <QLineEdit>
+
+namespace ui {
+class BrowseBox;
+}
+
+namespace qvWizSelectVale {
+
+class wzBrowseVale : public wzPage {
+public:
+    wzBrowseVale();
+
+    QString PageTitle() override;
+    QString PageDescription() override;
+    void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
+    void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
+
+    ui::BrowseBox* txtFolder;
+    QLineEdit* txtPassword;
+    QLabel* lblFlash;
+    QLabel* Label1_0; // folder caption
+    QLabel* Label1_1; // password caption
+
+private:
+    void refuse(const QString& message, QWidget* focus);
+};
+
+} // namespace qvWizSelectVale

@@ -1,0 +1,44 @@
+// The closing page: thanks and the last instruction; the controller routes Back from it.
+#include "wzFinished.h"
+
+#include "mTranslateDLL.h"
+
+#include <QVBoxLayout>
+
+namespace qvWizSelectVale {
+
+using qvcommon::TRANSLBL;
+using qvcommon::TRANSMSG;
+
+wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"))
+{
+    auto* layout = new QVBoxLayout(this);
+    Label1_2 = newLabel(QStringLiteral("Label1_2"), true);
+    Label1_1 = newLabel(QStringLiteral("Label1_1"));
+    layout->addWidget(Label1_2);
+    layout->addSpacing(12);
+    layout->addWidget(Label1_1);
+    layout->addStretch(1);
+}
+
+QString wzFinished::PageTitle()
+{
+    return member("PageTitle", [] { return properCase(TRANSLBL(1002)); });
+}
+
+QString wzFinished::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(114); });
+}
+
+void wzFinished::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        Label1_2->setText(TRANSMSG(111));
+        Label1_1->setText(TRANSMSG(112) + QStringLiteral("\r\n\r\n") + TRANSMSG(113));
+    });
+}
+
+void wzFinished::BeforePageHide(const com::ComPtr<IQuorvaleWizard>&, int16_t&, bool&) {}
+
+} // namespace qvWizSelectVale

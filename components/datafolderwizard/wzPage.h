@@ -1,0 +1,39 @@
+// What every page of the data-folder wizard shares: its form, its name for reports, its texts.
+#pragma once
+
+#include "ErrorReporting.h"
+#include "QuorvaleWizard.h"
+#include "com/Unknown.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+namespace qvWizSelectVale {
+
+class wzPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
+protected:
+    explicit wzPage(const QString& formName);
+
+    // Runs a member of IQuorvaleWizPage; a failure is one frame naming the form and the member.
+    template <class F> auto member(const char* name, F&& fn) -> decltype(fn())
+    {
+        try {
+            return fn();
+        } catch (...) {
+            qvcommon::reraise(formName_, QStringLiteral("IQuorvaleWizPage_") + QLatin1String(name));
+        }
+    }
+
+    // A field caption: the text in proper case followed by " :".
+    static QString fieldCaption(const QString& text);
+    static QString properCase(const QString& text);
+    // Whether the step under way goes back (a lower step than the current one).
+    static bool goingBack(const com::ComPtr<IQuorvaleWizard>& wizard, int16_t nextStep);
+
+    QLabel* newLabel(const QString& objectName, bool bold = false, bool darkRed = false);
+
+    QString formName_;
+};
+
+} // namespace qvWizSelectVale

@@ -1,0 +1,87 @@
+// The password page: the run's password of a new folder, accepted when the confirmation matches.
+#include "wzPassword.h"
+
+#include "mTranslateDLL.h"
+#include "mWizSelectVale.h"
+
+#include "vb/Interaction.h"
+#include "vb/Strings.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+
+namespace qvWizSelectVale {
+
+using qvcommon::TRANSLBL;
+using qvcommon::TRANSMSG;
+
+namespace {
+QLineEdit* passwordBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(15);
+    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return box;
+}
+} // namespace
+
+wzPassword::wzPassword() : wzPage(QStringLiteral("wzPassword"))
+{
+    auto* layout = new QGridLayout(this);
+    Label1_3 = newLabel(QStringLiteral("Label1_3"));
+    Label1_0 = newLabel(QStringLiteral("Label1_0"));
+    Label1_1 = newLabel(QStringLiteral("Label1_1"), true, true);
+    txtPassword = passwordBox(this, QStringLiteral("txtPassword"));
+    txtConfirm = passwordBox(this, QStringLiteral("txtConfirm"));
+    layout->addWidget(Label1_3, 0, 0);
+    layout->addWidget(txtPassword, 0, 1);
+    layout->addWidget(Label1_0, 1, 0);
+    layout->addWidget(txtConfirm, 1, 1);
+    layout->addWidget(Label1_1, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+}
+
+QString wzPassword::PageTitle()
+{
+    return member("PageTitle", [] { return TRANSMSG(125); });
+}
+
+QString wzPassword::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(124); });
+}
+
+void wzPassword::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        Label1_3->setText(fieldCaption(TRANSLBL(1001)));
+        Label1_0->setText(fieldCaption(TRANSLBL(1005)));
+        Label1_1->setText(TRANSMSG(122));
+    });
+}
+
+void wzPassword::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
+{
+    member("BeforePageHide", [&] {
+        if (goingBack(Wizard, NextStep)) {
+            Cancel = false;
+            return;
+        }
+        txtPassword->setText(vb::Trim(txtPassword->text()));
+        const QString password = txtPassword->text();
+        // Case matters here; the folder check later compares without regard to case.
+        if (!password.isEmpty() && password != vb::Trim(txtConfirm->text())) {
+            vb::MsgBox(TRANSMSG(123), vb::vbExclamation | vb::vbOKOnly, QStringLiteral("Quorvale"));
+            vb::DoEvents();
+            txtConfirm->setFocus();
+            txtConfirm->selectAll();
+            Cancel = true;
+            return;
+        }
+        runState().newPassword = password;
+    });
+}
+
+} // namespace qvWizSelectVale

@@ -1,0 +1,26 @@
+// The password page (key "Password"): an optional password for a new data folder, typed twice.
+#pragma once
+
+#include "wzPage.h"
+
+#include <QLineEdit>
+
+namespace qvWizSelectVale {
+
+class wzPassword : public wzPage {
+public:
+    wzPassword();
+
+    QString PageTitle() override;
+    QString PageDescription() override;
+    void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
+    void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
+
+    QLineEdit* txtPassword;
+    QLineEdit* txtConfirm;
+    QLabel* Label1_3; // password caption
+    QLabel* Label1_0; // confirmation caption
+    QLabel* Label1_1; // when the password is asked for
+};
+
+} // namespace qvWizSelectVale

@@ -1,0 +1,170 @@
+// CommandButtonX: the command button of the system's forms.
+#include "ui/CommandButtonX.h"
+
+#include "ui/KeyCodes.h"
+#include "vb/Screen.h"
+
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QShortcut>
+
+namespace ui {
+
+CommandButtonX::CommandButtonX(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+CommandButtonX::CommandButtonX(const QString& caption, QWidget* parent) : CommandButtonX(parent)
+{
+    setText(caption);
+}
+
+CommandButtonX::~CommandButtonX() = default;
+
+void CommandButtonX::setBackColor(const QColor& color)
+{
+    backColor_ = color;
+    applyColours();
+}
+
+void CommandButtonX::setForeColor(const QColor& color)
+{
+    foreColor_ = color;
+    applyColours();
+}
+
+void CommandButtonX::applyColours()
+{
+    QPalette p = palette();
+    const QPalette base = parentWidget() ? parentWidget()->palette() : QPalette();
+    p.setColor(QPalette::Button, backColor_.isValid() ? backColor_ : base.color(QPalette::Button));
+    p.setColor(QPalette::ButtonText, foreColor_.isValid() ? foreColor_ : base.color(QPalette::ButtonText));
+    setPalette(p);
+    update();
+}
+
+void CommandButtonX::setMouseIcon(const QCursor& icon)
+{
+    mouseIcon_ = icon;
+    hasMouseIcon_ = true;
+    applyPointer();
+}
+
+void CommandButtonX::setMouseIcon(const QPixmap& picture)
+{
+    if (picture.isNull()) {
+        mouseIcon_ = QCursor();
+        hasMouseIcon_ = false;
+    } else {
+        // The hot spot of a pointing-hand icon is its finger tip near the top left.
+        mouseIcon_ = QCursor(picture, picture.width() / 4, 0);
+        hasMouseIcon_ = true;
+    }
+    applyPointer();
+}
+
+void CommandButtonX::setMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    applyPointer();
+}
+
+void CommandButtonX::applyPointer()
+{
+    if (mousePointer_ == vb::vbCustom && hasMouseIcon_)
+        setCursor(mouseIcon_);
+    else if (mousePointer_ == vb::vbDefault || mousePointer_ == vb::vbCustom)
+        unsetCursor();
+    else
+        setCursor(vb::cursorShape(mousePointer_));
+}
+
+QShortcut* CommandButtonX::windowKey(Qt::Key key)
+{
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            click();
+    });
+    return shortcut;
+}
+
+void CommandButtonX::setCancel(bool cancel)
+{
+    if (cancel == isCancel())
+        return;
+    delete cancel_;
+    cancel_ = cancel ? windowKey(Qt::Key_Escape) : nullptr;
+}
+
+void CommandButtonX::setDefault(bool isDefault)
+{
+    QPushButton::setDefault(isDefault);
+    if (isDefault == this->isDefault())
+        return;
+    delete default_;
+    delete defaultEnter_;
+    default_ = isDefault ? windowKey(Qt::Key_Return) : nullptr;
+    defaultEnter_ = isDefault ? windowKey(Qt::Key_Enter) : nullptr;
+}
+
+bool CommandButtonX::event(QEvent* e)
+{
+    // Tab moves the focus before keyPressEvent sees it; the form's handlers still hear it.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            int code = 9;
+            QPointer<CommandButtonX> alive(this);
+            emit keyDown(code, shiftState(k->modifiers()));
+            if (!alive)
+                return true;
+            if (code == 0)
+                return true;
+            int ascii = 9;
+            emit keyPress(ascii);
+            if (!alive)
+                return true;
+        }
+    }
+    return QPushButton::event(e);
+}
+
+void CommandButtonX::enterEvent(QEnterEvent* e)
+{
+    QPushButton::enterEvent(e);
+    emit mouseEnter();
+}
+
+void CommandButtonX::leaveEvent(QEvent* e)
+{
+    QPushButton::leaveEvent(e);
+    emit mouseLeave();
+}
+
+void CommandButtonX::keyPressEvent(QKeyEvent* e)
+{
+    int code = keyCode(e);
+    QPointer<CommandButtonX> alive(this);
+    if (code != 0) {
+        emit keyDown(code, shiftState(e->modifiers()));
+        if (!alive)
+            return;
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    if (!e->text().isEmpty()) {
+        int ascii = e->text().at(0).unicode();
+        emit keyPress(ascii);
+        if (!alive)
+            return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+} // namespace ui

@@ -1,0 +1,23 @@
+// Key codes, shift states and mouse buttons as the system's controls report them.
+#pragma once
+
+#include "Export.h"
+
+#include <Qt>
+#include <cstdint>
+
+class QKeyEvent;
+
+namespace ui {
+
+// The system's key code of a key event (40 Down, 13 Enter, 65 "A", 112 F1, ...); 0 for a
+// key it has no code for.
+QV_PLATFORM_EXPORT int keyCode(const QKeyEvent* event);
+// The Qt key of a system key code (the reverse of keyCode for the keys it knows).
+QV_PLATFORM_EXPORT Qt::Key qtKey(int keyCode);
+// Shift state: 1 Shift, 2 Ctrl, 4 Alt.
+QV_PLATFORM_EXPORT int shiftState(Qt::KeyboardModifiers modifiers);
+// Mouse button: 1 left, 2 right, 4 middle (a combination for buttons held).
+QV_PLATFORM_EXPORT int mouseButton(Qt::MouseButtons buttons);
+
+} // namespace ui

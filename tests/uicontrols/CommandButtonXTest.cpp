@@ -1,0 +1,123 @@
+// The command button on real offscreen widgets: click, mnemonic, colours, pointer, keys.
+#include "ui/CommandButtonX.h"
+#include "MessageBoxes.h"
+#include "TestEnv.h"
+#include "vb/Colors.h"
+#include "vb/Screen.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::CommandButtonX;
+
+class CommandButtonXTest : public qvtest::Test {
+protected:
+    CommandButtonXTest()
+    {
+        auto* layout = new QVBoxLayout(&form);
+        ok = new CommandButtonX("&Save", &form);
+        cancel = new CommandButtonX("Cancel", &form);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        ok->setFocus(); // shortcuts go to the window that has the focus
+    }
+    QDialog form;
+    CommandButtonX* ok;
+    CommandButtonX* cancel;
+};
+
+TEST_F(CommandButtonXTest, ClicksOnlyWhenEnabledByMouseMnemonicAndCancel)
+{
+    QSignalSpy clicks(ok, &QAbstractButton::clicked);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return clicks.count() == 2; })); // a mnemonic animates the press
+    ok->setEnabled(false);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(ok->caption(), "&Save");
+
+    QSignalSpy cancels(cancel, &QAbstractButton::clicked);
+    cancel->setCancel(true);
+    ok->setEnabled(true);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Escape);
+    EXPECT_EQ(cancels.count(), 1);
+    cancel->setCancel(false);
+    QTest::keyClick(ok, Qt::Key_Escape);
+    EXPECT_EQ(cancels.count(), 1);
+
+    // Default answers Enter in any form, not only in a dialog.
+    QWidget plain;
+    auto* save = new CommandButtonX("Save", &plain);
+    auto* other = new CommandButtonX("Other", &plain);
+    plain.show();
+    plain.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&plain));
+    other->setFocus();
+    QSignalSpy saves(save, &QAbstractButton::clicked);
+    save->setDefault(true);
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(saves.count(), 1);
+    save->setDefault(false);
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(saves.count(), 1);
+}
+
+TEST_F(CommandButtonXTest, KeyHandlerCanStopTheButtonsOwnKeys)
+{
+    QSignalSpy clicks(ok, &QAbstractButton::clicked);
+    QList<int> downs, chars;
+    int replace = -1;
+    QObject::connect(ok, &CommandButtonX::keyDown, [&](int& code, int) {
+        downs << code;
+        if (replace >= 0)
+            code = replace;
+    });
+    QObject::connect(ok, &CommandButtonX::keyPress, [&](int& a) { chars << a; });
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 1);
+    replace = 0;
+    QTest::keyClick(ok, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 1);
+    replace = -1;
+    QTest::keyClick(ok, Qt::Key_Tab); // heard before the focus moves on
+    EXPECT_EQ(downs, QList<int>({32, 32, 9}));
+    EXPECT_EQ(chars, QList<int>({32, 9}));
+}
+
+TEST_F(CommandButtonXTest, ColoursPointerAndMouseEnter)
+{
+    ok->setBackColor(vb::toQColor(0x00C0FFFF));
+    ok->setForeColor(vb::toQColor(0x000000C0));
+    EXPECT_EQ(ok->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(ok->palette().color(QPalette::ButtonText), QColor(0xC0, 0, 0));
+
+    QPixmap hand(32, 32);
+    hand.fill(Qt::black);
+    ok->setMouseIcon(hand);
+    ok->setMousePointer(vb::vbCustom);
+    EXPECT_EQ(ok->cursor().shape(), Qt::BitmapCursor);
+    ok->setMousePointer(vb::vbHourglass);
+    EXPECT_EQ(ok->cursor().shape(), Qt::WaitCursor);
+    ok->setMousePointer(vb::vbDefault);
+    EXPECT_EQ(ok->cursor().shape(), Qt::ArrowCursor);
+
+    QSignalSpy enters(ok, &CommandButtonX::mouseEnter);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(ok, &enter);
+    EXPECT_EQ(enters.count(), 1);
+}
+
+} // namespace
