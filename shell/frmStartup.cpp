@@ -229,8 +229,16 @@ void frmStartup::CreateAppMutex()
 {
     try {
         // The named mutex "WBN_qvShell" has no counterpart here: the running copy's mark is
-        // its answer on the single-instance socket.
+        // its answer on the single-instance socket, where a second start asks for its window.
         instance_->listen();
+        connect(instance_, &sys::SingleInstance::activationRequested, this,
+                qvcommon::guardedSlot(module_, QStringLiteral("ActivateMainWindow"), [this] {
+                    if (!main_)
+                        return;
+                    main_->showNormal();
+                    main_->raise();
+                    main_->activateWindow();
+                }));
     } catch (...) {
         qvcommon::reraise(module_, QStringLiteral("CreateAppMutex"));
     }

@@ -6,7 +6,6 @@
 #include "qvShellMDI.h"
 
 #include "com/Factory.h"
-#include "system/SingleInstance.h"
 #include "vb/Interaction.h"
 
 #include <QApplication>
@@ -64,16 +63,6 @@ int main(int argc, char** argv)
     int rc = 0;
     QTimer::singleShot(0, [&] {
         rc = qvShell::Main(form);
-        if (form && form->instance()) {
-            // A second start asks this copy to show its main window.
-            QObject::connect(form->instance(), &sys::SingleInstance::activationRequested, form, [&] {
-                if (const auto w = form->mainWindow()) {
-                    w->showNormal();
-                    w->raise();
-                    w->activateWindow();
-                }
-            });
-        }
         // The program lives as long as one of its windows is open.
         if (!anyWindowVisible())
             QCoreApplication::exit(rc);
