@@ -3,6 +3,7 @@
 
 #include "CWizard.h"
 #include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "QuorvaleSession.h"
 #include "com/ComError.h"
 #include "com/Component.h"
@@ -47,7 +48,7 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj,
             throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("WIZARD NOT STARTED!"));
         }
     } catch (...) {
-        qvcommon::report(0, ClassName, QStringLiteral("IQValeWizEng_StartWizard"));
+        qvcommon::reraise(ClassName, QStringLiteral("IQValeWizEng_StartWizard"));
     }
 }
 

@@ -2,11 +2,13 @@
 #include "CWizard.h"
 
 #include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "QuorvaleSession.h"
 #include "com/ComError.h"
 #include "com/Events.h"
 #include "mTranslateDLL.h"
 #include "modWizard.h"
+#include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Interaction.h"
@@ -42,25 +44,6 @@ QString proper(const QString& s)
     return vb::StrConv(s, vb::vbProperCase);
 }
 
-// Centres a top-level window over another (local until platform/ui offers it).
-void centerWindowOver(QWidget* w, const QWidget* over)
-{
-    const QRect target = over->window()->frameGeometry();
-    const QRect frame = w->frameGeometry();
-    w->move(target.center() - QPoint(frame.width() / 2, frame.height() / 2) + (w->pos() - frame.topLeft()));
-}
-
-// Makes a page window a child of the page area at its top left corner, keeping its size
-// (local until platform/ui offers the embedding).
-void embedWindow(QWidget* host, QWidget* child)
-{
-    const QSize size = child->size();
-    child->setParent(host);
-    child->resize(size);
-    child->move(0, 0);
-    child->raise();
-}
-
 bool sameKey(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
@@ -82,35 +65,6 @@ QWidget* focusTarget(QWidget* page)
 }
 
 } // namespace
-
-// ---- the command button stand-in
-
-void WizardButton::setBackColor(const QColor& color)
-{
-    if (!color.isValid())
-        return;
-    QPalette p = palette();
-    p.setColor(QPalette::Button, color);
-    setPalette(p);
-}
-
-void WizardButton::setMouseIcon(const QPixmap& picture)
-{
-    icon_ = picture;
-    if (mousePointer_ == vb::vbCustom)
-        setMousePointer(mousePointer_);
-}
-
-void WizardButton::setMousePointer(int pointer)
-{
-    mousePointer_ = pointer;
-    if (pointer == vb::vbDefault)
-        unsetCursor();
-    else if (pointer == vb::vbCustom)
-        setCursor(icon_.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(icon_));
-    else
-        setCursor(vb::cursorShape(pointer));
-}
 
 // ---- the window
 
@@ -181,7 +135,6 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(where);
         b->setFont(buttonFont);
-        b->setAutoDefault(false);
         return b;
     };
     cmdStepBack = button("cmdStepBack", twips(3645, 4500, 1185, 330));
@@ -246,12 +199,8 @@ CWizard::~CWizard()
         if (form_) {
             form_->owner_ = nullptr;
             form_->picPage->owner_ = nullptr;
-            for (auto& e : pages_) {
-                if (auto* w = e.Page ? dynamic_cast<QWidget*>(e.Page.get()) : nullptr; w && form_->isAncestorOf(w)) {
-                    w->hide();
-                    w->setParent(e.PriorParent);
-                }
-            }
+            for (auto& e : pages_)
+                giveBack(e);
             form_->hide();
             form_->deleteLater();
         }
@@ -267,8 +216,7 @@ template <class F> auto CWizard::member(const char* procedure, F&& fn) -> declty
     try {
         return fn();
     } catch (...) {
-        qvcommon::report(0, ModuleName, QString::fromLatin1(procedure));
-        throw;
+        qvcommon::reraise(ModuleName, QString::fromLatin1(procedure));
     }
 }
 
@@ -448,10 +396,7 @@ void CWizard::finishPages()
     for (auto& e : pages_) {
         if (!e.Hosted || !e.Page)
             continue;
-        if (auto* w = dynamic_cast<QWidget*>(e.Page.get())) {
-            w->hide();
-            w->setParent(e.PriorParent);
-        }
+        giveBack(e);
         e.Page = nullptr;
     }
     client_ = nullptr;
@@ -495,16 +440,23 @@ void CWizard::Step(int32_t Direction)
                     setButtonStates();
             } catch (...) {
             }
+            closeWhenAsked();
             throw;
         }
         stepping_ = false;
-        if (closePending_ && form_) {
-            closePending_ = false;
-            QTimer::singleShot(0, form_.data(), [f = form_] {
-                if (f)
-                    f->close();
-            });
-        }
+        closeWhenAsked();
+    });
+}
+
+// A close that arrived while the step ran happens now that it has ended.
+void CWizard::closeWhenAsked()
+{
+    if (!closePending_ || !form_)
+        return;
+    closePending_ = false;
+    QTimer::singleShot(0, form_.data(), [f = form_] {
+        if (f)
+            f->close();
     });
 }
 
@@ -556,8 +508,7 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
             form_->lblPageTitle->setText(oldTitle);
             form_->lblPageDescription->setText(oldDescription);
         }
-        qvcommon::report(0, ModuleName, QStringLiteral("InitStep"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("InitStep"));
     }
 }
 
@@ -567,8 +518,21 @@ void CWizard::hostPage(WizardPageEntry& entry)
     CWizardForm* form = ensureForm();
     entry.PriorParent = page->parentWidget();
     page->hide();
-    embedWindow(form->picPage, page);
+    ui::setWindowStyle(page, ui::windowStyle(page) | ui::WS_CHILD);
+    ui::embedWindow(form->picPage, page);
+    page->move(0, 0);
+    page->raise();
     entry.Hosted = true;
+}
+
+// Gives a hosted page window back to the parent it had before the wizard took it.
+void CWizard::giveBack(WizardPageEntry& entry)
+{
+    auto* page = entry.Page ? dynamic_cast<QWidget*>(entry.Page.get()) : nullptr;
+    if (!page || !form_ || !form_->isAncestorOf(page))
+        return;
+    page->hide();
+    ui::embedWindow(entry.PriorParent, page);
 }
 
 int16_t CWizard::ResolvePageIndexByParam(const QVariant& v)
@@ -582,8 +546,7 @@ int16_t CWizard::ResolvePageIndexByParam(const QVariant& v)
         }
         return FindPageByKey(v);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("ResolvePageIndexByParam"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("ResolvePageIndexByParam"));
     }
 }
 
@@ -592,12 +555,12 @@ void CWizard::SetStaticRES()
     try {
         CWizardForm* f = ensureForm();
         if (!captionGiven_)
-            f->setWindowTitle(proper(TRANSMSG(101)));
+            f->setWindowTitle(proper(qvcommon::TRANSMSG(101)));
         f->lblPageTitle->clear();
         f->lblPageDescription->clear();
-        f->cmdStepBack->setCaption(QStringLiteral("< ") + proper(TRANSLBL(1001)));
-        f->cmdStepFwd->setCaption(proper(TRANSLBL(1002) + QStringLiteral(" >")));
-        f->cmdTerminate->setCaption(proper(TRANSLBL(1003)));
+        f->cmdStepBack->setCaption(QStringLiteral("< ") + proper(qvcommon::TRANSLBL(1001)));
+        f->cmdStepFwd->setCaption(proper(qvcommon::TRANSLBL(1002) + QStringLiteral(" >")));
+        f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
         const auto s = qvcommon::session();
         const QColor back = s ? vb::toQColor(vb::CLng(s->sysColor(502))) : QColor();
         const QPixmap icon = s ? s->IconClickable() : QPixmap();
@@ -607,8 +570,7 @@ void CWizard::SetStaticRES()
             b->setMousePointer(vb::vbCustom);
         }
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("SetStaticRES"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("SetStaticRES"));
     }
 }
 
@@ -634,16 +596,15 @@ void CWizard::NotifyPageChange()
         f->cmdStepBack->setEnabled(true);
         f->cmdStepFwd->setEnabled(true);
         setDefaultButton(f->cmdStepFwd);
-        if (f->cmdTerminate->caption().compare(TRANSLBL(1004), Qt::CaseInsensitive) == 0)
-            f->cmdTerminate->setCaption(proper(TRANSLBL(1003)));
+        if (f->cmdTerminate->caption().compare(qvcommon::TRANSLBL(1004), Qt::CaseInsensitive) == 0)
+            f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
         if (currentStep_ == stepCount_)
             setDefaultButton(f->cmdTerminate);
         QWidget::setTabOrder(f->cmdTerminate, f->picPage);
         if (f->picPage->isVisible())
             f->picPage->setFocus(Qt::OtherFocusReason);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("NotifyPageChange"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("NotifyPageChange"));
     }
 }
 
@@ -652,11 +613,10 @@ void CWizard::OnLastStep()
     try {
         CWizardForm* f = ensureForm();
         f->cmdStepFwd->setEnabled(false);
-        f->cmdTerminate->setCaption(proper(TRANSLBL(1004)));
+        f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1004)));
         setDefaultButton(f->cmdTerminate);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("OnLastStep"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("OnLastStep"));
     }
 }
 
@@ -665,8 +625,7 @@ void CWizard::OnFirstStep()
     try {
         ensureForm()->cmdStepBack->setEnabled(false);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("OnFirstStep"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("OnFirstStep"));
     }
 }
 
@@ -757,8 +716,7 @@ void CWizard::CenterMeOnScreen()
         form_->move(area.left() + area.width() / 2 - form_->frameGeometry().width() / 2,
                     area.top() + area.height() / 2 - form_->frameGeometry().height() / 2);
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("CenterMeOnScreen"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("CenterMeOnScreen"));
     }
 }
 
@@ -789,7 +747,7 @@ void CWizard::load()
             QWidget* main = mdi->window();
             main->winId();
             f->windowHandle()->setTransientParent(main->windowHandle());
-            centerWindowOver(f, main);
+            ui::centerWindowOver(f, main);
             main->setEnabled(false);
             disabledMain_ = main;
         } else {
@@ -803,10 +761,13 @@ void CWizard::Form_Activate()
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
     qvcommon::guarded(ModuleName, QStringLiteral("Form_Activate"), [&] {
         const auto s = qvcommon::session();
-        if (!form_ || !s || !s->AlwaysOnTop() || form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (!form_ || !s)
+            return;
+        const bool onTop = s->AlwaysOnTop();
+        if (form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
             return;
         const QRect where = form_->geometry();
-        form_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        form_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         form_->setGeometry(where);
         form_->show();
     });
@@ -853,13 +814,8 @@ void CWizard::unload()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
     try {
-        for (auto& e : pages_) {
-            if (auto* w = e.Page ? dynamic_cast<QWidget*>(e.Page.get()) : nullptr;
-                w && form_ && form_->isAncestorOf(w)) {
-                w->hide();
-                w->setParent(e.PriorParent);
-            }
-        }
+        for (auto& e : pages_)
+            giveBack(e);
         pages_.clear();
         client_ = nullptr;
         if (form_) {

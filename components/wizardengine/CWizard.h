@@ -3,12 +3,10 @@
 
 #include "QuorvaleWizard.h"
 #include "com/Unknown.h"
+#include "ui/CommandButtonX.h"
 
-#include <QColor>
 #include <QDialog>
-#include <QPixmap>
 #include <QPointer>
-#include <QPushButton>
 #include <QVariant>
 #include <vector>
 
@@ -18,21 +16,7 @@ namespace qvWizardEngine {
 
 class CWizard;
 
-// The command button's members the window uses (local until platform/ui's CommandButtonX lands).
-class WizardButton : public QPushButton {
-public:
-    explicit WizardButton(QWidget* parent) : QPushButton(parent) {}
-    QString caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
-    void setBackColor(const QColor& color);
-    void setMouseIcon(const QPixmap& picture);
-    int mousePointer() const { return mousePointer_; }
-    void setMousePointer(int pointer);
-
-private:
-    QPixmap icon_;
-    int mousePointer_ = 0;
-};
+using WizardButton = ui::CommandButtonX;
 
 // The page area: passes the focus on to the current page.
 class CWizardPageArea : public QWidget {
@@ -113,6 +97,7 @@ private:
     int16_t ResolvePageIndexByParam(const QVariant& v);
     bool InitStep(int16_t from, int16_t& to);
     void hostPage(WizardPageEntry& entry);
+    void giveBack(WizardPageEntry& entry);
     void SetStaticRES();
     void NotifyPageChange();
     void OnLastStep();
@@ -125,6 +110,7 @@ private:
     CWizardForm* ensureForm();
     void load();
     void closeRun();
+    void closeWhenAsked();
     void unload();
 
     // Qt entry points of the window.

@@ -1,7 +1,7 @@
 // Component-wide state of the wizard engine and the helpers its window shares.
 #include "modWizard.h"
 
-#include "ComponentSession.h"
+#include "ErrorReporting.h"
 #include "com/ComError.h"
 #include "com/Component.h"
 
@@ -42,8 +42,7 @@ bool IsValidVariant(const QVariant& v)
             return true;
         }
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("IsValidVariant"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("IsValidVariant"));
     }
 }
 
@@ -57,8 +56,7 @@ QWidget* CForm(const com::ComPtr<IQuorvaleWizPage>& page)
             throw com::ComError(com::ERR_TYPE_MISMATCH);
         return form;
     } catch (...) {
-        qvcommon::report(0, ModuleName, QStringLiteral("CForm"));
-        throw;
+        qvcommon::reraise(ModuleName, QStringLiteral("CForm"));
     }
 }
 

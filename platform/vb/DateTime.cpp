@@ -318,26 +318,49 @@ float Timer()
     return static_cast<float>(ms / 10) / 100.0f;
 }
 
+namespace {
+// The locale's date and time patterns, worked out once per default locale: the grid fills
+// many thousands of cells through them.
+struct LocalePatterns {
+    QLocale locale;
+    QString shortDate, longDate, longTime;
+};
+
+const LocalePatterns& patterns()
+{
+    thread_local LocalePatterns cached{QLocale::c(), {}, {}, {}};
+    thread_local bool filled = false;
+    const QLocale current;
+    if (!filled || !(cached.locale == current)) {
+        cached.locale = current;
+        cached.shortDate = current.dateFormat(QLocale::ShortFormat);
+        if (!cached.shortDate.contains(QStringLiteral("yyyy")))
+            cached.shortDate.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        cached.longDate = current.dateFormat(QLocale::LongFormat);
+        // The run time's long time has no time zone.
+        QString f = current.timeFormat(QLocale::LongFormat);
+        static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?"));
+        f.remove(zone);
+        cached.longTime = f.trimmed();
+        filled = true;
+    }
+    return cached;
+}
+} // namespace
+
 QString shortDateFormat()
 {
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(QStringLiteral("yyyy")))
-        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return f;
+    return patterns().shortDate;
 }
 
 QString longDateFormat()
 {
-    return QLocale().dateFormat(QLocale::LongFormat);
+    return patterns().longDate;
 }
 
 QString longTimeFormat()
 {
-    // The run time's long time has no time zone.
-    QString f = QLocale().timeFormat(QLocale::LongFormat);
-    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?"));
-    f.remove(zone);
-    return f.trimmed();
+    return patterns().longTime;
 }
 
 QString generalDateText(const QDateTime& d)

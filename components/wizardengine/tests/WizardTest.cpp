@@ -1,10 +1,13 @@
 // The wizard engine: the step machine, the window and the main window around a run.
 #include "MessageBoxes.h"
+#include "QuorvaleTextSupplier.h"
 #include "QuorvaleWizard.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
+#include "com/StringTable.h"
+#include "qvWizardEngine.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,7 +28,8 @@ using com::ComPtr;
 // One wizard step on a real widget; every hook writes to the run's log.
 class TestPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
 public:
-    TestPage(QString name, QStringList& log, QWidget* parent = nullptr) : QWidget(parent), name_(std::move(name)), log_(log)
+    TestPage(QString name, QStringList& log, QWidget* parent = nullptr)
+        : QWidget(parent), name_(std::move(name)), log_(log)
     {
         auto* layout = new QVBoxLayout(this);
         edit = new QLineEdit(this);
@@ -127,7 +131,9 @@ public:
     }
     void AfterStep() override
     {
-        log_ << QStringLiteral("AfterStep %1 from %2").arg(wizard->CurrentStep().toInt()).arg(wizard->LastStep().toInt());
+        log_ << QStringLiteral("AfterStep %1 from %2")
+                    .arg(wizard->CurrentStep().toInt())
+                    .arg(wizard->LastStep().toInt());
     }
     void OnRequestHelp() override {}
     void OnCancel(bool& Cancel) override
@@ -421,8 +427,9 @@ TEST_F(WizardTest, PagesRegisterUnderKeysAndParametersResolve)
         w->AddPage(pages[2], 2);
         w->AddPage(pages[2], 2); // number keys are not tested for duplicates
         w->AddPage(pages[2]);
-        w->AddPage(pages[2]);
+        w->AddPage(pages[2], QStringLiteral("2"));
         EXPECT_EQ(w->StepCount(), 5);
+        EXPECT_EQ(w->FindPageByKey(QStringLiteral("2")), 5);
         EXPECT_EQ(w->FindPageByKey(QStringLiteral("welcome")), -1);
         EXPECT_EQ(w->FindPageByKey(2.0), 2);
         EXPECT_EQ(w->PageKey(2), QVariant(2));
@@ -443,18 +450,24 @@ TEST_F(WizardTest, PagesRegisterUnderKeysAndParametersResolve)
         QVariant step;
         int expected;
     } cases[] = {
-        {QStringLiteral("2"), 2}, {QStringLiteral(""), 2},       {0, 2},   {true, 2},
-        {QVariant::fromValue(nullptr), 2}, {QVariantList{1}, 2}, {4.5, 4}, {2.5, 2},
-        {QStringLiteral("Welcome"), 1},    {9, 1},               {-1, 1},  {QStringLiteral(" 3 "), 3},
+        {QStringLiteral("2"), 2},
+        {QStringLiteral(""), 2},
+        {0, 2},
+        {true, 2},
+        {QVariant::fromValue(nullptr), 2},
+        {QVariantList{1}, 2},
+        {4.5, 4},
+        {2.5, 2},
+        {QStringLiteral("Welcome"), 1},
+        {9, 1},
+        {-1, 1},
+        {QStringLiteral(" 3 "), 3},
     };
-    int from = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step.toString().toStdString());
         wizard->StepTo(c.step);
         EXPECT_EQ(current(), c.expected);
-        from = c.expected;
     }
-    (void)from;
     EXPECT_EQ(errorOf([&] { wizard->StepTo(70000); }), com::ERR_OVERFLOW);
     EXPECT_TRUE(session->errors().procedures().contains("ResolvePageIndexByParam"));
 }
@@ -489,6 +502,8 @@ TEST_F(WizardTest, ButtonStatesFollowTheStep)
     run();
     EXPECT_EQ(back()->text(), "< Back");
     EXPECT_EQ(next()->text(), "Next >");
+    EXPECT_EQ(next()->palette().color(QPalette::Button), QColor(0xE0, 0xE0, 0xE0)) << "the session's colour 502";
+    EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("imgWizLogo"))->pixmap().size(), QSize(32, 32));
     const struct {
         int step;
         bool back, next, nextDefault, cancelDefault;
@@ -561,16 +576,16 @@ TEST_F(WizardTest, TranslateKeyPressesTheButtons)
         int16_t keyAfter;
         int stepAfter;
     } keys[] = {
-        {1, 13, 0, false, 0, 2},   // Enter: Next is the default
-        {2, 13, 1, false, 13, 2},  // Shift+Enter: nothing
-        {2, 13, 0, true, 13, 2},   // frozen: no enabled default, a beep
-        {1, 39, 4, false, 39, 2},  // Alt+Right
-        {2, 37, 4, false, 37, 1},  // Alt+Left
-        {3, 39, 4, false, 39, 3},  // Alt+Right on the last step
-        {2, 39, 6, false, 39, 2},  // Ctrl+Alt+Right
-        {1, 37, 4, false, 37, 1},  // Alt+Left on the first step
-        {2, 27, 0, true, 27, 2},   // Esc while Cancel is frozen
-        {2, 65, 0, false, 65, 2},  // any other key
+        {1, 13, 0, false, 0, 2},  // Enter: Next is the default
+        {2, 13, 1, false, 13, 2}, // Shift+Enter: nothing
+        {2, 13, 0, true, 13, 2},  // frozen: no enabled default, a beep
+        {1, 39, 4, false, 39, 2}, // Alt+Right
+        {2, 37, 4, false, 37, 1}, // Alt+Left
+        {3, 39, 4, false, 39, 3}, // Alt+Right on the last step
+        {2, 39, 6, false, 39, 2}, // Ctrl+Alt+Right
+        {1, 37, 4, false, 37, 1}, // Alt+Left on the first step
+        {2, 27, 0, true, 27, 2},  // Esc while Cancel is frozen
+        {2, 65, 0, false, 65, 2}, // any other key
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(QStringLiteral("%1 %2 on %3").arg(k.key).arg(k.shift).arg(k.step).toStdString());
@@ -643,8 +658,7 @@ TEST_F(WizardTest, FailureInAStepReturnsToThePageItWasOn)
     run();
     pages[1]->failShow = true;
     next()->click();
-    EXPECT_EQ(session->errors().procedures(),
-              QStringList({"InitStep", "IQuorvaleWizard_Step", "cmdStepFwd_Click"}));
+    EXPECT_EQ(session->errors().procedures(), QStringList({"InitStep", "IQuorvaleWizard_Step", "cmdStepFwd_Click"}));
     EXPECT_EQ(session->frames().last().raiseType, 1);
     EXPECT_EQ(session->frames().first().description, "PAGE FAILED");
     EXPECT_EQ(session->frames().first().component, "qvWizardEngine");
@@ -689,8 +703,7 @@ TEST_F(WizardTest, FailedStartLeavesNoWindowAndTheMainWindowEnabled)
         {"first step names no page", [](WizardTest& t) { t.controller->firstStep = QStringLiteral("Nowhere"); },
          com::SYSTEM_ERROR},
         {"first page fails", [](WizardTest& t) { t.pages[0]->failShow = true; }, com::SYSTEM_ERROR},
-        {"controller fails after Start", [](WizardTest& t) { t.controller->failAfterStart = true; },
-         com::SYSTEM_ERROR},
+        {"controller fails after Start", [](WizardTest& t) { t.controller->failAfterStart = true; }, com::SYSTEM_ERROR},
         {"first page is no window",
          [](WizardTest& t) { t.controller->pages[0] = ComPtr<IQuorvaleWizPage>(new FormlessPage()); },
          com::ERR_TYPE_MISMATCH},
@@ -702,6 +715,9 @@ TEST_F(WizardTest, FailedStartLeavesNoWindowAndTheMainWindowEnabled)
         c.arrange(*this);
         EXPECT_EQ(errorOf([&] { run(); }), c.number);
         EXPECT_EQ(session->errors().procedures().last(), "IQValeWizEng_StartWizard");
+        if (c.number == com::ERR_TYPE_MISMATCH) {
+            EXPECT_EQ(session->errors().procedures().first(), "CForm");
+        }
         EXPECT_EQ(windows(), 0);
         EXPECT_TRUE(main->isEnabled());
         for (const auto& p : pages)
@@ -766,15 +782,22 @@ TEST_F(WizardTest, DroppingTheControllerGivesThePagesBack)
 
 TEST_F(WizardTest, CloseDuringAStepWaitsForTheStepsEnd)
 {
-    addPages(3);
-    run();
-    pages[1]->onShow = [this](const ComPtr<IQuorvaleWizard>&) { cancel()->click(); };
-    next()->click();
-    EXPECT_EQ(current(), 2) << "the step under way completes";
-    EXPECT_TRUE(qvtest::waitUntil([&] { return windows() == 0; }));
-    EXPECT_EQ(log.filter("OnCancel").size(), 1);
-    EXPECT_TRUE(main->isEnabled());
-    EXPECT_EQ(pages[1]->parentWidget(), nullptr);
+    for (const bool stepFails : {false, true}) {
+        SCOPED_TRACE(stepFails ? "the step fails" : "the step completes");
+        addPages(3);
+        run();
+        pages[1]->failShow = stepFails;
+        pages[1]->onShow = [this](const ComPtr<IQuorvaleWizard>&) { cancel()->click(); };
+        next()->click();
+        EXPECT_EQ(current(), stepFails ? 1 : 2);
+        EXPECT_TRUE(qvtest::waitUntil([&] { return windows() == 0; }));
+        EXPECT_EQ(log.filter("OnCancel").size(), 1);
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(pages[1]->parentWidget(), nullptr);
+        pages.clear();
+        controller->pages.clear();
+        controller->keys.clear();
+    }
 }
 
 TEST_F(WizardTest, FocusGoesToThePageAndBackToTheButtons)
@@ -792,6 +815,19 @@ TEST_F(WizardTest, FocusGoesToThePageAndBackToTheButtons)
     back()->click();
     wizard->TransferFocus();
     EXPECT_EQ(window()->focusWidget(), back()) << "the button last pressed";
+}
+
+TEST(WizardEngine, OffersItsStringTableForTranslation)
+{
+    const auto engine = com::CreateObject(qvWizardEngine::CLSID_CServer);
+    EXPECT_TRUE(engine.as<IQValeWizEng>());
+    EXPECT_TRUE(engine.as<IQValeTextSupplier>());
+    EXPECT_TRUE(engine.as<qvWizardEngine::ICServer>());
+    bool ok = false;
+    const auto texts = com::readStringTable(qvtest::testFolder() + QStringLiteral("/qvWizardEngine.so"), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(texts, (QList<QPair<int32_t, QString>>{
+                         {101, "%T Assistant"}, {1001, "Back"}, {1002, "Next"}, {1003, "Cancel"}, {1004, "Finish"}}));
 }
 
 } // namespace
