@@ -88,8 +88,7 @@ QPixmap frmSplash::splashPicture()
     p.drawText(QRect(0, picture.height() - 82, picture.width(), 36), Qt::AlignCenter, QStringLiteral("Quorvale"));
     QFont edition(QStringLiteral("Liberation Sans"), 9);
     p.setFont(edition);
-    p.drawText(QRect(0, picture.height() - 46, picture.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Pellin Edition"));
+    p.drawText(QRect(0, picture.height() - 46, picture.width(), 20), Qt::AlignCenter, QStringLiteral("Pellin Edition"));
     return picture;
 }
 

@@ -65,8 +65,7 @@ com::ComPtr<IQuorvaleGlobalSession> session()
 }
 
 // A wizard's events, handed on to the main window.
-template <class Events>
-class cWizardSink : public com::ComObject<Events> {
+template <class Events> class cWizardSink : public com::ComObject<Events> {
 public:
     cWizardSink(std::function<void()> cancelled, std::function<void()> finished)
         : cancelled_(std::move(cancelled)), finished_(std::move(finished))
@@ -199,8 +198,8 @@ void qvShellMDI::buildMenus()
     mnuFeedback_ = mnuOnline_->addAction(QStringLiteral("Send feedback..."));
     mnuForums_ = mnuOnline_->addAction(QStringLiteral("Support && Discussion Forums..."));
     mnuHomePage_ = mnuOnline_->addAction(QStringLiteral("Quorvale Website..."));
-    const std::pair<QAction*, const char*> links[] = {{mnuMailList_, "MAIL"}, {mnuFeedback_, "FBACK"},
-                                                      {mnuForums_, "FORUM"}, {mnuHomePage_, ""}};
+    const std::pair<QAction*, const char*> links[] = {
+        {mnuMailList_, "MAIL"}, {mnuFeedback_, "FBACK"}, {mnuForums_, "FORUM"}, {mnuHomePage_, ""}};
     const char* linkProcedures[] = {"mnuMailList_Click", "mnuFeedback_Click", "mnuForums_Click", "mnuHomePage_Click"};
     for (int i = 0; i < 4; ++i) {
         const QString code = QString::fromLatin1(links[i].second);
@@ -484,9 +483,8 @@ void qvShellMDI::EnumerateModules()
             item->setCheckable(true);
             item->setChecked(false);
             connect(item, &QAction::triggered, this,
-                    qvcommon::guardedSlot(MODULE, QStringLiteral("mnuModule_Click"), [this, index] {
-                        mnuModule_Click(index);
-                    }));
+                    qvcommon::guardedSlot(MODULE, QStringLiteral("mnuModule_Click"),
+                                          [this, index] { mnuModule_Click(index); }));
             contents_.insert(QString::number(index), ref->Component() + QLatin1Char(';') + ref->PageID());
             if (ref->Component().compare(QLatin1String("qvRecorder"), Qt::CaseInsensitive) == 0)
                 recorderItem = item;
@@ -555,9 +553,8 @@ void qvShellMDI::EnumerateExportMenu(const com::ComPtr<IQuorvalePage>& page)
                 if (entry == QLatin1String("-"))
                     item->setSeparator(true);
                 connect(item, &QAction::triggered, this,
-                        qvcommon::guardedSlot(MODULE, QStringLiteral("mnuExport_Click"), [this, index] {
-                            mnuExport_Click(index);
-                        }));
+                        qvcommon::guardedSlot(MODULE, QStringLiteral("mnuExport_Click"),
+                                              [this, index] { mnuExport_Click(index); }));
             }
             if (!entries.isEmpty()) {
                 mnuExport_.first()->setVisible(false);
@@ -632,7 +629,7 @@ void qvShellMDI::mnuChangeVale_Click()
     releaseWizard();
     oWiz_ = com::CreateObject<qvWizSelectVale::ICServer>(qvWizSelectVale::CLSID_CServer);
     events_->valeWizardSink = new cWizardSink<qvWizSelectVale::CServerEvents>([this] { oWiz_WizardCancelled(); },
-                                                                            [this] { oWiz_WizardFinished(); });
+                                                                              [this] { oWiz_WizardFinished(); });
     if (const auto source = oWiz_.as<com::IEventSource>())
         oWizCookie_ = source->Advise(events_->valeWizardSink.get());
     oWiz_->StartWizard(session(), qvWizSelectVale::WIZ_ChangeQuorvale);
@@ -740,7 +737,8 @@ void qvShellMDI::mnuAbout_Click()
 QString qvShellMDI::OnlineAddress(const QString& code)
 {
     const bool ide = session() && session()->IsIDE();
-    const QString root = qvcommon::systemValue(ide ? QStringLiteral("TestWebRoot") : QStringLiteral("WebRoot"), QString());
+    const QString root =
+        qvcommon::systemValue(ide ? QStringLiteral("TestWebRoot") : QStringLiteral("WebRoot"), QString());
     if (root.isEmpty())
         return QString();
     int16_t age = -1;
@@ -750,8 +748,8 @@ QString qvShellMDI::OnlineAddress(const QString& code)
         created = program.lastModified();
     if (created.isValid())
         age = static_cast<int16_t>(qBound(qint64(-32768), created.date().daysTo(QDate::currentDate()), qint64(32767)));
-    QString address = root + QStringLiteral("quorvale/clientmgr.asp?") + program.completeBaseName() +
-                      QLatin1Char('=') + QString::number(age) + QLatin1Char('.');
+    QString address = root + QStringLiteral("quorvale/clientmgr.asp?") + program.completeBaseName() + QLatin1Char('=') +
+                      QString::number(age) + QLatin1Char('.');
     if (!code.isEmpty())
         address += code;
     return address;
@@ -775,8 +773,9 @@ void qvShellMDI::mnuError_Click()
     try {
         raiseSystem(QStringLiteral("THIS IS A DELIBERATELY GENERATED ERROR!"));
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("mnuError_Click"), QVariantList
-                         {QStringLiteral("This could be a diagnostic."), QStringLiteral("This could be another!")});
+        qvcommon::report(
+            1, MODULE, QStringLiteral("mnuError_Click"),
+            QVariantList{QStringLiteral("This could be a diagnostic."), QStringLiteral("This could be another!")});
     }
 }
 

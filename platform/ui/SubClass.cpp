@@ -68,8 +68,10 @@ void SubClass::requestLimits(QWidget* w)
     deliver(w, WM_GETMINMAXINFO, 0, &info, cancel);
     if (!cancel)
         return;
-    w->setMinimumSize(qMax(0, info.ptMinTrackSize[0] - frame.width()), qMax(0, info.ptMinTrackSize[1] - frame.height()));
-    w->setMaximumSize(qMax(0, info.ptMaxTrackSize[0] - frame.width()), qMax(0, info.ptMaxTrackSize[1] - frame.height()));
+    w->setMinimumSize(qMax(0, info.ptMinTrackSize[0] - frame.width()),
+                      qMax(0, info.ptMinTrackSize[1] - frame.height()));
+    w->setMaximumSize(qMax(0, info.ptMaxTrackSize[0] - frame.width()),
+                      qMax(0, info.ptMaxTrackSize[1] - frame.height()));
 }
 
 void SubClass::deliver(QWidget* w, uint32_t msg, intptr_t wParam, void* lParam, bool& cancel)

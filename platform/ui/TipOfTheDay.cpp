@@ -51,7 +51,8 @@ bool TipOfTheDay::ShowAtStartup() const
 void TipOfTheDay::setShowAtStartup(bool show)
 {
     try {
-        vb::SaveSetting(APP, SECTION, QStringLiteral("ShowAtStartup"), show ? QStringLiteral("1") : QStringLiteral("0"));
+        vb::SaveSetting(APP, SECTION, QStringLiteral("ShowAtStartup"),
+                        show ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (...) {
         // A store that cannot be written only costs the choice for the next start.
     }

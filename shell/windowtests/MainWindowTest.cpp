@@ -143,7 +143,8 @@ TEST_F(MainWindow, TheDeveloperMenuAndItsFault)
     w->mnuError()->trigger();
     ASSERT_TRUE(question.wait());
     EXPECT_EQ(session->Errors()->ErrDesc(), QStringLiteral("THIS IS A DELIBERATELY GENERATED ERROR!"));
-    EXPECT_EQ(session->Errors()->ErrDiag(), QStringLiteral("This could be a diagnostic.\r\nThis could be another!\r\n"));
+    EXPECT_EQ(session->Errors()->ErrDiag(),
+              QStringLiteral("This could be a diagnostic.\r\nThis could be another!\r\n"));
 }
 
 TEST_F(MainWindow, OnlineLinksNeedTheWebRoot)
@@ -154,7 +155,8 @@ TEST_F(MainWindow, OnlineLinksNeedTheWebRoot)
 
     registry::RegistryKey key;
     registry::RegistryKey::create(registry::LocalMachine, QStringLiteral("SOFTWARE\\Wexholm\\Quorvale"), key);
-    key.setValue(QStringLiteral("WebRoot"), registry::StringType, registry::stringData(QStringLiteral("https://q.test/")));
+    key.setValue(QStringLiteral("WebRoot"), registry::StringType,
+                 registry::stringData(QStringLiteral("https://q.test/")));
     const QString feedback = w->OnlineAddress(QStringLiteral("FBACK"));
     EXPECT_TRUE(feedback.startsWith(QStringLiteral("https://q.test/quorvale/clientmgr.asp?test_shellwindow=")));
     EXPECT_TRUE(feedback.endsWith(QStringLiteral(".FBACK")));
@@ -254,7 +256,8 @@ TEST_F(MainWindow, AFailedBackupIsReportedOnceAndKeepsWhatWasThere)
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
     {
-        qvtest::ExpectMessageBox report(QMessageBox::Ok, QStringLiteral("backup copy of the data file could not be made"));
+        qvtest::ExpectMessageBox report(QMessageBox::Ok,
+                                        QStringLiteral("backup copy of the data file could not be made"));
         w->close();
         ASSERT_TRUE(report.wait());
     }

@@ -5,7 +5,8 @@ namespace fxSearch {
 inline constexpr com::Guid CLSID_CServer{"{6C1D2E3F-4A5B-4C6D-8E7F-9A0B1C2D3E42}"};
 class CServer : public fx::PageServer {
 public:
-    CServer() : PageServer(QStringLiteral("Search;qvSearch;1"), QStringLiteral("search"), true, {QStringLiteral("Results")})
+    CServer()
+        : PageServer(QStringLiteral("Search;qvSearch;1"), QStringLiteral("search"), true, {QStringLiteral("Results")})
     {
     }
 };
