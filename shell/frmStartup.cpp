@@ -290,7 +290,7 @@ void frmStartup::LoadStartupObject(const QString& className)
         if (const auto startup = object.as<IQuorvaleStartupObject>())
             startup->OnStartup(qvcommon::session());
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("LoadStartupObject"), {className});
+        qvcommon::reraise(module_, QStringLiteral("LoadStartupObject"));
     }
 }
 

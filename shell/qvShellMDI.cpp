@@ -296,7 +296,7 @@ void qvShellMDI::LoadQuorvalePageObject(const QString& reference)
             raiseSystem(QStringLiteral("Default page is not a valid IQuorvalePage!"));
         LoadQuorvalePage(page);
     } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("LoadQuorvalePageObject"), {reference});
+        qvcommon::reraise(MODULE, QStringLiteral("LoadQuorvalePageObject"));
     }
 }
 

@@ -68,8 +68,16 @@ void TipOfTheDay::NextTip()
     if (tips_.isEmpty())
         return;
     index_ = (index_ + 1) % tips_.size();
-    if (tipLabel_)
-        tipLabel_->setText(currentTip());
+    showTip();
+}
+
+void TipOfTheDay::showTip()
+{
+    if (!tipLabel_)
+        return;
+    tipLabel_->setText(currentTip());
+    statusLabel_->setText(
+        QStringLiteral("Tip %1 of %2").arg(index_ % qMax(1, int(tips_.size())) + 1).arg(tips_.size()));
 }
 
 void TipOfTheDay::build()
@@ -86,7 +94,8 @@ void TipOfTheDay::build()
     tipLabel_->setMinimumSize(320, 120);
     tipLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showCheck_ = new QCheckBox(QStringLiteral("&Show tips at startup"), dialog_);
-    showCheck_->setVisible(statusVisible_);
+    statusLabel_ = new QLabel(dialog_);
+    statusLabel_->setVisible(statusVisible_);
     auto* next = new QPushButton(QStringLiteral("&Next Tip"), dialog_);
     auto* close = new QPushButton(QStringLiteral("&Close"), dialog_);
     close->setDefault(true);
@@ -98,6 +107,7 @@ void TipOfTheDay::build()
     auto* layout = new QVBoxLayout(dialog_);
     layout->addWidget(prompt);
     layout->addWidget(tipLabel_, 1);
+    layout->addWidget(statusLabel_);
     layout->addLayout(buttons);
     connect(next, &QPushButton::clicked, this, [this] { NextTip(); });
     connect(close, &QPushButton::clicked, dialog_, &QDialog::close);
@@ -118,7 +128,7 @@ void TipOfTheDay::Show()
         return;
     if (!dialog_)
         build();
-    tipLabel_->setText(currentTip());
+    showTip();
     {
         const QSignalBlocker block(showCheck_);
         showCheck_->setChecked(ShowAtStartup());

@@ -30,6 +30,7 @@ public:
     QStringList tips() const { return tips_; }
 
     void setModal(bool modal) { modal_ = modal; }
+    // The status line counts the tips ("Tip 2 of 8").
     void setStatusVisible(bool visible) { statusVisible_ = visible; }
     void setTipFont(const QFont& f) { tipFont_ = f; }
     void setPromptFont(const QFont& f) { promptFont_ = f; }
@@ -46,6 +47,7 @@ public:
 
 private:
     void build();
+    void showTip();
     QWidget* owner_;
     QString file_;
     QStringList tips_;
@@ -55,6 +57,7 @@ private:
     QFont tipFont_, promptFont_;
     QPointer<QDialog> dialog_;
     QLabel* tipLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
     QCheckBox* showCheck_ = nullptr;
 };
 

@@ -112,6 +112,24 @@ TEST_F(Startup, AFirstErrorRunsTheWizardAgain)
     EXPECT_EQ(session->sysDB()->DBFolder(), folder());
 }
 
+TEST_F(Startup, AMainWindowThatFailsEndsTheSessionAndTheProgram)
+{
+    // The default page cannot be made: the window's shutdown ends the session, so the retry
+    // fails at once and every window closes.
+    shellwin::makeDataFile(folder());
+    session->Settings()->SaveUserSetting(session, 1030, folder());
+    qputenv("QV_FX_PAGE_FAIL", "recorder");
+    {
+        qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
+        run();
+        ASSERT_TRUE(question.seen());
+    }
+    EXPECT_TRUE(form->failed());
+    EXPECT_FALSE(qvcommon::session());
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_TRUE(settle([&] { return !form->mainWindow(); }));
+}
+
 TEST_F(Startup, ASecondCopyHandsOverToTheRunningOne)
 {
     sys::SingleInstance running;
