@@ -665,22 +665,22 @@ void qvShellMDI::oWiz_WizardFinished()
         const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(1030)).toString();
         if (folder.isEmpty())
             raiseSystem(QStringLiteral("Quorvale Folder location expected but not found!"));
+        // The pages go before the old database does: none of them may stay open over a
+        // session without a database, nor keep the old file busy when the same folder is chosen.
+        closeAllPages();
+        EnumerateExportMenu(nullptr);
         if (s->sysDB())
             s->setSysDB(nullptr);
         try {
             qvcommon::EstablishDBaseConnection(folder + QLatin1Char('/') + DATA_FILE);
             ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>());
         } catch (...) {
-            // The pages must not stay open over a session that has no database.
             try {
-                closeAllPages();
-                EnumerateExportMenu(nullptr);
                 SetTitlebarCaption();
             } catch (...) {
             }
             throw;
         }
-        closeAllPages();
         CreateDefaultPage();
         SetTitlebarCaption();
     });
