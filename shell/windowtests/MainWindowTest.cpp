@@ -68,6 +68,28 @@ TEST_F(MainWindow, AModalPageHidesTheContentsUntilItClosesItself)
     EXPECT_EQ(visibleTexts(w->mnuExport()).size(), 3);
 }
 
+TEST_F(MainWindow, ResizingSizesEveryPageAndKeepsTheTopOneAbove)
+{
+    auto* w = openWindow();
+    contentsItem(QStringLiteral("Search"))->trigger();
+    w->resize(w->width(), w->height() + 60);
+    QApplication::processEvents();
+    const auto recorder = w->qvPage(1)->PageHandle();
+    const auto search = w->qvPage(2)->PageHandle();
+    EXPECT_EQ(recorder->size(), w->picContainer()->size());
+    EXPECT_EQ(search->size(), w->picContainer()->size());
+    EXPECT_EQ(w->picContainer()->size(), w->centralWidget()->size());
+    EXPECT_EQ(w->picContainer()->children().last(), search); // the top of the z-order
+    EXPECT_TRUE(search->isVisible());
+}
+
+TEST_F(MainWindow, HelpTopicsOnlyWithAHelpFile)
+{
+    session->setSysHelpFile(env.path(QStringLiteral("QUORVALE.HLP")));
+    auto* w = openWindow();
+    EXPECT_TRUE(w->mnuHelpContents()->isVisible());
+}
+
 TEST_F(MainWindow, ExportEntriesPassTheirPositionAndCaption)
 {
     auto* w = openWindow();
