@@ -1,10 +1,11 @@
-// The splash and about window, and the tip-of-the-day window over a tips file.
+// The splash and about window, the hand-over to a running copy, window messages and the tips.
 #include "ShellWindowSupport.h"
 
 #include "frmSplash.h"
 #include "frmStartup.h"
 
 #include "system/SingleInstance.h"
+#include "ui/SubClass.h"
 #include "ui/TipOfTheDay.h"
 
 #include <QCheckBox>
@@ -65,6 +66,35 @@ TEST_F(Splash, ASecondStartBringsTheRunningMainWindowBack)
     // In one process the answer cannot come back while the asker waits; the request arrives all the same.
     second.activateRunning();
     EXPECT_TRUE(settle([&] { return !mdi->isMinimized(); }));
+}
+
+TEST(WindowMessages, EnableChangesAndSizeLimitsReachTheHandlerWhileSubclassed)
+{
+    QWidget w;
+    ui::SubClass sub;
+    QList<std::pair<uint32_t, intptr_t>> seen;
+    sub.setNewMessage([&](QWidget*, uint32_t uMsg, intptr_t wParam, void* lParam, bool& Cancel) {
+        seen.append({uMsg, wParam});
+        if (uMsg == ui::WM_GETMINMAXINFO) {
+            auto* info = static_cast<ui::MINMAXINFO*>(lParam);
+            info->ptMinTrackSize[0] = 300;
+            info->ptMinTrackSize[1] = 200;
+            info->ptMaxTrackSize[0] = 300;
+            info->ptMaxTrackSize[1] = 500;
+            Cancel = true;
+        }
+    });
+    sub.SubClassWindow(&w, true);
+    EXPECT_EQ(w.minimumWidth(), 300);
+    EXPECT_EQ(w.maximumHeight(), 500);
+    w.setEnabled(false);
+    w.setEnabled(true);
+    EXPECT_TRUE(seen.contains(std::pair<uint32_t, intptr_t>{ui::WM_ENABLE, 0}));
+    EXPECT_TRUE(seen.contains(std::pair<uint32_t, intptr_t>{ui::WM_ENABLE, 1}));
+    sub.SubClassWindow(&w, false);
+    seen.clear();
+    w.setEnabled(false);
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 class TipsFile : public shellwin::ShellTest {
