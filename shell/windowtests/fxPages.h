@@ -43,7 +43,9 @@ public:
     }
     ~Page() override
     {
-        delete window_;
+        // The page may go inside its own button's click: the window goes once that has returned.
+        if (window_)
+            window_->deleteLater();
         log(QStringLiteral("%1 released").arg(name_));
     }
 
