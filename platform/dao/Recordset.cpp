@@ -87,44 +87,61 @@ struct Column {
     // repeat their day.
     mutable std::string lastDateText;
     mutable QVariant lastDate;
-    // Short texts read lately, by a hash of their bytes: names, codes and durations repeat
-    // from row to row, and each read would decode and allocate them anew.
-    struct Text {
+    // Values read lately, by a hash of their stored bytes: names, codes, durations and times
+    // of day repeat from row to row, and each read would decode and allocate them anew.
+    struct Kept {
         std::string bytes;
         QVariant value;
     };
-    mutable std::vector<Text> texts;
+    mutable std::vector<Kept> kept;
+    mutable int reads = 0; // values are kept only for results long enough to repay it
 };
+
+QVariant dateFromText(const char* p, int n)
+{
+    const QString t = QString::fromUtf8(p, n);
+    const QDateTime d = parseStoredDate(t);
+    return d.isValid() ? QVariant(d) : QVariant(t);
+}
+
+QVariant textFromBytes(const char* p, int n)
+{
+    return QString::fromUtf8(p, n);
+}
+
+template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
+{
+    constexpr int SLOTS = 128;
+    constexpr int LONGEST = 48;
+    constexpr int WARM = 64;
+    if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
+        return Make(p, n);
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    if (c.kept.empty())
+        c.kept.resize(SLOTS);
+    Column::Kept& slot = c.kept[h % SLOTS];
+    if (slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
+        std::memcmp(slot.bytes.data(), p, n) == 0)
+        return slot.value;
+    slot.bytes.assign(p, n);
+    slot.value = Make(p, n);
+    return slot.value;
+}
 
 QVariant dateValue(const Column& c, const char* p, int n)
 {
     if (c.lastDateText.size() == static_cast<size_t>(n) && std::memcmp(c.lastDateText.data(), p, n) == 0)
         return c.lastDate;
-    const QString t = QString::fromUtf8(p, n);
-    const QDateTime d = parseStoredDate(t);
+    c.lastDate = keptValue<dateFromText>(c, p, n);
     c.lastDateText.assign(p, n);
-    c.lastDate = d.isValid() ? QVariant(d) : QVariant(t);
     return c.lastDate;
 }
 
 QVariant textValue(const Column& c, const char* p, int n)
 {
-    constexpr int SLOTS = 64;
-    constexpr int LONGEST = 48;
-    if (n > LONGEST)
-        return QString::fromUtf8(p, n);
-    uint32_t h = 2166136261u;
-    for (int i = 0; i < n; ++i)
-        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
-    if (c.texts.empty())
-        c.texts.resize(SLOTS);
-    Column::Text& slot = c.texts[h % SLOTS];
-    if (slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
-        std::memcmp(slot.bytes.data(), p, n) == 0)
-        return slot.value;
-    slot.bytes.assign(p, n);
-    slot.value = QString::fromUtf8(p, n);
-    return slot.value;
+    return keptValue<textFromBytes>(c, p, n);
 }
 
 struct Row {
