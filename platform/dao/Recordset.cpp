@@ -6,6 +6,7 @@
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
 
+#include <QHashFunctions>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -111,14 +112,12 @@ QVariant textFromBytes(const char* p, int n)
 
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
-    constexpr int SLOTS = 128;
+    constexpr int SLOTS = 512;
     constexpr int LONGEST = 48;
     constexpr int WARM = 64;
     if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
-    uint32_t h = 2166136261u;
-    for (int i = 0; i < n; ++i)
-        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    const size_t h = qHashBits(p, static_cast<size_t>(n));
     if (c.kept.empty())
         c.kept.resize(SLOTS);
     Column::Kept& slot = c.kept[h % SLOTS];

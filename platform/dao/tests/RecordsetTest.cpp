@@ -227,6 +227,7 @@ TEST_F(Test, RepeatedTextsReadBackAsStored)
     db->execute("CREATE TABLE NOTES (NoteID COUNTER, Code VARCHAR(60), Body MEMO, At TIMESTAMP)");
     QStringList codes;
     auto timeOf = [](int i) { return QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(60 * (i * 7 % 181))); };
+    db->beginTrans(); // one commit, not one flush per row
     for (int i = 0; i < 300; ++i) {
         const QString code = i % 3 == 0 ? QStringLiteral("same") : QStringLiteral("c%1").arg(i % 97);
         const QString body = QString(60 + i % 5, QChar('a' + i % 26));
@@ -234,6 +235,7 @@ TEST_F(Test, RepeatedTextsReadBackAsStored)
         db->execute(QStringLiteral("INSERT INTO NOTES (Code, Body, At) VALUES ('%1', '%2', #%3#)")
                         .arg(code, body, timeOf(i).toString("M/d/yyyy HH:mm:ss")));
     }
+    db->commitTrans();
     for (auto type : {RecordsetType::Dynaset, RecordsetType::ForwardOnly}) {
         auto rs = db->openRecordset("SELECT Code, Body, Code & '!' AS Marked, At, Max(At) AS Latest FROM NOTES "
                                     "GROUP BY NoteID, Code, Body, At ORDER BY NoteID",
