@@ -6,7 +6,6 @@
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
 
-#include <QHashFunctions>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -117,7 +116,9 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     constexpr int WARM = 64;
     if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
-    const size_t h = qHashBits(p, static_cast<size_t>(n));
+    uint32_t h = 2166136261u; // FNV-1a: cheaper than Qt's seeded hash on these short texts
+    for (int i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
     if (c.kept.empty())
         c.kept.resize(SLOTS);
     Column::Kept& slot = c.kept[h % SLOTS];
@@ -565,9 +566,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     QString text = jetSql.trimmed();
     // A bare table name opens the table. Only a text without blanks, or one in brackets, can
     // be one token, so a statement is not tokenized twice at every opening.
-    const bool oneToken = text.startsWith('[') || std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-                              return c.isSpace();
-                          });
+    const bool oneToken =
+        text.startsWith('[') || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
     if (oneToken) {
         const std::vector<Token> tokens = tokenize(text);
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
