@@ -414,9 +414,11 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
+    auto pattern = [&] {
+        return argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
+    };
     if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        guarded(ctx, [&] { resultText(ctx, formatValue(textArg(argv[0]), pattern)); });
+        guarded(ctx, [&] { resultText(ctx, formatValue(textArg(argv[0]), pattern())); });
         return;
     }
     const double x = sqlite3_value_double(argv[0]);
@@ -431,7 +433,7 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     guarded(ctx, [&] {
         const QVariant v =
             type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0]))) : QVariant(x);
-        const QByteArray u = formatValue(v, pattern).toUtf8();
+        const QByteArray u = formatValue(v, pattern()).toUtf8();
         sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         if (argc > 1) {
             if (!cache) {
