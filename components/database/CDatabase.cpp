@@ -165,9 +165,10 @@ void CDatabase::ExecuteSQL(const QString& inSQL)
 uint8_t CDatabase::BeginTrans()
 {
     try {
-        engine().beginTrans();
+        // Refused before the engine begins one, so the engine and the count stay in step.
         if (m_Transactions == 255)
             throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("wbnDAO"));
+        engine().beginTrans();
         return ++m_Transactions;
     } catch (...) {
         Fault(m_ClassName, QStringLiteral("IwbnDatabase_BeginTrans"));

@@ -27,6 +27,7 @@ namespace {
 const char* kVerifierKey = "password";
 // Cost of one check: well under 10 ms; repeated opens in one run hit the cache.
 constexpr int kIterations = 3000;
+constexpr int kMaxIterations = 100000;
 
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
 {
@@ -77,8 +78,9 @@ bool verifierAccepts(const QString& verifier, const QString& password)
     const QStringList parts = verifier.split(':');
     if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
         return false;
+    // A file states its own cost: a bound keeps a crafted file from holding the open for ever.
     const int iterations = parts[1].toInt();
-    if (iterations <= 0)
+    if (iterations <= 0 || iterations > kMaxIterations)
         return false;
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());

@@ -166,6 +166,15 @@ TEST_F(Component, TransactionsAreCountedAndNested)
         ASSERT_EQ(db->BeginTrans(), i);
     EXPECT_EQ(errorOf([&] { db->BeginTrans(); }), com::ERR_OVERFLOW);
     EXPECT_EQ(db->ActiveTransactions(), 255);
+    // The refused level left no transaction behind in the engine: after the last commit a
+    // write is durable.
+    for (int i = 0; i < 255; ++i)
+        db->CommitTrans();
+    db->ExecuteSQL("INSERT INTO REMINDERS (Reminder) VALUES ('after')");
+    rs = nullptr;
+    db = nullptr;
+    db = connect();
+    EXPECT_EQ(db->CreateRecordset("SELECT Reminder FROM REMINDERS", 5)->RecordCount(), 2);
 }
 
 TEST_F(Component, ExecuteSQLAndUpdateSchemaReportTheirText)

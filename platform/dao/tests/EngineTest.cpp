@@ -6,6 +6,7 @@
 #include "vb/Variant.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QLocale>
 
 using daotest::Test;
@@ -316,6 +317,18 @@ TEST_F(Test, PasswordVerifierAndForeignFiles)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(raw.readAll().contains("s3cret"));
     raw.close();
+
+    // A file that states an absurd cost for its verifier is refused, not worked through.
+    db = dao::Database::open(path);
+    db->setPassword("s3cret");
+    db.reset();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "UPDATE qv_meta SET Value = 'pbkdf2-sha256:2000000000:' || substr(Value, instr(substr(Value, 15), ':') + 15) WHERE Name = 'password'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_changes(h), 1);
+    sqlite3_close(h);
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path, true, false, "MS Access;PWD=s3cret"); }),
+              dao::ERR_NOT_VALID_PASSWORD);
 
     const QString access = env.path("old.mdb");
     QFile f(access);
