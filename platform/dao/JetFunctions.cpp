@@ -665,7 +665,11 @@ void fnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const int pos = textArg(argv[at]).indexOf(textArg(argv[at + 1]), qMax(0, start - 1), Qt::CaseInsensitive);
+    if (start < 1) {
+        resultError(ctx, com::ERR_INVALID_CALL, com::errorText(com::ERR_INVALID_CALL));
+        return;
+    }
+    const int pos = textArg(argv[at]).indexOf(textArg(argv[at + 1]), start - 1, Qt::CaseInsensitive);
     sqlite3_result_int(ctx, pos + 1);
 }
 

@@ -120,6 +120,9 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
                   QLatin1String(c.expected))
             << c.expr;
     EXPECT_EQ(errorOf([&] { scalar("SELECT CInt(40000) FROM OPTIONS"); }), com::ERR_OVERFLOW);
+    EXPECT_EQ(errorOf([&] { scalar("SELECT InStr(0, 'abc', 'b') FROM OPTIONS"); }), com::ERR_INVALID_CALL);
+    EXPECT_EQ(errorOf([&] { scalar("SELECT InStr(-2147483648, 'abc', 'b') FROM OPTIONS"); }), com::ERR_INVALID_CALL);
+    EXPECT_EQ(scalar("SELECT InStr(2, 'abcb', 'b') FROM OPTIONS").toInt(), 2);
     EXPECT_EQ(scalar("SELECT DATEDIFF('d', NOW, NOW) FROM OPTIONS").toInt(), 0);
     QLocale::setDefault(QLocale::c());
 }
