@@ -177,6 +177,23 @@ QString rawExportSql()
            RAW_JOINS + QStringLiteral(" ORDER BY SL.DayDate, SL.StartTime");
 }
 
+// A field's text as the raw loop writes it: dates in the stored form "yyyy-MM-dd HH:mm:ss",
+// so both loops write the same file.
+void appendText(QByteArray& line, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        const QDate day = d.date();
+        const QTime t = d.time();
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", day.year(), day.month(), day.day(), t.hour(),
+                      t.minute(), t.second());
+        line += buf;
+        return;
+    }
+    line += v.toString().toUtf8();
+}
+
 // Reads the whole result through the engine as the components do, field by field.
 int readEngine(const QString& sql, dao::RecordsetType type, QIODevice* out = nullptr)
 {
@@ -192,7 +209,7 @@ int readEngine(const QString& sql, dao::RecordsetType type, QIODevice* out = nul
             if (out) {
                 if (i)
                     line += '\t';
-                line += v.toString().toUtf8();
+                appendText(line, v);
             }
         }
         if (out) {
@@ -219,7 +236,7 @@ int readComponent(const QString& sql, QIODevice* out = nullptr)
             if (out) {
                 if (i)
                     line += '\t';
-                line += v.toString().toUtf8();
+                appendText(line, v);
             }
         }
         if (out) {

@@ -22,6 +22,10 @@ struct IwbnDBserver : com::IUnknown {
                                                         const QString& sPWD) = 0;
 };
 
+// The recordset kinds components pass to CreateRecordset: one to edit rows, one to read them.
+inline constexpr int32_t wbnEditRecordset = 1;
+inline constexpr int32_t wbnReadRecordset = 5;
+
 struct IwbnDatabase : com::IUnknown {
     static constexpr com::Guid IID{"{89CFF207-B316-49CB-9F29-13CAADFA5196}"};
     virtual void setUID(const QString& RHS) = 0;
@@ -39,7 +43,7 @@ struct IwbnDatabase : com::IUnknown {
     virtual void CommitTrans() = 0;
     virtual void RollBack() = 0;
     virtual QString WildCardChar() = 0;
-    // inRecordsetType: callers pass 1 to edit rows and 5 to read; bit 2 makes it read-only, 3 forward-only.
+    // inRecordsetType: wbnEditRecordset or wbnReadRecordset; bit 2 makes it read-only, 3 forward-only.
     virtual com::ComPtr<IwbnRecordset> CreateRecordset(const QString& inSQL, int32_t inRecordsetType) = 0;
 };
 

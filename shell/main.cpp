@@ -1,8 +1,75 @@
-// qvShell's entry point. The main window is not built yet: the program says so and ends.
-#include <cstdio>
+// qvShell's entry: the application, and Main (module "mMain") run from a zero timer in the event loop.
+#include "CGlobalSettings.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "frmStartup.h"
+#include "qvShellMDI.h"
 
-int main()
+#include "com/Factory.h"
+#include "vb/Interaction.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The command line as the platform gives it: the text after the program's name.
+QString commandLine()
 {
-    std::puts("Quorvale: the main window is not available yet in this build.");
-    return 0;
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    return args.join(QLatin1Char(' '));
+}
+
+bool anyWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+namespace qvShell {
+
+// Main: the session, the command line, the start-up form and its sequence.
+int Main(QPointer<frmStartup>& form)
+{
+    try {
+        if (!qvcommon::session())
+            qvcommon::setSession(com::ComPtr<IQuorvaleGlobalSession>(new CGlobalSettings));
+        qvcommon::session()->setCLineArgs(commandLine());
+        form = new frmStartup;
+        form->Startup();
+    } catch (...) {
+        qvcommon::report(1, QStringLiteral("mMain"), QStringLiteral("Main"));
+    }
+    vb::DoEvents();
+    if (form)
+        form->Close();
+    return form && form->failed() ? 1 : 0;
+}
+
+} // namespace qvShell
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Quorvale"));
+    QPointer<qvShell::frmStartup> form;
+    int rc = 0;
+    QTimer::singleShot(0, [&] {
+        rc = qvShell::Main(form);
+        // The program lives as long as one of its windows is open.
+        if (!anyWindowVisible())
+            QCoreApplication::exit(rc);
+    });
+    const int loop = app.exec();
+    delete form;
+    qvcommon::setSession(nullptr);
+    com::cleanupLibraries();
+    return rc ? rc : loop;
 }

@@ -321,7 +321,7 @@ void flxBrowserList::fill(const QString& sSQL)
     if (!totalsSized_)
         throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
     std::fill(totals_.begin(), totals_.end(), 0.0f);
-    auto rs = database()->CreateRecordset(sSQL, 5);
+    auto rs = database()->CreateRecordset(sSQL, wbnReadRecordset);
     FillGuard guard(VS2_, busy_, true);
     VS2_->setRows(VS2_->fixedRows());
     const QColor highlight = sessionColor(501);
@@ -412,7 +412,7 @@ void flxBrowserList::fill(const QString& sSQL)
 void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
 {
     reported(moduleName, QStringLiteral("RefreshSelectedRow"), [&] {
-        auto rs = database()->CreateRecordset(inSQL, 5);
+        auto rs = database()->CreateRecordset(inSQL, wbnReadRecordset);
         const int32_t n = rs->RecordCount();
         if (n != 1)
             throw com::ComError(com::SYSTEM_ERROR, moduleName,

@@ -28,18 +28,12 @@ namespace {
 
 constexpr int32_t GREY = 0x808080;    // a day of the neighbouring month, and its mark
 constexpr int32_t DAYFACE = 0xE0E0E0; // the days of the month shown
-constexpr int32_t ACTIVE_TITLE = static_cast<int32_t>(0x80000002);
 constexpr int WEEKCOL_TWIPS = 270;
 constexpr int HEADROW_TWIPS = 240;
 
 QDateTime dayOf(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
-}
-
-QColor colour(int32_t oleColour)
-{
-    return vb::toQColor(oleColour);
 }
 
 // An inner procedure: a failure is reported with its frame and raised to the caller.
@@ -60,7 +54,7 @@ QPixmap arrowPicture(bool left)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(colour(vb::vbWindowText));
+    p.setBrush(vb::toQColor(vb::vbWindowText));
     const QPolygonF arrow = left ? QPolygonF({QPointF(6, 0.5), QPointF(6, 7.5), QPointF(1.5, 4)})
                                  : QPolygonF({QPointF(2, 0.5), QPointF(2, 7.5), QPointF(6.5, 4)});
     p.drawPolygon(arrow);
@@ -84,35 +78,31 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
     setFont(fontOf(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(3840), vb::twipsToPixelsY(4890));
 
-    auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(vb::twipsToPixelsX(left), vb::twipsToPixelsY(top), vb::twipsToPixelsX(width),
-                       vb::twipsToPixelsY(height));
-    };
     auto monthButton = [&](const char* name, int left, bool leftArrow) {
         auto* b = new ui::CommandButtonX(this);
         b->setObjectName(QLatin1String(name));
         b->setFont(fontOf(QStringLiteral("Small Fonts"), 6.75, true));
         b->setIcon(arrowPicture(leftArrow));
-        b->setForeColor(colour(ACTIVE_TITLE));
+        b->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
         b->setMousePointer(vb::vbCustom);
         b->setFocusPolicy(Qt::NoFocus);
-        place(b, left, 0, 375, 285);
+        b->setGeometry(vb::twipsRect(left, 0, 375, 285));
         return b;
     };
     cmdPreviousMonth_ = monthButton("cmdPreviousMonth", 0, true);
     cmdGoto_ = new ui::CommandButtonX(QStringLiteral("January 2002"), this);
     cmdGoto_->setObjectName(QStringLiteral("cmdGoto"));
     cmdGoto_->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
-    cmdGoto_->setForeColor(colour(ACTIVE_TITLE));
+    cmdGoto_->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
     cmdGoto_->setMousePointer(vb::vbCustom);
     cmdGoto_->setFocusPolicy(Qt::NoFocus);
     cmdGoto_->setAutoDefault(false);
-    place(cmdGoto_, 360, 0, 2085, 285);
+    cmdGoto_->setGeometry(vb::twipsRect(360, 0, 2085, 285));
     cmdNextMonth_ = monthButton("cmdNextMonth", 2430, false);
 
     VS_ = new ui::FlexGrid(this);
     VS_->setObjectName(QStringLiteral("VS"));
-    place(VS_, 0, 280, 2805, 3615);
+    VS_->setGeometry(vb::twipsRect(0, 280, 2805, 3615));
 
     mnuPop_ = new QMenu(this);
     mnuPop_->setObjectName(QStringLiteral("mnuPop"));
@@ -169,7 +159,7 @@ QColor flxCalendar::highlightColour() const
     auto s = qvcommon::session();
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
-    return colour(vb::CLng(s->sysColor(501)));
+    return vb::toQColor(vb::CLng(s->sysColor(501)));
 }
 
 // ---------------------------------------------------------------- called by the component
@@ -310,7 +300,7 @@ void flxCalendar::BuildGridLayout()
         VS_->setHighLight(ui::FlexGrid::HighlightAlways);
         VS_->setEllipsis(ui::FlexGrid::EllipsisNone);
         // The margin below the last row blends into the window.
-        VS_->setBackColorBkg(colour(vb::vbButtonFace));
+        VS_->setBackColorBkg(vb::toQColor(vb::vbButtonFace));
         VS_->setSelectionMode(ui::FlexGrid::SelectionFree);
         VS_->setAllowSelection(false);
         VS_->setMergeCells(ui::FlexGrid::MergeFree);
@@ -337,7 +327,7 @@ void flxCalendar::BuildGridLayout()
         VS_->setHeightTwips(12 * VS_->rowHeight(1) + VS_->rowHeight(0) + 140);
         VS_->setBackColorSel(highlightColour());
         // The selected day keeps the day's own text colour on the highlight.
-        VS_->setForeColorSel(colour(vb::vbButtonText));
+        VS_->setForeColorSel(vb::toQColor(vb::vbButtonText));
     });
 }
 
@@ -366,7 +356,8 @@ void flxCalendar::SetDate(const QDate& d)
         const QDate first(nYear_, nMonth_, 1);
         const int w = weekdayIndex(first);
         QDate day = first.addDays(w == 1 ? -7 : -(w - 1));
-        const QColor grey = colour(GREY), dayText = colour(vb::vbButtonText), dayFace = colour(DAYFACE);
+        const QColor grey = vb::toQColor(GREY), dayText = vb::toQColor(vb::vbButtonText),
+                     dayFace = vb::toQColor(DAYFACE);
         for (int k = 1; k <= 6; ++k) {
             const int t = nRowsPerWeek_ * (k - 1) + 1;
             const int last = t + nRowsPerWeek_ - 1;

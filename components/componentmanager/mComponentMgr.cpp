@@ -4,6 +4,7 @@
 #include "CServer.h"
 
 #include "com/Component.h"
+#include "vb/Strings.h"
 
 #include <QVariantList>
 
@@ -52,8 +53,7 @@ void reraise(const QString& module, const QString& procedure, int32_t line)
 
 QString TrimAtNull(const QString& sText)
 {
-    const qsizetype at = sText.indexOf(QChar(0));
-    return at < 0 ? sText : sText.left(at);
+    return vb::beforeNull(sText);
 }
 
 } // namespace mComponentMgr

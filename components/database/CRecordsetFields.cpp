@@ -8,13 +8,37 @@ namespace wbnDAO {
 
 CRecordsetFields::CRecordsetFields() : m_ClassName(QStringLiteral("CRecordsetFields")) {}
 
+CRecordsetFields::~CRecordsetFields() = default;
+
 void CRecordsetFields::setRecordset(const std::shared_ptr<dao::Recordset>& RHS)
 {
     try {
         m_Recordset = RHS;
+        m_Positions.clear();
+        m_Items.clear();
     } catch (...) {
         Fault(m_ClassName, QStringLiteral("Recordset"));
     }
+}
+
+int CRecordsetFields::position(const QVariant& index)
+{
+    // fieldCount() fails as the engine does on a closed recordset
+    const int count = m_Recordset->fieldCount();
+    if (index.typeId() == QMetaType::Int) {
+        const int i = *static_cast<const int*>(index.constData());
+        if (i >= 0 && i < count)
+            return i;
+    } else if (index.typeId() == QMetaType::QString) {
+        const QString& name = *static_cast<const QString*>(index.constData());
+        const auto it = m_Positions.constFind(name);
+        if (it != m_Positions.constEnd())
+            return it.value();
+        const int i = m_Recordset->fieldIndex(index);
+        m_Positions.insert(name, i);
+        return i;
+    }
+    return m_Recordset->fieldIndex(index);
 }
 
 com::ComPtr<IwbnField> CRecordsetFields::Item(const QVariant& index)
@@ -22,9 +46,14 @@ com::ComPtr<IwbnField> CRecordsetFields::Item(const QVariant& index)
     try {
         if (!m_Recordset)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("wbnDAO"));
-        const int field = m_Recordset->fieldIndex(index);
-        auto item = com::make<CField>();
-        item->setRecordsetField(m_Recordset, field);
+        const int field = position(index);
+        if (m_Items.size() <= static_cast<size_t>(field))
+            m_Items.resize(field + 1);
+        com::ComPtr<CField>& item = m_Items[field];
+        if (!item || item->refCount() != 1) {
+            item = com::make<CField>();
+            item->setRecordsetField(m_Recordset, field);
+        }
         return com::ComPtr<IwbnField>(item.get());
     } catch (...) {
         Fault(m_ClassName, QStringLiteral("IwbnRecordsetFields_Item"));

@@ -58,6 +58,8 @@ QString CleanSQL(const QString& inSQL)
         while (end > start && s[end - 1] == ' ')
             --end;
         s = s.mid(start, end - start);
+        if (!s.contains('['))
+            return s; // no bracketed alias: spares the folding search on every query
 
         int found = s.indexOf(QLatin1String(" AS ["), 0, Qt::CaseInsensitive);
         while (found >= 0) {

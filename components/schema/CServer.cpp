@@ -4,6 +4,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "qvComponentManager.h"
+#include "wbnDatabase.h"
 
 #include "com/Component.h"
 #include "vb/Conversion.h"
@@ -13,10 +14,6 @@
 namespace qvSchemaManager {
 
 namespace {
-
-// Recordset types of the database: read forward only, edit through a dynaset.
-constexpr int32_t READ_ONLY = 5;
-constexpr int32_t EDITABLE = 1;
 
 com::ComPtr<IwbnDatabase> database()
 {
@@ -115,7 +112,7 @@ int16_t CServer::GetSchemaPatchFromDB(const QString& sClassName)
 {
     try {
         auto rs = database()->CreateRecordset(
-            QStringLiteral(" SELECT PatchNumber FROM SchemaUpdates") + whereExtension(sClassName), READ_ONLY);
+            QStringLiteral(" SELECT PatchNumber FROM SchemaUpdates") + whereExtension(sClassName), wbnReadRecordset);
         if (rs->isEOF())
             return -1;
         return vb::CInt(rs->Fields()->Item(0)->Value());
@@ -147,7 +144,7 @@ void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
 {
     try {
         auto rs = database()->CreateRecordset(
-            QStringLiteral("SELECT * FROM SchemaUpdates") + whereExtension(sClassName), EDITABLE);
+            QStringLiteral("SELECT * FROM SchemaUpdates") + whereExtension(sClassName), wbnEditRecordset);
         if (rs->isEOF()) {
             rs->AddNew();
             rs->Fields()->Item(QStringLiteral("Extension"))->setValue(sClassName);

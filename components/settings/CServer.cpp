@@ -4,6 +4,7 @@
 #include "CSchemaPatches.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
+#include "wbnDatabase.h"
 
 #include "com/Factory.h"
 #include "com/StringTable.h"
@@ -16,10 +17,6 @@ namespace {
 
 const QString KEY_PATH = QStringLiteral("SOFTWARE\\Wexholm\\Quorvale");
 const QString TABLE = QStringLiteral("OPTIONS");
-
-// Recordset types of the database: read forward only, edit through a dynaset.
-constexpr int32_t READ_ONLY = 5;
-constexpr int32_t EDITABLE = 1;
 
 QString textOf(const QVariant& v)
 {
@@ -136,7 +133,7 @@ void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
         qvcommon::setSession(obj);
         auto rs = databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT * FROM ") + TABLE +
                                                        QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
-                                                   EDITABLE);
+                                                   wbnEditRecordset);
         if (rs->isEOF()) {
             rs->AddNew();
             rs->Fields()->Item(QStringLiteral("OPTIONID"))->setValue(nSetting);
@@ -157,7 +154,7 @@ QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
         auto rs =
             databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") + TABLE +
                                                  QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
-                                             READ_ONLY);
+                                             wbnReadRecordset);
         if (rs->isEOF())
             return QString(QLatin1String(""));
         return vb::Trim(textOf(rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->Value()));

@@ -2,6 +2,7 @@
 #include "mShared.h"
 
 #include "com/Component.h"
+#include "vb/Strings.h"
 
 namespace qvAPI::mShared {
 
@@ -58,8 +59,7 @@ void RaisePrefixed(const QString& inClass, const QString& inProcedure)
 
 QString TrimNulls(const QString& sText)
 {
-    const qsizetype nul = sText.indexOf(QChar(0));
-    return nul < 0 ? sText : sText.left(nul);
+    return vb::beforeNull(sText);
 }
 
 } // namespace qvAPI::mShared

@@ -33,12 +33,6 @@ namespace {
 
 const QString ModuleName = QStringLiteral("CWizard");
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(vb::twipsToPixelsX(left), vb::twipsToPixelsY(top), vb::twipsToPixelsX(width),
-                 vb::twipsToPixelsY(height));
-}
-
 QString proper(const QString& s)
 {
     return vb::StrConv(s, vb::vbProperCase);
@@ -102,16 +96,16 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     titleFont.setBold(true);
     lblPageTitle = new QLabel(this);
     lblPageTitle->setObjectName(QStringLiteral("lblPageTitle"));
-    lblPageTitle->setGeometry(twips(180, 180, 5145, 240));
+    lblPageTitle->setGeometry(vb::twipsRect(180, 180, 5145, 240));
     lblPageTitle->setFont(titleFont);
     lblPageDescription = new QLabel(this);
     lblPageDescription->setObjectName(QStringLiteral("lblPageDescription"));
-    lblPageDescription->setGeometry(twips(450, 450, 5460, 465));
+    lblPageDescription->setGeometry(vb::twipsRect(450, 450, 5460, 465));
     lblPageDescription->setWordWrap(true);
     lblPageDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgWizLogo = new QLabel(this);
     imgWizLogo->setObjectName(QStringLiteral("imgWizLogo"));
-    imgWizLogo->setGeometry(twips(6975, 225, 480, 480));
+    imgWizLogo->setGeometry(vb::twipsRect(6975, 225, 480, 480));
     imgWizLogo->setPixmap(wizardLogo());
 
     auto* line1 = new QFrame(this);
@@ -124,7 +118,7 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
 
     picPage = new CWizardPageArea(owner, this);
     picPage->setObjectName(QStringLiteral("picPage"));
-    picPage->setGeometry(twips(0, 1035, 7680, 3270));
+    picPage->setGeometry(vb::twipsRect(0, 1035, 7680, 3270));
     picPage->setForegroundRole(QPalette::WindowText);
 
     QFont buttonFont(QStringLiteral("Arial"));
@@ -137,9 +131,9 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
         b->setFont(buttonFont);
         return b;
     };
-    cmdStepBack = button("cmdStepBack", twips(3645, 4500, 1185, 330));
-    cmdStepFwd = button("cmdStepFwd", twips(4905, 4500, 1185, 330));
-    cmdTerminate = button("cmdTerminate", twips(6435, 4500, 1185, 330));
+    cmdStepBack = button("cmdStepBack", vb::twipsRect(3645, 4500, 1185, 330));
+    cmdStepFwd = button("cmdStepFwd", vb::twipsRect(4905, 4500, 1185, 330));
+    cmdTerminate = button("cmdTerminate", vb::twipsRect(6435, 4500, 1185, 330));
     QWidget::setTabOrder(cmdStepBack, cmdStepFwd);
     QWidget::setTabOrder(cmdStepFwd, cmdTerminate);
     QWidget::setTabOrder(cmdTerminate, picPage);

@@ -4,6 +4,7 @@
 #include "mInfoZip.h"
 
 #include "com/ComError.h"
+#include "vb/Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ QString sourceOf(const char* member)
 // Cuts an archive name at its first zero, writes its folders with "\" and splits off the name.
 void SplitZipPath(const QString& text, QString& folder, QString& name)
 {
-    QString path = text.left(text.indexOf(QChar(0)) >= 0 ? text.indexOf(QChar(0)) : text.size());
+    QString path = vb::beforeNull(text);
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
     folder = cut >= 0 ? path.left(cut) : QString();
@@ -346,7 +347,9 @@ void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveN
         }
         if (n == 0)
             break;
-        if (m_DCL.naflag || testing)
+        if (testing)
+            continue; // reading to the end is the test; nothing is kept
+        if (m_DCL.naflag)
             whole.append(buffer, n);
         else if (out.write(buffer, n) != n)
             break;
@@ -474,8 +477,11 @@ EUZOverWriteResponse cInfoZip_Unzip::raiseOverwritePrompt(const QString& file)
 
 QByteArray cInfoZip_Unzip::raisePasswordRequest(bool& refused)
 {
-    return passwordFromHost([this](QString& sPassword, bool& bCancel) { raise(&cInfoZip_UnzipEvents::PasswordRequest, sPassword, bCancel); },
-                            refused);
+    return passwordFromHost(
+        [this](QString& sPassword, bool& bCancel) {
+            raise(&cInfoZip_UnzipEvents::PasswordRequest, sPassword, bCancel);
+        },
+        refused);
 }
 
 } // namespace qvCodec

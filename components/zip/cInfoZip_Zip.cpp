@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <functional>
+#include <vector>
 
 namespace qvCodec {
 
@@ -211,9 +212,10 @@ QList<cInfoZip_Zip::Item> cInfoZip_Zip::findItems(const Run& run, const QString&
     // Walks a folder; an empty pattern takes everything, links to folders are not followed.
     std::function<void(const QString&, const QString&, bool)> walk = [&](const QString& folder, const QString& pattern,
                                                                          bool deep) {
+        const QRegularExpression re = pattern.isEmpty() ? QRegularExpression() : namePattern(pattern, true, false);
         const QFileInfoList list = QDir(folder).entryInfoList(filters, QDir::Name);
         for (const QFileInfo& fi : list) {
-            const bool matches = pattern.isEmpty() || matchesPattern(pattern, fi.fileName(), true, false);
+            const bool matches = pattern.isEmpty() || re.match(fi.fileName()).hasMatch();
             if (fi.isDir()) {
                 if (matches && (pattern.isEmpty() || !deep))
                     add(fi.absoluteFilePath(), true);
@@ -318,6 +320,18 @@ void cInfoZip_Zip::addItem(Run& run, const Item& item)
 
 void cInfoZip_Zip::deleteEntries(Run& run)
 {
+    // Each specification is made ready once, not once for every entry it is held against.
+    struct Spec {
+        QString name;
+        QRegularExpression pattern; // only for a specification with wildcards
+        bool wildcards;
+    };
+    std::vector<Spec> specs;
+    for (QString spec : std::as_const(m_specs)) {
+        spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const bool wildcards = hasWildcards(spec);
+        specs.push_back({spec, wildcards ? namePattern(spec, true, true) : QRegularExpression(), wildcards});
+    }
     QList<zip_uint64_t> hits;
     const zip_int64_t count = zip_get_num_entries(run.za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -325,10 +339,9 @@ void cInfoZip_Zip::deleteEntries(Run& run)
         if (!raw)
             continue;
         const QString name = QString::fromUtf8(raw);
-        for (QString spec : std::as_const(m_specs)) {
-            spec.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            if (hasWildcards(spec) ? matchesPattern(spec, name, true, true)
-                                   : name.compare(spec, Qt::CaseInsensitive) == 0) {
+        for (const Spec& spec : specs) {
+            if (spec.wildcards ? spec.pattern.match(name).hasMatch()
+                               : name.compare(spec.name, Qt::CaseInsensitive) == 0) {
                 hits << static_cast<zip_uint64_t>(i);
                 break;
             }
@@ -379,8 +392,9 @@ bool cInfoZip_Zip::raiseCancel(const QString& name)
 
 QByteArray cInfoZip_Zip::raisePasswordRequest(bool& refused)
 {
-    return passwordFromHost([this](QString& sPassword, bool& bCancel) { raise(&cInfoZip_ZipEvents::PasswordRequest, sPassword, bCancel); },
-                            refused);
+    return passwordFromHost(
+        [this](QString& sPassword, bool& bCancel) { raise(&cInfoZip_ZipEvents::PasswordRequest, sPassword, bCancel); },
+        refused);
 }
 
 } // namespace qvCodec

@@ -41,7 +41,7 @@ bool hasWildcards(const QString& spec)
     return spec.contains(QLatin1Char('*')) || spec.contains(QLatin1Char('?'));
 }
 
-bool matchesPattern(const QString& pattern, const QString& name, bool caseInsensitive, bool crossFolders)
+QRegularExpression namePattern(const QString& pattern, bool caseInsensitive, bool crossFolders)
 {
     QString rx;
     for (const QChar c : pattern) {
@@ -52,10 +52,9 @@ bool matchesPattern(const QString& pattern, const QString& name, bool caseInsens
         else
             rx += QRegularExpression::escape(QString(c));
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(rx), caseInsensitive
-                                                                             ? QRegularExpression::CaseInsensitiveOption
-                                                                             : QRegularExpression::NoPatternOption);
-    return re.match(name).hasMatch();
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx), caseInsensitive
+                                                                           ? QRegularExpression::CaseInsensitiveOption
+                                                                           : QRegularExpression::NoPatternOption);
 }
 
 QByteArray lfToCrlf(const QByteArray& data)

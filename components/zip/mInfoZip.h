@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <cstdint>
 
@@ -61,8 +62,9 @@ QByteArray passwordFromHost(const std::function<void(QString& sPassword, bool& b
 // with a ".." step (either separator).
 bool leadsOutside(const QString& entryName);
 
-// Matches a name against a pattern with "*" and "?"; "*" also crosses "/" when crossFolders.
-bool matchesPattern(const QString& pattern, const QString& name, bool caseInsensitive, bool crossFolders);
+// A pattern with "*" and "?" as one expression over a whole name, made once for all the names
+// it is matched against; "*" also crosses "/" when crossFolders.
+QRegularExpression namePattern(const QString& pattern, bool caseInsensitive, bool crossFolders);
 bool hasWildcards(const QString& spec);
 
 // Line-end conversions of a text; a content with a zero byte is binary and stays as it is.

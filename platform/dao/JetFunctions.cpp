@@ -1,6 +1,8 @@
 // The Jet functions and Jet's LIKE, registered as SQLite functions on every connection.
 #include "dao/JetFunctions.h"
 
+#include <string>
+
 #include "dao/Errors.h"
 #include "dao/SqlTranslator.h"
 
@@ -414,9 +416,11 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
+    auto pattern = [&] {
+        return argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textArg(argv[1]) : QString();
+    };
     if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        guarded(ctx, [&] { resultText(ctx, formatValue(textArg(argv[0]), pattern)); });
+        guarded(ctx, [&] { resultText(ctx, formatValue(textArg(argv[0]), pattern())); });
         return;
     }
     const double x = sqlite3_value_double(argv[0]);
@@ -431,7 +435,7 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     guarded(ctx, [&] {
         const QVariant v =
             type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0]))) : QVariant(x);
-        const QByteArray u = formatValue(v, pattern).toUtf8();
+        const QByteArray u = formatValue(v, pattern()).toUtf8();
         sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         if (argc > 1) {
             if (!cache) {
@@ -697,6 +701,24 @@ void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
 }
 
+// Jet's "&": Null operands count as empty text; the result is Null only when every operand is.
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        any = true;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        out.append(text, static_cast<size_t>(sqlite3_value_bytes(argv[i])));
+    }
+    if (any)
+        sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(ctx);
+}
+
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // Every function runs inside the guard: a run-time failure (an overflowing date serial, Val of
@@ -757,6 +779,7 @@ void registerJetFunctions(sqlite3* db)
     add(db, "jet_nz", 2, fnNz);
     add(db, "jet_val", 1, fnVal);
     add(db, "jet_isnull", 1, fnIsNull);
+    add(db, "jet_concat", -1, fnConcat);
 }
 
 } // namespace dao

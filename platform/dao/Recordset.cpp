@@ -86,19 +86,63 @@ struct Column {
     bool counter = false;
     // The last date read: a local QDateTime costs a time-zone lookup, and rows in date order
     // repeat their day.
-    mutable QByteArray lastDateText;
+    mutable std::string lastDateText;
     mutable QVariant lastDate;
+    // Values read lately, by a hash of their stored bytes: names, codes, durations and times
+    // of day repeat from row to row, and each read would decode and allocate them anew.
+    struct Kept {
+        std::string bytes;
+        QVariant value;
+    };
+    mutable std::vector<Kept> kept;
+    mutable int reads = 0; // values are kept only for results long enough to repay it
 };
+
+QVariant dateFromText(const char* p, int n)
+{
+    const QString t = QString::fromUtf8(p, n);
+    const QDateTime d = parseStoredDate(t);
+    return d.isValid() ? QVariant(d) : QVariant(t);
+}
+
+QVariant textFromBytes(const char* p, int n)
+{
+    return QString::fromUtf8(p, n);
+}
+
+template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
+{
+    constexpr int SLOTS = 512;
+    constexpr int LONGEST = 48;
+    constexpr int WARM = 64;
+    if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
+        return Make(p, n);
+    uint32_t h = 2166136261u; // FNV-1a: cheaper than Qt's seeded hash on these short texts
+    for (int i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    if (c.kept.empty())
+        c.kept.resize(SLOTS);
+    Column::Kept& slot = c.kept[h % SLOTS];
+    if (slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
+        std::memcmp(slot.bytes.data(), p, n) == 0)
+        return slot.value;
+    slot.bytes.assign(p, n);
+    slot.value = Make(p, n);
+    return slot.value;
+}
 
 QVariant dateValue(const Column& c, const char* p, int n)
 {
-    if (c.lastDateText.size() == n && std::memcmp(c.lastDateText.constData(), p, n) == 0)
+    if (c.lastDateText.size() == static_cast<size_t>(n) && std::memcmp(c.lastDateText.data(), p, n) == 0)
         return c.lastDate;
-    const QString t = QString::fromUtf8(p, n);
-    const QDateTime d = parseStoredDate(t);
-    c.lastDateText = QByteArray(p, n);
-    c.lastDate = d.isValid() ? QVariant(d) : QVariant(t);
+    c.lastDate = keptValue<dateFromText>(c, p, n);
+    c.lastDateText.assign(p, n);
     return c.lastDate;
+}
+
+QVariant textValue(const Column& c, const char* p, int n)
+{
+    return keptValue<textFromBytes>(c, p, n);
 }
 
 struct Row {
@@ -170,8 +214,8 @@ QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
     if (storage == SQLITE_NULL)
         return kNull;
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                                 sqlite3_column_bytes(s, col));
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return textValue(c, p, sqlite3_column_bytes(s, col));
     };
     if (c.dynamic) {
         switch (storage) {
@@ -191,7 +235,7 @@ QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
             const int n = sqlite3_column_bytes(s, col);
             if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
                 return dateValue(c, p, n);
-            return QString::fromUtf8(p, n);
+            return textValue(c, p, n);
         }
         }
     }
@@ -536,8 +580,11 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     d->readOnly = lock == LockEdit::ReadOnly || type == RecordsetType::Snapshot;
 
     QString text = jetSql.trimmed();
-    // A bare table name opens the table.
-    {
+    // A bare table name opens the table. Only a text without blanks, or one in brackets, can
+    // be one token, so a statement is not tokenized twice at every opening.
+    const bool oneToken =
+        text.startsWith('[') || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    if (oneToken) {
         const std::vector<Token> tokens = tokenize(text);
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
             text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());

@@ -253,8 +253,6 @@ QString writeToken(const std::vector<Token>& t, size_t i)
     case Token::Bracketed:
         return quoteName(tok.name());
     case Token::Symbol:
-        if (tok.text == QLatin1String("&"))
-            return QStringLiteral("||");
         return tok.text;
     case Token::Word: {
         if (tok.is("TRUE"))
@@ -363,6 +361,79 @@ size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
 
 } // namespace
 
+// Where an operand of "&" ends: Jet's "&" binds more loosely than arithmetic and more tightly
+// than comparisons, logic, lists and clauses.
+bool endsConcatOperand(const Token& tok)
+{
+    static const char* const symbols[] = {",", "=", "<", ">", "<=", ">=", "<>", "!=", ";"};
+    static const char* const words[] = {"AND",   "OR",    "NOT",   "XOR",  "EQV",    "IMP",    "SELECT", "DISTINCT",
+                                        "DISTINCTROW", "AS", "FROM", "WHERE", "ON",  "BY",     "HAVING", "LIKE",
+                                        "BETWEEN", "IN",  "IS",    "THEN",  "ELSE", "WHEN",   "CASE",   "END",
+                                        "SET",   "VALUES", "INTO", "TOP",   "ORDER", "GROUP", "UNION",  "ASC",
+                                        "DESC",  "LEFT",  "RIGHT", "INNER", "JOIN"};
+    if (tok.kind == Token::Symbol) {
+        for (const char* s : symbols)
+            if (tok.text == QLatin1String(s))
+                return true;
+        return false;
+    }
+    if (tok.kind == Token::Word)
+        for (const char* w : words)
+            if (tok.is(w))
+                return true;
+    return false;
+}
+
+// Rewrites every chain "a & b & c" as jet_concat(a, b, c), which treats Null as Jet does
+// (SQLite's "||" makes the whole text Null) and keeps Jet's precedence of "&".
+void rewriteConcatenation(std::vector<Token>& t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isSymbol("&"))
+            continue;
+        // The first operand: back to the nearest boundary at this depth.
+        size_t start = i;
+        int depth = 0;
+        while (start > 0) {
+            const Token& p = t[start - 1];
+            if (p.isSymbol(")"))
+                ++depth;
+            else if (p.isSymbol("(")) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && endsConcatOperand(p))
+                break;
+            --start;
+        }
+        while (start < i && t[start].kind == Token::Space)
+            ++start;
+        // The chain: forward over operands and further "&" at this depth.
+        size_t end = i;
+        depth = 0;
+        while (end < t.size()) {
+            const Token& n = t[end];
+            if (n.isSymbol("("))
+                ++depth;
+            else if (n.isSymbol(")")) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && endsConcatOperand(n))
+                break;
+            if (depth == 0 && n.isSymbol("&"))
+                t[end].text = QStringLiteral(",");
+            ++end;
+        }
+        while (end > i && t[end - 1].kind == Token::Space)
+            --end;
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), Token{Token::Symbol, QStringLiteral(")")});
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), Token{Token::Symbol, QStringLiteral("(")});
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), Token{Token::Word, QStringLiteral("jet_concat")});
+        i = start + 1;  // operands that hold "&" in parentheses are rewritten in turn
+    }
+}
+
 QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to)
 {
     QString out;
@@ -377,6 +448,7 @@ Translated translate(const QString& jetSql, bool expressionOnly)
     // A trailing ";" (and blanks) ends the statement in Jet; SQLite needs none.
     while (!t.empty() && (t.back().kind == Token::Space || t.back().isSymbol(";")))
         t.pop_back();
+    rewriteConcatenation(t);
 
     Translated r;
     if (expressionOnly) {

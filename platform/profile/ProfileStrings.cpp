@@ -156,6 +156,17 @@ template <class F> void forSection(const Document& doc, const QString& section, 
     }
 }
 
+// Takes the lines out (indexes ascending) and writes the file; nothing to take out writes nothing.
+void removeLines(const QString& file, Document& doc, const QList<qsizetype>& doomed)
+{
+    if (doomed.isEmpty())
+        return;
+    checkWritable(file);
+    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
+        doc.lines.removeAt(*it);
+    save(file, doc);
+}
+
 // A value that the reading rules would change (blanks at its ends, matching quotes around it)
 // is written in quotes, so that it reads back as it was written.
 QString storedForm(const QString& value)
@@ -271,12 +282,7 @@ void removeKey(const QString& file, const QString& section, const QString& key)
         if (doc.lines[i].kind == Kind::Entry && sameName(doc.lines[i].name, k))
             doomed.append(i);
     });
-    if (doomed.isEmpty())
-        return;
-    checkWritable(file);
-    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
-        doc.lines.removeAt(*it);
-    save(file, doc);
+    removeLines(file, doc, doomed);
 }
 
 void removeSection(const QString& file, const QString& section)
@@ -284,12 +290,7 @@ void removeSection(const QString& file, const QString& section)
     Document doc = load(file);
     QList<qsizetype> doomed;
     forSection(doc, section, [&](qsizetype i) { doomed.append(i); });
-    if (doomed.isEmpty())
-        return;
-    checkWritable(file);
-    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
-        doc.lines.removeAt(*it);
-    save(file, doc);
+    removeLines(file, doc, doomed);
 }
 
 void touchFile(const QString& file)

@@ -140,6 +140,15 @@ public:
         return db_;
     }
 
+    // Runs fn(connection) under the store's lock; StoreFailure when the store cannot be opened.
+    template <class F> static int32_t withConnection(F fn)
+    {
+        auto& store = instance();
+        std::lock_guard guard(store.lock);
+        sqlite3* db = store.connection();
+        return db ? fn(db) : int32_t(StoreFailure);
+    }
+
     // Runs `work` inside one write transaction; the write lock is taken at the start, so
     // another process cannot change the keys between a test and a write.
     template <class F> static bool runInTransaction(sqlite3* db, F work)
@@ -280,18 +289,15 @@ QString stringFromData(const QByteArray& data)
 int32_t RegistryKey::open(uint32_t root, const QString& path, RegistryKey& key)
 {
     key.close();
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
     if (!rootId(root))
         return InvalidHandle;
-    if (!db)
-        return StoreFailure;
-    int64_t id = 0;
-    const int32_t rc = findKey(db, root, path, id);
-    if (rc == Ok)
-        key.id_ = id;
-    return rc;
+    return Store::withConnection([&](sqlite3* db) {
+        int64_t id = 0;
+        const int32_t rc = findKey(db, root, path, id);
+        if (rc == Ok)
+            key.id_ = id;
+        return rc;
+    });
 }
 
 int32_t RegistryKey::create(uint32_t root, const QString& path, RegistryKey& key)
@@ -303,89 +309,80 @@ int32_t RegistryKey::create(uint32_t root, const QString& path, RegistryKey& key
     for (const QString& part : parts)
         if (part.size() > maxKeyNameLength)
             return InvalidParameter;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    int64_t id = rootId(root);
-    const bool done = Store::runInTransaction(db, [&] {
-        for (const QString& part : parts) {
-            int64_t child = childId(db, id, part);
-            if (child < 0)
-                return false;
-            if (child == 0) {
-                Statement ins(db, "INSERT INTO regkey(parent, name, fold) VALUES(?,?,?)");
-                ins.bind(1, id).bind(2, part).bind(3, fold(part));
-                if (ins.step() != SQLITE_DONE)
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        int64_t id = rootId(root);
+        const bool done = Store::runInTransaction(db, [&] {
+            for (const QString& part : parts) {
+                int64_t child = childId(db, id, part);
+                if (child < 0)
                     return false;
-                child = sqlite3_last_insert_rowid(db);
+                if (child == 0) {
+                    Statement ins(db, "INSERT INTO regkey(parent, name, fold) VALUES(?,?,?)");
+                    ins.bind(1, id).bind(2, part).bind(3, fold(part));
+                    if (ins.step() != SQLITE_DONE)
+                        return false;
+                    child = sqlite3_last_insert_rowid(db);
+                }
+                id = child;
             }
-            id = child;
-        }
-        return true;
+            return true;
+        });
+        if (!done)
+            return StoreFailure;
+        key.id_ = id;
+        return Ok;
     });
-    if (!done)
-        return StoreFailure;
-    key.id_ = id;
-    return Ok;
 }
 
 int32_t RegistryKey::remove(uint32_t root, const QString& path)
 {
     if (!rootId(root))
         return InvalidHandle;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    if (pathParts(path).isEmpty())
-        return AccessDenied; // a root cannot be deleted
-    int32_t result = Ok;
-    const bool done = Store::runInTransaction(db, [&] {
-        int64_t id = 0;
-        result = findKey(db, root, path, id);
-        if (result != Ok)
-            return result != StoreFailure;
-        Statement children(db, "SELECT 1 FROM regkey WHERE parent=? LIMIT 1");
-        children.bind(1, id);
-        const int rc = children.step();
-        if (rc == SQLITE_ROW) {
-            result = AccessDenied;
-            return true;
-        }
-        if (rc != SQLITE_DONE)
-            return false;
-        Statement del(db, "DELETE FROM regkey WHERE id=?");
-        del.bind(1, id);
-        return del.step() == SQLITE_DONE;
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        if (pathParts(path).isEmpty())
+            return AccessDenied; // a root cannot be deleted
+        int32_t result = Ok;
+        const bool done = Store::runInTransaction(db, [&] {
+            int64_t id = 0;
+            result = findKey(db, root, path, id);
+            if (result != Ok)
+                return result != StoreFailure;
+            Statement children(db, "SELECT 1 FROM regkey WHERE parent=? LIMIT 1");
+            children.bind(1, id);
+            const int rc = children.step();
+            if (rc == SQLITE_ROW) {
+                result = AccessDenied;
+                return true;
+            }
+            if (rc != SQLITE_DONE)
+                return false;
+            Statement del(db, "DELETE FROM regkey WHERE id=?");
+            del.bind(1, id);
+            return del.step() == SQLITE_DONE;
+        });
+        if (!done)
+            return StoreFailure;
+        return result;
     });
-    if (!done)
-        return StoreFailure;
-    return result;
 }
 
 int32_t RegistryKey::queryValue(const QString& name, uint32_t& type, QByteArray& data) const
 {
     if (!isOpen())
         return InvalidHandle;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    Statement q(db, "SELECT type, data FROM regvalue WHERE keyid=? AND fold=?");
-    q.bind(1, id_).bind(2, fold(name));
-    const int rc = q.step();
-    if (rc == SQLITE_ROW) {
-        type = uint32_t(q.integer(0));
-        data = q.blob(1);
-        return Ok;
-    }
-    if (rc != SQLITE_DONE)
-        return StoreFailure;
-    return keyExists(db, id_) ? NotFound : KeyDeleted;
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        Statement q(db, "SELECT type, data FROM regvalue WHERE keyid=? AND fold=?");
+        q.bind(1, id_).bind(2, fold(name));
+        const int rc = q.step();
+        if (rc == SQLITE_ROW) {
+            type = uint32_t(q.integer(0));
+            data = q.blob(1);
+            return Ok;
+        }
+        if (rc != SQLITE_DONE)
+            return StoreFailure;
+        return keyExists(db, id_) ? NotFound : KeyDeleted;
+    });
 }
 
 int32_t RegistryKey::setValue(const QString& name, uint32_t type, const QByteArray& data)
@@ -394,38 +391,32 @@ int32_t RegistryKey::setValue(const QString& name, uint32_t type, const QByteArr
         return InvalidHandle;
     if (name.size() > maxValueNameLength)
         return InvalidParameter;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    if (!keyExists(db, id_))
-        return KeyDeleted;
-    Statement up(db, "INSERT INTO regvalue(keyid, name, fold, type, data) VALUES(?,?,?,?,?) "
-                     "ON CONFLICT(keyid, fold) DO UPDATE SET type=excluded.type, data=excluded.data");
-    up.bind(1, id_).bind(2, name).bind(3, fold(name)).bind(4, int64_t(type)).bindBlob(5, data);
-    const int rc = up.step();
-    if (rc == SQLITE_CONSTRAINT)
-        return KeyDeleted; // deleted by another process meanwhile
-    return rc == SQLITE_DONE ? Ok : StoreFailure;
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        if (!keyExists(db, id_))
+            return KeyDeleted;
+        Statement up(db, "INSERT INTO regvalue(keyid, name, fold, type, data) VALUES(?,?,?,?,?) "
+                         "ON CONFLICT(keyid, fold) DO UPDATE SET type=excluded.type, data=excluded.data");
+        up.bind(1, id_).bind(2, name).bind(3, fold(name)).bind(4, int64_t(type)).bindBlob(5, data);
+        const int rc = up.step();
+        if (rc == SQLITE_CONSTRAINT)
+            return KeyDeleted; // deleted by another process meanwhile
+        return rc == SQLITE_DONE ? Ok : StoreFailure;
+    });
 }
 
 int32_t RegistryKey::deleteValue(const QString& name)
 {
     if (!isOpen())
         return InvalidHandle;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    Statement del(db, "DELETE FROM regvalue WHERE keyid=? AND fold=?");
-    del.bind(1, id_).bind(2, fold(name));
-    if (del.step() != SQLITE_DONE)
-        return StoreFailure;
-    if (sqlite3_changes(db) > 0)
-        return Ok;
-    return keyExists(db, id_) ? NotFound : KeyDeleted;
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        Statement del(db, "DELETE FROM regvalue WHERE keyid=? AND fold=?");
+        del.bind(1, id_).bind(2, fold(name));
+        if (del.step() != SQLITE_DONE)
+            return StoreFailure;
+        if (sqlite3_changes(db) > 0)
+            return Ok;
+        return keyExists(db, id_) ? NotFound : KeyDeleted;
+    });
 }
 
 namespace {
@@ -434,19 +425,16 @@ int32_t enumName(int64_t keyId, const char* sql, int32_t index, QString& name)
 {
     if (index < 0)
         return NoMoreItems;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    Statement q(db, sql);
-    q.bind(1, keyId).bind(2, int64_t(index));
-    const int rc = q.step();
-    if (rc == SQLITE_ROW) {
-        name = q.text(0);
-        return Ok;
-    }
-    return rc == SQLITE_DONE ? NoMoreItems : StoreFailure;
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        Statement q(db, sql);
+        q.bind(1, keyId).bind(2, int64_t(index));
+        const int rc = q.step();
+        if (rc == SQLITE_ROW) {
+            name = q.text(0);
+            return Ok;
+        }
+        return rc == SQLITE_DONE ? NoMoreItems : StoreFailure;
+    });
 }
 } // namespace
 
@@ -468,26 +456,23 @@ int32_t RegistryKey::queryInfo(int32_t* subKeys, int32_t* values, int32_t* maxVa
 {
     if (!isOpen())
         return InvalidHandle;
-    auto& store = Store::instance();
-    std::lock_guard guard(store.lock);
-    sqlite3* db = store.connection();
-    if (!db)
-        return StoreFailure;
-    if (!keyExists(db, id_))
-        return KeyDeleted;
-    Statement k(db, "SELECT count(*) FROM regkey WHERE parent=?");
-    k.bind(1, id_);
-    Statement v(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM regvalue WHERE keyid=?");
-    v.bind(1, id_);
-    if (k.step() != SQLITE_ROW || v.step() != SQLITE_ROW)
-        return StoreFailure;
-    if (subKeys)
-        *subKeys = int32_t(k.integer(0));
-    if (values)
-        *values = int32_t(v.integer(0));
-    if (maxValueNameLength)
-        *maxValueNameLength = int32_t(v.integer(1));
-    return Ok;
+    return Store::withConnection([&](sqlite3* db) -> int32_t {
+        if (!keyExists(db, id_))
+            return KeyDeleted;
+        Statement k(db, "SELECT count(*) FROM regkey WHERE parent=?");
+        k.bind(1, id_);
+        Statement v(db, "SELECT count(*), coalesce(max(length(name)), 0) FROM regvalue WHERE keyid=?");
+        v.bind(1, id_);
+        if (k.step() != SQLITE_ROW || v.step() != SQLITE_ROW)
+            return StoreFailure;
+        if (subKeys)
+            *subKeys = int32_t(k.integer(0));
+        if (values)
+            *values = int32_t(v.integer(0));
+        if (maxValueNameLength)
+            *maxValueNameLength = int32_t(v.integer(1));
+        return Ok;
+    });
 }
 
 } // namespace registry

@@ -109,6 +109,12 @@ int twipsToPixelsY(double twips)
 {
     return toPixels(twips, false);
 }
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
 int pixelsToTwipsX(double pixels)
 {
     return toTwips(pixels, true);

@@ -4,6 +4,7 @@
 #include "Export.h"
 
 #include <QCursor>
+#include <QRect>
 
 namespace vb {
 
@@ -56,5 +57,7 @@ QV_PLATFORM_EXPORT int twipsToPixelsX(double twips);
 QV_PLATFORM_EXPORT int twipsToPixelsY(double twips);
 QV_PLATFORM_EXPORT int pixelsToTwipsX(double pixels);
 QV_PLATFORM_EXPORT int pixelsToTwipsY(double pixels);
+// A form's design position and size in twips, as a widget geometry.
+QV_PLATFORM_EXPORT QRect twipsRect(int left, int top, int width, int height);
 
 } // namespace vb

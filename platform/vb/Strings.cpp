@@ -105,6 +105,12 @@ QString Left(const QString& s, int length)
     return s.left(length);
 }
 
+QString beforeNull(const QString& s)
+{
+    const qsizetype nul = s.indexOf(QChar(0));
+    return nul < 0 ? s : s.left(nul);
+}
+
 QString Right(const QString& s, int length)
 {
     if (length < 0)

@@ -43,6 +43,8 @@ QV_PLATFORM_EXPORT QString Mid(const QString& s, int start, int length = -1);
 QV_PLATFORM_EXPORT QString Left(const QString& s, int length);
 QV_PLATFORM_EXPORT QString Right(const QString& s, int length);
 QV_PLATFORM_EXPORT int Len(const QString& s);
+// The part of a buffer the platform filled before its first NUL; the whole text when it holds none.
+QV_PLATFORM_EXPORT QString beforeNull(const QString& s);
 QV_PLATFORM_EXPORT QString UCase(const QString& s);
 QV_PLATFORM_EXPORT QString LCase(const QString& s);
 // vbUpperCase, vbLowerCase or vbProperCase (first letter of each word after a blank, tab,

@@ -40,4 +40,10 @@ protected:
 // The folder the test program runs from (its program folder).
 QString testFolder();
 
-}  // namespace qvtest
+// Writes a file whole, with the folders it needs; a file that cannot be written fails the test.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The bytes of a file; "<missing>" when it cannot be read, so that a missing file never
+// passes for an empty one.
+QByteArray readFile(const QString& path);
+
+} // namespace qvtest

@@ -1,4 +1,5 @@
 // The component runtime across real library boundaries.
+#include "ComErrors.h"
 #include "FixtureInterfaces.h"
 
 #include "TestEnv.h"
@@ -24,16 +25,7 @@ struct Sink : com::ComObject<fx::CounterEvents> {
     }
 };
 
-template <class T>
-int32_t errorNumberOf(T&& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 TEST(Runtime, CreatesByClassNameAndByClassIdAcrossLibraries)
 {
@@ -53,9 +45,9 @@ TEST(Runtime, CreatesByClassNameAndByClassIdAcrossLibraries)
 
 TEST(Runtime, UnknownClassAndNonComponentLibraryFailWith429)
 {
-    EXPECT_EQ(errorNumberOf([] { com::CreateObject(QStringLiteral("nothing.CServer")); }), 429);
-    EXPECT_EQ(errorNumberOf([] { com::CreateObject(QStringLiteral("fxPlain.CServer")); }), 429);
-    EXPECT_EQ(errorNumberOf([] { com::CreateObject(fx::CLSID_Hidden); }), 429);
+    EXPECT_EQ(errorOf([] { com::CreateObject(QStringLiteral("nothing.CServer")); }), 429);
+    EXPECT_EQ(errorOf([] { com::CreateObject(QStringLiteral("fxPlain.CServer")); }), 429);
+    EXPECT_EQ(errorOf([] { com::CreateObject(fx::CLSID_Hidden); }), 429);
     EXPECT_EQ(com::ComError(429).description(), "ActiveX component can't create object");
 }
 
@@ -121,7 +113,7 @@ TEST(Runtime, EventsReachEverySinkAndByReferenceAnswersComeBack)
 
     // A sink without the event interface is refused.
     auto notASink = com::CreateObject(QStringLiteral("fxAlpha.CServer"));
-    EXPECT_EQ(errorNumberOf([&] { source->Advise(notASink.get()); }), 438);
+    EXPECT_EQ(errorOf([&] { source->Advise(notASink.get()); }), 438);
 }
 
 TEST(Runtime, ErrorArrivesWithNumberSourceAndDescription)
@@ -174,4 +166,4 @@ TEST(Runtime, GuidTextRoundTrips)
     EXPECT_TRUE(com::Guid::fromString("nonsense").isNull());
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,7 @@
 // The grid control on real offscreen widgets: cells, selection events, mouse, keys, merging,
 // scrolling a large grid and printing.
 #include "ui/FlexGrid.h"
+#include "ComErrors.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
@@ -74,15 +75,7 @@ protected:
     FlexGrid grid;
 };
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 TEST_F(FlexGridTest, CellsRowsAndColumns)
 {

@@ -1,5 +1,6 @@
 // The spreadsheet driver: typed cells, sheets added to existing workbooks, refused names and files.
 #include "dao/XlsxWriter.h"
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/XlsxReader.h"
@@ -43,21 +44,9 @@ QByteArray entry(const QString& path, const char* name)
     return data;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qvtest::readFile;
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // A workbook as another spreadsheet program leaves it: prefixed names, shared strings, a
 // style sheet with a custom date format, links relative to the package root.
@@ -154,7 +143,7 @@ TEST_F(Xlsx, RefusalsLeaveTheFileAsItWas)
 {
     const QString book = env.path("book.xlsx");
     dao::writeXlsxSheet(book, "qvExport1", {"A"}, rowsOf({{1}}));
-    const QByteArray before = fileBytes(book);
+    const QByteArray before = readFile(book);
 
     EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(book, "QVEXPORT1", {"A"}, rowsOf({})); }), 3010);
     for (const char* name :
@@ -171,7 +160,7 @@ TEST_F(Xlsx, RefusalsLeaveTheFileAsItWas)
                   });
               }),
               3021);
-    EXPECT_EQ(fileBytes(book), before);
+    EXPECT_EQ(readFile(book), before);
 
     const QString text = env.path("notes.xls");
     QFile f(text);
@@ -179,7 +168,7 @@ TEST_F(Xlsx, RefusalsLeaveTheFileAsItWas)
     f.write("Date\tHours\n");
     f.close();
     EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(text, "S", {"A"}, rowsOf({})); }), 3274);
-    EXPECT_EQ(fileBytes(text), QByteArray("Date\tHours\n"));
+    EXPECT_EQ(readFile(text), QByteArray("Date\tHours\n"));
 
     EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(env.path("missing/folder/x.xlsx"), "S", {"A"}, rowsOf({})); }), 3051);
     EXPECT_EQ(errorOf([&] { dao::readXlsxSheet(book, "Nope"); }), 3011);
@@ -231,7 +220,7 @@ TEST_F(Xlsx, SpreadsheetProgramOpensTheWorkbook)
     QProcess p;
     p.start(soffice, {"--headless", "--convert-to", "csv", "--outdir", env.path("out"), file});
     ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(fileBytes(env.path("out/check.csv")).trimmed(), QByteArray("A,B\nx,2.5"));
+    EXPECT_EQ(readFile(env.path("out/check.csv")).trimmed(), QByteArray("A,B\nx,2.5"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The grid browser through its interface: a real library, a real SQLite data file, a real
 // offscreen list window driven by mouse and keys, and a host that records the events.
+#include "ComErrors.h"
 #include "MessageBoxes.h"
 #include "QuorvaleBrowser.h"
 #include "TestEnv.h"
@@ -48,17 +49,7 @@ struct Col {
     int style = 0;
 };
 
-int32_t errorOf(const std::function<void()>& f, QString* text = nullptr)
-{
-    try {
-        f();
-    } catch (const com::ComError& e) {
-        if (text)
-            *text = e.description();
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 QStringList items(vb::Collection<QVariant> c)
 {

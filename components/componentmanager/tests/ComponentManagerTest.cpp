@@ -1,5 +1,6 @@
 // The component manager over the fixture components of its test folder: listings, descriptors, reports.
 #include "../cItemEnum.h"
+#include "ComErrors.h"
 
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -25,15 +26,7 @@ com::ComPtr<ICServer> newManager()
     return com::CreateObject<ICServer>(qvComponentManager::CLSID_CServer);
 }
 
-int32_t errorNumberOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // "procedure@line" of every recorded frame.
 QStringList framesOf(qvtest::TestSession& session)
@@ -168,7 +161,7 @@ TEST_F(ComponentManager, FailingPageSupplierFailsTheWholeListing)
         SCOPED_TRACE(c.how.toStdString());
         session->errors().clearFrames();
         ScopedEnv spoil("QVFX_PAGES", c.how);
-        EXPECT_EQ(errorNumberOf([&] { cm->QuorvalePages(session); }), c.number);
+        EXPECT_EQ(errorOf([&] { cm->QuorvalePages(session); }), c.number);
         const QStringList expected{"CServer.AddQValePageDetails@0", "CServer.QuorvalePages@120"};
         EXPECT_EQ(framesOf(*session), expected);
         for (const auto& f : session->frames()) {
@@ -211,10 +204,10 @@ TEST_F(ComponentManager, ItemTakesPositionsFromOneAndNoTextIndex)
         const int32_t count = c.count();
         for (const QVariant& bad : {QVariant(int16_t(0)), QVariant(int16_t(count + 1)), QVariant("1")}) {
             session->errors().clearFrames();
-            EXPECT_NE(errorNumberOf([&] { c.item(bad); }), 0) << bad.toString().toStdString();
+            EXPECT_NE(errorOf([&] { c.item(bad); }), 0) << bad.toString().toStdString();
             EXPECT_EQ(framesOf(*session), QStringList{QString(c.procedure) + "@0"});
         }
-        EXPECT_EQ(errorNumberOf([&] { c.item(QVariant(int16_t(1))); }), 0);
+        EXPECT_EQ(errorOf([&] { c.item(QVariant(int16_t(1))); }), 0);
         EXPECT_EQ(c.count(), count);
     }
 }
@@ -262,7 +255,7 @@ TEST_F(ComponentManager, ReportsGoToTheSessionOfTheLatestCall)
     auto pages = cm->QuorvalePages(session);
     auto other = com::make<qvtest::TestSession>();
     newManager()->DefaultQuorvalePage(other);
-    EXPECT_NE(errorNumberOf([&] { pages->Item(int16_t(99)); }), 0);
+    EXPECT_NE(errorOf([&] { pages->Item(int16_t(99)); }), 0);
     EXPECT_TRUE(session->frames().isEmpty());
     EXPECT_EQ(framesOf(*other), QStringList{"CQuorvalePageRefColl.IQuorvalePageRefColl_Item@0"});
 }

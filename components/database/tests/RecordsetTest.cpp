@@ -104,6 +104,38 @@ TEST_F(Component, FieldsBookmarksAndSearch)
     EXPECT_EQ(memo->Fields()->Item(0)->FieldSize(), 18);
 }
 
+TEST_F(Component, FieldObjectsFollowTheCurrentRow)
+{
+    auto db = connect();
+    auto rs = db->CreateRecordset("SELECT * FROM PROJECT ORDER BY ProjectID", 5);
+    auto fields = rs->Fields();
+    auto held = fields->Item("ProjectName");
+    EXPECT_EQ(held->Value().toString(), "Alpha");
+    rs->MoveNext();
+    EXPECT_EQ(held->Value().toString(), "Beta");
+    auto again = fields->Item("ProjectName");
+    EXPECT_FALSE(again.sameObject(held)); // a field object of its own while the first is held
+    EXPECT_EQ(again->Value().toString(), "Beta");
+    held = nullptr;
+    again = nullptr;
+    // asked again row after row, by name and by position, each shows the row it is asked on
+    QStringList seen;
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+        seen << fields->Item("projectname")->Value().toString() + "/" + fields->Item(1)->Value().toString();
+    EXPECT_EQ(seen, (QStringList{"Alpha/Alpha", "Beta/Beta", "Gamma/Gamma"}));
+    rs->MoveFirst();
+    rs->Edit();
+    fields->Item(1)->setValue(QStringLiteral("Alef"));
+    EXPECT_EQ(fields->Item("ProjectName")->Value().toString(), "Alef");
+    rs->Update();
+
+    rs->CloseRecordset();
+    errors->clearFrames();
+    EXPECT_EQ(errorOf([&] { fields->Item("ProjectName"); }), 3420); // a name asked before
+    EXPECT_EQ(errorOf([&] { fields->Item(1); }), 3420);
+    EXPECT_EQ(errors->procedures(), (QStringList{"IwbnRecordsetFields_Item", "IwbnRecordsetFields_Item"}));
+}
+
 TEST_F(Component, RequeryAndSQLReopen)
 {
     auto db = connect();

@@ -1,13 +1,13 @@
 // CSystem, CAPI_Locale, CFiles and CShell against the facts that can be known here.
 #include "qvAPI.h"
 
+#include "OpenedUrls.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
 #include "system/PathCompaction.h"
 #include "vb/Screen.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -82,19 +82,9 @@ TEST_F(SystemFacts, CompactPathToTheLabelsWidthLessFive)
     files->CompactPath(nullptr, nullptr, 3, 300, "/short");
 }
 
-// Hands the addresses the desktop would open to the test instead.
-class Opened : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 TEST_F(SystemFacts, DocLaunchOpensExpandedPathsAndIgnoresMissingOnes)
 {
-    Opened opened;
-    QDesktopServices::setUrlHandler("file", &opened, "open");
+    qvtest::OpenedUrls opened({"file"});
     QFile f(env.path("export.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -103,7 +93,6 @@ TEST_F(SystemFacts, DocLaunchOpensExpandedPathsAndIgnoresMissingOnes)
     auto session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
     files->DocLaunch(session, nullptr, "%QV_EXPORTS%/export.xlsx");
     files->DocLaunch(session, nullptr, env.path("missing.xlsx"));
-    QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("export.xlsx")));
     EXPECT_TRUE(static_cast<qvtest::TestSession*>(session.get())->frames().isEmpty());
@@ -121,5 +110,3 @@ TEST_F(SystemFacts, DocumentsFolderOfTheUser)
 }
 
 } // namespace
-
-#include "SystemFactsTest.moc"

@@ -12,17 +12,13 @@
 
 namespace {
 
+using qvtest::writeFile;
+
 class Translator : public qvtest::Test {
 protected:
     void SetUp() override { session->setSysDB(nullptr); }
     void TearDown() override { QFile::remove(programFile); }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     com::ComPtr<IQuorvaleTranslator> translator()
     {
         return com::CreateObject<IQuorvaleTranslator>(QStringLiteral("qvTranslator.CServer"));

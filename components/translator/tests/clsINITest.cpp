@@ -23,17 +23,8 @@ protected:
     }
     void TearDown() override { qvcommon::setSession(nullptr); }
 
-    void writeFile(const QByteArray& bytes)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray fileBytes()
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    void writeFile(const QByteArray& bytes) { qvtest::writeFile(file, bytes); }
+    QByteArray fileBytes() { return qvtest::readFile(file); }
 
     com::ComPtr<qvtest::TestSession> session;
     QString file = env.path(QStringLiteral("QVALETEXT.INI"));

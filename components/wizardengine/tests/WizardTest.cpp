@@ -1,4 +1,5 @@
 // The wizard engine: the step machine, the window and the main window around a run.
+#include "ComErrors.h"
 #include "MessageBoxes.h"
 #include "QuorvaleTextSupplier.h"
 #include "QuorvaleWizard.h"
@@ -170,15 +171,7 @@ public:
     }
 };
 
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 void flushDeletes()
 {

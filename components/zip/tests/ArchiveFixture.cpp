@@ -59,20 +59,6 @@ bool aesSupported()
     return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        throw std::runtime_error("cannot write test file");
-}
-
 QStringList filesBelow(const QString& folder)
 {
     QStringList out;

@@ -1,6 +1,7 @@
 // Archives made in the test, event sinks that record and answer, and file helpers.
 #pragma once
 
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "com/Events.h"
 #include "qvCodec.h"
@@ -41,8 +42,8 @@ struct Stat {
 Stat statOf(const QString& archive, const QByteArray& name);
 bool aesSupported();
 
-QByteArray readFile(const QString& path);
-void writeFile(const QString& path, const QByteArray& data);
+using qvtest::readFile;
+using qvtest::writeFile;
 // Every file below a folder, relative, sorted.
 QStringList filesBelow(const QString& folder);
 
@@ -91,14 +92,6 @@ using HostedZip = Hosted<qvCodec::IcInfoZip_Zip, ZipSink>;
 com::ComPtr<qvCodec::IcInfoZip_Unzip> newUnzip();
 com::ComPtr<qvCodec::IcInfoZip_Zip> newZip();
 
-template <class F> int32_t errorNumberOf(F&& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 } // namespace codectest

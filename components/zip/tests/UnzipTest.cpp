@@ -88,12 +88,12 @@ TEST_F(Unzip, ListsTheFileEntriesWithTheirFields)
 TEST_F(Unzip, EntryIndexesOutsideTheTableFail)
 {
     auto unzip = newUnzip();
-    EXPECT_EQ(errorNumberOf([&] { unzip->Filename(1); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { unzip->Filename(1); }), com::ERR_SUBSCRIPT);
     unzip->setZipFile(archive(threeFiles()));
     unzip->Directory();
-    EXPECT_EQ(errorNumberOf([&] { unzip->Filename(0); }), com::ERR_SUBSCRIPT);
-    EXPECT_EQ(errorNumberOf([&] { unzip->FileDate(4); }), com::ERR_SUBSCRIPT);
-    EXPECT_EQ(errorNumberOf([&] { unzip->setFileSelected(4, false); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { unzip->Filename(0); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { unzip->FileDate(4); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { unzip->setFileSelected(4, false); }), com::ERR_SUBSCRIPT);
 }
 
 TEST_F(Unzip, TheDataFolderWizardsRoundTrip)

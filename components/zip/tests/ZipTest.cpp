@@ -90,7 +90,7 @@ TEST_F(Zip, ANewObjectAndItsOptionFields)
     zip->AddFileSpec("*.log");
     EXPECT_EQ(zip->FileSpecCount(), 2);
     EXPECT_EQ(zip->FileSpec(2), QVariant("*.log"));
-    EXPECT_EQ(errorNumberOf([&] { zip->FileSpec(3); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { zip->FileSpec(3); }), com::ERR_SUBSCRIPT);
     zip->ClearFileSpecs();
     EXPECT_EQ(zip->FileSpecCount(), 0);
 }
@@ -252,7 +252,7 @@ TEST_F(Zip, FailuresAreRaisedAndLeaveTheArchiveAsItWas)
     // A host that cancels midway gets the archive it had.
     auto cancelled = zipper({"b.txt", "c.log"});
     cancelled.sink->cancelAt = [](const QString& name) { return name == "c.log"; };
-    EXPECT_EQ(errorNumberOf([&] { cancelled->Zip(); }), zipError(9));
+    EXPECT_EQ(errorOf([&] { cancelled->Zip(); }), zipError(9));
     EXPECT_EQ(readFile(archive()), kept);
 }
 
@@ -264,8 +264,8 @@ TEST_F(Zip, ARunTakesAtMost1023Specifications)
     zip->Zip();
     EXPECT_EQ(listed(archive()), QStringList({"a.txt", "b.txt"}));
     zip->AddFileSpec("c.log");
-    EXPECT_EQ(errorNumberOf([&] { zip->Zip(); }), com::ERR_SUBSCRIPT);
-    EXPECT_EQ(errorNumberOf([&] { zip->Delete(); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { zip->Zip(); }), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(errorOf([&] { zip->Delete(); }), com::ERR_SUBSCRIPT);
     zip->ClearFileSpecs();
     zip->AddFileSpec("c.log");
     zip->Zip(); // after the failed Delete, Zip adds
@@ -309,7 +309,7 @@ TEST_F(Zip, EncryptAsksForThePasswordThatTheUnzipWrapperNeeds)
     auto refused = zipper({"a.txt"});
     refused->setEncrypt(true);
     refused.sink->password = "  ";
-    EXPECT_EQ(errorNumberOf([&] { refused->Zip(); }), zipError(16));
+    EXPECT_EQ(errorOf([&] { refused->Zip(); }), zipError(16));
     EXPECT_FALSE(QFile::exists(archive()));
 
     auto zip = zipper({"a.txt", "b.txt"});

@@ -1,4 +1,5 @@
 // The schema-patch containers as the generators and the schema manager use them.
+#include "ComErrors.h"
 #include "QuorvaleSchema.h"
 
 #include "com/ComError.h"
@@ -15,15 +16,7 @@ com::ComPtr<DDLObject> statement(const QString& sql)
     return ddl;
 }
 
-template <class Call> int32_t errorNumberOf(Call&& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 TEST(Containers, PatchesKeepTheirOrderAndStatementsComeBackUnchanged)
 {
@@ -63,8 +56,8 @@ TEST(Containers, BadPositionsAndEmptyItemsAreRefused)
                  {QVariant(), com::ERR_TYPE_MISMATCH},
                  {QStringLiteral("nokey"), com::ERR_INVALID_CALL}};
     for (const auto& c : cases)
-        EXPECT_EQ(errorNumberOf([&] { patch->Item(c.index); }), c.number) << c.index.toString().toStdString();
-    EXPECT_EQ(errorNumberOf([&] { patch->Add(nullptr); }), com::ERR_OBJECT_NOT_SET);
+        EXPECT_EQ(errorOf([&] { patch->Item(c.index); }), c.number) << c.index.toString().toStdString();
+    EXPECT_EQ(errorOf([&] { patch->Add(nullptr); }), com::ERR_OBJECT_NOT_SET);
     EXPECT_EQ(patch->Count(), 1);
 }
 
@@ -74,7 +67,7 @@ TEST(Containers, KeysFindItemsWithoutRegardToCaseAndRemoveDropsOne)
     patch->Add(statement(QStringLiteral("A")), QStringLiteral("first"));
     patch->Add(statement(QStringLiteral("B")));
     EXPECT_EQ(patch->Item(QStringLiteral("FIRST"))->SQL(), QStringLiteral("A"));
-    EXPECT_EQ(errorNumberOf([&] { patch->Add(statement(QStringLiteral("C")), QStringLiteral("First")); }),
+    EXPECT_EQ(errorOf([&] { patch->Add(statement(QStringLiteral("C")), QStringLiteral("First")); }),
               com::ERR_DUPLICATE_KEY);
     patch->Remove(1);
     ASSERT_EQ(patch->Count(), 1);

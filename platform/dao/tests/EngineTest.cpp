@@ -3,6 +3,7 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
+#include "vb/Variant.h"
 
 #include <QFile>
 #include <QLocale>
@@ -114,11 +115,18 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
         {"iif(IsNull(NULL), 'none', 'some')", "none"},
         {"\"double\"", "double"},
         {"UCase('abc') & Len('abcd')", "ABC4"},
+        // "&" treats Null as empty text and binds more loosely than arithmetic
+        {"'a' & Null & 'b'", "ab"},
+        {"'x' & 1 + 2", "x3"},
+        {"1 + 1 & 'x'", "2x"},
+        {"iif(1 = 1, 'p' & Null, 'q')", "p"},
+        {"Len('ab' & 'c') & ('d' & Null)", "3d"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(QLatin1String(c.expr))).toString(),
                   QLatin1String(c.expected))
             << c.expr;
+    EXPECT_TRUE(vb::isNull(scalar("SELECT Null & Null FROM OPTIONS")));
     EXPECT_EQ(errorOf([&] { scalar("SELECT CInt(40000) FROM OPTIONS"); }), com::ERR_OVERFLOW);
     // The run time's own failures come back as errors of the statement.
     for (const char* expr : {"Val('1e999')", "Month(1e300)", "CDate(1e300)", "Weekday(-1e300)",

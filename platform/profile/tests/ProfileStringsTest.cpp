@@ -1,5 +1,6 @@
 // The INI profile rules on temporary files: names, blanks, quotes, comments, whole values, writes.
 #include "profile/ProfileStrings.h"
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 
@@ -12,28 +13,11 @@ class Profile : public qvtest::Test {
 protected:
     QString file = env.path(QStringLiteral("test.ini"));
 
-    void writeFile(const QByteArray& bytes)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray fileBytes()
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    void writeFile(const QByteArray& bytes) { qvtest::writeFile(file, bytes); }
+    QByteArray fileBytes() { return qvtest::readFile(file); }
 };
 
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 TEST_F(Profile, ReadsByTheFileRules)
 {

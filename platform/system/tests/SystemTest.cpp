@@ -9,11 +9,11 @@
 #include "system/SystemInfo.h"
 
 #include "MessageBoxes.h"
+#include "OpenedUrls.h"
 #include "TestEnv.h"
 #include "com/Factory.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFont>
 #include <QLocale>
@@ -119,20 +119,9 @@ TEST_F(System, FaultLogFolderIsTheWritableProgramFolder)
     EXPECT_EQ(faultLogFolder(), com::programFolder());
 }
 
-// Hands the addresses the desktop would open to the test instead.
-class Opened : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 TEST_F(System, OpensExistingDocumentsAndAddressesOnly)
 {
-    Opened opened;
-    QDesktopServices::setUrlHandler("file", &opened, "open");
-    QDesktopServices::setUrlHandler("https", &opened, "open");
+    qvtest::OpenedUrls opened({"file", "https"});
     QFile f(env.path("report.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -143,8 +132,6 @@ TEST_F(System, OpensExistingDocumentsAndAddressesOnly)
     EXPECT_FALSE(sys::openDocument(env.path("missing.txt")));
     EXPECT_FALSE(sys::openDocument(""));
     EXPECT_TRUE(sys::openDocument("https://www.wexholm.example/quorvale?age=3"));
-    QDesktopServices::unsetUrlHandler("file");
-    QDesktopServices::unsetUrlHandler("https");
     ASSERT_EQ(opened.urls.size(), 3);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("report.txt")));
     EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report.txt")));
@@ -244,5 +231,3 @@ TEST_F(System, SecondCopyActivatesTheFirstOfTheSameStoreOnly)
 }
 
 } // namespace
-
-#include "SystemTest.moc"

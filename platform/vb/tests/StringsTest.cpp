@@ -43,6 +43,9 @@ TEST(VbStrings, MidLeftRightAndTheirLimits)
     EXPECT_EQ(vb::Left("abc", 5), "abc");
     EXPECT_EQ(vb::Right("abc", 2), "bc");
     EXPECT_EQ(vb::Len("abc"), 3);
+    EXPECT_EQ(vb::beforeNull(QStringLiteral("ab\0cd\0")), "ab");
+    EXPECT_EQ(vb::beforeNull(QString(QChar(0)) + "x"), "");
+    EXPECT_EQ(vb::beforeNull("abc"), "abc");
     EXPECT_EQ(errorOf([] { vb::Mid("abc", 0); }), 5);
     EXPECT_EQ(errorOf([] { vb::Mid("abc", 1, -2); }), 5);
     EXPECT_EQ(errorOf([] { vb::Left("abc", -1); }), 5);

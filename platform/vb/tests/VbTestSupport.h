@@ -1,6 +1,7 @@
 // Helpers of the run-time tests: the error number of a call, a locale for one test.
 #pragma once
 
+#include "ComErrors.h"
 #include "com/ComError.h"
 
 #include <QLocale>
@@ -15,16 +16,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace vbtest {
 
-// The ComError number a call raises, 0 when it returns.
-template <class F> int32_t errorOf(F&& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // Makes `locale` the user's locale for its lifetime.
 class LocaleGuard {

@@ -1,0 +1,99 @@
+// Start-up of qvShell up to its main window with the splash's fixed wait set aside, beside the
+// raw baseline of opening the data file with SQLite and showing an empty window.
+#include "CGlobalSettings.h"
+#include "ComponentSession.h"
+#include "SystemValues.h"
+#include "frmStartup.h"
+#include "qvShellMDI.h"
+
+#include "QuorvaleSettings.h"
+#include "com/Factory.h"
+#include "dao/Database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    QString vale;
+    Folder()
+    {
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/.state")).toUtf8());
+        qputenv("QUORVALE_REGISTRY", (dir.path() + QStringLiteral("/registry.sqlite")).toUtf8());
+        vale = dir.path() + QStringLiteral("/vale");
+        QDir().mkpath(vale);
+        auto db = dao::Database::create(vale + QStringLiteral("/QUORVALE.DAT"), qvcommon::dataFilePassword());
+        db->execute(QStringLiteral(
+            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP)"));
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+// Entry to the shown main window: session, settings, data file opened twice, schema run,
+// start-up components, main window with the default page and its menus.
+void BM_StartupToMainWindow(benchmark::State& state)
+{
+    Folder& f = folder();
+    for (auto _ : state) {
+        com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
+        qvcommon::setSession(session);
+        session->Settings()->SaveUserSetting(session, 1030, f.vale);
+        auto* form = new qvShell::frmStartup(0);
+        form->Startup();
+        if (!form->mainWindow() || !form->mainWindow()->isVisible())
+            state.SkipWithError("no main window");
+        state.PauseTiming();
+        if (auto* w = form->mainWindow())
+            w->close();
+        delete form;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qvcommon::setSession(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor: the data file opened by SQLite and an empty window shown.
+void BM_RawOpenAndShow(benchmark::State& state)
+{
+    Folder& f = folder();
+    const QByteArray path = (f.vale + QStringLiteral("/QUORVALE.DAT")).toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "SELECT COUNT(*) FROM SCHEMAUPDATES", nullptr, nullptr, nullptr);
+        QMainWindow w;
+        w.resize(800, 600);
+        w.show();
+        QCoreApplication::processEvents();
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_RawOpenAndShow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    com::cleanupLibraries();
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The integrity check over SQLite's own page and index check.
+#include "dao/IntegrityCheck.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+namespace dao {
+
+bool checkIntegrity(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    sqlite3* db = nullptr;
+    const QByteArray name = path.toUtf8();
+    bool whole = false;
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            whole = text && qstrcmp(text, "ok") == 0;
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return whole;
+}
+
+} // namespace dao

@@ -1,0 +1,14 @@
+// The engine's integrity check of a closed data file, for copies that must be whole.
+#pragma once
+
+#include "Export.h"
+
+#include <QString>
+
+namespace dao {
+
+// True when the file opens read-only as a data file and its pages, records and indexes
+// are consistent. Nothing is written.
+QV_PLATFORM_EXPORT bool checkIntegrity(const QString& path);
+
+} // namespace dao

@@ -1,0 +1,39 @@
+// The splash window frmSplash: the start-up's splash with its minimum time, and the about window.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QTimer>
+
+class QLabel;
+
+namespace qvShell {
+
+class frmSplash : public QDialog {
+public:
+    // Loading the window starts its timer; `interval` is the splash's minimum time.
+    explicit frmSplash(QWidget* parent = nullptr, int interval = 3500);
+
+    // True from loading until the timer first fires.
+    bool Waiting() const;
+    QString versionCaption() const;
+    // The product's splash picture, drawn at its designed size.
+    static QPixmap splashPicture();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool DebugMode();
+    void CenterMe();
+
+    QString module_;
+    bool waiting_ = true;
+    QTimer SSSplash1_;
+    QLabel* lblVersion_ = nullptr;
+    QLabel* Image1_ = nullptr;
+};
+
+} // namespace qvShell

@@ -1,0 +1,321 @@
+// The start-up sequence: single instance, splash, data folder, database, schema, start-up
+// components, help file, main window, tip of the day, and the one retry after a first error.
+#include "frmStartup.h"
+
+#include "CFilesFolders.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "EstablishDBaseConnection.h"
+#include "frmSplash.h"
+#include "mMain.h"
+#include "qvShellMDI.h"
+
+#include "QuorvaleAlerts.h"
+#include "QuorvaleSession.h"
+#include "QuorvaleSettings.h"
+#include "com/Events.h"
+#include "com/Factory.h"
+#include "qvAPI.h"
+#include "qvComponentManager.h"
+#include "qvWizSelectVale.h"
+#include "system/SingleInstance.h"
+#include "vb/Interaction.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+namespace qvShell {
+
+namespace {
+const QString DATA_FILE = QStringLiteral("QUORVALE.DAT");
+const QString HELP_FILE = QStringLiteral("QUORVALE.HLP");
+} // namespace
+
+// The form's receivers: start-up alerts and the data-folder wizard's events.
+class cStartupEvents : public com::ComObject<IQuorvaleAlertEvents, qvWizSelectVale::CServerEvents> {
+public:
+    explicit cStartupEvents(frmStartup* form) : form_(form) {}
+    void RaiseAlert(const QString& sTitle, const QString& sDetails, int32_t nAlertType) override
+    {
+        if (form_)
+            form_->RaiseAlert(sTitle, sDetails, nAlertType);
+    }
+    void WizardCancelled() override
+    {
+        if (form_)
+            form_->oWiz_WizardCancelled();
+    }
+    void WizardFinished() override
+    {
+        if (form_)
+            form_->oWiz_WizardFinished();
+    }
+
+private:
+    QPointer<frmStartup> form_;
+};
+
+frmStartup::frmStartup(int splashTime, QObject* parent) : QObject(parent), splashTime_(splashTime)
+{
+    module_ = QStringLiteral("frmStartup");
+    qvcommon::guarded(module_, QStringLiteral("Form_Load"), [&] {
+        setObjectName(module_);
+        waitingForWizard_ = false;
+        wizardCancelled_ = false;
+        events_ = new cStartupEvents(this);
+    });
+}
+
+frmStartup::~frmStartup()
+{
+    releaseWizard();
+}
+
+void frmStartup::Close()
+{
+    qvcommon::guarded(module_, QStringLiteral("Form_QueryUnload"), [&] { releaseWizard(); });
+}
+
+void frmStartup::releaseWizard()
+{
+    if (!oWiz_)
+        return;
+    const auto wizard = std::move(oWiz_);
+    if (const auto source = wizard.as<com::IEventSource>(); source && oWizCookie_)
+        source->Unadvise(oWizCookie_);
+    oWizCookie_ = 0;
+}
+
+void frmStartup::RaiseAlert(const QString&, const QString&, int32_t)
+{
+    // Start-up alerts are taken and not shown, logged or kept.
+}
+
+void frmStartup::oWiz_WizardCancelled()
+{
+    qvcommon::guarded(module_, QStringLiteral("oWiz_WizardCancelled"), [&] {
+        wizardCancelled_ = true;
+        if (splash_)
+            splash_->setVisible(true);
+        vb::DoEvents();
+        waitingForWizard_ = false;
+    });
+}
+
+void frmStartup::oWiz_WizardFinished()
+{
+    qvcommon::guarded(module_, QStringLiteral("oWiz_WizardFinished"), [&] {
+        wizardCancelled_ = false;
+        if (splash_)
+            splash_->setVisible(true);
+        vb::DoEvents();
+        waitingForWizard_ = false;
+    });
+}
+
+void frmStartup::startWizard()
+{
+    releaseWizard();
+    oWiz_ = com::CreateObject<qvWizSelectVale::ICServer>(qvWizSelectVale::CLSID_CServer);
+    if (const auto source = oWiz_.as<com::IEventSource>())
+        oWizCookie_ = source->Advise(static_cast<qvWizSelectVale::CServerEvents*>(events_.get()));
+    const auto s = qvcommon::session();
+    if (!s)
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, QString(), QStringLiteral("Object variable not set"));
+    oWiz_->StartWizard(s, qvWizSelectVale::WIZ_Startup);
+}
+
+void frmStartup::Startup()
+{
+    bool errorSeen = false;
+    bool retry = false;
+    bool shown = false;
+    for (;;) {
+        try {
+            if (!retry) {
+                instance_ = new sys::SingleInstance(this);
+                if (instance_->isRunning()) {
+                    ActivatePrevInstance();
+                    break;
+                }
+                CreateAppMutex();
+                splash_ = new frmSplash(nullptr, splashTime_);
+                splash_->show();
+                vb::DoEvents();
+                dataFolder_ = GetDBLocation();
+            }
+            // The folder test.
+            if (dataFolder_.isEmpty()) {
+                startWizard();
+                if (splash_)
+                    splash_->setVisible(false);
+                waitingForWizard_ = true;
+                while (waitingForWizard_)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            if (wizardCancelled_)
+                break;
+            if (dataFolder_.isEmpty())
+                dataFolder_ = GetDBLocation();
+            if (dataFolder_.isEmpty())
+                throw com::ComError(com::SYSTEM_ERROR, QString(),
+                                    QStringLiteral("UNABLE TO GET LOCATION OF QUORVALE FOLDER"));
+            const QString path = dataFolder_ + QLatin1Char('/') + DATA_FILE;
+            qvcommon::EstablishDBaseConnection(path);
+            ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>(static_cast<IQuorvaleAlertEvents*>(events_.get())));
+            ExecuteStartupObjects();
+            SetHelpFile();
+            while (splash_ && splash_->Waiting())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            qvcommon::EstablishDBaseConnection(path);
+            InitialiseSystemSettings();
+            main_ = new qvShellMDI;
+            main_->Startup();
+            main_->show();
+            shown = true;
+            main_->ShowTipOfTheDay();
+            break;
+        } catch (...) {
+            if (!errorSeen) {
+                errorSeen = true;
+                qvcommon::report(1, module_, QStringLiteral("Startup"));
+                if (main_)
+                    main_->close();
+                dataFolder_.clear();
+                retry = true;
+                continue;
+            }
+            // A second error ends the start-up; a main window it has not shown would keep a
+            // hidden program running, so every window closes and the program ends.
+            if (!shown) {
+                failed_ = true;
+                closeEveryWindow();
+            }
+            break;
+        }
+    }
+    // The exit path.
+    if (splash_) {
+        splash_->hide();
+        vb::DoEvents();
+        splash_->close();
+        delete splash_;
+    }
+    Close();
+}
+
+void frmStartup::closeEveryWindow()
+{
+    releaseWizard();
+    if (main_)
+        main_->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != splash_ && w->isVisible())
+            w->close();
+}
+
+void frmStartup::ActivatePrevInstance()
+{
+    try {
+        // The running copy brings its own main window forward, restored when minimised.
+        instance_->activateRunning();
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("ActivatePrevInstance"));
+    }
+}
+
+void frmStartup::CreateAppMutex()
+{
+    try {
+        // The named mutex "WBN_qvShell" has no counterpart here: the running copy's mark is
+        // its answer on the single-instance socket, where a second start asks for its window.
+        instance_->listen();
+        connect(instance_, &sys::SingleInstance::activationRequested, this,
+                qvcommon::guardedSlot(module_, QStringLiteral("ActivateMainWindow"), [this] {
+                    if (!main_)
+                        return;
+                    main_->showNormal();
+                    main_->raise();
+                    main_->activateWindow();
+                }));
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("CreateAppMutex"));
+    }
+}
+
+QString frmStartup::GetDBLocation()
+{
+    try {
+        const auto s = qvcommon::session();
+        const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(1030)).toString();
+        qvcommon::CFilesFolders files;
+        if (!folder.isEmpty() && !files.FileExists(folder + QLatin1Char('/') + DATA_FILE))
+            return QString();
+        return folder;
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("GetDBLocation"));
+    }
+}
+
+void frmStartup::ExecuteStartupObjects()
+{
+    try {
+        const auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
+        const QStringList names = manager->StartupComponents(qvcommon::session());
+        for (const QString& name : names)
+            LoadStartupObject(name + QStringLiteral(".CServer"));
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("ExecuteStartupObjects"));
+    }
+}
+
+void frmStartup::LoadStartupObject(const QString& className)
+{
+    try {
+        com::ComPtr<com::IUnknown> object;
+        try {
+            object = com::CreateObject(className);
+        } catch (...) {
+        }
+        if (!object) {
+            RaiseAlert(QStringLiteral("Startup Process Failed ~ ") + className,
+                       QStringLiteral("Quorvale was unable to complete this startup process because the component "
+                                      "is not registered correctly."),
+                       1);
+            return;
+        }
+        if (const auto alerts = object.as<IQuorvaleAlertsSupplier>())
+            alerts->HookEvents(com::ComPtr<IQuorvaleAlertEvents>(static_cast<IQuorvaleAlertEvents*>(events_.get())));
+        if (const auto startup = object.as<IQuorvaleStartupObject>())
+            startup->OnStartup(qvcommon::session());
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("LoadStartupObject"));
+    }
+}
+
+void frmStartup::SetHelpFile()
+{
+    try {
+        const QString path = com::programFolder() + QLatin1Char('/') + HELP_FILE;
+        qvcommon::CFilesFolders files;
+        qvcommon::session()->setSysHelpFile(files.FileExists(path) ? path : QString());
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("SetHelpFile"));
+    }
+}
+
+void frmStartup::InitialiseSystemSettings()
+{
+    try {
+        const auto s = qvcommon::session();
+        if (!s->sysFirstDayOfWeek().isEmpty())
+            return;
+        const auto locale = com::CreateObject<qvAPI::ICAPI_Locale>(qvAPI::CLSID_CAPI_Locale);
+        s->setSysFirstDayOfWeek(QString::number(locale->GetSystemFirstDayOfWeek()));
+    } catch (...) {
+        qvcommon::reraise(module_, QStringLiteral("InitialiseSystemSettings"));
+    }
+}
+
+} // namespace qvShell

@@ -1,0 +1,1002 @@
+// The main window: page stack and hosting, menus and commands, geometry, subclassing and shutdown.
+#include "qvShellMDI.h"
+
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "EstablishDBaseConnection.h"
+#include "SystemValues.h"
+#include "frmSplash.h"
+#include "mMain.h"
+
+#include "QuorvaleDescriptors.h"
+#include "QuorvaleExports.h"
+#include "QuorvaleSession.h"
+#include "QuorvaleSettings.h"
+#include "com/Events.h"
+#include "com/Factory.h"
+#include "dao/IntegrityCheck.h"
+#include "qvAPI.h"
+#include "qvComponentManager.h"
+#include "qvExporting.h"
+#include "qvHelp.h"
+#include "qvWizSelectVale.h"
+#include "ui/SubClass.h"
+#include "ui/TipOfTheDay.h"
+#include "ui/WindowHandles.h"
+#include "vb/AppSettings.h"
+#include "vb/Conversion.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QShortcut>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace qvShell {
+
+namespace {
+const QString MODULE = QStringLiteral("qvShellMDI");
+const QString APP_SETTINGS = QStringLiteral("QUORVALE");
+const QString DATA_FILE = QStringLiteral("QUORVALE.DAT");
+
+[[noreturn]] void raiseSystem(const QString& description)
+{
+    throw com::ComError(com::SYSTEM_ERROR, QString(), description);
+}
+
+com::ComPtr<IQuorvaleGlobalSession> session()
+{
+    return qvcommon::session();
+}
+
+// A wizard's events, handed on to the main window.
+template <class Events> class cWizardSink : public com::ComObject<Events> {
+public:
+    cWizardSink(std::function<void()> cancelled, std::function<void()> finished)
+        : cancelled_(std::move(cancelled)), finished_(std::move(finished))
+    {
+    }
+    void WizardCancelled() override { cancelled_(); }
+    void WizardFinished() override { finished_(); }
+
+private:
+    std::function<void()> cancelled_, finished_;
+};
+} // namespace
+
+// The main window's IQuorvalePageEvents; the window may go while a page still holds it.
+class cMDIEvents : public com::ComObject<IQuorvalePageEvents> {
+public:
+    explicit cMDIEvents(qvShellMDI* w) : w_(w) {}
+    void TopPageResized() override
+    {
+        if (w_)
+            w_->IQuorvalePageEvents_TopPageResized();
+    }
+    void RefreshExportsMenu() override
+    {
+        if (w_)
+            w_->IQuorvalePageEvents_RefreshExportsMenu();
+    }
+    void ClosePage() override
+    {
+        if (w_)
+            w_->IQuorvalePageEvents_ClosePage();
+    }
+    void RefreshPages() override
+    {
+        if (w_)
+            w_->IQuorvalePageEvents_RefreshPages();
+    }
+    com::ComPtr<com::IUnknown> valeWizardSink, exportWizardSink;
+
+private:
+    QPointer<qvShellMDI> w_;
+};
+
+qvShellMDI::qvShellMDI(QWidget* parent) : QMainWindow(parent)
+{
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
+        setObjectName(MODULE);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setPalette(QPalette(Qt::white));
+        setAutoFillBackground(true);
+        setFont(QFont(QStringLiteral("Arial"), 8));
+        setWindowTitle(QStringLiteral("Quorvale"));
+        auto* client = new QWidget(this);
+        setCentralWidget(client);
+        picContainer_ = new QFrame(client);
+        picContainer_->setObjectName(QStringLiteral("picContainer"));
+        picContainer_->setFrameShape(QFrame::NoFrame);
+        picContainer_->setAutoFillBackground(true);
+        picContainer_->setPalette(QPalette(QColor(0xE0, 0xE0, 0xE0)));
+        events_ = new cMDIEvents(this);
+        buildMenus();
+        TipOfTheDay1_ = new ui::TipOfTheDay(this);
+        TipOfTheDay1_->setModal(false);
+        TipOfTheDay1_->setStatusVisible(false);
+        TipOfTheDay1_->setTipFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+        QFont prompt(QStringLiteral("MS Sans Serif"), 14);
+        prompt.setBold(true);
+        TipOfTheDay1_->setPromptFont(prompt);
+        // The window's key preview: F1 reaches the window whichever control has the focus.
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        connect(f1, &QShortcut::activated, this,
+                qvcommon::guardedSlot(MODULE, QStringLiteral("Form_KeyDown"), [this] { Form_KeyDown(112); }));
+    });
+}
+
+qvShellMDI::~qvShellMDI()
+{
+    // A window deleted without closing (a failed start-up) still lets its pages go.
+    releaseWizard();
+    releaseExportWizard();
+    while (!pages_.isEmpty()) {
+        auto page = pages_.takeLast();
+        try {
+            page->ClosePage();
+        } catch (...) {
+        }
+    }
+}
+
+void qvShellMDI::buildMenus()
+{
+    auto guard = [](const char* procedure, std::function<void()> fn) {
+        return qvcommon::guardedSlot(MODULE, QString::fromLatin1(procedure), std::move(fn));
+    };
+    QMenuBar* bar = menuBar();
+    mnuFile_ = bar->addMenu(QStringLiteral("&File"));
+    mnuChangeVale_ = mnuFile_->addAction(QStringLiteral("New / Open..."));
+    mnuChangeVale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(mnuChangeVale_, &QAction::triggered, this, guard("mnuChangeVale_Click", [this] { mnuChangeVale_Click(); }));
+    mnuFile_->addSeparator();
+    mnuClose_ = mnuFile_->addAction(QStringLiteral("E&xit"));
+    mnuClose_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuClose_, &QAction::triggered, this, guard("mnuClose_Click", [this] { close(); }));
+
+    mnuModules_ = bar->addMenu(QStringLiteral("&Contents"));
+    mnuModule_.append(mnuModules_->addAction(QString()));
+
+    mnuPublish_ = bar->addMenu(QStringLiteral("P&ublish"));
+    mnuExportMain_ = mnuPublish_->addMenu(QStringLiteral("&Export"));
+    mnuExport_.append(mnuExportMain_->addAction(QString()));
+
+    mnuIDE_ = bar->addMenu(QStringLiteral("IDE Tools"));
+    mnuError_ = mnuIDE_->addAction(QStringLiteral("Test Fault Manager"));
+    connect(mnuError_, &QAction::triggered, this, [this] { mnuError_Click(); });
+
+    mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents_ = mnuHelp_->addAction(QStringLiteral("Help Topics"));
+    connect(mnuHelpContents_, &QAction::triggered, this,
+            guard("mnuHelpContents_Click", [this] { mnuHelpContents_Click(); }));
+    mnuHelpSeparator_ = mnuHelp_->addSeparator();
+    mnuHelpSeparator_->setVisible(false);
+    mnuTipOfTheDay_ = mnuHelp_->addAction(QStringLiteral("Tip of the Day"));
+    connect(mnuTipOfTheDay_, &QAction::triggered, this,
+            guard("mnuTipOfTheDay_Click", [this] { TipOfTheDay1_->Show(); }));
+    mnuHelp_->addSeparator();
+    mnuOnline_ = mnuHelp_->addMenu(QStringLiteral("Quorvale Online"));
+    mnuMailList_ = mnuOnline_->addAction(QStringLiteral("Join the Quorvale Mailing List..."));
+    mnuUpdateCheck_ = mnuOnline_->addAction(QStringLiteral("Check for new release..."));
+    mnuUpdateCheck_->setVisible(false);
+    mnuFeedback_ = mnuOnline_->addAction(QStringLiteral("Send feedback..."));
+    mnuForums_ = mnuOnline_->addAction(QStringLiteral("Support && Discussion Forums..."));
+    mnuHomePage_ = mnuOnline_->addAction(QStringLiteral("Quorvale Website..."));
+    const std::pair<QAction*, const char*> links[] = {
+        {mnuMailList_, "MAIL"}, {mnuFeedback_, "FBACK"}, {mnuForums_, "FORUM"}, {mnuHomePage_, ""}};
+    const char* linkProcedures[] = {"mnuMailList_Click", "mnuFeedback_Click", "mnuForums_Click", "mnuHomePage_Click"};
+    for (int i = 0; i < 4; ++i) {
+        const QString code = QString::fromLatin1(links[i].second);
+        connect(links[i].first, &QAction::triggered, this, guard(linkProcedures[i], [this, code] {
+                    vb::HourglassGuard hourglass;
+                    GoOnline(code);
+                }));
+    }
+    mnuHelp_->addSeparator();
+    mnuAbout_ = mnuHelp_->addAction(QStringLiteral("About Quorvale"));
+    connect(mnuAbout_, &QAction::triggered, this, guard("mnuAbout_Click", [this] { mnuAbout_Click(); }));
+}
+
+void qvShellMDI::Startup()
+{
+    try {
+        session()->setMDI(this);
+        SetEdgeStyle(picContainer_);
+        auto& provider = textProvider();
+        provider = com::CreateObject<ShellTextProvider::IShellTextProvider>(ShellTextProvider::CLSID_CServer);
+        auto s = session();
+        provider->Initialise(s);
+        EnumerateModules();
+        SetFormCaptions();
+        mnuIDE_->menuAction()->setVisible(session()->CLineArgs().contains(QLatin1String("WBNDEV")));
+        SetTitlebarCaption();
+        // The window system's frame is known once the window exists; the sizes below are outer sizes.
+        winId();
+        SetFormDimensions();
+        DisableMaximize();
+        oSubClass_ = new ui::SubClass(this);
+        oSubClass_->setNewMessage([this](QWidget* hWnd, uint32_t uMsg, intptr_t, void* lParam, bool& Cancel) {
+            qvcommon::guarded(MODULE, QStringLiteral("oSubClass_NewMessage"),
+                              [&] { oSubClass_NewMessage(hWnd, uMsg, lParam, Cancel); });
+        });
+        oSubClass_->SubClassWindow(this, true);
+        CreateDefaultPage();
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("Startup"));
+    }
+}
+
+void qvShellMDI::SetEdgeStyle(QWidget* window)
+{
+    try {
+        ui::setWindowStyle(window, ui::windowStyle(window) & ~0x00840000u);
+        ui::setWindowExStyle(window, ui::windowExStyle(window) & ~0x00020300u);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("SetEdgeStyle"));
+    }
+}
+
+void qvShellMDI::SetTitlebarCaption()
+{
+    try {
+        QString caption = QStringLiteral(" Quorvale Pellin ");
+        if (const auto db = session() ? session()->sysDB() : nullptr) {
+            const auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
+            const QString folder =
+                files->CompactPath(session(), this, 1 /* twips */, 3000.0f, db->DBFolder().toUpper());
+            caption += QStringLiteral(" [") + folder + QStringLiteral("] ");
+        }
+        setWindowTitle(caption);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("SetTitlebarCaption"));
+    }
+}
+
+void qvShellMDI::CreateDefaultPage()
+{
+    try {
+        const auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
+        const QString reference = manager->DefaultQuorvalePage(session());
+        LoadQuorvalePageObject(reference);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("CreateDefaultPage"));
+    }
+}
+
+void qvShellMDI::LoadQuorvalePageObject(const QString& reference)
+{
+    try {
+        const QStringList fields = reference.split(QLatin1Char(';'));
+        const auto object = com::CreateObject(fields.value(0) + QStringLiteral(".CServer"));
+        const auto supplier = object.as<IQuorvalePageRefSupplier>();
+        if (!supplier)
+            raiseSystem(QStringLiteral("Default page is not a valid IQuorvalePage!"));
+        // A page number is read from its leading digits: the recorder lists its page as "1*".
+        const auto digits = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(fields.value(1));
+        if (!digits.hasMatch())
+            throw com::ComError(com::ERR_TYPE_MISMATCH, QString(), QStringLiteral("Type mismatch"));
+        const auto page = supplier->GetQuorvalePageObject(session(), digits.captured(1).toInt());
+        if (!page)
+            raiseSystem(QStringLiteral("Default page is not a valid IQuorvalePage!"));
+        LoadQuorvalePage(page);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("LoadQuorvalePageObject"));
+    }
+}
+
+void qvShellMDI::LoadQuorvalePage(const com::ComPtr<IQuorvalePage>& page)
+{
+    try {
+        PushPage(page);
+        QWidget* window = page->PageHandle();
+        const auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
+        windows->winSetParent(picContainer_, window, true, true);
+        if (window) {
+            window->setGeometry(0, 0, picContainer_->width(), picContainer_->height());
+            window->raise();
+            window->show();
+        }
+        com::ComPtr<IQuorvalePageEvents> events(events_.get());
+        page->HookEvents(events, QString());
+        page->SetupPage();
+        EnumerateExportMenu(page);
+        mnuModules_->menuAction()->setVisible(!page->IsModal());
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("LoadQuorvalePage"));
+    }
+}
+
+void qvShellMDI::PushPage(const com::ComPtr<IQuorvalePage>& page)
+{
+    try {
+        pages_.append(page);
+        SetMenuState();
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("PushPage"));
+    }
+}
+
+void qvShellMDI::PopPage()
+{
+    try {
+        if (pages_.isEmpty())
+            return;
+        const auto page = pages_.takeLast();
+        page->ClosePage();
+        SetMenuState();
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("PopPage"));
+    }
+}
+
+void qvShellMDI::SetMenuState()
+{
+    try {
+        if (!pages_.isEmpty())
+            mnuModules_->menuAction()->setVisible(!pages_.last()->IsModal());
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("SetMenuState"));
+    }
+}
+
+com::ComPtr<IQuorvalePage> qvShellMDI::TopPage()
+{
+    return pages_.isEmpty() ? nullptr : pages_.last();
+}
+
+com::ComPtr<IQuorvalePage> qvShellMDI::qvPage(int32_t index)
+{
+    try {
+        if (index < 1 || index > pages_.size())
+            throw com::ComError(com::ERR_SUBSCRIPT, QString(), QStringLiteral("Subscript out of range"));
+        return pages_.at(index - 1);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("qvPage"));
+    }
+}
+
+void qvShellMDI::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void qvShellMDI::Form_Resize()
+{
+    // Failures are ignored: every statement runs.
+    try {
+        // The container fills the client area; the frame lies outside the window here.
+        picContainer_->setGeometry(0, 0, centralWidget()->width(), centralWidget()->height());
+    } catch (...) {
+    }
+    for (int i = 0; i < pages_.size(); ++i) {
+        try {
+            QWidget* window = pages_.at(i)->PageHandle();
+            if (!window)
+                continue;
+            window->setGeometry(0, 0, picContainer_->width(), picContainer_->height());
+            if (i == pages_.size() - 1) {
+                window->raise();
+                window->show();
+            } else {
+                window->lower();
+            }
+        } catch (...) {
+        }
+    }
+}
+
+void qvShellMDI::IQuorvalePageEvents_RefreshExportsMenu()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("IQuorvalePageEvents_RefreshExportsMenu"),
+                      [&] { EnumerateExportMenu(TopPage()); });
+}
+
+void qvShellMDI::IQuorvalePageEvents_ClosePage()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("IQuorvalePageEvents_ClosePage"), [&] {
+        PopPage();
+        if (pages_.isEmpty())
+            close();
+        else
+            EnumerateExportMenu(TopPage());
+    });
+}
+
+void qvShellMDI::IQuorvalePageEvents_RefreshPages()
+{
+    int position = 0;
+    try {
+        const auto top = TopPage();
+        QWidget* topHandle = top ? top->PageHandle() : nullptr;
+        const auto pages = pages_;
+        for (position = 1; position <= pages.size(); ++position)
+            if (pages.at(position - 1)->PageHandle() != topHandle)
+                pages.at(position - 1)->Refresh();
+    } catch (...) {
+        qvcommon::report(1, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"), QVariantList{position});
+    }
+}
+
+// ---- Menus and commands ----
+
+void qvShellMDI::SetFormCaptions()
+{
+    try {
+        mnuFile_->setTitle(TRANSLATE(1001, 1));
+        mnuClose_->setText(TRANSLATE(1006, 1));
+        mnuChangeVale_->setText(TRANSLATE(1005, 1) + QStringLiteral(" / ") + TRANSLATE(1012, 1) +
+                                QStringLiteral("..."));
+        mnuModules_->setTitle(TRANSLATE(1002, 1));
+        mnuPublish_->setTitle(TRANSLATE(1003, 1));
+        mnuExportMain_->setTitle(TRANSLATE(1007, 1));
+        mnuHelp_->setTitle(TRANSLATE(1004, 1));
+        mnuHelpContents_->setText(TRANSLATE(116, 2));
+        mnuTipOfTheDay_->setText(TRANSLATE(117, 2));
+        mnuOnline_->setTitle(TRANSLATE(112, 2));
+        mnuMailList_->setText(TRANSLATE(113, 2));
+        mnuForums_->setText(TRANSLATE(114, 2));
+        mnuHomePage_->setText(TRANSLATE(115, 2));
+        mnuAbout_->setText(TRANSLATE(119, 2) + QStringLiteral("..."));
+        // An online link needs the web root: without one it would open nothing and say nothing.
+        const bool online = !OnlineAddress(QString()).isEmpty();
+        for (QAction* link : {mnuMailList_, mnuFeedback_, mnuForums_, mnuHomePage_})
+            link->setEnabled(online);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("SetFormCaptions"));
+    }
+}
+
+void qvShellMDI::EnumerateModules()
+{
+    try {
+        const auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
+        const auto refs = manager->QuorvalePages(session());
+        QAction* recorderItem = nullptr;
+        QAction* lastFilled = mnuModule_.first();
+        for (int32_t i = 1; i <= refs->Count(); ++i) {
+            const auto ref = refs->Item(i);
+            QAction* item = mnuModule_.first();
+            if (!item->text().isEmpty()) {
+                item = mnuModules_->addAction(QString());
+                mnuModule_.append(item);
+            }
+            const int index = static_cast<int>(mnuModule_.indexOf(item));
+            item->setText(ref->PageTitle());
+            item->setVisible(true);
+            item->setCheckable(true);
+            item->setChecked(false);
+            connect(item, &QAction::triggered, this,
+                    qvcommon::guardedSlot(MODULE, QStringLiteral("mnuModule_Click"),
+                                          [this, index] { mnuModule_Click(index); }));
+            contents_.insert(QString::number(index), ref->Component() + QLatin1Char(';') + ref->PageID());
+            if (ref->Component().compare(QLatin1String("qvRecorder"), Qt::CaseInsensitive) == 0)
+                recorderItem = item;
+            lastFilled = item;
+        }
+        if (mnuModule_.size() > 1 && recorderItem)
+            recorderItem->setVisible(false);
+        mnuModules_->menuAction()->setVisible(!lastFilled->text().isEmpty());
+        const bool help = session() && !session()->sysHelpFile().isEmpty();
+        mnuHelpContents_->setVisible(help);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("EnumerateModules"));
+    }
+}
+
+bool qvShellMDI::refusedForTransaction()
+{
+    const auto db = session() ? session()->sysDB() : nullptr;
+    if (!db || db->ActiveTransactions() == 0)
+        return false;
+    vb::MsgBox(TRANSLATE(107, 2), vb::vbInformation, QStringLiteral("QUORVALE"));
+    return true;
+}
+
+void qvShellMDI::mnuModule_Click(int index)
+{
+    if (refusedForTransaction() || busy_)
+        return;
+    busy_ = true;
+    const auto clear = qScopeGuard([this] { busy_ = false; });
+    vb::HourglassGuard hourglass;
+    vb::DoEvents();
+    QAction* item = mnuModule_.value(index);
+    if (!item)
+        return;
+    // The menu has already toggled the mark: a checked item does nothing.
+    if (!item->isChecked()) {
+        item->setChecked(true);
+        return;
+    }
+    item->setChecked(false);
+    LoadQuorvalePageObject(contents_.value(QString::number(index)));
+    if (!TopPage()->IsModal()) {
+        for (QAction* other : mnuModule_)
+            other->setChecked(false);
+        item->setChecked(true);
+    }
+}
+
+void qvShellMDI::EnumerateExportMenu(const com::ComPtr<IQuorvalePage>& page)
+{
+    try {
+        mnuExportMain_->setEnabled(false);
+        mnuExport_.first()->setVisible(true);
+        while (mnuExport_.size() > 1) {
+            QAction* item = mnuExport_.takeLast();
+            mnuExportMain_->removeAction(item);
+            item->deleteLater();
+        }
+        if (const auto exports = page.as<IQuorvaleExports>()) {
+            const QStringList entries = exports->ExportMenu();
+            for (const QString& entry : entries) {
+                QAction* item = mnuExportMain_->addAction(entry);
+                const int index = static_cast<int>(mnuExport_.size());
+                mnuExport_.append(item);
+                if (entry == QLatin1String("-"))
+                    item->setSeparator(true);
+                connect(item, &QAction::triggered, this,
+                        qvcommon::guardedSlot(MODULE, QStringLiteral("mnuExport_Click"),
+                                              [this, index] { mnuExport_Click(index); }));
+            }
+            if (!entries.isEmpty()) {
+                mnuExport_.first()->setVisible(false);
+                mnuExportMain_->setEnabled(true);
+            }
+        }
+        mnuPublish_->setEnabled(mnuExportMain_->isEnabled());
+        mnuPublish_->menuAction()->setEnabled(mnuExportMain_->isEnabled());
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("EnumerateExportMenu"));
+    }
+}
+
+void qvShellMDI::mnuExport_Click(int index)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    const auto clear = qScopeGuard([this] { busy_ = false; });
+    vb::HourglassGuard hourglass;
+    vb::DoEvents();
+    ShowExportWizard(index, mnuExport_.value(index) ? mnuExport_.value(index)->text() : QString());
+}
+
+void qvShellMDI::ShowExportWizard(int index, const QString& caption)
+{
+    try {
+        releaseExportWizard();
+        oWizExport_ = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
+        events_->exportWizardSink = new cWizardSink<qvExporting::CServerEvents>(
+            [this] { oWizExport_WizardCancelled(); }, [this] { oWizExport_WizardFinished(); });
+        if (const auto source = oWizExport_.as<com::IEventSource>())
+            oWizExportCookie_ = source->Advise(events_->exportWizardSink.get());
+        const auto exports = TopPage().as<IQuorvaleExports>();
+        if (!exports)
+            throw com::ComError(com::ERR_NOT_SUPPORTED, QString(),
+                                QStringLiteral("Object doesn't support this property or method"));
+        oWizExport_->StartWizard(session(), exports->ExportSQL(index), caption);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("ShowExportWizard"));
+    }
+}
+
+void qvShellMDI::releaseExportWizard()
+{
+    if (!oWizExport_)
+        return;
+    const auto wizard = std::move(oWizExport_);
+    if (const auto source = wizard.as<com::IEventSource>(); source && oWizExportCookie_)
+        source->Unadvise(oWizExportCookie_);
+    oWizExportCookie_ = 0;
+}
+
+void qvShellMDI::oWizExport_WizardCancelled()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("oWizExport_WizardCancelled"), [&] { releaseExportWizard(); });
+}
+
+void qvShellMDI::oWizExport_WizardFinished()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("oWizExport_WizardFinished"), [&] { releaseExportWizard(); });
+}
+
+void qvShellMDI::mnuChangeVale_Click()
+{
+    if (refusedForTransaction() || busy_)
+        return;
+    busy_ = true;
+    const auto clear = qScopeGuard([this] { busy_ = false; });
+    vb::HourglassGuard hourglass;
+    vb::DoEvents();
+    releaseWizard();
+    oWiz_ = com::CreateObject<qvWizSelectVale::ICServer>(qvWizSelectVale::CLSID_CServer);
+    events_->valeWizardSink = new cWizardSink<qvWizSelectVale::CServerEvents>([this] { oWiz_WizardCancelled(); },
+                                                                              [this] { oWiz_WizardFinished(); });
+    if (const auto source = oWiz_.as<com::IEventSource>())
+        oWizCookie_ = source->Advise(events_->valeWizardSink.get());
+    oWiz_->StartWizard(session(), qvWizSelectVale::WIZ_ChangeQuorvale);
+}
+
+void qvShellMDI::releaseWizard()
+{
+    if (!oWiz_)
+        return;
+    const auto wizard = std::move(oWiz_);
+    if (const auto source = wizard.as<com::IEventSource>(); source && oWizCookie_)
+        source->Unadvise(oWizCookie_);
+    oWizCookie_ = 0;
+}
+
+void qvShellMDI::oWiz_WizardCancelled()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardCancelled"), [&] { releaseWizard(); });
+}
+
+void qvShellMDI::closeAllPages()
+{
+    while (!pages_.isEmpty())
+        PopPage();
+    pages_.clear();
+}
+
+void qvShellMDI::oWiz_WizardFinished()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardFinished"), [&] {
+        releaseWizard();
+        const auto s = session();
+        const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(1030)).toString();
+        if (folder.isEmpty())
+            raiseSystem(QStringLiteral("Quorvale Folder location expected but not found!"));
+        // The pages go before the old database does: none of them may stay open over a
+        // session without a database, nor keep the old file busy when the same folder is chosen.
+        closeAllPages();
+        EnumerateExportMenu(nullptr);
+        if (s->sysDB())
+            s->setSysDB(nullptr);
+        try {
+            qvcommon::EstablishDBaseConnection(folder + QLatin1Char('/') + DATA_FILE);
+            ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>());
+        } catch (...) {
+            try {
+                SetTitlebarCaption();
+            } catch (...) {
+            }
+            throw;
+        }
+        CreateDefaultPage();
+        SetTitlebarCaption();
+    });
+}
+
+void qvShellMDI::mnuHelpContents_Click()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    const auto clear = qScopeGuard([this] {
+        busy_ = false;
+        vb::DoEvents();
+    });
+    vb::HourglassGuard hourglass;
+    vb::DoEvents();
+    com::ComPtr<qvHelp::ICServer> help;
+    try {
+        help = com::CreateObject<qvHelp::ICServer>(QStringLiteral("qvHelp.CServer"));
+    } catch (...) {
+        return; // no help component: the command does nothing
+    }
+    help->WinHelp(this, session()->sysHelpFile(), 11);
+}
+
+void qvShellMDI::Form_KeyDown(int keyCode)
+{
+    if (keyCode == 112 && session() && !session()->sysHelpFile().isEmpty())
+        mnuHelpContents_Click();
+}
+
+void qvShellMDI::ShowTipOfTheDay()
+{
+    try {
+        const QString path = com::programFolder() + QStringLiteral("/qvtips.tip");
+        if (QFileInfo(path).isFile())
+            TipOfTheDay1_->setTipsFile(path);
+        else
+            mnuTipOfTheDay_->setVisible(false);
+        if (TipOfTheDay1_->ShowAtStartup())
+            TipOfTheDay1_->Show();
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("ShowTipOfTheDay"));
+    }
+}
+
+void qvShellMDI::mnuAbout_Click()
+{
+    frmSplash about(this);
+    about.setEnabled(true);
+    about.exec();
+}
+
+QString qvShellMDI::OnlineAddress(const QString& code)
+{
+    const bool ide = session() && session()->IsIDE();
+    const QString root =
+        qvcommon::systemValue(ide ? QStringLiteral("TestWebRoot") : QStringLiteral("WebRoot"), QString());
+    if (root.isEmpty())
+        return QString();
+    int16_t age = -1;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QDateTime created = program.birthTime();
+    if (!created.isValid())
+        created = program.lastModified();
+    if (created.isValid())
+        age = static_cast<int16_t>(qBound(qint64(-32768), created.date().daysTo(QDate::currentDate()), qint64(32767)));
+    QString address = root + QStringLiteral("quorvale/clientmgr.asp?") + program.completeBaseName() + QLatin1Char('=') +
+                      QString::number(age) + QLatin1Char('.');
+    if (!code.isEmpty())
+        address += code;
+    return address;
+}
+
+void qvShellMDI::GoOnline(const QString& code)
+{
+    try {
+        const QString address = OnlineAddress(code);
+        if (address.isEmpty())
+            return; // the links are disabled while no web root is set
+        const auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
+        files->DocLaunch(session(), this, address);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("GoOnline"));
+    }
+}
+
+void qvShellMDI::mnuError_Click()
+{
+    try {
+        raiseSystem(QStringLiteral("THIS IS A DELIBERATELY GENERATED ERROR!"));
+    } catch (...) {
+        qvcommon::report(
+            1, MODULE, QStringLiteral("mnuError_Click"),
+            QVariantList{QStringLiteral("This could be a diagnostic."), QStringLiteral("This could be another!")});
+    }
+}
+
+// ---- Geometry, subclassing and shutdown ----
+
+namespace {
+// The window's outer rectangle in pixels, and placing it.
+QRect outerRect(const QWidget* w)
+{
+    return w->frameGeometry();
+}
+
+void setOuterRect(QWidget* w, const QRect& r)
+{
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    w->move(r.topLeft());
+    w->resize(r.size() - frame);
+}
+
+int32_t settingNumber(const QString& appName, const QString& key, int32_t fallback)
+{
+    const QString text = vb::GetSetting(appName, QStringLiteral("qvShellMDI"), key);
+    return text.isEmpty() ? fallback : static_cast<int32_t>(vb::Val(text));
+}
+} // namespace
+
+void qvShellMDI::SetFormDimensions()
+{
+    try {
+        const auto system = com::CreateObject<qvAPI::ICSystem>(qvAPI::CLSID_CSystem);
+        const int tx = vb::Screen::twipsPerPixelX();
+        const int ty = vb::Screen::twipsPerPixelY();
+        const float s = static_cast<float>(system->SystemFontDPI()) / 96.0f;
+        const int w = static_cast<int>(vb::roundHalfEven(800.0 * s));
+        const int h = static_cast<int>(vb::roundHalfEven(600.0 * s));
+        const int m = static_cast<int>(vb::roundHalfEven(480.0 * s));
+        const int screenW = system->ScreenSizePixels(qvAPI::AXIS_Width);
+        const int screenH = system->ScreenSizePixels(qvAPI::AXIS_Height);
+        if (screenW > w) {
+            const QString leftText = vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Left"));
+            const double left = vb::Val(leftText);
+            const double top = vb::Val(vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Top")));
+            const double width = vb::Val(vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Width")));
+            const double height = vb::Val(vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Height")));
+            const bool usable = left >= 0 && left + width <= double(screenW) * tx && top >= 0 &&
+                                top + height <= double(screenH) * ty && !leftText.isEmpty();
+            if (usable) {
+                LoadFormSettings(APP_SETTINGS, w);
+            } else {
+                setOuterRect(this, QRect((screenW - w) / 2, (screenH - h) / 2, w, h));
+            }
+            minTrackHeight_ = m;
+        } else {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, screenW, screenH);
+            setOuterRect(this, work);
+            minTrackHeight_ = (outerRect(this).height() * ty) / ty;
+        }
+        minTrackWidth_ = maxTrackWidth_ = (outerRect(this).width() * tx) / tx;
+        maxTrackHeight_ = screenH;
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("SetFormDimensions"));
+    }
+}
+
+void qvShellMDI::LoadFormSettings(const QString& appName, int32_t widthPixels)
+{
+    try {
+        const int tx = vb::Screen::twipsPerPixelX();
+        const int ty = vb::Screen::twipsPerPixelY();
+        const Qt::WindowStates before = windowState();
+        if (before != Qt::WindowNoState)
+            setWindowState(Qt::WindowNoState);
+        const QRect current = outerRect(this);
+        int32_t width = settingNumber(appName, QStringLiteral("Width"), current.width() * tx);
+        if (width / tx != widthPixels)
+            width = widthPixels * tx;
+        const int32_t left = settingNumber(appName, QStringLiteral("Left"), current.left() * tx);
+        const int32_t top = settingNumber(appName, QStringLiteral("Top"), current.top() * ty);
+        const int32_t height = settingNumber(appName, QStringLiteral("Height"), current.height() * ty);
+        setOuterRect(this, QRect(left / tx, top / ty, width / tx, height / ty));
+        const QString state = vb::GetSetting(appName, objectName(), QStringLiteral("WindowState"));
+        if (!state.isEmpty()) {
+            const int n = static_cast<int>(vb::Val(state));
+            setWindowState(n == 1 ? Qt::WindowMinimized : n == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        } else {
+            setWindowState(before);
+        }
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("LoadFormSettings"));
+    }
+}
+
+void qvShellMDI::SaveFormSettings(const QString& appName)
+{
+    const int tx = vb::Screen::twipsPerPixelX();
+    const int ty = vb::Screen::twipsPerPixelY();
+    const QRect r = outerRect(this);
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    const std::pair<const char*, int> values[] = {{"Left", r.left() * tx},
+                                                  {"Top", r.top() * ty},
+                                                  {"Width", r.width() * tx},
+                                                  {"Height", r.height() * ty},
+                                                  {"WindowState", state}};
+    try {
+        for (const auto& [key, value] : values)
+            vb::SaveSetting(appName, objectName(), QString::fromLatin1(key), QString::number(value));
+    } catch (...) {
+        // The session is gone by now; a place that cannot be kept only costs the next start its place.
+    }
+}
+
+void qvShellMDI::DisableMaximize()
+{
+    try {
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        ui::setWindowStyle(this, ui::windowStyle(this) & ~0x00010000u);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("DisableMaximize"));
+    }
+}
+
+void qvShellMDI::oSubClass_NewMessage(QWidget* hWnd, uint32_t uMsg, void* lParam, bool& Cancel)
+{
+    Cancel = false;
+    if (hWnd != this)
+        return;
+    if (uMsg == ui::WM_ENABLE) {
+        // A wizard that closes enables the main window again: it comes to the front.
+        if (isEnabled()) {
+            raise();
+            activateWindow();
+        }
+    } else if (uMsg == ui::WM_GETMINMAXINFO && lParam) {
+        ui::MINMAXINFO info;
+        std::memcpy(&info, lParam, sizeof info);
+        info.ptMinTrackSize[0] = minTrackWidth_;
+        info.ptMinTrackSize[1] = minTrackHeight_;
+        info.ptMaxTrackSize[0] = maxTrackWidth_;
+        info.ptMaxTrackSize[1] = maxTrackHeight_;
+        std::memcpy(lParam, &info, sizeof info);
+        Cancel = true;
+    }
+}
+
+void qvShellMDI::closeEvent(QCloseEvent* event)
+{
+    if (unloaded_ || Form_QueryUnload()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool qvShellMDI::Form_QueryUnload()
+{
+    try {
+        if (pages_.size() > 1) {
+            const QString text = TRANSLATE(101, 2) + QStringLiteral("\n\n") + TRANSLATE(102, 2);
+            if (vb::MsgBox(text, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, TRANSLATE(103, 2)) == vb::vbNo)
+                return false;
+        }
+        unloaded_ = true;
+        hide();
+        vb::DoEvents();
+        if (oSubClass_) {
+            oSubClass_->SubClassWindow(this, false);
+            delete oSubClass_;
+            oSubClass_ = nullptr;
+        }
+        closeAllPages();
+        contents_.clear();
+        releaseExportWizard();
+        releaseWizard();
+        textProvider() = nullptr;
+        const auto s = session();
+        QString folder;
+        if (s) {
+            if (const auto db = s->sysDB())
+                folder = db->DBFolder();
+            s->TerminateSession();
+            qvcommon::setSession(nullptr);
+        }
+        BackupDataFile(folder);
+        SaveFormSettings(APP_SETTINGS);
+    } catch (...) {
+        unloaded_ = true;
+        qvcommon::report(1, MODULE, QStringLiteral("Form_QueryUnload"));
+    }
+    return true;
+}
+
+void qvShellMDI::BackupDataFile(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return; // no data file was open: nothing to keep
+    const QString source = dataFolder + QLatin1Char('/') + DATA_FILE;
+    const QString backup = source + QStringLiteral(".BAK");
+    const QString copy = backup + QStringLiteral(".new");
+    // The copy is written beside the backup and replaces it only when it is whole, so a
+    // failing copy never costs the backup there is.
+    QString failure;
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy)) {
+        failure = QFile::exists(source) ? QStringLiteral("The copy could not be written.")
+                                        : QStringLiteral("The data file was not found.");
+    } else if (!dao::checkIntegrity(copy)) {
+        failure = QStringLiteral("The copy did not pass the integrity check.");
+    } else {
+        std::error_code ec;
+        std::filesystem::rename(copy.toStdString(), backup.toStdString(), ec);
+        if (ec)
+            failure = QStringLiteral("The backup could not be replaced.");
+    }
+    if (failure.isEmpty())
+        return;
+    QFile::remove(copy);
+    vb::MsgBox(QStringLiteral("The backup copy of the data file could not be made:\n%1\n\n%2\n\nThe earlier backup, if "
+                              "any, is left as it was.")
+                   .arg(backup, failure),
+               vb::vbExclamation, QStringLiteral("Quorvale"));
+}
+
+} // namespace qvShell

@@ -1,0 +1,152 @@
+// The main window qvShellMDI: the page host, its menus and commands, geometry and shutdown.
+#pragma once
+
+#include "QuorvalePages.h"
+#include "com/Unknown.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <cstdint>
+
+class QAction;
+class QFrame;
+class QMenu;
+
+namespace qvExporting {
+struct ICServer;
+}
+namespace qvWizSelectVale {
+struct ICServer;
+}
+namespace ui {
+class SubClass;
+class TipOfTheDay;
+} // namespace ui
+
+namespace qvShell {
+
+class cMDIEvents;
+
+class qvShellMDI : public QMainWindow {
+public:
+    // Form_Load: the window is built with its design captions; Startup prepares it.
+    explicit qvShellMDI(QWidget* parent = nullptr);
+    ~qvShellMDI() override;
+
+    void Startup();
+    void SetTitlebarCaption();
+    void CreateDefaultPage();
+    void LoadQuorvalePageObject(const QString& reference);
+    void LoadQuorvalePage(const com::ComPtr<IQuorvalePage>& page);
+    void PushPage(const com::ComPtr<IQuorvalePage>& page);
+    void PopPage();
+    void SetMenuState();
+    com::ComPtr<IQuorvalePage> TopPage();
+    com::ComPtr<IQuorvalePage> qvPage(int32_t index);
+    int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
+
+    void EnumerateExportMenu(const com::ComPtr<IQuorvalePage>& page);
+    void ShowTipOfTheDay();
+
+    // The page events, as the pages raise them.
+    void IQuorvalePageEvents_TopPageResized() {}
+    void IQuorvalePageEvents_RefreshExportsMenu();
+    void IQuorvalePageEvents_ClosePage();
+    void IQuorvalePageEvents_RefreshPages();
+
+    // The wizards' events.
+    void oWiz_WizardCancelled();
+    void oWiz_WizardFinished();
+    void oWizExport_WizardCancelled();
+    void oWizExport_WizardFinished();
+
+    // Menus and the page container, for the commands' callers.
+    QFrame* picContainer() const { return picContainer_; }
+    QMenu* mnuFile() const { return mnuFile_; }
+    QMenu* mnuModules() const { return mnuModules_; }
+    QMenu* mnuPublish() const { return mnuPublish_; }
+    QMenu* mnuExportMain() const { return mnuExportMain_; }
+    QMenu* mnuIDE() const { return mnuIDE_; }
+    QMenu* mnuHelp() const { return mnuHelp_; }
+    QMenu* mnuOnline() const { return mnuOnline_; }
+    QAction* mnuChangeVale() const { return mnuChangeVale_; }
+    QAction* mnuClose() const { return mnuClose_; }
+    QAction* mnuError() const { return mnuError_; }
+    QAction* mnuHelpContents() const { return mnuHelpContents_; }
+    QAction* mnuTipOfTheDay() const { return mnuTipOfTheDay_; }
+    QAction* mnuAbout() const { return mnuAbout_; }
+    QAction* mnuMailList() const { return mnuMailList_; }
+    QAction* mnuFeedback() const { return mnuFeedback_; }
+    QAction* mnuForums() const { return mnuForums_; }
+    QAction* mnuHomePage() const { return mnuHomePage_; }
+    const QList<QAction*>& mnuModule() const { return mnuModule_; }
+    const QList<QAction*>& mnuExport() const { return mnuExport_; }
+    ui::TipOfTheDay* TipOfTheDay1() const { return TipOfTheDay1_; }
+    // The address an online link opens ("MAIL", "FBACK", "FORUM" or empty for the website).
+    QString OnlineAddress(const QString& code);
+
+    // The track-size limits in pixels: minimum and maximum outer width and height.
+    QSize minimumTrackSize() const { return {minTrackWidth_, minTrackHeight_}; }
+    QSize maximumTrackSize() const { return {maxTrackWidth_, maxTrackHeight_}; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void SetEdgeStyle(QWidget* window);
+    void EnumerateModules();
+    void SetFormCaptions();
+    void SetFormDimensions();
+    void LoadFormSettings(const QString& appName, int32_t widthPixels);
+    void SaveFormSettings(const QString& appName);
+    void DisableMaximize();
+    void oSubClass_NewMessage(QWidget* hWnd, uint32_t uMsg, void* lParam, bool& Cancel);
+    bool Form_QueryUnload();
+    void BackupDataFile(const QString& dataFolder);
+    void Form_Resize();
+    void Form_KeyDown(int keyCode);
+
+    void mnuModule_Click(int index);
+    void mnuExport_Click(int index);
+    void mnuChangeVale_Click();
+    void mnuError_Click();
+    void mnuHelpContents_Click();
+    void mnuAbout_Click();
+    void GoOnline(const QString& code);
+    void ShowExportWizard(int index, const QString& caption);
+    // True (after message 107) while the open database holds an edit's transaction.
+    bool refusedForTransaction();
+    void releaseWizard();
+    void releaseExportWizard();
+    void closeAllPages();
+
+    QFrame* picContainer_ = nullptr;
+    QList<com::ComPtr<IQuorvalePage>> pages_;
+    QMap<QString, QString> contents_;
+    bool busy_ = false;
+    bool unloaded_ = false;
+
+    QMenu *mnuFile_ = nullptr, *mnuModules_ = nullptr, *mnuPublish_ = nullptr, *mnuExportMain_ = nullptr,
+          *mnuIDE_ = nullptr, *mnuHelp_ = nullptr, *mnuOnline_ = nullptr;
+    QAction *mnuChangeVale_ = nullptr, *mnuClose_ = nullptr, *mnuError_ = nullptr, *mnuHelpContents_ = nullptr,
+            *mnuHelpSeparator_ = nullptr, *mnuTipOfTheDay_ = nullptr, *mnuMailList_ = nullptr,
+            *mnuUpdateCheck_ = nullptr, *mnuFeedback_ = nullptr, *mnuForums_ = nullptr, *mnuHomePage_ = nullptr,
+            *mnuAbout_ = nullptr;
+    QList<QAction*> mnuModule_, mnuExport_;
+
+    ui::TipOfTheDay* TipOfTheDay1_ = nullptr;
+    ui::SubClass* oSubClass_ = nullptr;
+    com::ComPtr<cMDIEvents> events_;
+    com::ComPtr<qvWizSelectVale::ICServer> oWiz_;
+    int32_t oWizCookie_ = 0;
+    com::ComPtr<qvExporting::ICServer> oWizExport_;
+    int32_t oWizExportCookie_ = 0;
+
+    int32_t minTrackWidth_ = 0, maxTrackWidth_ = 0, minTrackHeight_ = 0, maxTrackHeight_ = 0;
+};
+
+} // namespace qvShell

@@ -1,0 +1,146 @@
+// The start-up sequence with fixture wizards and pages: wizard, retry, cancel, second copy.
+#include "ShellWindowSupport.h"
+
+#include "frmStartup.h"
+
+#include "QuorvaleSettings.h"
+#include "system/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Startup : public shellwin::ShellTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            mdi = form->mainWindow();
+        delete form;
+        qunsetenv("QV_FX_WIZARD");
+        qunsetenv("QV_FX_WIZARD_FOLDER");
+        ShellTest::TearDown();
+    }
+    // Runs the sequence with no splash time, as Main does.
+    void run()
+    {
+        form = new qvShell::frmStartup(0);
+        form->Startup();
+    }
+    static bool anyWindowVisible()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                return true;
+        return false;
+    }
+    QString folder() const { return env.path(QStringLiteral("vale")); }
+    qvShell::frmStartup* form = nullptr;
+};
+
+TEST_F(Startup, FirstStartRunsTheWizardAndOpensTheMainWindow)
+{
+    qputenv("QV_FX_WIZARD", "finish");
+    qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());
+    run();
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_FALSE(form->failed());
+    EXPECT_TRUE(form->mainWindow()->isVisible());
+    EXPECT_EQ(log().first(), QStringLiteral("wizard 1 finish"));
+    EXPECT_EQ(form->mainWindow()->PageCount(), 1);
+    EXPECT_EQ(session->sysDB()->DBFolder(), folder());
+    EXPECT_EQ(session->sysDB()->UID(), QStringLiteral("1"));
+    EXPECT_EQ(session->sysHelpFile(), QString());
+    EXPECT_FALSE(session->sysFirstDayOfWeek().isEmpty());
+    EXPECT_FALSE(form->mainWindow()->mnuTipOfTheDay()->isVisible()); // no tips file here
+    EXPECT_EQ(session->MDI(), form->mainWindow());
+}
+
+TEST_F(Startup, AKnownFolderNeedsNoWizardAndKeepsTheFirstDayOfWeek)
+{
+    shellwin::makeDataFile(folder());
+    session->Settings()->SaveUserSetting(session, 1030, folder());
+    session->setSysFirstDayOfWeek(QStringLiteral("4"));
+    run();
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_TRUE(log().filter(QStringLiteral("wizard")).isEmpty());
+    EXPECT_EQ(session->sysFirstDayOfWeek(), QStringLiteral("4"));
+}
+
+TEST_F(Startup, CancellingTheWizardEndsWithoutAWindow)
+{
+    qputenv("QV_FX_WIZARD", "cancel");
+    run();
+    EXPECT_FALSE(form->mainWindow());
+    EXPECT_FALSE(form->failed());
+    EXPECT_FALSE(anyWindowVisible());
+}
+
+TEST_F(Startup, AFolderStillMissingIsReportedOnceThenTheRunEnds)
+{
+    qputenv("QV_FX_WIZARD", "nofolder");
+    {
+        qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
+        run();
+        ASSERT_TRUE(question.seen());
+    }
+    EXPECT_EQ(session->Errors()->ErrDesc(), QStringLiteral("UNABLE TO GET LOCATION OF QUORVALE FOLDER"));
+    EXPECT_EQ(log().filter(QStringLiteral("wizard 1")).size(), 2);
+    EXPECT_TRUE(form->failed());
+    EXPECT_FALSE(anyWindowVisible());
+}
+
+TEST_F(Startup, AFirstErrorRunsTheWizardAgain)
+{
+    // The first folder holds a file that is no data file; the wizard then gives a good one.
+    const QString broken = env.path(QStringLiteral("broken"));
+    QDir().mkpath(broken);
+    QFile junk(broken + QStringLiteral("/QUORVALE.DAT"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no data file");
+    junk.close();
+    session->Settings()->SaveUserSetting(session, 1030, broken);
+    qputenv("QV_FX_WIZARD", "finish");
+    qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());
+    {
+        qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
+        run();
+        ASSERT_TRUE(question.seen());
+    }
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_EQ(session->sysDB()->DBFolder(), folder());
+}
+
+TEST_F(Startup, AMainWindowThatFailsEndsTheSessionAndTheProgram)
+{
+    // The default page cannot be made: the window's shutdown ends the session, so the retry
+    // fails at once and every window closes.
+    shellwin::makeDataFile(folder());
+    session->Settings()->SaveUserSetting(session, 1030, folder());
+    qputenv("QV_FX_PAGE_FAIL", "recorder");
+    {
+        qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
+        run();
+        ASSERT_TRUE(question.seen());
+    }
+    EXPECT_TRUE(form->failed());
+    EXPECT_FALSE(qvcommon::session());
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_TRUE(settle([&] { return !form->mainWindow(); }));
+}
+
+TEST_F(Startup, ASecondCopyHandsOverToTheRunningOne)
+{
+    sys::SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    bool asked = false;
+    QObject::connect(&running, &sys::SingleInstance::activationRequested, [&] { asked = true; });
+    run();
+    EXPECT_TRUE(settle([&] { return asked; }));
+    EXPECT_FALSE(form->mainWindow());
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_FALSE(anyWindowVisible());
+}
+
+} // namespace
