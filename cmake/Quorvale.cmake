@@ -2,10 +2,11 @@
 
 set(QV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# The sanitizer build (preset asan) runs its tests with the leak suppressions of outside libraries.
+# The sanitizer build (preset asan) runs every test with the leak suppressions of outside
+# libraries: QV_SANITIZER_ENV is the environment a test adds (empty in other builds).
+set(QV_SANITIZER_ENV "")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
-  set(QV_SANITIZED ON)
-  set(QV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/harness/lsan.supp)
+  set(QV_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/harness/lsan.supp:print_suppressions=0")
 endif()
 
 # The string-table compiler runs at build time and is never part of the program folder.
@@ -79,9 +80,8 @@ function(qv_add_test)
   endforeach()
   add_test(NAME ${T_NAME} COMMAND ${exe} WORKING_DIRECTORY ${dir})
   set(env "QT_QPA_PLATFORM=offscreen;QV_TEST_SUITE=${T_NAME}")
-  if(QV_SANITIZED)
-    # Leaks inside Qt, fontconfig and the system libraries are not ours to mend.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${QV_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  if(QV_SANITIZER_ENV)
+    list(APPEND env ${QV_SANITIZER_ENV})
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
