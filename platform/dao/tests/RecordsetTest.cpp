@@ -109,9 +109,16 @@ TEST_F(Test, NumbersAFieldCannotHoldAreRefusedAndTheRowStaysOpen)
         int field;
         QVariant value;
     } refused[] = {
-        {day, 1e300},          {day, -1e300},         {day, QString("inf")}, {day, QString("nan")},
-        {hours, 1e300},        {hours, QString("nan")}, {hours, QString("-inf")},
-        {project, QString("nan")}, {project, QString("inf")}, {project, 1e300},
+        {day, 1e300},
+        {day, -1e300},
+        {day, QString("inf")},
+        {day, QString("nan")},
+        {hours, 1e300},
+        {hours, QString("nan")},
+        {hours, QString("-inf")},
+        {project, QString("nan")},
+        {project, QString("inf")},
+        {project, 1e300},
     };
     for (const auto& c : refused)
         EXPECT_EQ(errorOf([&] { rs->setValue(c.field, c.value); }), dao::ERR_TYPE_CONVERSION)
