@@ -2,6 +2,13 @@
 
 set(QV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The sanitizer build (preset asan) runs every test with the leak suppressions of outside
+# libraries: QV_SANITIZER_ENV is the environment a test adds (empty in other builds).
+set(QV_SANITIZER_ENV "")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  set(QV_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/harness/lsan.supp:print_suppressions=0")
+endif()
+
 # The string-table compiler runs at build time and is never part of the program folder.
 add_executable(qvStringTableGen ${QV_CMAKE_DIR}/StringTableGen.cpp)
 set_target_properties(qvStringTableGen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
@@ -72,9 +79,11 @@ function(qv_add_test)
     add_dependencies(${exe} ${fx})
   endforeach()
   add_test(NAME ${T_NAME} COMMAND ${exe} WORKING_DIRECTORY ${dir})
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_SUITE=${T_NAME}"
-    TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen;QV_TEST_SUITE=${T_NAME}")
+  if(QV_SANITIZER_ENV)
+    list(APPEND env ${QV_SANITIZER_ENV})
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
 
 # qv_add_fixture(SUITE suite NAME lib ...same arguments as qv_add_component)

@@ -150,8 +150,11 @@ TEST_F(ErrorReporting, EachDeliverableReportsThroughItsOwnSessionUnderItsOwnName
     EXPECT_EQ(theirs->frames().first().component, QStringLiteral("fxReporter"));
     EXPECT_EQ(theirs->frames().first().version, QStringLiteral("2.4.13"));
 
-    // The library's cleanup export lets its session go.
+    // The library's cleanup export lets its session go, and again for a session kept after it.
     const uint32_t held = theirs->refCount();
+    com::cleanupLibraries();
+    EXPECT_EQ(theirs->refCount(), held - 1);
+    reporter->Keep(theirs);
     com::cleanupLibraries();
     EXPECT_EQ(theirs->refCount(), held - 1);
 }

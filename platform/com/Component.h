@@ -25,17 +25,17 @@ inline std::vector<std::function<void()>>& cleanups()
 }  // namespace detail
 
 // Registers the release of a component-wide reference (the session, ...); run, newest
-// first, by the library's cleanup export before the application ends.
+// first, by the library's cleanup export before the application ends. A release must be
+// safe to run again: it stays registered, so a reference taken after one cleanup is let go
+// by the next one as well.
 inline void atCleanup(std::function<void()> release) { detail::cleanups().push_back(std::move(release)); }
 
 inline void runCleanups()
 {
-    auto& list = detail::cleanups();
-    while (!list.empty()) {
-        auto f = std::move(list.back());
-        list.pop_back();
-        f();
-    }
+    // A copy: a release may register another.
+    const auto list = detail::cleanups();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        (*it)();
 }
 
 template <class T>

@@ -669,7 +669,11 @@ void fnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const int pos = textArg(argv[at]).indexOf(textArg(argv[at + 1]), qMax(0, start - 1), Qt::CaseInsensitive);
+    if (start < 1) {
+        resultError(ctx, com::ERR_INVALID_CALL, com::errorText(com::ERR_INVALID_CALL));
+        return;
+    }
+    const int pos = textArg(argv[at]).indexOf(textArg(argv[at + 1]), start - 1, Qt::CaseInsensitive);
     sqlite3_result_int(ctx, pos + 1);
 }
 
@@ -715,11 +719,21 @@ void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
 }
 
-void add(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
-         bool deterministic = true)
+using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// Every function runs inside the guard: a run-time failure (an overflowing date serial, Val of
+// a huge number) becomes the statement's error instead of an exception thrown through SQLite.
+void callGuarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto fn = reinterpret_cast<Function>(sqlite3_user_data(ctx));
+    guarded(ctx, [&] { fn(ctx, argc, argv); });
+}
+
+void add(sqlite3* db, const char* name, int args, Function fn, bool deterministic = true)
 {
     const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite3_create_function_v2(db, name, args, flags, nullptr, fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, name, args, flags, reinterpret_cast<void*>(fn), callGuarded, nullptr, nullptr,
+                               nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace dao {
 
@@ -283,6 +284,15 @@ double numberFrom(const QVariant& v)
     return d;
 }
 
+// A number a field can take: Jet reads neither "nan" nor "inf", and no column holds them.
+double finiteNumberFrom(const QVariant& v)
+{
+    const double d = numberFrom(v);
+    if (!std::isfinite(d))
+        throw jetError(ERR_TYPE_CONVERSION);
+    return d;
+}
+
 // A value as the column will hold it; a text longer than the column fails as Jet does.
 QVariant coerce(const Column& c, const QVariant& v)
 {
@@ -303,7 +313,7 @@ QVariant coerce(const Column& c, const QVariant& v)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
-        const double r = std::nearbyint(numberFrom(v));
+        const double r = std::nearbyint(finiteNumberFrom(v));
         const double low = c.type == FieldType::Byte ? 0 : c.type == FieldType::Integer ? -32768 : -2147483648.0;
         const double high = c.type == FieldType::Byte ? 255 : c.type == FieldType::Integer ? 32767 : 2147483647.0;
         if (r < low || r > high)
@@ -314,11 +324,15 @@ QVariant coerce(const Column& c, const QVariant& v)
             return QVariant::fromValue(static_cast<uchar>(r));
         return QVariant(static_cast<int>(r));
     }
-    case FieldType::Single:
-        return QVariant(static_cast<float>(numberFrom(v)));
+    case FieldType::Single: {
+        const double d = finiteNumberFrom(v);
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            throw jetError(ERR_TYPE_CONVERSION);
+        return QVariant(static_cast<float>(d));
+    }
     case FieldType::Double:
     case FieldType::Currency:
-        return numberFrom(v);
+        return finiteNumberFrom(v);
     case FieldType::Date: {
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime();
@@ -341,7 +355,9 @@ QVariant coerce(const Column& c, const QVariant& v)
                 throw jetError(ERR_TYPE_CONVERSION);
             return d;
         }
-        const double serial = numberFrom(v);
+        const double serial = finiteNumberFrom(v);
+        if (serial < -657434.0 || serial >= 2958466.0) // before 1 January 100 or after 31 December 9999
+            throw jetError(ERR_TYPE_CONVERSION);
         const double days = std::floor(serial);
         return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
                          QTime(0, 0).addSecs(static_cast<int>(std::llround((serial - days) * 86400.0))));

@@ -145,7 +145,11 @@ QDateTime TimeSerial(int hour, int minute, int second)
 QDateTime DateAdd(const QString& interval, double number, const QDateTime& date)
 {
     const QString i = interval.toLower();
-    const qint64 n = static_cast<qint64>(roundHalfEven(number));
+    const double rounded = roundHalfEven(number);
+    // Checked before it becomes a whole number: a huge or non-number count has no conversion.
+    if (!(std::fabs(rounded) <= 4000000000.0))
+        fail(com::ERR_INVALID_CALL);
+    const qint64 n = static_cast<qint64>(rounded);
     const QDate d = date.date();
     const QTime t = timeOf(date);
     auto addMonths = [&](qint64 months) {
@@ -158,8 +162,6 @@ QDateTime DateAdd(const QString& interval, double number, const QDateTime& date)
         const qint64 days = ms >= 0 ? ms / MS_PER_DAY : (ms - MS_PER_DAY + 1) / MS_PER_DAY;
         return checked(d.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - days * MS_PER_DAY)));
     };
-    if (std::llabs(n) > 4000000000LL)
-        fail(com::ERR_INVALID_CALL);
     if (i == u"yyyy")
         return addMonths(n * 12);
     if (i == u"q")

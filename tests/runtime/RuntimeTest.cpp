@@ -33,9 +33,14 @@ TEST(Runtime, CreatesByClassNameAndByClassIdAcrossLibraries)
     EXPECT_EQ(byName->Name(), "fxAlpha 2.4.13");
 
     auto byId = com::CreateObject<fx::INamed>(fx::CLSID_Beta);
-    // fxBeta made an fxAlpha counter of its own and bumped it once; its text is its own.
-    EXPECT_EQ(byId->Name(), "Beta \"quoted\"; semicolon/1");
-    EXPECT_EQ(byId->Name(), "Beta \"quoted\"; semicolon/2");
+    // fxBeta keeps one fxAlpha counter component-wide and bumps it per call; its text is its own.
+    const QString prefix = QStringLiteral("Beta \"quoted\"; semicolon/");
+    const QString first = byId->Name();
+    ASSERT_TRUE(first.startsWith(prefix)) << first.toStdString();
+    bool ok = false;
+    const int count = first.mid(prefix.size()).toInt(&ok);
+    ASSERT_TRUE(ok && count >= 1) << first.toStdString();
+    EXPECT_EQ(byId->Name(), prefix + QString::number(count + 1));
 }
 
 TEST(Runtime, UnknownClassAndNonComponentLibraryFailWith429)

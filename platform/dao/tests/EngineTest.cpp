@@ -129,6 +129,15 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
             << c.expr;
     EXPECT_TRUE(vb::isNull(scalar("SELECT Null & Null FROM OPTIONS")));
     EXPECT_EQ(errorOf([&] { scalar("SELECT CInt(40000) FROM OPTIONS"); }), com::ERR_OVERFLOW);
+    // The run time's own failures come back as errors of the statement.
+    for (const char* expr :
+         {"Val('1e999')", "Month(1e300)", "CDate(1e300)", "Weekday(-1e300)", "DateDiff('d', 1e300, 0)", "Year(3e6)"})
+        EXPECT_EQ(errorOf([&] { scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(QLatin1String(expr))); }),
+                  com::ERR_OVERFLOW)
+            << expr;
+    EXPECT_EQ(errorOf([&] { scalar("SELECT InStr(0, 'abc', 'b') FROM OPTIONS"); }), com::ERR_INVALID_CALL);
+    EXPECT_EQ(errorOf([&] { scalar("SELECT InStr(-2147483648, 'abc', 'b') FROM OPTIONS"); }), com::ERR_INVALID_CALL);
+    EXPECT_EQ(scalar("SELECT InStr(2, 'abcb', 'b') FROM OPTIONS").toInt(), 2);
     EXPECT_EQ(scalar("SELECT DATEDIFF('d', NOW, NOW) FROM OPTIONS").toInt(), 0);
     QLocale::setDefault(QLocale::c());
 }

@@ -98,6 +98,40 @@ TEST_F(Test, AddNewShowsTheCounterBeforeUpdate)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 2);
 }
 
+TEST_F(Test, NumbersAFieldCannotHoldAreRefusedAndTheRowStaysOpen)
+{
+    auto rs = db->openRecordset("SELECT * FROM SESSION WHERE SessionID = -1", RecordsetType::Dynaset);
+    rs->addNew();
+    const int day = rs->fieldIndex(QString("DayDate"));
+    const int hours = rs->fieldIndex(QString("Hours"));
+    const int project = rs->fieldIndex(QString("ProjectID"));
+    const struct {
+        int field;
+        QVariant value;
+    } refused[] = {
+        {day, 1e300},
+        {day, -1e300},
+        {day, QString("inf")},
+        {day, QString("nan")},
+        {hours, 1e300},
+        {hours, QString("nan")},
+        {hours, QString("-inf")},
+        {project, QString("nan")},
+        {project, QString("inf")},
+        {project, 1e300},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(errorOf([&] { rs->setValue(c.field, c.value); }), dao::ERR_TYPE_CONVERSION)
+            << rs->fieldName(c.field).toStdString() << " " << c.value.toString().toStdString();
+    rs->setValue(day, 37622.5); // a date serial: 1 January 2003, noon
+    rs->setValue(hours, 1.5);
+    rs->setValue(project, 7);
+    rs->setValue(rs->fieldIndex(QString("WeekNo")), "200301");
+    rs->setValue(rs->fieldIndex(QString("WeekDay")), "Wed");
+    rs->update();
+    EXPECT_EQ(rows("SELECT DayDate, Hours, ProjectID FROM SESSION"), QStringList{"2003-01-01|1.5|7"});
+}
+
 TEST_F(Test, EditAndDeleteTheCurrentRow)
 {
     seedProjects(*db, 3);

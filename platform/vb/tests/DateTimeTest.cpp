@@ -4,7 +4,9 @@
 #include "VbTestSupport.h"
 #include "vb/Conversion.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using vbtest::errorOf;
 
@@ -72,6 +74,8 @@ TEST(VbDateTime, DateAddClampsToTheMonthsEnd)
         EXPECT_EQ(vb::DateAdd(i, n, from), expected) << i << " " << n;
     EXPECT_EQ(errorOf([] { vb::DateAdd("x", 1, at(2024, 1, 1)); }), 5);
     EXPECT_EQ(errorOf([] { vb::DateAdd("yyyy", 9000, at(2024, 1, 1)); }), 5);
+    for (const double n : {1e300, -1e300, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(errorOf([n] { vb::DateAdd("s", n, at(2024, 1, 1)); }), 5) << n;
 }
 
 TEST(VbDateTime, DateDiffCountsBoundaries)
