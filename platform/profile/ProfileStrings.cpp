@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -77,14 +78,19 @@ QString valueOf(const Line& line)
     return v;
 }
 
-// A file that cannot be read reads as an empty one, as the profile functions have it.
-Document load(const QString& file)
+// The file's bytes; a file that cannot be read reads as an empty one, as the profile
+// functions have it.
+QByteArray readBytes(const QString& file)
 {
-    Document doc;
     QFile f(file);
     if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
-        return doc;
-    QByteArray bytes = f.readAll();
+        return QByteArray();
+    return f.readAll();
+}
+
+Document parse(QByteArray bytes)
+{
+    Document doc;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         doc.bom = true;
         bytes.remove(0, 3);
@@ -107,6 +113,30 @@ Document load(const QString& file)
         start = end + 1;
     }
     return doc;
+}
+
+Document load(const QString& file)
+{
+    return parse(readBytes(file));
+}
+
+// Reads go through here: the translator asks for every label, so a file is parsed again only
+// when its bytes changed.
+const Document& loadForReading(const QString& file)
+{
+    struct Entry {
+        QByteArray bytes;
+        Document doc;
+    };
+    thread_local QHash<QString, Entry> cache;
+    QByteArray bytes = readBytes(file);
+    auto it = cache.find(file);
+    if (it != cache.end() && it->bytes == bytes)
+        return it->doc;
+    if (cache.size() >= 16)
+        cache.clear();
+    Document doc = parse(bytes);
+    return cache.insert(file, Entry{std::move(bytes), std::move(doc)})->doc;
 }
 
 [[noreturn]] void fail(int32_t number, const QString& file)
@@ -201,7 +231,7 @@ void checkNames(const QString& section, const QString& key, const QString& value
 
 QString readString(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const Document doc = load(file);
+    const Document& doc = loadForReading(file);
     const QString wanted = trimBlanks(key);
     qsizetype found = -1;
     forSection(doc, section, [&](qsizetype i) {
@@ -213,7 +243,7 @@ QString readString(const QString& file, const QString& section, const QString& k
 
 QStringList sectionNames(const QString& file)
 {
-    const Document doc = load(file);
+    const Document& doc = loadForReading(file);
     QStringList names;
     QSet<QString> seen;
     for (const Line& line : doc.lines) {
@@ -227,7 +257,7 @@ QStringList sectionNames(const QString& file)
 
 QStringList keyNames(const QString& file, const QString& section)
 {
-    const Document doc = load(file);
+    const Document& doc = loadForReading(file);
     QStringList names;
     QSet<QString> seen;
     forSection(doc, section, [&](qsizetype i) {

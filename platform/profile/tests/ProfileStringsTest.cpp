@@ -147,3 +147,22 @@ TEST_F(Profile, TouchCreatesEmptyAndKeepsContents)
 }
 
 } // namespace
+
+namespace {
+
+// Reads are kept between calls: a file changed in place at once, to the same size, still
+// reads anew.
+TEST_F(Profile, AChangedFileReadsAnew)
+{
+    for (int round = 0; round < 20; ++round) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArrayLiteral("[S]\nk=") + QByteArray::number(round % 10) + '\n');
+        f.close();
+        EXPECT_EQ(profile::readString(file, "S", "k", "none"), QString::number(round % 10)) << round;
+    }
+    QFile::remove(file);
+    EXPECT_EQ(profile::readString(file, "S", "k", "none"), "none");
+}
+
+} // namespace
