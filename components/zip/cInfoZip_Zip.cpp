@@ -320,10 +320,10 @@ void cInfoZip_Zip::addItem(Run& run, const Item& item)
 
 void cInfoZip_Zip::deleteEntries(Run& run)
 {
-    // Each specification is made ready once, not once for every entry it is held against.
+    // Each file pattern is made ready once, not once for every entry it is held against.
     struct Spec {
         QString name;
-        QRegularExpression pattern; // only for a specification with wildcards
+        QRegularExpression pattern; // only for a file pattern with wildcards
         bool wildcards;
     };
     std::vector<Spec> specs;
