@@ -43,4 +43,17 @@ QString versionText()
     return com::versionText();
 }
 
+com::ComPtr<IwbnDatabase> databaseOf(const com::ComPtr<IQuorvaleGlobalSession>& obj)
+{
+    auto db = obj ? obj->sysDB() : nullptr;
+    if (!db)
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, componentName());
+    return db;
+}
+
+com::ComPtr<IwbnDatabase> database()
+{
+    return databaseOf(session());
+}
+
 } // namespace qvcommon

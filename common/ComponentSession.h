@@ -13,6 +13,12 @@ com::ComPtr<IQuorvaleGlobalSession> session();
 // export releases it.
 void setSession(const com::ComPtr<IQuorvaleGlobalSession>& obj);
 
+// The open database of a session: obj's sysDB, or error 91 when there is no session or no
+// database.
+com::ComPtr<IwbnDatabase> databaseOf(const com::ComPtr<IQuorvaleGlobalSession>& obj);
+// The open database of the component's own session, under the same rule.
+com::ComPtr<IwbnDatabase> database();
+
 // The component's file name without extension ("qvSessions"), as its reports name it.
 QString componentName();
 // Major, minor and revision without leading zeros, joined by "." ("1.4.3").

@@ -43,17 +43,6 @@ QColor sessionColor(int32_t number)
     return vb::toQColor(vb::CLng(v));
 }
 
-com::ComPtr<IwbnDatabase> database()
-{
-    auto s = qvcommon::session();
-    if (!s)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET, moduleName);
-    auto db = s->sysDB();
-    if (!db)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET, moduleName);
-    return db;
-}
-
 QString fieldText(const QVariant& v)
 {
     if (!v.isValid() || vb::isNull(v))
@@ -321,7 +310,7 @@ void flxBrowserList::fill(const QString& sSQL)
     if (!totalsSized_)
         throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
     std::fill(totals_.begin(), totals_.end(), 0.0f);
-    auto rs = database()->CreateRecordset(sSQL, wbnReadRecordset);
+    auto rs = qvcommon::database()->CreateRecordset(sSQL, wbnReadRecordset);
     FillGuard guard(VS2_, busy_, true);
     VS2_->setRows(VS2_->fixedRows());
     const QColor highlight = sessionColor(501);
@@ -412,7 +401,7 @@ void flxBrowserList::fill(const QString& sSQL)
 void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
 {
     reported(moduleName, QStringLiteral("RefreshSelectedRow"), [&] {
-        auto rs = database()->CreateRecordset(inSQL, wbnReadRecordset);
+        auto rs = qvcommon::database()->CreateRecordset(inSQL, wbnReadRecordset);
         const int32_t n = rs->RecordCount();
         if (n != 1)
             throw com::ComError(com::SYSTEM_ERROR, moduleName,

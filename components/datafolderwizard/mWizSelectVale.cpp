@@ -108,9 +108,7 @@ com::ComPtr<SchemaPatchList> BuildSchemaPatches()
 void ApplySchemaPatches()
 {
     try {
-        const auto db = requireSession()->sysDB();
-        if (!db)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
+        const auto db = qvcommon::databaseOf(requireSession());
         const auto list = BuildSchemaPatches();
         for (int32_t p = 1; p <= list->Count(); ++p) {
             const auto patch = list->Item(p);

@@ -15,18 +15,10 @@ namespace qvSchemaManager {
 
 namespace {
 
-com::ComPtr<IwbnDatabase> database()
-{
-    const auto session = qvcommon::session();
-    auto db = session ? session->sysDB() : nullptr;
-    if (!db)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET);
-    return db;
-}
-
 QString whereExtension(const QString& sClassName)
 {
-    return QStringLiteral(" WHERE Extension = '") + database()->ParseSQLData(sClassName) + QStringLiteral("'");
+    return QStringLiteral(" WHERE Extension = '") + qvcommon::database()->ParseSQLData(sClassName) +
+           QStringLiteral("'");
 }
 
 } // namespace
@@ -80,7 +72,7 @@ void CServer::LoadAndVerifySchemaPatches(const QString& sClassName)
         const int16_t nLevel = GetSchemaPatchFromDB(sClassName);
         if (nLevel >= nPatches)
             return;
-        const auto db = database();
+        const auto db = qvcommon::database();
         db->BeginTrans();
         try {
             ApplySchemaPatch(generator, static_cast<int16_t>(nLevel + 1), nPatches);
@@ -111,7 +103,7 @@ com::ComPtr<com::IUnknown> CServer::CreateQuorvaleObject(const QString& sClassNa
 int16_t CServer::GetSchemaPatchFromDB(const QString& sClassName)
 {
     try {
-        auto rs = database()->CreateRecordset(
+        auto rs = qvcommon::database()->CreateRecordset(
             QStringLiteral(" SELECT PatchNumber FROM SchemaUpdates") + whereExtension(sClassName), wbnReadRecordset);
         if (rs->isEOF())
             return -1;
@@ -126,7 +118,7 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
                                int16_t nLastPatch)
 {
     try {
-        const auto db = database();
+        const auto db = qvcommon::database();
         const auto patches = oGenerator->SchemaPatches(qvcommon::session());
         if (!patches)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
@@ -143,7 +135,7 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
 void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
 {
     try {
-        auto rs = database()->CreateRecordset(
+        auto rs = qvcommon::database()->CreateRecordset(
             QStringLiteral("SELECT * FROM SchemaUpdates") + whereExtension(sClassName), wbnEditRecordset);
         if (rs->isEOF()) {
             rs->AddNew();

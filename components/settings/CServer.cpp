@@ -28,14 +28,6 @@ bool isEmptyResult(const QVariant& v)
     return !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-com::ComPtr<IwbnDatabase> databaseOf(const com::ComPtr<IQuorvaleGlobalSession>& obj)
-{
-    auto db = obj ? obj->sysDB() : nullptr;
-    if (!db)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET);
-    return db;
-}
-
 } // namespace
 
 // Values written during an open transaction stay: releasing forgets the log without replaying it.
@@ -131,9 +123,10 @@ void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
 {
     try {
         qvcommon::setSession(obj);
-        auto rs = databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT * FROM ") + TABLE +
-                                                       QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
-                                                   wbnEditRecordset);
+        auto rs = qvcommon::databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT * FROM ") + TABLE +
+                                                                 QStringLiteral(" WHERE OPTIONID = ") +
+                                                                 QString::number(nSetting),
+                                                             wbnEditRecordset);
         if (rs->isEOF()) {
             rs->AddNew();
             rs->Fields()->Item(QStringLiteral("OPTIONID"))->setValue(nSetting);
@@ -151,10 +144,10 @@ QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
 {
     try {
         qvcommon::setSession(obj);
-        auto rs =
-            databaseOf(obj)->CreateRecordset(QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") + TABLE +
-                                                 QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
-                                             wbnReadRecordset);
+        auto rs = qvcommon::databaseOf(obj)->CreateRecordset(
+            QStringLiteral(" SELECT OPTIONVALUE ") + QStringLiteral(" FROM ") + TABLE +
+                QStringLiteral(" WHERE OPTIONID = ") + QString::number(nSetting),
+            wbnReadRecordset);
         if (rs->isEOF())
             return QString(QLatin1String(""));
         return vb::Trim(textOf(rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->Value()));
