@@ -5,6 +5,12 @@ namespace {
 const com::StringEntry entries[] = {{0, nullptr}};
 }
 
-const com::StringEntry* com::detail::componentStrings() { return entries; }
+const com::StringEntry* com::detail::componentStrings()
+{
+    return entries;
+}
 
-extern "C" __attribute__((visibility("default"))) const com::StringEntry* QvStringTable() { return entries; }
+extern "C" __attribute__((visibility("default"))) const com::StringEntry* QvStringTable()
+{
+    return entries;
+}

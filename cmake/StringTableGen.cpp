@@ -36,13 +36,13 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
             if (c == '\\' && i + 1 < text.size()) {
-                body << c << text[++i];  // C escape passes as written
+                body << c << text[++i]; // C escape passes as written
             } else if (c == '\\') {
                 body << "\\\\";
             } else if (c == '"') {
                 body << "\\\"";
             } else if (c == '?') {
-                body << "\\?";  // no trigraphs
+                body << "\\?"; // no trigraphs
             } else {
                 body << c;
             }

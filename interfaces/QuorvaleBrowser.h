@@ -12,8 +12,7 @@ struct IQuorvaleGlobalSession;
 struct IQuorvaleBrowserEvents;
 
 namespace vb {
-template <class T>
-class Collection;  // platform/vb: 1-based, keys compared without regard to case
+template <class T> class Collection; // platform/vb: 1-based, keys compared without regard to case
 }
 
 struct IQuorvaleBrowser : com::IUnknown {

@@ -30,4 +30,4 @@ enum eQuorvalePages : int32_t {
     PAGE_Colours = 2,
 };
 
-}  // namespace qvAdmin
+} // namespace qvAdmin

@@ -12,4 +12,4 @@ struct ICServer : com::IUnknown {
     static constexpr com::Guid IID{"{7C2CDADF-7EC3-4E5D-B309-1A44DEC42F87}"};
 };
 
-}  // namespace qvBrowser
+} // namespace qvBrowser

@@ -37,4 +37,4 @@ struct CServerEvents : com::IUnknown {
     virtual void DateChanged(QDateTime& dDate, bool& bNewMonth) = 0;
 };
 
-}  // namespace qvCalendar
+} // namespace qvCalendar

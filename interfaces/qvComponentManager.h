@@ -55,4 +55,4 @@ struct ICXportFmtColl : com::IUnknown {
     static constexpr com::Guid IID{"{1E515691-ACB9-4D95-91DE-A17E56CAB76E}"};
 };
 
-}  // namespace qvComponentManager
+} // namespace qvComponentManager

@@ -25,4 +25,4 @@ struct CServerEvents : com::IUnknown {
     virtual void WizardFinished() = 0;
 };
 
-}  // namespace qvExporting
+} // namespace qvExporting

@@ -24,4 +24,4 @@ enum eQuorvalePages : int32_t {
     PAGE_Recorder = 1,
 };
 
-}  // namespace qvRecorder
+} // namespace qvRecorder

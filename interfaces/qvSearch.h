@@ -17,4 +17,4 @@ enum eQuorvalePages : int32_t {
     PAGE_Search = 1,
 };
 
-}  // namespace qvSearch
+} // namespace qvSearch

@@ -58,4 +58,4 @@ struct ICAdminRates : com::IUnknown {
     static constexpr com::Guid IID{"{856313B7-F3A2-4288-A095-6D0CB432E472}"};
 };
 
-}  // namespace qvSessionLookups
+} // namespace qvSessionLookups

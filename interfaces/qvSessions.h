@@ -47,4 +47,4 @@ struct CServerEvents : com::IUnknown {
     virtual void SessionEditEnd() = 0;
 };
 
-}  // namespace qvSessions
+} // namespace qvSessions

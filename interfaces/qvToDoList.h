@@ -13,4 +13,4 @@ struct ICServer : com::IUnknown {
     static constexpr com::Guid IID{"{FA21A1DC-6A74-4BB4-B886-21A4F87554AB}"};
 };
 
-}  // namespace qvToDoList
+} // namespace qvToDoList

@@ -29,4 +29,4 @@ struct CServerEvents : com::IUnknown {
     virtual void WizardFinished() = 0;
 };
 
-}  // namespace qvWizSelectVale
+} // namespace qvWizSelectVale

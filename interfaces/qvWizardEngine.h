@@ -12,4 +12,4 @@ struct ICServer : com::IUnknown {
     static constexpr com::Guid IID{"{9719D039-DA43-4839-97AF-DDDCE76C222F}"};
 };
 
-}  // namespace qvWizardEngine
+} // namespace qvWizardEngine

@@ -11,4 +11,4 @@ inline constexpr com::Guid CLSID_CServer{"{4059407B-D989-4F6B-8661-E06B0DAFD27D}
 // The format object: plays IQuorvaleXPortFmt, without options.
 inline constexpr com::Guid CLSID_CExportTXT{"{BAF4F20F-F8CF-4ABC-81D7-289EC9B1F2E8}"};
 
-}  // namespace wbnExportTXT
+} // namespace wbnExportTXT

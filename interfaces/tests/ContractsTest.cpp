@@ -166,7 +166,7 @@ struct BrowserHost : com::ComObject<IQuorvaleBrowserEvents> {
     {
         lastConsumer = ConsumerName;
         if (KeyCode == 46)
-            KeyCode = 0;  // Delete is the host's own key
+            KeyCode = 0; // Delete is the host's own key
     }
 };
 
@@ -212,4 +212,4 @@ TEST(Contracts, EventAnswersComeBackByReference)
     panel->Unadvise(c2);
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,7 @@ public:
     explicit ComError(int32_t number, QString source = QString());
     ComError(const ComError&);
     ComError& operator=(const ComError&);
-    ~ComError() override;  // out of line: one type in every library
+    ~ComError() override; // out of line: one type in every library
 
     const char* what() const noexcept override;
 
@@ -61,4 +61,4 @@ QV_PLATFORM_EXPORT QString errorText(int32_t number);
 // "Out of memory", anything else as an application-defined error with its text.
 QV_PLATFORM_EXPORT ComError currentError(const QString& source = QString());
 
-}  // namespace com
+} // namespace com

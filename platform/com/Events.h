@@ -35,8 +35,7 @@ private:
 // The IEventSource of an object whose event interface is Sink: list it among the object's
 // interfaces (ComObject<ICServer, EventSource<CServerEvents>>); it supplies Advise,
 // Unadvise and raise().
-template <class Sink>
-class EventSource : public IEventSource {
+template <class Sink> class EventSource : public IEventSource {
 public:
     int32_t Advise(IUnknown* sink) override
     {
@@ -45,7 +44,7 @@ public:
         auto* s = static_cast<Sink*>(sink->QueryInterface(Sink::IID));
         if (!s)
             throw ComError(ERR_NOT_SUPPORTED, QStringLiteral("Advise"));
-        s->Release();  // not owned: the host keeps the sink alive until it unadvises
+        s->Release(); // not owned: the host keeps the sink alive until it unadvises
         sinks_.push_back({++lastCookie_, s});
         return lastCookie_;
     }
@@ -62,14 +61,13 @@ public:
 protected:
     // Raises an event to every advised sink in the order they were advised. Arguments are
     // passed as lvalues, so by-reference answers come back to the raiser.
-    template <class... P, class... A>
-    void raise(void (Sink::*event)(P...), A&&... args)
+    template <class... P, class... A> void raise(void (Sink::*event)(P...), A&&... args)
     {
         SelfRef keep(static_cast<IEventSource*>(this));
         const auto snapshot = sinks_;
         for (const auto& c : snapshot) {
             if (!stillAdvised(c.cookie))
-                continue;  // unadvised by an earlier handler of this event
+                continue; // unadvised by an earlier handler of this event
             (c.sink->*event)(args...);
         }
     }
@@ -90,4 +88,4 @@ private:
     int32_t lastCookie_ = 0;
 };
 
-}  // namespace com
+} // namespace com

@@ -45,8 +45,7 @@ QList<ClassEntry> tableOf(const ComponentLibrary& lib)
     return out;
 }
 
-template <class Match>
-ComPtr<IUnknown> createFirst(Match match, const QString& what)
+template <class Match> ComPtr<IUnknown> createFirst(Match match, const QString& what)
 {
     for (const ComponentLibrary* lib : scanProgramFolder())
         for (const ClassEntry& e : tableOf(*lib))
@@ -55,7 +54,7 @@ ComPtr<IUnknown> createFirst(Match match, const QString& what)
     throw ComError(ERR_CANNOT_CREATE, what);
 }
 
-}  // namespace
+} // namespace
 
 QString programFolder()
 {
@@ -115,12 +114,16 @@ QList<const ComponentLibrary*> scanProgramFolder()
     return out;
 }
 
-QList<ClassEntry> classesOf(const ComponentLibrary& lib) { return tableOf(lib); }
+QList<ClassEntry> classesOf(const ComponentLibrary& lib)
+{
+    return tableOf(lib);
+}
 
 ComPtr<IUnknown> CreateObject(const QString& className)
 {
-    return createFirst([&](const ClassEntry& e) { return className.compare(QLatin1String(e.className), Qt::CaseInsensitive) == 0; },
-                       className);
+    return createFirst(
+        [&](const ClassEntry& e) { return className.compare(QLatin1String(e.className), Qt::CaseInsensitive) == 0; },
+        className);
 }
 
 ComPtr<IUnknown> CreateObject(const Guid& clsid)
@@ -150,4 +153,4 @@ QList<QPair<int32_t, QString>> readStringTable(const QString& libraryPath, bool*
     return out;
 }
 
-}  // namespace com
+} // namespace com

@@ -12,9 +12,9 @@ namespace com {
 
 // One creatable class of a component library.
 struct ClassEntry {
-    const char* className;  // "qvRecorder.CServer"
+    const char* className; // "qvRecorder.CServer"
     Guid clsid;
-    IUnknown* (*create)();  // a new object with one reference, owned by the caller
+    IUnknown* (*create)(); // a new object with one reference, owned by the caller
 };
 
 // The folder of the running program: where the user's components are.
@@ -25,16 +25,14 @@ QV_PLATFORM_EXPORT QString programFolder();
 QV_PLATFORM_EXPORT ComPtr<IUnknown> CreateObject(const QString& className);
 QV_PLATFORM_EXPORT ComPtr<IUnknown> CreateObject(const Guid& clsid);
 
-template <class I>
-ComPtr<I> CreateObject(const QString& className)
+template <class I> ComPtr<I> CreateObject(const QString& className)
 {
     auto o = CreateObject(className).as<I>();
     if (!o)
         throw ComError(ERR_TYPE_MISMATCH, className);
     return o;
 }
-template <class I>
-ComPtr<I> CreateObject(const Guid& clsid)
+template <class I> ComPtr<I> CreateObject(const Guid& clsid)
 {
     auto o = CreateObject(clsid).as<I>();
     if (!o)
@@ -46,7 +44,7 @@ ComPtr<I> CreateObject(const Guid& clsid)
 struct QV_PLATFORM_EXPORT ComponentLibrary {
     QString path;
     void* handle = nullptr;
-    bool isComponent = false;  // exports DllRegisterServer and a class table
+    bool isComponent = false; // exports DllRegisterServer and a class table
 };
 
 // Loads a library file (kept loaded for the run); null on failure.
@@ -61,4 +59,4 @@ QV_PLATFORM_EXPORT void* librarySymbol(const ComponentLibrary& lib, const char* 
 // before QApplication ends.
 QV_PLATFORM_EXPORT void cleanupLibraries();
 
-}  // namespace com
+} // namespace com

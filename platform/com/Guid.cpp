@@ -28,4 +28,4 @@ QString Guid::toString() const
     return s.toUpper() + QLatin1Char('}');
 }
 
-}  // namespace com
+} // namespace com

@@ -63,10 +63,9 @@ private:
     }
 };
 
-}  // namespace com
+} // namespace com
 
-template <>
-struct std::hash<com::Guid> {
+template <> struct std::hash<com::Guid> {
     std::size_t operator()(const com::Guid& g) const noexcept
     {
         std::size_t h = g.data1 ^ (std::size_t(g.data2) << 32) ^ (std::size_t(g.data3) << 48);

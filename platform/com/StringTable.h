@@ -13,14 +13,14 @@
 namespace com {
 
 struct StringEntry {
-    int32_t id;  // 0 ends the table
+    int32_t id; // 0 ends the table
     const char* text;
 };
 
 namespace detail {
 // Defined in each component by its generated string table.
 const StringEntry* componentStrings();
-}  // namespace detail
+} // namespace detail
 
 // The component's own text `id`; a missing id fails with error 326.
 inline QString LoadResString(int32_t id)
@@ -41,4 +41,4 @@ inline QString LoadResString(int32_t id)
 // when the file has none.
 QV_PLATFORM_EXPORT QList<QPair<int32_t, QString>> readStringTable(const QString& libraryPath, bool* ok = nullptr);
 
-}  // namespace com
+} // namespace com

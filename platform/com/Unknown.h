@@ -22,8 +22,7 @@ protected:
     virtual ~IUnknown() = default;
 };
 
-template <class T>
-class ComPtr {
+template <class T> class ComPtr {
 public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
@@ -79,8 +78,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
 
     // The role test: the object's interface U, or empty when it does not offer it.
-    template <class U>
-    ComPtr<U> as() const
+    template <class U> ComPtr<U> as() const
     {
         if (!p_)
             return {};
@@ -88,8 +86,7 @@ public:
     }
 
     // Object identity: the same object answers IUnknown with the same pointer.
-    template <class U>
-    bool sameObject(const ComPtr<U>& o) const
+    template <class U> bool sameObject(const ComPtr<U>& o) const
     {
         return as<IUnknown>().get() == o.template as<IUnknown>().get();
     }
@@ -103,11 +100,13 @@ private:
 
 namespace detail {
 template <class I>
-concept HasBase = requires { typename I::Base; };
+concept HasBase = requires
+{
+    typename I::Base;
+};
 
 // Interfaces that extend another name it as `using Base = ...;` so queries find it too.
-template <class I>
-void* findInterface(I* self, const Guid& iid)
+template <class I> void* findInterface(I* self, const Guid& iid)
 {
     if (iid == I::IID)
         return self;
@@ -117,12 +116,11 @@ void* findInterface(I* self, const Guid& iid)
     }
     return nullptr;
 }
-}  // namespace detail
+} // namespace detail
 
 // Implements reference counting and interface queries over the listed interfaces. The first
 // listed interface answers for IUnknown. The object is deleted when its last reference goes.
-template <class... Is>
-class ComObject : public Is... {
+template <class... Is> class ComObject : public Is... {
     static_assert(sizeof...(Is) > 0, "a component object offers at least one interface");
     using First = std::tuple_element_t<0, std::tuple<Is...>>;
 
@@ -165,10 +163,9 @@ private:
 };
 
 // Creates an object and holds it through interface I.
-template <class T, class I = T, class... Args>
-ComPtr<I> make(Args&&... args)
+template <class T, class I = T, class... Args> ComPtr<I> make(Args&&... args)
 {
     return ComPtr<I>(static_cast<I*>(new T(std::forward<Args>(args)...)));
 }
 
-}  // namespace com
+} // namespace com

@@ -366,11 +366,11 @@ size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
 bool endsConcatOperand(const Token& tok)
 {
     static const char* const symbols[] = {",", "=", "<", ">", "<=", ">=", "<>", "!=", ";"};
-    static const char* const words[] = {"AND",   "OR",    "NOT",   "XOR",  "EQV",    "IMP",    "SELECT", "DISTINCT",
-                                        "DISTINCTROW", "AS", "FROM", "WHERE", "ON",  "BY",     "HAVING", "LIKE",
-                                        "BETWEEN", "IN",  "IS",    "THEN",  "ELSE", "WHEN",   "CASE",   "END",
-                                        "SET",   "VALUES", "INTO", "TOP",   "ORDER", "GROUP", "UNION",  "ASC",
-                                        "DESC",  "LEFT",  "RIGHT", "INNER", "JOIN"};
+    static const char* const words[] = {
+        "AND",   "OR",    "NOT",  "XOR",  "EQV",    "IMP",    "SELECT",  "DISTINCT", "DISTINCTROW", "AS",
+        "FROM",  "WHERE", "ON",   "BY",   "HAVING", "LIKE",   "BETWEEN", "IN",       "IS",          "THEN",
+        "ELSE",  "WHEN",  "CASE", "END",  "SET",    "VALUES", "INTO",    "TOP",      "ORDER",       "GROUP",
+        "UNION", "ASC",   "DESC", "LEFT", "RIGHT",  "INNER",  "JOIN"};
     if (tok.kind == Token::Symbol) {
         for (const char* s : symbols)
             if (tok.text == QLatin1String(s))
@@ -430,7 +430,7 @@ void rewriteConcatenation(std::vector<Token>& t)
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), Token{Token::Symbol, QStringLiteral(")")});
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), Token{Token::Symbol, QStringLiteral("(")});
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), Token{Token::Word, QStringLiteral("jet_concat")});
-        i = start + 1;  // operands that hold "&" in parentheses are rewritten in turn
+        i = start + 1; // operands that hold "&" in parentheses are rewritten in turn
     }
 }
 

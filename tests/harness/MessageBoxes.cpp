@@ -46,9 +46,15 @@ void answer(QMessageBox* box)
 {
     handled.append(box);
     if (boxes.empty()) {
-        ADD_FAILURE() << "Unexpected message box: \"" << box->windowTitle().toStdString() << "\": "
-                      << box->text().toStdString();
-        QMetaObject::invokeMethod(box, [box] { box->reject(); box->done(QMessageBox::Cancel); }, Qt::QueuedConnection);
+        ADD_FAILURE() << "Unexpected message box: \"" << box->windowTitle().toStdString()
+                      << "\": " << box->text().toStdString();
+        QMetaObject::invokeMethod(
+            box,
+            [box] {
+                box->reject();
+                box->done(QMessageBox::Cancel);
+            },
+            Qt::QueuedConnection);
         return;
     }
     ExpectMessageBox::State* s = boxes.front();
@@ -63,10 +69,17 @@ void answer(QMessageBox* box)
     QAbstractButton* button = box->button(s->answer);
     if (!button) {
         ADD_FAILURE() << "Message box \"" << s->text.toStdString() << "\" has no button for the answer";
-        QMetaObject::invokeMethod(box, [box] { box->reject(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            box, [box] { box->reject(); }, Qt::QueuedConnection);
     } else {
         QPointer<QAbstractButton> b(button);
-        QMetaObject::invokeMethod(box, [b] { if (b) b->click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            box,
+            [b] {
+                if (b)
+                    b->click();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -84,13 +97,19 @@ void scan()
             s->seen = true;
             QPointer<QDialog> d(dlg);
             auto handle = s->handle;
-            QMetaObject::invokeMethod(dlg, [d, handle] { if (d) handle(d); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                dlg,
+                [d, handle] {
+                    if (d)
+                        handle(d);
+                },
+                Qt::QueuedConnection);
         }
     }
     handled.removeAll(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 void installMessageBoxGuard()
 {
@@ -112,17 +131,31 @@ ExpectMessageBox::ExpectMessageBox(QMessageBox::StandardButton answer, QString t
 ExpectMessageBox::~ExpectMessageBox()
 {
     if (!state_->seen) {
-        ADD_FAILURE() << "Expected a message box" << (state_->textContains.isEmpty() ? std::string() : " with \"" + state_->textContains.toStdString() + "\"")
+        ADD_FAILURE() << "Expected a message box"
+                      << (state_->textContains.isEmpty() ? std::string()
+                                                         : " with \"" + state_->textContains.toStdString() + "\"")
                       << " but none came";
         std::erase(boxes, state_);
     }
     delete state_;
 }
 
-bool ExpectMessageBox::seen() const { return state_->seen; }
-QString ExpectMessageBox::text() const { return state_->text; }
-QString ExpectMessageBox::title() const { return state_->title; }
-QMessageBox::Icon ExpectMessageBox::icon() const { return state_->icon; }
+bool ExpectMessageBox::seen() const
+{
+    return state_->seen;
+}
+QString ExpectMessageBox::text() const
+{
+    return state_->text;
+}
+QString ExpectMessageBox::title() const
+{
+    return state_->title;
+}
+QMessageBox::Icon ExpectMessageBox::icon() const
+{
+    return state_->icon;
+}
 bool ExpectMessageBox::wait()
 {
     return waitUntil([this] { return state_->seen; }, int(std::max<qint64>(0, state_->deadline.remainingTime())));
@@ -143,7 +176,10 @@ ExpectDialog::~ExpectDialog()
     delete state_;
 }
 
-bool ExpectDialog::seen() const { return state_->seen; }
+bool ExpectDialog::seen() const
+{
+    return state_->seen;
+}
 bool ExpectDialog::wait()
 {
     return waitUntil([this] { return state_->seen; }, int(std::max<qint64>(0, state_->deadline.remainingTime())));
@@ -157,4 +193,4 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
-}  // namespace qvtest
+} // namespace qvtest

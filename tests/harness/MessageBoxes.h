@@ -57,4 +57,4 @@ private:
 // Pumps events until `done` is true or timeoutMs passed; returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
-}  // namespace qvtest
+} // namespace qvtest

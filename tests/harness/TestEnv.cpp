@@ -10,7 +10,7 @@
 namespace qvtest {
 
 namespace {
-const char* const vars[7] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+const char* const vars[7] = {"HOME",           "XDG_CONFIG_HOME",   "XDG_DATA_HOME",    "XDG_STATE_HOME",
                              "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "QUORVALE_REGISTRY"};
 }
 
@@ -19,8 +19,8 @@ TempEnv::TempEnv()
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     QDir root(dir_.path());
-    for (const char* sub : {"home", "home/.config", "home/.local/share", "home/.local/state", "home/.cache",
-                            "home/Documents", "data"})
+    for (const char* sub :
+         {"home", "home/.config", "home/.local/share", "home/.local/state", "home/.cache", "home/Documents", "data"})
         root.mkpath(QLatin1String(sub));
     for (int i = 0; i < 7; ++i)
         saved_[i] = qgetenv(vars[i]);
@@ -43,12 +43,27 @@ TempEnv::~TempEnv()
     }
 }
 
-QString TempEnv::home() const { return dir_.path() + QLatin1String("/home"); }
-QString TempEnv::registryPath() const { return dir_.path() + QLatin1String("/registry.sqlite"); }
-QString TempEnv::dataFolder() const { return dir_.path() + QLatin1String("/data"); }
-QString TempEnv::path(const QString& relative) const { return dir_.filePath(relative); }
+QString TempEnv::home() const
+{
+    return dir_.path() + QLatin1String("/home");
+}
+QString TempEnv::registryPath() const
+{
+    return dir_.path() + QLatin1String("/registry.sqlite");
+}
+QString TempEnv::dataFolder() const
+{
+    return dir_.path() + QLatin1String("/data");
+}
+QString TempEnv::path(const QString& relative) const
+{
+    return dir_.filePath(relative);
+}
 
-QString testFolder() { return com::programFolder(); }
+QString testFolder()
+{
+    return com::programFolder();
+}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -64,4 +79,4 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-}  // namespace qvtest
+} // namespace qvtest

@@ -3,11 +3,11 @@
 
 #include "com/ComError.h"
 
-#include <QLocale>
-#include <QPainter>
 #include "DurationText.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
+#include <QLocale>
+#include <QPainter>
 #include <cmath>
 
 namespace qvtest {

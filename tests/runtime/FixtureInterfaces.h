@@ -43,4 +43,4 @@ struct ILifeProbe : com::IUnknown {
     virtual void setOnDestroy(void (*fn)(void*), void* context) = 0;
 };
 
-}  // namespace fx
+} // namespace fx

@@ -23,7 +23,10 @@ public:
             value_ = next;
         return value_;
     }
-    void Fail() override { throw com::ComError(1234, QStringLiteral("fxAlpha.CServer"), QStringLiteral("bump refused")); }
+    void Fail() override
+    {
+        throw com::ComError(1234, QStringLiteral("fxAlpha.CServer"), QStringLiteral("bump refused"));
+    }
     QString Name() override { return com::componentName() + QLatin1Char(' ') + com::versionText(); }
     void setOnDestroy(void (*fn)(void*), void* context) override
     {
@@ -37,6 +40,6 @@ private:
     void* context_ = nullptr;
 };
 
-}  // namespace fxAlpha
+} // namespace fxAlpha
 
 QV_CLASS_TABLE(QV_CLASS("fxAlpha.CServer", fx::CLSID_Alpha, fxAlpha::CServer))

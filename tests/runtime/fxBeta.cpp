@@ -21,6 +21,6 @@ public:
     QString Name() override { return com::LoadResString(1001) + QLatin1Char('/') + QString::number(held->Bump(1)); }
 };
 
-}  // namespace fxBeta
+} // namespace fxBeta
 
 QV_CLASS_TABLE(QV_CLASS("fxBeta.CServer", fx::CLSID_Beta, fxBeta::CServer))

@@ -10,7 +10,7 @@ public:
     QString Name() override { return QStringLiteral("should never be created"); }
 };
 const com::ClassEntry entries[] = {QV_CLASS("fxPlain.CServer", fx::CLSID_Hidden, CServer)};
-}  // namespace fxPlain
+} // namespace fxPlain
 
 QV_ENTRY const com::ClassEntry* QvClassTable(int32_t* count)
 {

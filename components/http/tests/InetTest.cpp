@@ -24,7 +24,8 @@ protected:
         inet = com::CreateObject<qvINet::ICServer>(qvINet::CLSID_CServer);
         // Small limits in this test's own settings, so a silent server ends the post quickly.
         registry::RegistryKey key;
-        ASSERT_EQ(registry::RegistryKey::create(registry::LocalMachine, "SOFTWARE\\Wexholm\\Quorvale", key), registry::Ok);
+        ASSERT_EQ(registry::RegistryKey::create(registry::LocalMachine, "SOFTWARE\\Wexholm\\Quorvale", key),
+                  registry::Ok);
         const auto dword = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
         key.setValue("InetConnectTimeoutMs", registry::DWordType, dword(2000));
         key.setValue("InetTotalTimeoutMs", registry::DWordType, dword(1500));

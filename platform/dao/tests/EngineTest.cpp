@@ -6,8 +6,8 @@
 #include "vb/Variant.h"
 
 #include <QFile>
-#include <sqlite3.h>
 #include <QLocale>
+#include <sqlite3.h>
 
 using daotest::Test;
 
@@ -333,7 +333,11 @@ TEST_F(Test, PasswordVerifierAndForeignFiles)
     db.reset();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(h, "UPDATE qv_meta SET Value = 'pbkdf2-sha256:2000000000:' || substr(Value, instr(substr(Value, 15), ':') + 15) WHERE Name = 'password'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           "UPDATE qv_meta SET Value = 'pbkdf2-sha256:2000000000:' || substr(Value, "
+                           "instr(substr(Value, 15), ':') + 15) WHERE Name = 'password'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_changes(h), 1);
     sqlite3_close(h);
     EXPECT_EQ(errorOf([&] { dao::Database::open(path, true, false, "MS Access;PWD=s3cret"); }),
