@@ -14,6 +14,7 @@
 #include "qvSessionLookups.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
+#include "ui/WindowHandles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -328,6 +329,207 @@ TEST_F(LookupsTest, ATranslationInCapitalsStillGivesThePageItemsInProperCase)
     auto shouting = com::make<ShoutingSession, IQuorvaleGlobalSession>();
     EXPECT_EQ(server.as<IQuorvaleAdminPageSupplier>()->QuorvaleAdminPages(shouting).first(),
               "Session Editor;Activities;qvSessionLookups;2");
+}
+
+// ---------------------------------------------------------------- the pages in a host
+
+// The administration host as far as a page sees it: the callback, and the loading order.
+class AdminHost : public com::ComObject<IQuorvaleAdminPageEvents> {
+public:
+    int changes = 0;
+    bool restart = false;
+    void PageHasBeenChanged(bool bRestartRequired) override
+    {
+        ++changes;
+        restart = restart || bRestartRequired;
+    }
+};
+
+class AdminPageTest : public LookupsTest {
+protected:
+    ~AdminPageTest() override
+    {
+        page = nullptr;
+        QApplication::processEvents();
+    }
+    // Loads page n as the host does and docks its window in the host's panel.
+    void load(int32_t n, const QString& title)
+    {
+        host = com::make<AdminHost>();
+        hostImpl = static_cast<AdminHost*>(host.get());
+        auto supplier = com::CreateObject<IQuorvaleAdminPageSupplier>(QStringLiteral("qvSessionLookups.CServer"));
+        page = supplier->GetQuorvaleAdminPageObject(session, n);
+        ASSERT_TRUE(page);
+        page->HookEvents(host);
+        page->SetupPage();
+        QWidget* w = page->hWnd();
+        panel.resize(700, 500);
+        ui::embedWindow(&panel, w);
+        w->setGeometry(0, 1, panel.width(), panel.height());
+        w->show();
+        panel.show();
+        page->SetFocus();
+        heading = page->PageCaption().isEmpty() ? title : page->PageCaption();
+        grid = w->findChild<ui::FlexGrid*>("VS2");
+        ASSERT_TRUE(grid);
+    }
+    // Each record is two grid rows under the heading row: the name and marks, then the description.
+    int rowOf(int record) const { return 1 + 2 * record; }
+    int records() const { return (grid->rows() - 1) / 2; }
+    QStringList list() const
+    {
+        QStringList out;
+        for (int r = 0; r < records(); ++r)
+            out << grid->textMatrix(rowOf(r), 0).trimmed() + "|" + grid->textMatrix(rowOf(r), 2).trimmed();
+        return out;
+    }
+    int recordNamed(const QString& name) const
+    {
+        for (int r = 0; r < records(); ++r)
+            if (grid->textMatrix(rowOf(r), 0).trimmed() == name)
+                return r;
+        return -1;
+    }
+    void select(int record)
+    {
+        QTest::mouseClick(grid->viewportOf(rowOf(record)), Qt::LeftButton, {}, grid->cellRect(rowOf(record), 0).center());
+    }
+    // A user's double click: its first click selects the record.
+    void doubleClick(int record)
+    {
+        select(record);
+        QTest::mouseDClick(grid->viewportOf(rowOf(record)), Qt::LeftButton, {},
+                           grid->cellRect(rowOf(record), 0).center());
+    }
+    void press(const char* button)
+    {
+        QTest::mouseClick(page->hWnd()->findChild<ui::CommandButtonX*>(button), Qt::LeftButton);
+    }
+
+    com::ComPtr<IQuorvaleAdminPageEvents> host;
+    AdminHost* hostImpl = nullptr;
+    com::ComPtr<IQuorvaleAdminPage> page;
+    QWidget panel;
+    QString heading;
+    ui::FlexGrid* grid = nullptr;
+};
+
+TEST_F(AdminPageTest, TheProjectsListShowsEveryRowWithItsDisabledMarkAndExportsItWhole)
+{
+    auto before = com::CreateObject<IQuorvaleAdminPageSupplier>(QStringLiteral("qvSessionLookups.CServer"))
+                      ->GetQuorvaleAdminPageObject(session, 1)
+                      .as<IQuorvaleExports>();
+    EXPECT_TRUE(before->ExportMenu().isEmpty());
+    EXPECT_EQ(before->ExportSQL(1), "");
+
+    load(1, "Projects");
+    EXPECT_EQ(heading, "Projects");
+    EXPECT_EQ(list(), QStringList({"Alpha|NO", "alphabet|NO", "Beta|NO", "Delta [x]|NO", "Gamma|YES", "Route 66|NO",
+                                   "|"})); // the add-new record
+    EXPECT_EQ(grid->textMatrix(rowOf(2) + 1, 0).trimmed(), "O'Brien's site");
+    EXPECT_FALSE(page->CanClose());
+    EXPECT_FALSE(page->IsDirty());
+    EXPECT_TRUE(page->SaveSettings());
+
+    auto exports = page.as<IQuorvaleExports>();
+    ASSERT_TRUE(exports);
+    EXPECT_EQ(exports->ExportMenu(), QStringList({"Projects List"}));
+    EXPECT_EQ(exports->ExportSQL(1), exports->ExportSQL(7));
+    auto rs = db->CreateRecordset(exports->ExportSQL(1), 5);
+    auto fields = rs->Fields();
+    ASSERT_EQ(fields->Count(), 3);
+    EXPECT_EQ(QStringList({fields->Item(0)->FieldName(), fields->Item(1)->FieldName(), fields->Item(2)->FieldName()}),
+              QStringList({"Project", "Last Used", "Description"}));
+    EXPECT_EQ(rs->RecordCount(), 6); // Gamma, disabled, included
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(AdminPageTest, NewAndEditGoThroughTheDialogAndTellTheHost)
+{
+    load(1, "Projects");
+    withEditor([&] { press("cmdNew"); }, [](const Editor& e) {
+        EXPECT_EQ(e.name()->text(), "");
+        EXPECT_FALSE(e.save()->isEnabled());
+        e.click(e.cancel());
+    });
+    EXPECT_EQ(hostImpl->changes, 0);
+    EXPECT_FALSE(page->IsDirty());
+
+    withEditor([&] { press("cmdNew"); }, [](const Editor& e) {
+        e.type("Kappa");
+        e.click(e.save());
+    });
+    EXPECT_EQ(recordNamed("Kappa"), 5); // in name order, the whole list read again
+    EXPECT_EQ(hostImpl->changes, 1);
+    EXPECT_TRUE(page->IsDirty());
+
+    withEditor([&] { doubleClick(recordNamed("Kappa")); }, [](const Editor& e) {
+        EXPECT_EQ(e.name()->text(), "Kappa");
+        e.tick();
+        e.click(e.save());
+    });
+    EXPECT_EQ(list().at(5), "Kappa|YES");
+    EXPECT_EQ(hostImpl->changes, 2);
+    EXPECT_FALSE(hostImpl->restart);
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(AdminPageTest, TheAddNewRecordOpensANewItemAndIsNeverDeleted)
+{
+    load(2, "Activities");
+    const int addNew = records() - 1;
+    withEditor([&] { doubleClick(addNew); }, [](const Editor& e) { EXPECT_EQ(e.name()->text(), ""); });
+    select(addNew);
+    withEditor([&] { press("cmdEdit"); }, [](const Editor& e) { EXPECT_EQ(e.name()->text(), ""); });
+    press("cmdDeleteSession");
+    EXPECT_EQ(count("ACTIVITY"), 4);
+    EXPECT_EQ(hostImpl->changes, 0);
+}
+
+TEST_F(AdminPageTest, ARowThatSessionsUseIsNotDeleted)
+{
+    struct Case {
+        int32_t page;
+        QString title, name, table, message;
+    } cases[] = {
+        {1, "Projects", "Alpha", "PROJECT",
+         "This Project can not be deleted for the following reason(s) - \n\nThis Project has been allocated to 2 "
+         "session(s)."},
+        {2, "Activities", "Design", "ACTIVITY",
+         "This Activity can not be deleted for the following reason(s) - \n\nThis Activity has been allocated to 3 "
+         "session(s)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        load(c.page, c.title);
+        const int rows = records();
+        select(recordNamed(c.name));
+        {
+            qvtest::ExpectMessageBox box(QMessageBox::Ok);
+            press("cmdDeleteSession");
+            EXPECT_EQ(box.text().toStdString(), c.message.toStdString());
+            EXPECT_EQ(box.title(), "Quorvale Lists");
+            EXPECT_EQ(box.icon(), QMessageBox::Information);
+        }
+        EXPECT_EQ(records(), rows);
+        EXPECT_EQ(count(c.table), c.page == 1 ? 6 : 4);
+        EXPECT_EQ(hostImpl->changes, 0);
+        EXPECT_FALSE(page->IsDirty());
+    }
+}
+
+TEST_F(AdminPageTest, ARowNoSessionUsesIsDeletedAtOnceAndComesBackWithTheRollback)
+{
+    load(1, "Projects");
+    select(recordNamed("Delta [x]"));
+    press("cmdDeleteSession");
+    EXPECT_EQ(recordNamed("Delta [x]"), -1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM PROJECT WHERE PROJECTID = 5"), 0);
+    EXPECT_EQ(hostImpl->changes, 1);
+    EXPECT_TRUE(page->IsDirty());
+    db->RollBack();
+    EXPECT_EQ(value("SELECT PROJECTNAME FROM PROJECT WHERE PROJECTID = 5").toString(), "Delta [x]");
+    EXPECT_TRUE(test->frames().isEmpty());
 }
 
 } // namespace
