@@ -85,7 +85,7 @@ QStringList CServer::QuorvaleAdminPages(const com::ComPtr<IQuorvaleGlobalSession
 }
 
 com::ComPtr<IQuorvaleAdminPage> CServer::GetQuorvaleAdminPageObject(const com::ComPtr<IQuorvaleGlobalSession>& obj,
-                                                                   int32_t nID)
+                                                                    int32_t nID)
 {
     qvcommon::setSession(obj);
     return inner(MODULE, QStringLiteral("IQuorvaleAdminPageSupplier_GetQuorvaleAdminPageObject"), [&] {

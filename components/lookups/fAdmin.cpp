@@ -25,14 +25,6 @@ namespace {
 
 const QString MODULE = QStringLiteral("fAdmin");
 
-QFont fontOf(const QString& family, double points, bool bold = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // The grid browser's events, passed to the page while it exists.
 class BrowserEvents : public com::ComObject<IQuorvaleBrowserEvents> {
 public:
@@ -92,9 +84,9 @@ fAdmin::fAdmin() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdNew_Click"), [this] { cmdNew_Click(); }));
     connect(cmdEdit_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdEdit_Click"), [this] { DblClick(); }));
-    connect(cmdDeleteSession_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdDeleteSession_Click"),
-                                  [this] { cmdDeleteSession_Click(); }));
+    connect(
+        cmdDeleteSession_, &QAbstractButton::clicked, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("cmdDeleteSession_Click"), [this] { cmdDeleteSession_Click(); }));
     // Form_Load: the layout of a resize.
     QResizeEvent layout(size(), size());
     resizeEvent(&layout);
@@ -234,8 +226,8 @@ void fAdmin::SetBrowserListFormat()
         const LookupTable& t = table();
         browser_->DestroyGridFormat();
         browser_->CreateCol(t.table, 6900, TRANSLBL(t.kindLabel).toUpper(), 1, 2, QString(), 8, 1, true, false, 2);
-        browser_->CreateCol(QStringLiteral("LAST USED"), 1100, qvcommon::TRANSMSG(101).toUpper(), 2, 1, QString(), 8,
-                            1, true, false, 2);
+        browser_->CreateCol(QStringLiteral("LAST USED"), 1100, qvcommon::TRANSMSG(101).toUpper(), 2, 1, QString(), 8, 1,
+                            true, false, 2);
         browser_->CreateCol(QStringLiteral("DISABLED"), 1000, TRANSLBL(1002).toUpper(), 2, 1, QString(), 8, 1, true,
                             false, 2);
         browser_->CreateCol(QStringLiteral("DESCRIPTION"), 0, TRANSLBL(1003).toUpper(), 1, 1, QString(), 8, 2, true,
@@ -357,8 +349,8 @@ QString fAdmin::DeleteData(int32_t id)
         using qvcommon::TRANSMSG;
         const LookupTable& t = table();
         auto db = qvcommon::database();
-        auto rs = db->CreateRecordset(QStringLiteral(" SELECT COUNT(*) FROM SESSION WHERE %1 = %2").arg(t.idCol).arg(id),
-                                      5);
+        auto rs =
+            db->CreateRecordset(QStringLiteral(" SELECT COUNT(*) FROM SESSION WHERE %1 = %2").arg(t.idCol).arg(id), 5);
         const int32_t uses = vb::CLng(rs->Fields()->Item(0)->Value());
         if (uses > 0)
             return TRANSMSG(t.allocatedMsg) + QStringLiteral(" %1 ").arg(uses) + TRANSMSG(105) + QStringLiteral(".");

@@ -31,14 +31,6 @@ const QString MODULE = QStringLiteral("frmEditor");
 constexpr int NAME_LENGTH = 25;
 constexpr int DESC_LENGTH = 255;
 
-QFont fontOf(const QString& family, double points, bool bold = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -54,20 +46,21 @@ frmEditor::frmEditor() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
 
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
-    label0_ = new QLabel(this);
-    label0_->setObjectName(QStringLiteral("Label1_0"));
-    label0_->setFont(bold);
-    label0_->setGeometry(vb::twipsRect(135, 180, 4905, 255));
+    auto label = [&](const char* name, const QRect& geometry) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(bold);
+        l->setGeometry(geometry);
+        return l;
+    };
+    label0_ = label("Label1_0", vb::twipsRect(135, 180, 4905, 255));
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setFrame(false);
     txtName_->setMaxLength(NAME_LENGTH);
     txtName_->setFont(fixed);
     txtName_->setGeometry(vb::twipsRect(135, 405, 3885, 270));
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1_1"));
-    label1_->setFont(bold);
-    label1_->setGeometry(vb::twipsRect(135, 810, 4950, 255));
+    label1_ = label("Label1_1", vb::twipsRect(135, 810, 4950, 255));
     txtDesc_ = new QPlainTextEdit(this);
     txtDesc_->setObjectName(QStringLiteral("txtDesc"));
     txtDesc_->setFrameShape(QFrame::NoFrame);
@@ -190,11 +183,10 @@ void frmEditor::EditData(int32_t inID, int32_t inDataType)
         dataType_ = inDataType;
         loadOnce();
         const LookupTable& t = lookupTable(dataType_);
-        auto rs = qvcommon::database()->CreateRecordset(
-            QStringLiteral(" SELECT %1,%2,EXPIRESON FROM %3 WHERE %4 = %5")
-                .arg(t.nameCol, t.descCol, t.table, t.idCol)
-                .arg(id_),
-            5);
+        auto rs = qvcommon::database()->CreateRecordset(QStringLiteral(" SELECT %1,%2,EXPIRESON FROM %3 WHERE %4 = %5")
+                                                            .arg(t.nameCol, t.descCol, t.table, t.idCol)
+                                                            .arg(id_),
+                                                        5);
         if (rs->isEOF())
             throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
         auto fields = rs->Fields();
@@ -335,8 +327,8 @@ bool frmEditor::ValidateForm()
             return true;
         const LookupTable& t = lookupTable(dataType_);
         auto db = qvcommon::database();
-        QString sql = QStringLiteral("SELECT EXPIRESON FROM %1 WHERE %2 = '%3'")
-                          .arg(t.table, t.nameCol, db->ParseSQLData(name));
+        QString sql =
+            QStringLiteral("SELECT EXPIRESON FROM %1 WHERE %2 = '%3'").arg(t.table, t.nameCol, db->ParseSQLData(name));
         // The row being edited is no duplicate of itself, whatever the letter case.
         if (id_ > 0)
             sql += QStringLiteral(" AND %1 <> %2").arg(t.idCol).arg(id_);
@@ -346,8 +338,8 @@ bool frmEditor::ValidateForm()
         using qvcommon::TRANSMSG;
         QString message = TRANSMSG(t.existsMsg);
         if (!rs->Fields()->Item(0)->Value().isNull())
-            message += QStringLiteral("\r\n\r\n") + TRANSMSG(t.disabledMsg) + QStringLiteral("\r\n") +
-                       TRANSMSG(t.reenableMsg);
+            message +=
+                QStringLiteral("\r\n\r\n") + TRANSMSG(t.disabledMsg) + QStringLiteral("\r\n") + TRANSMSG(t.reenableMsg);
         vb::MsgBox(message, vb::vbInformation | vb::vbOKOnly, LISTS_TITLE);
         txtName_->setFocus();
         return false;
@@ -359,7 +351,8 @@ void frmEditor::SaveData()
     inner(MODULE, QStringLiteral("SaveData"), [&] {
         const LookupTable& t = lookupTable(dataType_);
         const bool isNew = id_ <= 0;
-        QString sql = QStringLiteral(" SELECT %1, %2, %3, EXPIRESON FROM %4 ").arg(t.idCol, t.nameCol, t.descCol, t.table);
+        QString sql =
+            QStringLiteral(" SELECT %1, %2, %3, EXPIRESON FROM %4 ").arg(t.idCol, t.nameCol, t.descCol, t.table);
         if (!isNew)
             sql += QStringLiteral(" WHERE %1 = %2").arg(t.idCol).arg(id_);
         auto rs = qvcommon::database()->CreateRecordset(sql, 1);

@@ -33,6 +33,14 @@ const LookupTable& lookupTable(int32_t dataType)
     throw com::ComError(com::ERR_INVALID_CALL);
 }
 
+QFont fontOf(const QString& family, double points, bool bold)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 QString properCase(const QString& s)
 {
     return vb::StrConv(s, vb::vbProperCase);

@@ -5,6 +5,7 @@
 #include "ErrorReporting.h"
 #include "qvSessionLookups.h"
 
+#include <QFont>
 #include <QString>
 #include <cstdint>
 #include <utility>
@@ -21,18 +22,18 @@ const QString LISTS_TITLE = QStringLiteral("Quorvale Lists");
 // A table a project-or-activity dialog or list works on, with the texts that name it.
 struct LookupTable {
     eDataType type;
-    QString table;   // PROJECT
-    QString idCol;   // PROJECTID
-    QString nameCol; // PROJECTNAME
-    QString descCol; // PROJECTDESC
-    int32_t kindLabel;      // "Project"
-    int32_t listLabel;      // "Projects"
-    int32_t exportMenuMsg;  // "Projects List"
-    int32_t existsMsg;      // "This Project already exists!"
-    int32_t disabledMsg;    // "In fact this Project has been disabled ..."
-    int32_t reenableMsg;    // "You can re-enable it from ..."
-    int32_t notDeletedMsg;  // "This Project can not be deleted ..."
-    int32_t allocatedMsg;   // "This Project has been allocated to"
+    QString table;         // PROJECT
+    QString idCol;         // PROJECTID
+    QString nameCol;       // PROJECTNAME
+    QString descCol;       // PROJECTDESC
+    int32_t kindLabel;     // "Project"
+    int32_t listLabel;     // "Projects"
+    int32_t exportMenuMsg; // "Projects List"
+    int32_t existsMsg;     // "This Project already exists!"
+    int32_t disabledMsg;   // "In fact this Project has been disabled ..."
+    int32_t reenableMsg;   // "You can re-enable it from ..."
+    int32_t notDeletedMsg; // "This Project can not be deleted ..."
+    int32_t allocatedMsg;  // "This Project has been allocated to"
 };
 
 // The table of a data type; error 5 for a number that is no data type.
@@ -50,6 +51,9 @@ template <class F> auto inner(const QString& module, const QString& procedure, F
         qvcommon::reraise(module, procedure);
     }
 }
+
+// A font of the forms' design.
+QFont fontOf(const QString& family, double points, bool bold = false);
 
 // Text in proper case: the first letter of every word in capitals, the rest small.
 QString properCase(const QString& s);

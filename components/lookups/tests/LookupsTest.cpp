@@ -144,8 +144,7 @@ TEST_F(LookupsTest, ATypedNameIsSavedTrimmedAsANewProjectWithNothingElseSet)
     const QString row = QString(" FROM PROJECT WHERE PROJECTID = %1").arg(id);
     EXPECT_EQ(value("SELECT PROJECTNAME" + row).toString(), "Epsilon");
     EXPECT_EQ(value("SELECT PROJECTDESC" + row).toString(), "far away");
-    EXPECT_EQ(value("SELECT COUNT(*)" + row + " AND CREATED IS NULL AND LASTUSED IS NULL AND EXPIRESON IS NULL"),
-              1);
+    EXPECT_EQ(value("SELECT COUNT(*)" + row + " AND CREATED IS NULL AND LASTUSED IS NULL AND EXPIRESON IS NULL"), 1);
     EXPECT_TRUE(test->frames().isEmpty());
 }
 
@@ -183,7 +182,8 @@ TEST_F(LookupsTest, ANameThatExistsIsRefusedWhateverItsCaseOrBlanksAndTheWindowS
     } cases[] = {{"Alpha", exists}, {" ALPHA", exists}, {"gamma ", disabled}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        auto dialog = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"))->GetProjectDialog(session);
+        auto dialog =
+            com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"))->GetProjectDialog(session);
         withEditor([&] { dialog->NewItem(c.typed); },
                    [&](const Editor& e) {
                        qvtest::ExpectMessageBox box(QMessageBox::Ok);
@@ -224,10 +224,11 @@ TEST_F(LookupsTest, AnEditOpensUnchangedAndSavesADescriptionOrACaseOnlyRename)
 
     // Only the letter case changes: the row is no duplicate of itself.
     auto again = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"))->GetProjectDialog(session);
-    withEditor([&] { again->EditItem(1); }, [](const Editor& e) {
-        e.type("ALPHA");
-        e.click(e.save());
-    });
+    withEditor([&] { again->EditItem(1); },
+               [](const Editor& e) {
+                   e.type("ALPHA");
+                   e.click(e.save());
+               });
     EXPECT_FALSE(again->IsCancelled());
     EXPECT_EQ(value("SELECT PROJECTNAME FROM PROJECT WHERE PROJECTID = 1").toString(), "ALPHA");
     EXPECT_TRUE(test->frames().isEmpty());
@@ -392,7 +393,8 @@ protected:
     }
     void select(int record)
     {
-        QTest::mouseClick(grid->viewportOf(rowOf(record)), Qt::LeftButton, {}, grid->cellRect(rowOf(record), 0).center());
+        QTest::mouseClick(grid->viewportOf(rowOf(record)), Qt::LeftButton, {},
+                          grid->cellRect(rowOf(record), 0).center());
     }
     // A user's double click: its first click selects the record.
     void doubleClick(int record)
@@ -447,27 +449,30 @@ TEST_F(AdminPageTest, TheProjectsListShowsEveryRowWithItsDisabledMarkAndExportsI
 TEST_F(AdminPageTest, NewAndEditGoThroughTheDialogAndTellTheHost)
 {
     load(1, "Projects");
-    withEditor([&] { press("cmdNew"); }, [](const Editor& e) {
-        EXPECT_EQ(e.name()->text(), "");
-        EXPECT_FALSE(e.save()->isEnabled());
-        e.click(e.cancel());
-    });
+    withEditor([&] { press("cmdNew"); },
+               [](const Editor& e) {
+                   EXPECT_EQ(e.name()->text(), "");
+                   EXPECT_FALSE(e.save()->isEnabled());
+                   e.click(e.cancel());
+               });
     EXPECT_EQ(hostImpl->changes, 0);
     EXPECT_FALSE(page->IsDirty());
 
-    withEditor([&] { press("cmdNew"); }, [](const Editor& e) {
-        e.type("Kappa");
-        e.click(e.save());
-    });
+    withEditor([&] { press("cmdNew"); },
+               [](const Editor& e) {
+                   e.type("Kappa");
+                   e.click(e.save());
+               });
     EXPECT_EQ(recordNamed("Kappa"), 5); // in name order, the whole list read again
     EXPECT_EQ(hostImpl->changes, 1);
     EXPECT_TRUE(page->IsDirty());
 
-    withEditor([&] { doubleClick(recordNamed("Kappa")); }, [](const Editor& e) {
-        EXPECT_EQ(e.name()->text(), "Kappa");
-        e.tick();
-        e.click(e.save());
-    });
+    withEditor([&] { doubleClick(recordNamed("Kappa")); },
+               [](const Editor& e) {
+                   EXPECT_EQ(e.name()->text(), "Kappa");
+                   e.tick();
+                   e.click(e.save());
+               });
     EXPECT_EQ(list().at(5), "Kappa|YES");
     EXPECT_EQ(hostImpl->changes, 2);
     EXPECT_FALSE(hostImpl->restart);
