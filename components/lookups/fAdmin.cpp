@@ -150,14 +150,19 @@ com::ComPtr<IQuorvaleBrowser> fAdmin::CreateQuorvaleBrowserList(const QString& c
 
 void fAdmin::SetPanelChild(int index, QWidget* child)
 {
+    int32_t line = 100;
     try {
         auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
+        line = 102;
         windows->winSetParent(picPanel0_, child, true, false);
+        line = 104;
         panelChild_ = child;
+        line = 106;
         windows = nullptr;
+        line = 108;
         ResizeChild(index);
     } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SetPanelChild"), {QString::number(index)});
+        qvcommon::reraiseAt(MODULE, QStringLiteral("SetPanelChild"), line, {QString::number(index)});
     }
 }
 
