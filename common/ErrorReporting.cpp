@@ -54,7 +54,7 @@ void reraise(const QString& module, const QString& procedure, QVariantList diagn
     std::terminate(); // not reached: raise type 0 always throws
 }
 
-void reraiseAt(int32_t line, const QString& module, const QString& procedure, QVariantList diagnostics)
+void reraiseAt(const QString& module, const QString& procedure, int32_t line, QVariantList diagnostics)
 {
     reportThrough(session().get(), 0, module, procedure, errorInFlight(), diagnostics, line);
     std::terminate(); // not reached: raise type 0 always throws

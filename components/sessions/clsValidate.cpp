@@ -77,7 +77,7 @@ float clsValidate::ConvertTimeString(QString& text, int32_t& unit)
         line = 112;
         return inUnit(seconds, unit);
     } catch (...) {
-        qvcommon::reraiseAt(line, MODULE, QStringLiteral("ConvertTimeString"), {text, unit});
+        qvcommon::reraiseAt(MODULE, QStringLiteral("ConvertTimeString"), line, {text, unit});
     }
 }
 
