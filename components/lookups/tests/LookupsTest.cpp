@@ -295,6 +295,24 @@ TEST_F(LookupsTest, EditingARowThatIsGoneFailsWithItsFrames)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
+TEST_F(LookupsTest, ARowDeletedWhileItsWindowIsOpenIsAFaultAndTheWindowKeepsItsContents)
+{
+    auto project = server->GetProjectDialog(session);
+    withEditor([&] { project->EditItem(5); },
+               [&](const Editor& e) {
+                   QTest::keyClicks(e.desc(), "more ");
+                   db->ExecuteSQL("DELETE FROM PROJECT WHERE PROJECTID = 5");
+                   e.click(e.save());
+                   EXPECT_TRUE(e.d->isVisible());
+                   EXPECT_EQ(e.desc()->toPlainText(), "more Brackets");
+                   e.click(e.cancel());
+               });
+    EXPECT_EQ(test->errors().procedures(), QStringList({"SaveData", "cmdSave_Click"}));
+    EXPECT_EQ(test->frames().last().raiseType, 1);
+    EXPECT_EQ(test->frames().first().description, "RECORD EXPECTED BUT NOT FOUND!");
+    EXPECT_TRUE(project->IsCancelled());
+}
+
 TEST_F(LookupsTest, EverythingTheDialogsWroteGoesWithTheHostsRollback)
 {
     withEditor([&] { server->GetProjectDialog(session)->NewItem("Omega"); },
@@ -518,6 +536,7 @@ TEST_F(AdminPageTest, ARowThatSessionsUseIsNotDeleted)
         }
         EXPECT_EQ(records(), rows);
         EXPECT_EQ(count(c.table), c.page == 1 ? 6 : 4);
+        EXPECT_EQ(page.as<IQuorvaleExports>()->ExportMenu(), QStringList(c.title + " List"));
         EXPECT_EQ(hostImpl->changes, 0);
         EXPECT_FALSE(page->IsDirty());
     }
