@@ -295,6 +295,33 @@ TEST_F(LookupsTest, EditingARowThatIsGoneFailsWithItsFrames)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
+TEST_F(LookupsTest, TheBoxWithTheFocusIsHighlightedAndTheNameIsSelectedWholeAfterItsFirstVisit)
+{
+    auto project = server->GetProjectDialog(session);
+    withEditor([&] { project->EditItem(2); },
+               [](const Editor& e) {
+                   e.d->activateWindow();
+                   ASSERT_TRUE(QTest::qWaitForWindowActive(e.d));
+                   const QColor highlight(0x80, 0x80, 0xFF);
+                   auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+                   QApplication::processEvents();
+                   // The window opens in the name box: its first visit puts the caret at the end.
+                   EXPECT_TRUE(e.name()->hasFocus());
+                   EXPECT_EQ(base(e.name()), highlight);
+                   EXPECT_FALSE(e.name()->hasSelectedText());
+                   EXPECT_EQ(e.name()->cursorPosition(), 4);
+                   e.desc()->setFocus(Qt::TabFocusReason);
+                   QApplication::processEvents();
+                   EXPECT_EQ(base(e.desc()), highlight);
+                   EXPECT_EQ(base(e.name()), QColor(Qt::white));
+                   EXPECT_EQ(e.desc()->textCursor().selectedText(), "O'Brien's site");
+                   e.name()->setFocus(Qt::MouseFocusReason);
+                   QApplication::processEvents();
+                   EXPECT_EQ(base(e.desc()), QColor(Qt::white));
+                   EXPECT_EQ(e.name()->selectedText(), "Beta");
+               });
+}
+
 TEST_F(LookupsTest, ARowDeletedWhileItsWindowIsOpenIsAFaultAndTheWindowKeepsItsContents)
 {
     auto project = server->GetProjectDialog(session);
