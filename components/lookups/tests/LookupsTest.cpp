@@ -335,7 +335,7 @@ TEST_F(LookupsTest, ARowDeletedWhileItsWindowIsOpenIsAFaultAndTheWindowKeepsItsC
                    e.click(e.cancel());
                });
     EXPECT_EQ(test->errors().procedures(), QStringList({"SaveData", "cmdSave_Click"}));
-    EXPECT_EQ(test->frames().last().raiseType, 1);
+    EXPECT_EQ(test->frames().last().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(test->frames().first().description, "RECORD EXPECTED BUT NOT FOUND!");
     EXPECT_TRUE(project->IsCancelled());
 }
