@@ -428,23 +428,9 @@ bool cInfoZip_Unzip::createParent(Run& run, const Extraction& x)
 // (so its CRC checked) and every byte written; otherwise the file already there stays.
 void cInfoZip_Unzip::writeEntry(Run& run, const Extraction& x)
 {
-    QString readError;
-    // A text's line ends are converted while it streams; a zero byte anywhere makes it binary,
-    // which a first reading tells.
     bool convert = false;
-    if (m_DCL.naflag) {
-        bool binary = false;
-        const Copy scan = copyEntry(
-            run, x,
-            [&binary](const char* data, qsizetype n) {
-                binary = binary || std::memchr(data, 0, static_cast<size_t>(n)) != nullptr;
-                return true;
-            },
-            readError);
-        if (scan == Copy::NotOpened)
-            return;
-        convert = scan == Copy::Done && !binary;
-    }
+    if (m_DCL.naflag && !isConvertibleText(run, x, convert))
+        return;
     QSaveFile out(x.target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -453,6 +439,7 @@ void cInfoZip_Unzip::writeEntry(Run& run, const Extraction& x)
         return;
     }
     LfToCrlfStream lineEnds;
+    QString readError;
     const Copy copied = copyEntry(
         run, x,
         [&](const char* data, qsizetype n) {
@@ -462,36 +449,56 @@ void cInfoZip_Unzip::writeEntry(Run& run, const Extraction& x)
             return out.write(converted) == converted.size();
         },
         readError);
-    QString writeError;
-    if (copied != Copy::Done) {
-        writeError = out.errorString();
-        out.cancelWriting();
-        out.commit(); // only removes the temporary file
-    } else if (!sys::commitWhole(out, &writeError)) {
-        message(QStringLiteral("error: cannot write %1: %2").arg(x.target, writeError), true);
-        keepWorst(run.result, PK_DISK);
+    if (!keepWritten(run, x, out, copied, readError))
         return;
-    }
-    switch (copied) {
-    case Copy::NotOpened:
-        return;
-    case Copy::ReadFailed:
-        message(QStringLiteral("error: %1: %2").arg(x.archiveName, readError), true);
-        keepWorst(run.result, PK_ERR);
-        return;
-    case Copy::WriteFailed:
-        message(QStringLiteral("error: cannot write %1: %2").arg(x.target, writeError), true);
-        keepWorst(run.result, PK_DISK);
-        return;
-    case Copy::Done:
-        break;
-    }
     QFile written(x.target);
     if (written.open(QIODevice::Append))
         written.setFileTime(x.stamp, QFileDevice::FileModificationTime);
     message(QStringLiteral("%1: %2").arg(x.stored ? QStringLiteral(" extracting") : QStringLiteral("  inflating"),
                                          x.target),
             false);
+}
+
+// Line ends are converted while the entry streams, unless a zero byte anywhere makes it binary:
+// a first reading tells. False when the entry cannot be opened (already reported).
+bool cInfoZip_Unzip::isConvertibleText(Run& run, const Extraction& x, bool& convert)
+{
+    bool binary = false;
+    QString readError;
+    const Copy scan = copyEntry(
+        run, x,
+        [&binary](const char* data, qsizetype n) {
+            binary = binary || std::memchr(data, 0, static_cast<size_t>(n)) != nullptr;
+            return true;
+        },
+        readError);
+    convert = scan == Copy::Done && !binary;
+    return scan != Copy::NotOpened;
+}
+
+// Renames the written file into place when the copy went through and every byte reached the
+// disk; otherwise drops it and reports why. True when the file was kept.
+bool cInfoZip_Unzip::keepWritten(Run& run, const Extraction& x, QSaveFile& out, Copy copied,
+                                 const QString& readError)
+{
+    QString writeError;
+    if (copied == Copy::Done) {
+        if (sys::commitWhole(out, &writeError))
+            return true;
+        copied = Copy::WriteFailed;
+    } else {
+        writeError = out.errorString();
+        out.cancelWriting();
+        out.commit(); // only removes the temporary file
+    }
+    if (copied == Copy::ReadFailed) {
+        message(QStringLiteral("error: %1: %2").arg(x.archiveName, readError), true);
+        keepWorst(run.result, PK_ERR);
+    } else if (copied == Copy::WriteFailed) {
+        message(QStringLiteral("error: cannot write %1: %2").arg(x.target, writeError), true);
+        keepWorst(run.result, PK_DISK);
+    }
+    return false;
 }
 
 // Reads the entry through to its end, handing every piece to `sink`; a sink that answers

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QSaveFile;
+
 typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;
 
@@ -127,6 +129,8 @@ private:
     bool hasRoomFor(Run& run, const Extraction& x);
     bool createParent(Run& run, const Extraction& x);
     void writeEntry(Run& run, const Extraction& x);
+    bool isConvertibleText(Run& run, const Extraction& x, bool& convert);
+    bool keepWritten(Run& run, const Extraction& x, QSaveFile& out, Copy copied, const QString& readError);
     Copy copyEntry(Run& run, const Extraction& x, const std::function<bool(const char*, qsizetype)>& sink,
                    QString& readError);
     bool mayOverwrite(Run& run, const QString& target);
