@@ -355,7 +355,8 @@ void cInfoZip_Unzip::refuseOutside(Run& run, const Extraction& x)
 void cInfoZip_Unzip::testEntry(Run& run, const Extraction& x)
 {
     QString readError;
-    switch (copyEntry(run, x, [](const char*, qsizetype) { return true; }, readError)) {
+    switch (copyEntry(
+        run, x, [](const char*, qsizetype) { return true; }, readError)) {
     case Copy::Done:
         message(QStringLiteral("    testing: %1   OK").arg(x.archiveName), false);
         break;
@@ -478,8 +479,7 @@ bool cInfoZip_Unzip::isConvertibleText(Run& run, const Extraction& x, bool& conv
 
 // Renames the written file into place when the copy went through and every byte reached the
 // disk; otherwise drops it and reports why. True when the file was kept.
-bool cInfoZip_Unzip::keepWritten(Run& run, const Extraction& x, QSaveFile& out, Copy copied,
-                                 const QString& readError)
+bool cInfoZip_Unzip::keepWritten(Run& run, const Extraction& x, QSaveFile& out, Copy copied, const QString& readError)
 {
     QString writeError;
     if (copied == Copy::Done) {

@@ -184,8 +184,7 @@ void save(const QString& file, const Document& doc)
     }
     QString why;
     if (!sys::saveWhole(file, bytes, true, &why))
-        throw com::ComError(75, QString(),
-                            QStringLiteral("%1 (%2): %3").arg(com::errorText(75), file, why));
+        throw com::ComError(75, QString(), QStringLiteral("%1 (%2): %3").arg(com::errorText(75), file, why));
 }
 
 // Calls fn(index) for every line that belongs to a section of that name, its header included.

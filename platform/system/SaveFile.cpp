@@ -6,8 +6,8 @@ namespace sys {
 bool commitWhole(QSaveFile& file, QString* error)
 {
     // A write error QSaveFile saw is kept even when a later flush clears the device's own.
-    const bool flushed = file.isOpen() && file.error() == QFileDevice::NoError && file.flush() &&
-                         file.error() == QFileDevice::NoError;
+    const bool flushed =
+        file.isOpen() && file.error() == QFileDevice::NoError && file.flush() && file.error() == QFileDevice::NoError;
     if (!flushed) {
         if (error)
             *error = file.errorString();

@@ -270,7 +270,9 @@ QString literalSection(const std::vector<NumToken>& toks)
 {
     QString out;
     for (const auto& t : toks)
-        out += t.kind == NumToken::Percent ? QStringLiteral("%") : t.kind == NumToken::Comma ? QStringLiteral(",") : t.text;
+        out += t.kind == NumToken::Percent ? QStringLiteral("%")
+               : t.kind == NumToken::Comma ? QStringLiteral(",")
+                                           : t.text;
     return out;
 }
 
@@ -404,8 +406,9 @@ QString formatSection(const QString& section, double value, int precision, bool 
         fixedDigits(v, l.maxDec, precision, digits.intDigits, digits.fracDigits);
     while (digits.fracDigits.size() > l.minDec && digits.fracDigits.endsWith(u'0'))
         digits.fracDigits.chop(1);
-    const bool allZero = std::all_of(digits.intDigits.cbegin(), digits.intDigits.cend(), [](QChar c) { return c == u'0'; }) &&
-                         std::all_of(digits.fracDigits.cbegin(), digits.fracDigits.cend(), [](QChar c) { return c == u'0'; });
+    const bool allZero =
+        std::all_of(digits.intDigits.cbegin(), digits.intDigits.cend(), [](QChar c) { return c == u'0'; }) &&
+        std::all_of(digits.fracDigits.cbegin(), digits.fracDigits.cend(), [](QChar c) { return c == u'0'; });
     if (digits.intDigits == u"0" && l.minInt == 0)
         digits.intDigits.clear();
     if (digits.intDigits.size() < l.minInt)
@@ -575,7 +578,10 @@ std::optional<DateField> literalField(const DateParts& p, const QString& pattern
     }
     if (lower.at(i) == u'\\')
         return DateField{i + 1 < pattern.size() ? QString(pattern.at(i + 1)) : QString(), 2};
-    const qsizetype n = lower.mid(i, 5) == u"am/pm" ? 5 : lower.mid(i, 4) == u"ampm" ? 4 : lower.mid(i, 3) == u"a/p" ? 3 : 0;
+    const qsizetype n = lower.mid(i, 5) == u"am/pm"  ? 5
+                        : lower.mid(i, 4) == u"ampm" ? 4
+                        : lower.mid(i, 3) == u"a/p"  ? 3
+                                                     : 0;
     if (n > 0)
         return DateField{meridiem(p.t, pattern.mid(i, n)), n};
     return std::nullopt;

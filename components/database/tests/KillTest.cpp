@@ -19,7 +19,8 @@ constexpr int ROWS_PER_SAVE = 3;
 // One session row of a save, as the recorder writes it.
 QString sessionValues(int save, int row)
 {
-    return QStringLiteral("#3/%1/2003#, '200309', 'Sat', '09:00', '12:30', '00:00', 3.5, 'save %2 row %3 %4', 1, 1, 1, %2")
+    return QStringLiteral(
+               "#3/%1/2003#, '200309', 'Sat', '09:00', '12:30', '00:00', 3.5, 'save %2 row %3 %4', 1, 1, 1, %2")
         .arg(save % 28 + 1)
         .arg(save)
         .arg(row)

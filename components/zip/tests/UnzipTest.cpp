@@ -496,7 +496,8 @@ TEST_F(Unzip, NoFolderIsMadeOutsideThroughALinkInsideTheTarget)
 {
     const QString out = folder("out"), elsewhere = folder("elsewhere");
     ASSERT_TRUE(QFile::link(elsewhere, out + "/link"));
-    const QString path = archive({{"link/made/deeper/f.txt", "x"}, {"link/folder/", {}, false, true}, {"ok.txt", "ok"}});
+    const QString path =
+        archive({{"link/made/deeper/f.txt", "x"}, {"link/folder/", {}, false, true}, {"ok.txt", "ok"}});
     HostedUnzip unzip(newUnzip());
     unzip->setUseFolderNames(true);
     unzip->setZipFile(path);

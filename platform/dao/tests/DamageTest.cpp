@@ -35,7 +35,7 @@ TEST_F(Damage, TheIntegrityCheckPassesOnlyAWholeDataFile)
     const struct {
         QString path;
         bool passes;
-    } cases[] = {{whole, true},   {empty, false},  {text, false},
+    } cases[] = {{whole, true},    {empty, false},  {text, false},
                  {foreign, false}, {halved, false}, {env.path("missing.dat"), false}};
     for (const auto& c : cases)
         EXPECT_EQ(dao::checkIntegrity(c.path), c.passes) << c.path.toStdString();
@@ -70,8 +70,8 @@ TEST_F(Damage, ACreationKilledMidwayLeavesNoHalfMadeFile)
         } else {
             ++whole;
             // Opening rolls back the statement the kill interrupted; then the file is whole.
-            EXPECT_NO_THROW(dao::Database::open(path)) << "round " << round << ": " << QFileInfo(path).size()
-                                                        << " bytes";
+            EXPECT_NO_THROW(dao::Database::open(path))
+                << "round " << round << ": " << QFileInfo(path).size() << " bytes";
             EXPECT_TRUE(dao::checkIntegrity(path)) << "round " << round;
         }
     }

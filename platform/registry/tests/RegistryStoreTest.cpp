@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <gtest/gtest.h>
 
 using namespace registry;
 
@@ -182,7 +182,6 @@ TEST_F(RegistryStore, TwoProcessesWritingAtOnceLoseNothing)
             EXPECT_EQ(stringFromData(data), QString::number(i));
         }
 }
-
 
 // Runs as one of the processes of the test below: its first call opens a store that may not
 // exist yet.
