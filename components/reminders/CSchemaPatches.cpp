@@ -1,0 +1,38 @@
+// Patch n of the reminders component stays patch n: new patches are appended, never changed.
+#include "CSchemaPatches.h"
+
+#include "ErrorReporting.h"
+
+#include "com/Factory.h"
+
+namespace qvToDoList {
+
+namespace {
+const QString MODULE = QStringLiteral("CSchemaPatches");
+} // namespace
+
+com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch20020422()
+{
+    try {
+        auto patch = com::CreateObject<SchemaPatch>(wbnInterfaces::CLSID_SchemaPatch);
+        patch->Add(CreateDDLObject(QStringLiteral(
+            "CREATE TABLE REMINDERS (ReminderID COUNTER, Reminder VARCHAR(255) NOT NULL, CreatedOn TIMESTAMP);")));
+        patch->Add(CreateDDLObject(QStringLiteral("CREATE INDEX idxPK ON REMINDERS (ReminderID) WITH PRIMARY;")));
+        return patch;
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("SchemaPatch20020422"));
+    }
+}
+
+com::ComPtr<DDLObject> CSchemaPatches::CreateDDLObject(const QString& sql)
+{
+    try {
+        auto ddl = com::CreateObject<DDLObject>(wbnInterfaces::CLSID_DDLObject);
+        ddl->setSQL(sql);
+        return ddl;
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("CreateDDLObject"));
+    }
+}
+
+} // namespace qvToDoList
