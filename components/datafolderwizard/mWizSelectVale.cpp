@@ -214,7 +214,7 @@ QString hashValePassword(const QString& password)
 bool valePasswordMatches(const QString& stored, const QString& typed)
 {
     const QString t = typed.trimmed();
-    if (stored.startsWith(QLatin1String("pbkdf2-sha256:")) && dao::passwordHashAccepts(stored, t.toCaseFolded()))
+    if (dao::isPasswordHash(stored) && dao::passwordHashAccepts(stored, t.toCaseFolded()))
         return true;
     // A plain password, as older data files may hold it.
     return stored.trimmed().compare(t, Qt::CaseInsensitive) == 0;

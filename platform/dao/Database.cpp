@@ -9,13 +9,9 @@
 #include "dao/Sqlite.h"
 #include "dao/XlsxWriter.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMessageAuthenticationCode>
-#include <QMutex>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -24,75 +20,8 @@ namespace dao {
 
 namespace {
 
+// The verifier's row in qv_meta.
 const char* kVerifierKey = "password";
-// Cost of one check: well under 10 ms; repeated opens in one run hit the cache.
-constexpr int kIterations = 3000;
-constexpr int kMaxIterations = 100000;
-
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < out.size(); ++k)
-            out[k] = static_cast<char>(out[k] ^ u[k]);
-    }
-    return out;
-}
-
-// The derived key per (salt, iterations, password) for the run: the shell opens the file
-// several times at start-up.
-QByteArray derivedKey(const QByteArray& password, const QByteArray& salt, int iterations)
-{
-    static QMutex mutex;
-    static QHash<QByteArray, QByteArray> cache;
-    const QByteArray key = QCryptographicHash::hash(salt + '\0' + QByteArray::number(iterations) + '\0' + password,
-                                                    QCryptographicHash::Sha256);
-    QMutexLocker lock(&mutex);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return it.value();
-    const QByteArray k = pbkdf2(password, salt, iterations);
-    cache.insert(key, k);
-    return k;
-}
-
-QString makeVerifier(const QString& password)
-{
-    QByteArray salt(16, '\0');
-    QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray key = derivedKey(password.toUtf8(), salt, kIterations);
-    return QStringLiteral("pbkdf2-sha256:%1:%2:%3")
-        .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(key.toHex()));
-}
-
-bool verifierAccepts(const QString& verifier, const QString& password)
-{
-    const QStringList parts = verifier.split(':');
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
-        return false;
-    // A file states its own cost: a bound keeps a crafted file from holding the open for ever.
-    const int iterations = parts[1].toInt();
-    if (iterations <= 0 || iterations > kMaxIterations)
-        return false;
-    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
-    const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
-    const QByteArray got = derivedKey(password.toUtf8(), salt, iterations);
-    // compare without an early exit
-    if (got.size() != expected.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < got.size(); ++i)
-        diff |= static_cast<unsigned char>(got[i] ^ expected[i]);
-    return diff == 0;
-}
 
 // The password of a connect text: everything after "PWD=" (the system puts it last, so a
 // password may hold ";").
@@ -222,7 +151,7 @@ std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive
             detail::run(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         }
         const QString verifier = readVerifier(h);
-        if (checkPassword && !verifier.isEmpty() && !verifierAccepts(verifier, passwordOf(connect)))
+        if (checkPassword && !verifier.isEmpty() && !passwordHashAccepts(verifier, passwordOf(connect)))
             throw jetError(ERR_NOT_VALID_PASSWORD);
         registerJetFunctions(h);
     } catch (...) {
@@ -470,7 +399,7 @@ void Database::setPassword(const QString& password)
     }
     detail::Statement s(h, QStringLiteral("INSERT OR REPLACE INTO qv_meta (Name, Value) VALUES (?, ?)"), QString());
     s.bind(1, QString::fromLatin1(kVerifierKey));
-    s.bind(2, makeVerifier(password));
+    s.bind(2, passwordHash(password));
     s.step();
 }
 
@@ -504,20 +433,6 @@ void compactDatabase(const QString& source, const QString& destination, const QS
     detail::Statement s(db->handle(), QStringLiteral("VACUUM INTO ?"), QString());
     s.bind(1, destination);
     s.step();
-}
-
-} // namespace dao
-
-namespace dao {
-
-QString passwordHash(const QString& password)
-{
-    return makeVerifier(password);
-}
-
-bool passwordHashAccepts(const QString& hash, const QString& password)
-{
-    return verifierAccepts(hash, password);
 }
 
 } // namespace dao

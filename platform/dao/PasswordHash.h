@@ -1,4 +1,5 @@
-// Salted one-way forms of a password, the same form as the data file's password verifier.
+// The password verifier: a salted one-way form of a password, as the data file keeps it and
+// as the data folder keeps its owner's password.
 #pragma once
 
 #include "Export.h"
@@ -11,5 +12,8 @@ namespace dao {
 QV_PLATFORM_EXPORT QString passwordHash(const QString& password);
 // Whether `hash` (from passwordHash) was made from `password`; false for any text of another form.
 QV_PLATFORM_EXPORT bool passwordHashAccepts(const QString& hash, const QString& password);
+// Whether a stored text has the form of a verifier (a plain password stored by older
+// versions has not).
+QV_PLATFORM_EXPORT bool isPasswordHash(const QString& text);
 
 } // namespace dao

@@ -3,10 +3,12 @@
 
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
+#include "dao/PasswordHash.h"
 #include "vb/Variant.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 using daotest::Test;
@@ -356,6 +358,19 @@ TEST_F(Test, PasswordVerifierAndForeignFiles)
         EXPECT_TRUE(e.description().contains("Microsoft Access")) << e.description().toStdString();
     }
     EXPECT_EQ(errorOf([&] { dao::Database::open(env.path("missing.dat")); }), dao::ERR_FILE_NOT_FOUND);
+}
+
+TEST_F(Test, VerifierTextIsKnownByItsForm)
+{
+    const QString hash = dao::passwordHash("open sesame");
+    EXPECT_TRUE(dao::isPasswordHash(hash));
+    EXPECT_TRUE(dao::passwordHashAccepts(hash, "open sesame"));
+    QString crafted = hash;
+    crafted.replace(QRegularExpression(":\\d+:"), ":2000000000:");
+    const char* plain[] = {"", "open sesame", "pbkdf2-sha256:", "pbkdf2-sha256:3000:zz:00", "pbkdf2-sha256:3000:00"};
+    for (const char* text : plain)
+        EXPECT_FALSE(dao::isPasswordHash(text)) << text;
+    EXPECT_FALSE(dao::isPasswordHash(crafted));
 }
 
 TEST_F(Test, RepairAndCompactionKeepRowsAndPassword)
