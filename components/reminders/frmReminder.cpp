@@ -67,8 +67,7 @@ com::ComPtr<IwbnRecordset> editable(const QString& sql)
 
 } // namespace
 
-frmReminder::frmReminder(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(MODULE);
     setModal(true);
@@ -171,8 +170,8 @@ void frmReminder::NewItem()
 
 void frmReminder::EditItem(int32_t id)
 {
-    const QString sql = QStringLiteral(" SELECT REMINDER, CREATEDON FROM REMINDERS WHERE REMINDERID = ") +
-                        QString::number(id);
+    const QString sql =
+        QStringLiteral(" SELECT REMINDER, CREATEDON FROM REMINDERS WHERE REMINDERID = ") + QString::number(id);
     try {
         auto rs = qvcommon::database()->CreateRecordset(sql, 5);
         if (rs->isEOF())

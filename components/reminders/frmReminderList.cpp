@@ -177,7 +177,8 @@ void frmReminderList::SetStaticRES()
 
 void frmReminderList::setHeader(int reminders)
 {
-    flexG->setTextMatrix(0, 1, vb::UCase(qvcommon::TRANSLBL(1009)) + QStringLiteral(" : ") + QString::number(reminders));
+    flexG->setTextMatrix(0, 1,
+                         vb::UCase(qvcommon::TRANSLBL(1009)) + QStringLiteral(" : ") + QString::number(reminders));
 }
 
 void frmReminderList::RefreshList(bool keepRow)
@@ -199,10 +200,10 @@ void frmReminderList::RefreshList(bool keepRow)
             const int k = flexG->rows();
             // Cell by cell: a reminder's own tabs must not split it over columns.
             flexG->setRows(k + 1);
-            flexG->setRowTexts(k, {vb::CStr(fields->Item(0)->Value()),
-                                   vb::Format(k, QStringLiteral("00")) + QStringLiteral(". ") +
-                                       (vb::isNull(fields->Item(1)->Value()) ? QString()
-                                                                             : vb::CStr(fields->Item(1)->Value()))});
+            flexG->setRowTexts(
+                k, {vb::CStr(fields->Item(0)->Value()),
+                    vb::Format(k, QStringLiteral("00")) + QStringLiteral(". ") +
+                        (vb::isNull(fields->Item(1)->Value()) ? QString() : vb::CStr(fields->Item(1)->Value()))});
         }
         const int reminders = flexG->rows() - 1;
         setHeader(reminders);

@@ -382,8 +382,8 @@ TEST_F(ToDoList, TheAgeCountsTheDayBoundariesOfTheLocalCalendar)
                      click(button(d, "cmdCancel"));
                  });
     }
-    EXPECT_EQ(ages, QStringList({QString("Winter: %1 DAYS").arg(winterDays), "Late yesterday: 1 DAYS",
-                                 "Today: 0 DAYS"}));
+    EXPECT_EQ(ages,
+              QStringList({QString("Winter: %1 DAYS").arg(winterDays), "Late yesterday: 1 DAYS", "Today: 0 DAYS"}));
 
     auto rs = db->CreateRecordset(list.as<IQuorvaleExports>()->ExportSQL(1), 5);
     QStringList exported;
@@ -594,7 +594,7 @@ TEST_F(ToDoList, ThePatchCreatesTheTableOnceForEachDataFile)
               3022);
     EXPECT_NE(qvtest::errorOf([&] { db->ExecuteSQL("INSERT INTO REMINDERS (CreatedOn) VALUES (Now())"); }), 0);
 
-// Through the schema manager: a new data file gets the table with its index, and only once.
+    // Through the schema manager: a new data file gets the table with its index, and only once.
     list = nullptr;
     session->setSysDB(nullptr);
     session->errors().clearFrames();
