@@ -84,6 +84,26 @@ private:
     QPointer<ui::CommandButtonX> button_;
 };
 
+// The grid shows its selection also without the focus while a command runs, and only with
+// the focus again afterwards.
+class SelectionShown {
+public:
+    explicit SelectionShown(ui::FlexGrid* grid) : grid_(grid) { grid_->setHighLight(ui::FlexGrid::HighlightAlways); }
+    ~SelectionShown() { grid_->setHighLight(ui::FlexGrid::HighlightWithFocus); }
+    SelectionShown(const SelectionShown&) = delete;
+    SelectionShown& operator=(const SelectionShown&) = delete;
+
+private:
+    ui::FlexGrid* grid_;
+};
+
+// What a failed New or Delete adds to its report: the rows and the remembered selection.
+QVariantList selectionFacts(const ui::FlexGrid* grid, int r1, int c1, int r2, int c2)
+{
+    return {QStringLiteral("Rows: %1").arg(grid->rows()),
+            QStringLiteral("Selection: %1, %2, %3, %4").arg(r1).arg(c1).arg(r2).arg(c2)};
+}
+
 // An edit in progress somewhere in the main window: New and Delete wait for it.
 bool refusedDuringEdit()
 {
@@ -319,9 +339,7 @@ void frmReminderList::cmdNew_Click()
         }
         flexG->setFocus();
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("cmdNew_Click"),
-                         QVariantList{QStringLiteral("Rows: %1").arg(flexG->rows()),
-                                      QStringLiteral("Selection: %1, %2, %3, %4").arg(r1).arg(c1).arg(r2).arg(c2)});
+        qvcommon::report(1, MODULE, QStringLiteral("cmdNew_Click"), selectionFacts(flexG, r1, c1, r2, c2));
     }
 }
 
@@ -332,11 +350,7 @@ void frmReminderList::cmdEdit_Click()
     CommandScope scope(cmdEdit);
     try {
         // The editor itself opens read-only while an edit is in progress elsewhere.
-        struct HighlightBack {
-            ui::FlexGrid* grid;
-            ~HighlightBack() { grid->setHighLight(ui::FlexGrid::HighlightWithFocus); }
-        } highlightBack{flexG};
-        flexG->setHighLight(ui::FlexGrid::HighlightAlways);
+        SelectionShown shown(flexG);
         int r1, c1, r2, c2;
         flexG->getSelection(r1, c1, r2, c2);
         if (ProcessReminder() && r1 >= 0 && r1 < flexG->rows())
@@ -356,11 +370,7 @@ void frmReminderList::cmdDelete_Click()
     try {
         if (refusedDuringEdit())
             return;
-        struct HighlightBack {
-            ui::FlexGrid* grid;
-            ~HighlightBack() { grid->setHighLight(ui::FlexGrid::HighlightWithFocus); }
-        } highlightBack{flexG};
-        flexG->setHighLight(ui::FlexGrid::HighlightAlways);
+        SelectionShown shown(flexG);
         flexG->getSelection(r, c, r2, c2);
         if (r > 0 && DeleteReminderItem()) {
             const int reminders = flexG->rows() - 1;
@@ -375,9 +385,7 @@ void frmReminderList::cmdDelete_Click()
         }
         flexG->setFocus();
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("cmdDelete_Click"),
-                         QVariantList{QStringLiteral("Rows: %1").arg(flexG->rows()),
-                                      QStringLiteral("Selection: %1, %2, %3, %4").arg(r).arg(c).arg(r2).arg(c2)});
+        qvcommon::report(1, MODULE, QStringLiteral("cmdDelete_Click"), selectionFacts(flexG, r, c, r2, c2));
     }
 }
 
