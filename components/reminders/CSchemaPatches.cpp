@@ -13,26 +13,22 @@ const QString MODULE = QStringLiteral("CSchemaPatches");
 
 com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch20020422()
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("SchemaPatch20020422"), [&] {
         auto patch = com::CreateObject<SchemaPatch>(wbnInterfaces::CLSID_SchemaPatch);
         patch->Add(CreateDDLObject(QStringLiteral(
             "CREATE TABLE REMINDERS (ReminderID COUNTER, Reminder VARCHAR(255) NOT NULL, CreatedOn TIMESTAMP);")));
         patch->Add(CreateDDLObject(QStringLiteral("CREATE INDEX idxPK ON REMINDERS (ReminderID) WITH PRIMARY;")));
         return patch;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SchemaPatch20020422"));
-    }
+    });
 }
 
 com::ComPtr<DDLObject> CSchemaPatches::CreateDDLObject(const QString& sql)
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("CreateDDLObject"), [&] {
         auto ddl = com::CreateObject<DDLObject>(wbnInterfaces::CLSID_DDLObject);
         ddl->setSQL(sql);
         return ddl;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("CreateDDLObject"));
-    }
+    });
 }
 
 } // namespace qvToDoList

@@ -27,13 +27,11 @@ CServer::~CServer()
 
 QWidget* CServer::hWnd()
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAidToDoList_hWnd"), [&] {
         if (!m_List)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
         return m_List;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleAidToDoList_hWnd"));
-    }
+    });
 }
 
 void CServer::RefreshList(const com::ComPtr<IQuorvaleGlobalSession>& obj)
@@ -41,44 +39,34 @@ void CServer::RefreshList(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     com::SelfRef keep(static_cast<ICServer*>(this));
     // Kept first, so that every report below has a session to go to.
     qvcommon::setSession(obj);
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAidToDoList_RefreshList"), [&] {
         if (!m_List)
             m_List = new frmReminderList();
         m_List->RefreshList(false);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleAidToDoList_RefreshList"));
-    }
+    });
 }
 
 QStringList CServer::ExportMenu()
 {
-    try {
-        return m_List ? m_List->ExportMenu() : QStringList();
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"));
-    }
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"),
+                              [&] { return m_List ? m_List->ExportMenu() : QStringList(); });
 }
 
 QString CServer::ExportSQL(int32_t inExportMenuIDX)
 {
-    try {
-        return m_List ? m_List->ExportSQL(inExportMenuIDX) : QString();
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"));
-    }
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"),
+                              [&] { return m_List ? m_List->ExportSQL(inExportMenuIDX) : QString(); });
 }
 
 com::ComPtr<SchemaPatchList> CServer::SchemaPatches(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     qvcommon::setSession(obj);
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"), [&] {
         auto list = com::CreateObject<SchemaPatchList>(wbnInterfaces::CLSID_SchemaPatchList);
         CSchemaPatches patches;
         list->Add(patches.SchemaPatch20020422());
         return list;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
-    }
+    });
 }
 
 } // namespace qvToDoList

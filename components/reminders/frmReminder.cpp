@@ -138,34 +138,30 @@ void frmReminder::Form_Load()
 
 void frmReminder::SetStaticRES()
 {
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
         setWindowTitle(qvcommon::TRANSLBL(1004));
         lblCreatedOnCaption->setText(vb::UCase(qvcommon::TRANSMSG(101)) + QStringLiteral(" :"));
         lblAgeCaption->setText(vb::UCase(qvcommon::TRANSLBL(1001)) + QStringLiteral(" :"));
         cmdSave->setCaption(qvcommon::TRANSLBL(1002));
         cmdCancel->setCaption(qvcommon::TRANSLBL(1003));
         const auto s = qvcommon::session();
-        const QColor face = vb::toQColor(vb::CLng(s->sysColor(502)));
+        const QColor face = vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE)));
         const QPixmap clickable = s->IconClickable();
         for (auto* b : {cmdSave, cmdCancel}) {
             b->setBackColor(face);
             b->setMouseIcon(clickable);
             b->setMousePointer(vb::vbCustom);
         }
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SetStaticRES"));
-    }
+    });
 }
 
 void frmReminder::NewItem()
 {
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("NewItem"), [&] {
         m_ReminderID = -1;
         txtReminder->setPlainText(QString());
         lblCreatedOn->setText(vb::generalDateText(vb::Date()));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("NewItem"));
-    }
+    });
 }
 
 void frmReminder::EditItem(int32_t id)
@@ -198,7 +194,7 @@ void frmReminder::EditItem(int32_t id)
 
 void frmReminder::SaveReminder()
 {
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("SaveReminder"), [&] {
         com::ComPtr<IwbnRecordset> rs;
         int32_t id = m_ReminderID;
         if (id > 0) {
@@ -218,9 +214,7 @@ void frmReminder::SaveReminder()
         // Only a stored row is this editor's: a new reminder whose update failed is added
         // again by the next Save, not looked for.
         m_ReminderID = id;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SaveReminder"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------- events

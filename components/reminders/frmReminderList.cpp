@@ -9,6 +9,7 @@
 
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyCodes.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -30,15 +31,12 @@ namespace {
 
 const QString MODULE = QStringLiteral("frmReminderList");
 const QString TITLE = QStringLiteral("Quorvale");
-constexpr int KEY_BACK = 8;
-constexpr int KEY_RETURN = 13;
-constexpr int KEY_DELETE = 46;
 
 // Set while New, Edit or Delete runs: one command at a time in the whole component, also
 // when a queued click arrives while the editor or the question is open.
 bool busy = false;
 
-QColor sessionColor(int32_t number)
+QColor sessionColor(eQVSysColor number)
 {
     return vb::toQColor(vb::CLng(qvcommon::session()->sysColor(number)));
 }
@@ -180,7 +178,7 @@ void frmReminderList::Form_Load()
 
 void frmReminderList::SetStaticRES()
 {
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
         cmdNew->setToolTipText(qvcommon::TRANSMSG(102));
         cmdEdit->setToolTipText(qvcommon::TRANSMSG(103));
         cmdDelete->setToolTipText(qvcommon::TRANSMSG(104));
@@ -189,10 +187,8 @@ void frmReminderList::SetStaticRES()
             b->setMouseIcon(clickable);
             b->setMousePointer(vb::vbCustom);
         }
-        flexG->setBackColorFixed(sessionColor(505));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SetStaticRES"));
-    }
+        flexG->setBackColorFixed(sessionColor(SYSCOLOR_HEADINGS));
+    });
 }
 
 void frmReminderList::setHeader(int reminders)
@@ -203,8 +199,8 @@ void frmReminderList::setHeader(int reminders)
 
 void frmReminderList::RefreshList(bool keepRow)
 {
-    try {
-        flexG->setBackColorSel(sessionColor(501));
+    qvcommon::reported(MODULE, QStringLiteral("RefreshList"), [&] {
+        flexG->setBackColorSel(sessionColor(SYSCOLOR_HIGHLIGHT));
         int target = keepRow ? flexG->row() : 1;
         flexG->setRows(1);
         flexG->setRedraw(false);
@@ -237,27 +233,23 @@ void frmReminderList::RefreshList(bool keepRow)
             cmdEdit->setEnabled(false);
             cmdDelete->setEnabled(false);
         }
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("RefreshList"));
-    }
+    });
 }
 
 int32_t frmReminderList::ReminderID()
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("ReminderID"), [&] {
         const int r = flexG->row();
         if (r < 0)
             return -1;
         const QString id = flexG->textMatrix(r, 0);
         return id.isEmpty() ? -1 : vb::CLng(id);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("ReminderID"));
-    }
+    });
 }
 
 bool frmReminderList::ProcessReminder()
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("ProcessReminder"), [&] {
         auto editor = std::make_unique<frmReminder>(this);
         const int32_t id = ReminderID();
         if (id <= -1)
@@ -269,14 +261,12 @@ bool frmReminderList::ProcessReminder()
         if (saved)
             RefreshList(id > -1);
         return saved;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("ProcessReminder"));
-    }
+    });
 }
 
 bool frmReminderList::DeleteReminderItem()
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("DeleteReminderItem"), [&] {
         bool deleted = false;
         const int32_t id = ReminderID();
         if (id > -1 && vb::MsgBox(qvcommon::TRANSMSG(105), vb::vbQuestion | vb::vbYesNo | vb::vbDefaultButton1,
@@ -290,30 +280,24 @@ bool frmReminderList::DeleteReminderItem()
         cmdEdit->setEnabled(any);
         cmdDelete->setEnabled(any);
         return deleted;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("DeleteReminderItem"));
-    }
+    });
 }
 
 void frmReminderList::DeleteReminder(int32_t id)
 {
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("DeleteReminder"), [&] {
         qvcommon::database()->ExecuteSQL(QStringLiteral(" DELETE FROM REMINDERS WHERE REMINDERID = ") +
                                          QString::number(id));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("DeleteReminder"));
-    }
+    });
 }
 
 void frmReminderList::Terminate()
 {
-    try {
+    qvcommon::reported(MODULE, QStringLiteral("Terminate"), [&] {
         m_ExportMenu.reset();
         hide();
         deleteLater();
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("Terminate"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------- commands
@@ -339,7 +323,8 @@ void frmReminderList::cmdNew_Click()
         }
         flexG->setFocus();
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("cmdNew_Click"), selectionFacts(flexG, r1, c1, r2, c2));
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdNew_Click"),
+                         selectionFacts(flexG, r1, c1, r2, c2));
     }
 }
 
@@ -357,7 +342,7 @@ void frmReminderList::cmdEdit_Click()
             flexG->showCell(r1, std::max(c1, 0));
         flexG->setFocus();
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("cmdEdit_Click"));
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdEdit_Click"));
     }
 }
 
@@ -385,7 +370,8 @@ void frmReminderList::cmdDelete_Click()
         }
         flexG->setFocus();
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("cmdDelete_Click"), selectionFacts(flexG, r, c, r2, c2));
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdDelete_Click"),
+                         selectionFacts(flexG, r, c, r2, c2));
     }
 }
 
@@ -406,9 +392,9 @@ void frmReminderList::flexG_DblClick()
 
 void frmReminderList::flexG_KeyDown(int keyCode)
 {
-    if (keyCode == KEY_DELETE || keyCode == KEY_BACK)
+    if (keyCode == ui::VK_DELETE || keyCode == ui::VK_BACK)
         cmdDelete_Click();
-    else if (keyCode == KEY_RETURN)
+    else if (keyCode == ui::VK_RETURN)
         cmdEdit_Click();
 }
 
@@ -439,27 +425,23 @@ void frmReminderList::resizeEvent(QResizeEvent* e)
 
 QStringList frmReminderList::ExportMenu()
 {
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
         if (!m_ExportMenu)
             m_ExportMenu = QStringList{vb::StrConv(qvcommon::TRANSMSG(106), vb::vbProperCase)};
         return *m_ExportMenu;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"));
-    }
+    });
 }
 
 QString frmReminderList::ExportSQL(int32_t inExportMenuIDX)
 {
     Q_UNUSED(inExportMenuIDX);
-    try {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"), [&] {
         return QStringLiteral(" SELECT CREATEDON AS [") + qvcommon::SQLAlias(qvcommon::TRANSMSG(101)) +
                QStringLiteral("], ") + QStringLiteral(" DATEDIFF('d',CREATEDON,NOW) AS [") +
                qvcommon::SQLAlias(qvcommon::TRANSLBL(1001)) + QStringLiteral("], ") +
                QStringLiteral(" REMINDER AS [_") + qvcommon::SQLAlias(qvcommon::TRANSLBL(1004)) +
                QStringLiteral(" ] ") + QStringLiteral(" FROM REMINDERS ") + QStringLiteral(" ORDER BY CREATEDON ");
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"));
-    }
+    });
 }
 
 } // namespace qvToDoList

@@ -85,9 +85,9 @@ protected:
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                  ->ConnectToDatabase(session->Errors(), path, QString(), QString());
         session->setSysDB(db);
-        session->setSysColor(501, 0x00FF8080);
-        session->setSysColor(502, 0x00E0E0E0);
-        session->setSysColor(505, 0x00808000);
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_BUTTON_FACE, 0x00E0E0E0);
+        session->setSysColor(SYSCOLOR_HEADINGS, 0x00808000);
         list = com::CreateObject<IQuorvaleAidToDoList>(QStringLiteral("qvToDoList.CServer"));
         if (patch) {
             auto p = list.as<IQuorvaleSchemaGenerator>()->SchemaPatches(session)->Item(1);
