@@ -14,6 +14,10 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("CServer");
+} // namespace
+
 CServer::~CServer()
 {
     if (controller_)
@@ -51,19 +55,19 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
             throw com::ComError(com::ERR_NOT_SUPPORTED, qvcommon::componentName());
         engine_->StartWizard(obj, controller_, caption);
     } catch (...) {
-        qvcommon::reraise(className_, QStringLiteral("StartWizard"));
+        qvcommon::reraise(MODULE, QStringLiteral("StartWizard"));
     }
 }
 
 void CServer::WizCancelled()
 {
-    qvcommon::guarded(className_, QStringLiteral("IwbnWizardEvents_WizCancelled"),
+    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizCancelled"),
                       [this] { raise(&CServerEvents::WizardCancelled); });
 }
 
 void CServer::WizFinished()
 {
-    qvcommon::guarded(className_, QStringLiteral("IwbnWizardEvents_WizFinished"),
+    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizFinished"),
                       [this] { raise(&CServerEvents::WizardFinished); });
 }
 
