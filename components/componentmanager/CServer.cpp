@@ -335,3 +335,5 @@ com::ComPtr<IQuorvalePageRef> CServer::CreatePageRef(const QString& sComponent, 
 }
 
 } // namespace qvComponentManager
+
+QV_CLASS_TABLE(QV_CLASS("qvComponentManager.CServer", qvComponentManager::CLSID_CServer, qvComponentManager::CServer))

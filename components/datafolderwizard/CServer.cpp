@@ -1,6 +1,8 @@
 // StartWizard and the two events of the data-folder wizard.
 #include "CServer.h"
 
+#include "com/Component.h"
+
 #include "CWizStartup.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
@@ -72,3 +74,5 @@ void CServer::WizFinished()
 }
 
 } // namespace qvWizSelectVale
+
+QV_CLASS_TABLE(QV_CLASS("qvWizSelectVale.CServer", qvWizSelectVale::CLSID_CServer, qvWizSelectVale::CServer))

@@ -1,6 +1,8 @@
 // The settings manager: registry values under "SOFTWARE\Wexholm\Quorvale", rows of OPTIONS, the undo log.
 #include "CServer.h"
 
+#include "com/Component.h"
+
 #include "CSchemaPatches.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
@@ -251,3 +253,5 @@ void CServer::ResetRegRollbackStack()
 }
 
 } // namespace qvSettings
+
+QV_CLASS_TABLE(QV_CLASS("qvSettings.CServer", qvSettings::CLSID_CServer, qvSettings::CServer))
