@@ -162,11 +162,13 @@ void qvShellMDI::buildMenus()
     mnuFile_ = bar->addMenu(QStringLiteral("&File"));
     mnuChangeVale_ = mnuFile_->addAction(QStringLiteral("New / Open..."));
     mnuChangeVale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuChangeVale_, &QAction::triggered, this, qvcommon::guardedSlot(MODULE, QStringLiteral("mnuChangeVale_Click"), [this] { mnuChangeVale_Click(); }));
+    connect(mnuChangeVale_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuChangeVale_Click"), [this] { mnuChangeVale_Click(); }));
     mnuFile_->addSeparator();
     mnuClose_ = mnuFile_->addAction(QStringLiteral("E&xit"));
     mnuClose_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuClose_, &QAction::triggered, this, qvcommon::guardedSlot(MODULE, QStringLiteral("mnuClose_Click"), [this] { close(); }));
+    connect(mnuClose_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuClose_Click"), [this] { close(); }));
 
     mnuModules_ = bar->addMenu(QStringLiteral("&Contents"));
     mnuModule_.append(mnuModules_->addAction(QString()));
@@ -182,8 +184,9 @@ void qvShellMDI::buildMenus()
 
     mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
     mnuHelpContents_ = mnuHelp_->addAction(QStringLiteral("Help Topics"));
-    connect(mnuHelpContents_, &QAction::triggered, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuHelpContents_Click"), [this] { mnuHelpContents_Click(); }));
+    connect(
+        mnuHelpContents_, &QAction::triggered, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("mnuHelpContents_Click"), [this] { mnuHelpContents_Click(); }));
     mnuHelpSeparator_ = mnuHelp_->addSeparator();
     mnuHelpSeparator_->setVisible(false);
     mnuTipOfTheDay_ = mnuHelp_->addAction(QStringLiteral("Tip of the Day"));
@@ -202,14 +205,16 @@ void qvShellMDI::buildMenus()
     const char* linkProcedures[] = {"mnuMailList_Click", "mnuFeedback_Click", "mnuForums_Click", "mnuHomePage_Click"};
     for (int i = 0; i < 4; ++i) {
         const QString code = QString::fromLatin1(links[i].second);
-        connect(links[i].first, &QAction::triggered, this, qvcommon::guardedSlot(MODULE, QString::fromLatin1(linkProcedures[i]), [this, code] {
+        connect(links[i].first, &QAction::triggered, this,
+                qvcommon::guardedSlot(MODULE, QString::fromLatin1(linkProcedures[i]), [this, code] {
                     vb::HourglassGuard hourglass;
                     GoOnline(code);
                 }));
     }
     mnuHelp_->addSeparator();
     mnuAbout_ = mnuHelp_->addAction(QStringLiteral("About Quorvale"));
-    connect(mnuAbout_, &QAction::triggered, this, qvcommon::guardedSlot(MODULE, QStringLiteral("mnuAbout_Click"), [this] { mnuAbout_Click(); }));
+    connect(mnuAbout_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuAbout_Click"), [this] { mnuAbout_Click(); }));
 }
 
 void qvShellMDI::Startup()
@@ -245,7 +250,8 @@ void qvShellMDI::SetEdgeStyle(QWidget* window)
 {
     try {
         ui::setWindowStyle(window, ui::windowStyle(window) & ~(ui::WS_BORDER | ui::WS_THICKFRAME));
-        ui::setWindowExStyle(window, ui::windowExStyle(window) & ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
+        ui::setWindowExStyle(window, ui::windowExStyle(window) &
+                                         ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("SetEdgeStyle"));
     }
@@ -429,7 +435,8 @@ void qvShellMDI::IQuorvalePageEvents_RefreshPages()
             if (pages.at(position - 1)->PageHandle() != topHandle)
                 pages.at(position - 1)->Refresh();
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"), QVariantList{position});
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"),
+                         QVariantList{position});
     }
 }
 

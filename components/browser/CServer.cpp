@@ -14,7 +14,7 @@ namespace qvBrowser {
 namespace {
 const QString MODULE = QStringLiteral("CServer");
 const QString prefix = QStringLiteral("IQuorvaleBrowser_");
-}
+} // namespace
 
 CServer::CServer()
 {

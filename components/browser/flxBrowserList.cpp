@@ -5,8 +5,8 @@
 #include "ComponentSession.h"
 #include "QuorvaleSession.h"
 #include "mBrowser.h"
-#include "ui/KeyCodes.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyCodes.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Screen.h"
@@ -134,10 +134,9 @@ flxBrowserList::flxBrowserList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
             qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_BeforeMouseDown"),
                                   [this](int, int, float, float, bool& cancel) { VS2_BeforeMouseDown(cancel); }));
     connect(VS2_, &ui::FlexGrid::beforeSelChange, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_BeforeSelChange"),
-                                  [this](int, int, int newRowSel, int, bool& cancel) {
-                                      VS2_BeforeSelChange(newRowSel, cancel);
-                                  }));
+            qvcommon::guardedSlot(
+                MODULE, QStringLiteral("VS2_BeforeSelChange"),
+                [this](int, int, int newRowSel, int, bool& cancel) { VS2_BeforeSelChange(newRowSel, cancel); }));
     connect(VS2_, &ui::FlexGrid::dblClick, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_DblClick"), [this] { VS2_DblClick(); }));
     connect(VS2_, &ui::FlexGrid::keyDown, this,

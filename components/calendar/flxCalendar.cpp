@@ -7,9 +7,9 @@
 #include "qvAPI.h"
 
 #include "com/Factory.h"
-#include "ui/KeyCodes.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -108,9 +108,9 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdGoto_Click"), [this] { cmdGoto_Click(); }));
     connect(cmdGoto_, &ui::CommandButtonX::mouseEnter, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdGoto_MouseEnter"), [this] { cmdGoto_MouseEnter(); }));
-    connect(cmdPreviousMonth_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdPreviousMonth_Click"),
-                                  [this] { cmdPreviousMonth_Click(); }));
+    connect(
+        cmdPreviousMonth_, &QAbstractButton::clicked, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("cmdPreviousMonth_Click"), [this] { cmdPreviousMonth_Click(); }));
     connect(cmdNextMonth_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdNextMonth_Click"), [this] { cmdNextMonth_Click(); }));
     connect(mnuToday_, &QAction::triggered, this,
@@ -126,7 +126,8 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
                                       VS_AfterSelChange(oldRowSel, oldColSel, newRowSel, newColSel);
                                   }));
     connect(VS_, &ui::FlexGrid::keyDown, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("VS_KeyDown"), [this](int& keyCode, int) { VS_KeyDown(keyCode); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS_KeyDown"),
+                                  [this](int& keyCode, int) { VS_KeyDown(keyCode); }));
 }
 
 flxCalendar::~flxCalendar() = default;
@@ -607,7 +608,7 @@ void flxCalendar::VS_KeyDown(int& keyCode)
             row = r2 + 1, col = c1, rowTo = r2 + n, colTo = c2;
         }
         break;
-    case ui::VK_UP: // Up
+    case ui::VK_UP:    // Up
     case ui::VK_PRIOR: // Page Up
         if (r1 != 1) {
             row = r1 - n, col = c1, rowTo = r1 - 1, colTo = c2;

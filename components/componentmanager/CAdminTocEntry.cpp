@@ -4,7 +4,6 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
-
 namespace qvComponentManager {
 
 namespace {
@@ -43,8 +42,7 @@ void CAdminTocEntry::setAdminSection(const QString& RHS)
 }
 QString CAdminTocEntry::AdminSection()
 {
-    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_AdminSection"),
-                    [&] { return m_sAdminSection; });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_AdminSection"), [&] { return m_sAdminSection; });
 }
 
 } // namespace qvComponentManager

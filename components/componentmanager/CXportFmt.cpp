@@ -4,7 +4,6 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
-
 namespace qvComponentManager {
 
 namespace {
@@ -27,8 +26,7 @@ void CXportFmt::setExportFormatID(const QString& RHS)
 }
 QString CXportFmt::ExportFormatID()
 {
-    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_ExportFormatID"),
-                    [&] { return m_sExportFormatID; });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_ExportFormatID"), [&] { return m_sExportFormatID; });
 }
 void CXportFmt::setExportTitle(const QString& RHS)
 {

@@ -36,8 +36,7 @@ int32_t collAdminTocEntries::Count()
 }
 com::ComPtr<com::IUnknown> collAdminTocEntries::NewEnum()
 {
-    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntryColl_NewEnum"),
-                    [&] { return m_col.NewEnum(); });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntryColl_NewEnum"), [&] { return m_col.NewEnum(); });
 }
 
 } // namespace qvComponentManager

@@ -27,7 +27,8 @@ wzFinished::wzFinished() : wzPage(MODULE)
 
 QString wzFinished::PageTitle()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return properCase(TRANSLBL(1002)); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"),
+                              [] { return properCase(TRANSLBL(1002)); });
 }
 
 QString wzFinished::PageDescription()

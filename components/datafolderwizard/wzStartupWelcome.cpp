@@ -27,7 +27,8 @@ wzStartupWelcome::wzStartupWelcome() : wzPage(MODULE)
 
 QString wzStartupWelcome::PageTitle()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return properCase(TRANSLBL(1006)); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"),
+                              [] { return properCase(TRANSLBL(1006)); });
 }
 
 QString wzStartupWelcome::PageDescription()
