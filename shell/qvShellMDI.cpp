@@ -247,7 +247,8 @@ void qvShellMDI::SetEdgeStyle(QWidget* window)
 {
     try {
         ui::setWindowStyle(window, ui::windowStyle(window) & ~(ui::WS_BORDER | ui::WS_THICKFRAME));
-        ui::setWindowExStyle(window, ui::windowExStyle(window) & ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
+        ui::setWindowExStyle(window, ui::windowExStyle(window) &
+                                         ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("SetEdgeStyle"));
     }
@@ -431,7 +432,8 @@ void qvShellMDI::IQuorvalePageEvents_RefreshPages()
             if (pages.at(position - 1)->PageHandle() != topHandle)
                 pages.at(position - 1)->Refresh();
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"), QVariantList{position});
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"),
+                         QVariantList{position});
     }
 }
 

@@ -7,9 +7,9 @@
 #include "qvAPI.h"
 
 #include "com/Factory.h"
-#include "ui/KeyCodes.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -611,7 +611,7 @@ void flxCalendar::VS_KeyDown(int& keyCode)
                 row = r2 + 1, col = c1, rowTo = r2 + n, colTo = c2;
             }
             break;
-        case ui::VK_UP: // Up
+        case ui::VK_UP:    // Up
         case ui::VK_PRIOR: // Page Up
             if (r1 != 1) {
                 row = r1 - n, col = c1, rowTo = r1 - 1, colTo = c2;
