@@ -94,8 +94,8 @@ QString environmentFolder(const char* name, const char* linuxName, const QString
 
 QString quorvaleSection(const QuorvaleFacts& f)
 {
-    QString text = INDENT + marks(QStringLiteral("HKLM="), f.hklm) + QStringLiteral(", ") +
-                   marks(QStringLiteral("HKCU="), f.hkcu);
+    QString text =
+        INDENT + marks(QStringLiteral("HKLM="), f.hklm) + QStringLiteral(", ") + marks(QStringLiteral("HKCU="), f.hkcu);
     if (f.dataFile)
         text += QStringLiteral(", DAT=Y (") + QString::number(f.dataFile->attributes) + QStringLiteral("), Ntwrk=") +
                 yesNo(f.dataFile->network);
@@ -109,8 +109,8 @@ QString osSection(const OsFacts& f)
         text += INDENT + *f.version + CRLF;
     if (f.processor) {
         const ProcessorFacts& p = *f.processor;
-        text += INDENT + QStringLiteral("Slow Machine=") + (p.slowMachine ? QStringLiteral("True") : QStringLiteral("False")) +
-                CRLF;
+        text += INDENT + QStringLiteral("Slow Machine=") +
+                (p.slowMachine ? QStringLiteral("True") : QStringLiteral("False")) + CRLF;
         text += INDENT + QStringLiteral("Processor Architecture=") + QString::number(p.architecture) + CRLF;
         text += INDENT + QStringLiteral("Processor Level=") + QString::number(p.level) + CRLF;
         text += INDENT + QStringLiteral("Processor Revision=") + QString::number(p.revision) + CRLF;
@@ -124,14 +124,13 @@ QString osSection(const OsFacts& f)
     text += folderPart(QStringLiteral(", SYS="), f.system);
     if (f.memory) {
         const sys::MemoryStatus& m = *f.memory;
-        const QStringList lines{
-            INDENT + QStringLiteral("Memory Load=") + QString::number(m.memoryLoad),
-            INDENT + QStringLiteral("Total Virtual=") + QString::number(m.totalVirtual),
-            INDENT + QStringLiteral("Available Virtual=") + QString::number(m.availableVirtual),
-            INDENT + QStringLiteral("Total Physical=") + QString::number(m.totalPhysical),
-            INDENT + QStringLiteral("Available Physical=") + QString::number(m.availablePhysical),
-            INDENT + QStringLiteral("Total Page=") + QString::number(m.totalPageFile),
-            INDENT + QStringLiteral("Available Page=") + QString::number(m.availablePageFile)};
+        const QStringList lines{INDENT + QStringLiteral("Memory Load=") + QString::number(m.memoryLoad),
+                                INDENT + QStringLiteral("Total Virtual=") + QString::number(m.totalVirtual),
+                                INDENT + QStringLiteral("Available Virtual=") + QString::number(m.availableVirtual),
+                                INDENT + QStringLiteral("Total Physical=") + QString::number(m.totalPhysical),
+                                INDENT + QStringLiteral("Available Physical=") + QString::number(m.availablePhysical),
+                                INDENT + QStringLiteral("Total Page=") + QString::number(m.totalPageFile),
+                                INDENT + QStringLiteral("Available Page=") + QString::number(m.availablePageFile)};
         text += CRLF + lines.join(CRLF) + CRLF;
     }
     return text;
@@ -170,12 +169,12 @@ QString codePageSection(const CodePageFacts& f)
 
 QString timeZoneSection(const sys::TimeZoneInfo& t)
 {
-    return QStringList{INDENT + QStringLiteral("Daylight Time Zone Name: ") + t.daylightName,
-                       INDENT + QStringLiteral("Standard Time Zone Name: ") + t.standardName,
-                       INDENT + QStringLiteral("Time Zone Bias: ") + QString::number(t.bias),
-                       INDENT + QStringLiteral("Time Zone -- Daylight Savings Bias: ") + QString::number(t.daylightBias),
-                       INDENT + QStringLiteral("Time Zone -- Non-Daylight Savings Bias: ") +
-                           QString::number(t.standardBias)}
+    return QStringList{
+        INDENT + QStringLiteral("Daylight Time Zone Name: ") + t.daylightName,
+        INDENT + QStringLiteral("Standard Time Zone Name: ") + t.standardName,
+        INDENT + QStringLiteral("Time Zone Bias: ") + QString::number(t.bias),
+        INDENT + QStringLiteral("Time Zone -- Daylight Savings Bias: ") + QString::number(t.daylightBias),
+        INDENT + QStringLiteral("Time Zone -- Non-Daylight Savings Bias: ") + QString::number(t.standardBias)}
         .join(CRLF);
 }
 

@@ -90,9 +90,9 @@ QString reportText(const QStringList& f)
            QStringLiteral("LINE: ") + f[2] + CRLF + INDENT + QStringLiteral("ERR#: ") + f[3] + CRLF + CRLF +
            QStringLiteral("<--DETAILS-->") + CRLF + f[4] + CRLF + CRLF + QStringLiteral("<--DIAGNOSTICS-->") + CRLF +
            f[5] + CRLF + QStringLiteral("<--STACK-->") + CRLF + f[6] + CRLF + CRLF + QStringLiteral("QUORVALE:") +
-           CRLF + f[7] + CRLF + CRLF + QStringLiteral("OS:") + CRLF + f[8] + CRLF + CRLF +
-           QStringLiteral("CODEPAGE:") + CRLF + f[9] + CRLF + CRLF + QStringLiteral("TIMEZONE:") + CRLF + f[10] +
-           CRLF + CRLF + QStringLiteral("DISPLAY:") + CRLF + f[11];
+           CRLF + f[7] + CRLF + CRLF + QStringLiteral("OS:") + CRLF + f[8] + CRLF + CRLF + QStringLiteral("CODEPAGE:") +
+           CRLF + f[9] + CRLF + CRLF + QStringLiteral("TIMEZONE:") + CRLF + f[10] + CRLF + CRLF +
+           QStringLiteral("DISPLAY:") + CRLF + f[11];
 }
 
 QString errorBlock(const QStringList& f)

@@ -65,7 +65,8 @@ TEST_F(FaultLog, LogsThatAreNoLogAreRefusedAndLeftAlone)
     } cases[] = {
         {"seven fields", qvcommon::faultLogBytes(shell.mid(1).join(qvcommon::shellFieldSeparator()))},
         {"nine fields", qvcommon::faultLogBytes(whole + qvcommon::shellFieldSeparator() + "more")},
-        {"eleven report fields", qvcommon::faultLogBytes(fmtest::reportFields().mid(1).join(qvcommon::augmentedFieldSeparator()))},
+        {"eleven report fields",
+         qvcommon::faultLogBytes(fmtest::reportFields().mid(1).join(qvcommon::augmentedFieldSeparator()))},
         {"not quoted", whole.toUtf8() + "\r\n"},
         {"cut short", qvcommon::faultLogBytes(whole).left(60)},
         {"a quote not doubled", "\"" + whole.toUtf8().replace("\"\"", "\"") + "\"\r\n"},
@@ -105,7 +106,8 @@ TEST_F(FaultLog, TheReportUnderItsPrivacyStatement)
                              "It is simply a snapshot of the environment in which Quorvale was running at the time the "
                              "fault was detected which can help us to identify the cause of the problem.\n"
                              "Any comments you add below are sent exactly as you type them.\n" +
-                             QString(65, '*') + "\n\n"
+                             QString(65, '*') +
+                             "\n\n"
                              "ERROR:\n"
                              "    COMPONENT: qvSessions [1.4.3]\n"
                              "    SOURCE: frmSession:cmdSave_Click()\n"

@@ -187,9 +187,9 @@ TEST_F(FaultManagerWindow, SendDirectlyPostsTwiceAndEndsAfterThanks)
                           "\r\n<--STACK-->\r\n" + f[6];
     const QString environment = "QUORVALE:\r\n" + f[7] + "\r\nOS:\r\n" + f[8] + "\r\nCODEPAGE:\r\n" + f[9] +
                                 "\r\nTIMEZONE:\r\n" + f[10] + "\r\nDISPLAY:\r\n" + f[11];
-    EXPECT_EQ(QString::fromLatin1(bodyOf(requests[1])), "ERr=" + formEncoded(error) + "&DEt=" +
-                                                            formEncoded(environment) + "&COm=" +
-                                                            formEncoded("mail me at jo@example.org"))
+    EXPECT_EQ(QString::fromLatin1(bodyOf(requests[1])), "ERr=" + formEncoded(error) +
+                                                            "&DEt=" + formEncoded(environment) +
+                                                            "&COm=" + formEncoded("mail me at jo@example.org"))
         << bodyOf(requests[1]).right(200).constData();
 }
 

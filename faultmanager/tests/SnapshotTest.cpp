@@ -22,10 +22,14 @@ TEST_F(Snapshot, ProductSectionMarksAndDataFile)
         std::optional<QuorvaleFacts::DataFile> dat;
         const char* text;
     } cases[] = {
-        {{true, true, true}, {true, true, true}, QuorvaleFacts::DataFile{32, false},
+        {{true, true, true},
+         {true, true, true},
+         QuorvaleFacts::DataFile{32, false},
          "    HKLM=Y (WD), HKCU=Y (WD), DAT=Y (32), Ntwrk=N"},
         {{true, false, false}, {false, true, false}, std::nullopt, "    HKLM=Y (), HKCU=N (W)"},
-        {{false, true, true}, {true, true, true}, QuorvaleFacts::DataFile{33, true},
+        {{false, true, true},
+         {true, true, true},
+         QuorvaleFacts::DataFile{33, true},
          "    HKLM=N (WD), HKCU=Y (WD), DAT=Y (33), Ntwrk=Y"},
     };
     for (const auto& c : cases)
@@ -160,8 +164,10 @@ TEST_F(Snapshot, CodePageSectionLines)
     const struct {
         int type;
         const char* name;
-    } calendars[] = {{2, "Gregorian (English string always)"}, {6, "Hijri (Arabic lunar)"},
-                     {12, "Gregorian Transliterated French calendar"}, {0, "UNKNOWN"}};
+    } calendars[] = {{2, "Gregorian (English string always)"},
+                     {6, "Hijri (Arabic lunar)"},
+                     {12, "Gregorian Transliterated French calendar"},
+                     {0, "UNKNOWN"}};
     for (const auto& c : calendars) {
         f.calendarType = c.type;
         EXPECT_TRUE(codePageSection(f).contains(QStringLiteral("Country Calendar Type: %1\r\n").arg(c.name))) << c.type;
@@ -203,7 +209,8 @@ TEST_F(Snapshot, TimeZoneAndDisplaySections)
     EXPECT_EQ(displaySection({1024, 768, 15, 15, 96}), "    Screen Width: 1024 (15 Twips/Pixel)\r\n"
                                                        "    Screen Height: 768 (15 Twips/Pixel)\r\n"
                                                        "    Small Fonts=Y, Font Size=96");
-    EXPECT_TRUE(displaySection({1920, 1080, 12, 12, 120}).endsWith("(12 Twips/Pixel)\r\n    Small Fonts=N, Font Size=120"));
+    EXPECT_TRUE(
+        displaySection({1920, 1080, 12, 12, 120}).endsWith("(12 Twips/Pixel)\r\n    Small Fonts=N, Font Size=120"));
     EXPECT_TRUE(displaySection({0, 0, 0, 0, 96}).startsWith("    Screen Width: 0 (0 Twips/Pixel)\r\n"));
 }
 

@@ -17,23 +17,23 @@ struct TerritoryFacts {
     int countryCode;
 };
 constexpr TerritoryFacts TERRITORIES[] = {
-    {QLocale::English, QLocale::UnitedStates, 0x0409, 1},   {QLocale::English, QLocale::UnitedKingdom, 0x0809, 44},
-    {QLocale::English, QLocale::Australia, 0x0C09, 61},     {QLocale::English, QLocale::Canada, 0x1009, 1},
-    {QLocale::English, QLocale::NewZealand, 0x1409, 64},    {QLocale::English, QLocale::Ireland, 0x1809, 353},
-    {QLocale::English, QLocale::India, 0x4009, 91},         {QLocale::German, QLocale::Germany, 0x0407, 49},
-    {QLocale::German, QLocale::Switzerland, 0x0807, 41},    {QLocale::German, QLocale::Austria, 0x0C07, 43},
-    {QLocale::French, QLocale::France, 0x040C, 33},         {QLocale::French, QLocale::Belgium, 0x080C, 32},
-    {QLocale::French, QLocale::Canada, 0x0C0C, 1},          {QLocale::French, QLocale::Switzerland, 0x100C, 41},
-    {QLocale::Spanish, QLocale::Spain, 0x0C0A, 34},         {QLocale::Spanish, QLocale::Mexico, 0x080A, 52},
-    {QLocale::Italian, QLocale::Italy, 0x0410, 39},         {QLocale::Dutch, QLocale::Netherlands, 0x0413, 31},
-    {QLocale::Dutch, QLocale::Belgium, 0x0813, 32},         {QLocale::Portuguese, QLocale::Brazil, 0x0416, 55},
-    {QLocale::Portuguese, QLocale::Portugal, 0x0816, 351},  {QLocale::Swedish, QLocale::Sweden, 0x041D, 46},
-    {QLocale::Danish, QLocale::Denmark, 0x0406, 45},        {QLocale::NorwegianBokmal, QLocale::Norway, 0x0414, 47},
-    {QLocale::Finnish, QLocale::Finland, 0x040B, 358},      {QLocale::Polish, QLocale::Poland, 0x0415, 48},
-    {QLocale::Czech, QLocale::CzechRepublic, 0x0405, 420},  {QLocale::Russian, QLocale::Russia, 0x0419, 7},
-    {QLocale::Japanese, QLocale::Japan, 0x0411, 81},        {QLocale::Chinese, QLocale::China, 0x0804, 86},
-    {QLocale::Korean, QLocale::SouthKorea, 0x0412, 82},     {QLocale::Greek, QLocale::Greece, 0x0408, 30},
-    {QLocale::Turkish, QLocale::Turkey, 0x041F, 90},        {QLocale::Hungarian, QLocale::Hungary, 0x040E, 36},
+    {QLocale::English, QLocale::UnitedStates, 0x0409, 1},  {QLocale::English, QLocale::UnitedKingdom, 0x0809, 44},
+    {QLocale::English, QLocale::Australia, 0x0C09, 61},    {QLocale::English, QLocale::Canada, 0x1009, 1},
+    {QLocale::English, QLocale::NewZealand, 0x1409, 64},   {QLocale::English, QLocale::Ireland, 0x1809, 353},
+    {QLocale::English, QLocale::India, 0x4009, 91},        {QLocale::German, QLocale::Germany, 0x0407, 49},
+    {QLocale::German, QLocale::Switzerland, 0x0807, 41},   {QLocale::German, QLocale::Austria, 0x0C07, 43},
+    {QLocale::French, QLocale::France, 0x040C, 33},        {QLocale::French, QLocale::Belgium, 0x080C, 32},
+    {QLocale::French, QLocale::Canada, 0x0C0C, 1},         {QLocale::French, QLocale::Switzerland, 0x100C, 41},
+    {QLocale::Spanish, QLocale::Spain, 0x0C0A, 34},        {QLocale::Spanish, QLocale::Mexico, 0x080A, 52},
+    {QLocale::Italian, QLocale::Italy, 0x0410, 39},        {QLocale::Dutch, QLocale::Netherlands, 0x0413, 31},
+    {QLocale::Dutch, QLocale::Belgium, 0x0813, 32},        {QLocale::Portuguese, QLocale::Brazil, 0x0416, 55},
+    {QLocale::Portuguese, QLocale::Portugal, 0x0816, 351}, {QLocale::Swedish, QLocale::Sweden, 0x041D, 46},
+    {QLocale::Danish, QLocale::Denmark, 0x0406, 45},       {QLocale::NorwegianBokmal, QLocale::Norway, 0x0414, 47},
+    {QLocale::Finnish, QLocale::Finland, 0x040B, 358},     {QLocale::Polish, QLocale::Poland, 0x0415, 48},
+    {QLocale::Czech, QLocale::CzechRepublic, 0x0405, 420}, {QLocale::Russian, QLocale::Russia, 0x0419, 7},
+    {QLocale::Japanese, QLocale::Japan, 0x0411, 81},       {QLocale::Chinese, QLocale::China, 0x0804, 86},
+    {QLocale::Korean, QLocale::SouthKorea, 0x0412, 82},    {QLocale::Greek, QLocale::Greece, 0x0408, 30},
+    {QLocale::Turkish, QLocale::Turkey, 0x041F, 90},       {QLocale::Hungarian, QLocale::Hungary, 0x040E, 36},
 };
 
 const TerritoryFacts* territoryFacts(const QLocale& l)
@@ -52,9 +52,9 @@ QString codePage()
 {
     const QByteArray set = QByteArray(::nl_langinfo(CODESET)).toUpper();
     static const std::pair<const char*, int> PAGES[] = {
-        {"UTF-8", 65001},     {"ANSI_X3.4-1968", 20127}, {"CP1252", 1252}, {"KOI8-R", 20866}, {"EUC-JP", 20932},
-        {"SHIFT_JIS", 932},   {"GB2312", 936},           {"GBK", 936},     {"BIG5", 950},     {"EUC-KR", 51949},
-        {"ISO-8859-15", 28605}};
+        {"UTF-8", 65001},  {"ANSI_X3.4-1968", 20127}, {"CP1252", 1252},      {"KOI8-R", 20866},
+        {"EUC-JP", 20932}, {"SHIFT_JIS", 932},        {"GB2312", 936},       {"GBK", 936},
+        {"BIG5", 950},     {"EUC-KR", 51949},         {"ISO-8859-15", 28605}};
     for (const auto& [name, page] : PAGES)
         if (set == name)
             return QString::number(page);
