@@ -2,6 +2,7 @@
 #include "LoopbackServer.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -75,6 +76,8 @@ SSL_CTX* selfSignedContext()
 
 LoopbackServer::LoopbackServer()
 {
+    // TLS writes to a client that broke off would end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int yes = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
