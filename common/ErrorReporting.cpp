@@ -11,20 +11,20 @@ namespace qvcommon {
 namespace {
 
 void reportThrough(IQuorvaleGlobalSession* through, int32_t raiseType, const QString& module, const QString& procedure,
-                   const com::ComError& error, QVariantList& diagnostics)
+                   const com::ComError& error, QVariantList& diagnostics, int32_t line = 0)
 {
     if (through) {
         try {
             through->RaiseException(raiseType, componentName(), versionText(), module, procedure, error.number(),
-                                    error.description(), 0, diagnostics);
+                                    error.description(), line, diagnostics);
         } catch (...) {
         }
-    } else if (raiseType == 1) {
+    } else if (raiseType == RAISE_OUTERMOST) {
         // No session to report to: at least say what was lost.
         qWarning("%s %s:%s(): error %d: %s", qPrintable(componentName()), qPrintable(module), qPrintable(procedure),
                  error.number(), qPrintable(error.description()));
     }
-    if (raiseType != 1)
+    if (raiseType != RAISE_OUTERMOST)
         throw error;
 }
 
@@ -50,14 +50,20 @@ void report(int32_t raiseType, const QString& module, const QString& procedure, 
 
 void reraise(const QString& module, const QString& procedure, QVariantList diagnostics)
 {
-    reportThrough(session().get(), 0, module, procedure, errorInFlight(), diagnostics);
+    reportThrough(session().get(), RAISE_INNER, module, procedure, errorInFlight(), diagnostics);
+    std::terminate(); // not reached: raise type 0 always throws
+}
+
+void reraiseAt(const QString& module, const QString& procedure, int32_t line, QVariantList diagnostics)
+{
+    reportThrough(session().get(), RAISE_INNER, module, procedure, errorInFlight(), diagnostics, line);
     std::terminate(); // not reached: raise type 0 always throws
 }
 
 void reraiseThrough(IQuorvaleGlobalSession* through, const QString& module, const QString& procedure,
                     QVariantList diagnostics)
 {
-    reportThrough(through, 0, module, procedure, errorInFlight(), diagnostics);
+    reportThrough(through, RAISE_INNER, module, procedure, errorInFlight(), diagnostics);
     std::terminate(); // not reached: raise type 0 always throws
 }
 
