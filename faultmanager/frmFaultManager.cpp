@@ -9,6 +9,7 @@
 #include "qvHelp.h"
 #include "qvINet.h"
 #include "ui/CommandButtonX.h"
+#include "ui/HelpViewer.h"
 #include "ui/KeyCodes.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
@@ -36,8 +37,6 @@ const QString CRLF = QStringLiteral("\r\n");
 const QString COMMENTS_PROMPT = QStringLiteral("Please enter any additional comments here, including your email if "
                                                "sending \ndirectly and you require a response.\n");
 constexpr int MAX_COMMENTS = 255;
-constexpr int KEY_F1 = 112;
-constexpr int HELP_CONTENTS = 11;
 
 const QString INVALID_LOG = QStringLiteral("INVALID QUORVALE LOG FILE\r\n\r\n"
                                            "The log file is not a recognised Quorvale Fault Log.");
@@ -275,11 +274,11 @@ bool frmFaultManager::eventFilter(QObject* watched, QEvent* e)
 void frmFaultManager::Form_KeyDown(int keyCode)
 {
     vb::HourglassGuard hourglass;
-    if (keyCode != KEY_F1 || helpFile_.isEmpty())
+    if (keyCode != ui::VK_F1 || helpFile_.isEmpty())
         return;
     try {
         const auto help = com::CreateObject<qvHelp::ICServer>(QStringLiteral("qvHelp.CServer"));
-        help->WinHelp(this, helpFile_, HELP_CONTENTS);
+        help->WinHelp(this, helpFile_, ui::HELP_FINDER); // the help file's contents
     } catch (...) {
         // No help is no fault of the report.
     }
