@@ -6,11 +6,11 @@
 #include "mInfo.h"
 
 #include "system/FaultLog.h"
+#include "system/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace qvFaultMgr {
@@ -61,10 +61,7 @@ void AugmentFaultLog(const QString& path)
     const QString timeZone = GetTimeZoneInfo();
     fields << quorvale << os << codePage << timeZone << display;
     // Written whole or not at all, so a failed rewrite leaves the shell's log.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        if (file.write(qvcommon::faultLogBytes(fields.join(qvcommon::augmentedFieldSeparator()))) >= 0)
-            file.commit();
+    sys::saveWhole(path, qvcommon::faultLogBytes(fields.join(qvcommon::augmentedFieldSeparator())));
 }
 
 std::optional<QStringList> reportFields(const QString& record)

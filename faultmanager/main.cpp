@@ -12,7 +12,9 @@ int main(int argc, char** argv)
     qvFaultMgr::frmFaultManager* form = nullptr;
     if (!qvFaultMgr::Main(form))
         return 0; // no report to show: the program ends without a window
+    // Unloading the window ends the program, also when a send has already hidden it.
     form->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(form, &QObject::destroyed, &app, &QCoreApplication::quit);
     const int rc = app.exec();
     com::cleanupLibraries();
     return rc;
