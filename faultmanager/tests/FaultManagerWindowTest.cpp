@@ -236,8 +236,9 @@ TEST_F(FaultManagerWindow, EveryOtherOutcomeEndsInTheFailureBox)
                           "Please try sending the details by clicking on the email button.")
             << c.what;
         EXPECT_EQ(server.requests().size() - before, c.posts) << c.what;
-        if (c.posts == 2) // the prompt, never touched, is no comment
+        if (c.posts == 2) { // the prompt, never touched, is no comment
             EXPECT_TRUE(bodyOf(server.requests().last()).endsWith("&COm=")) << c.what;
+        }
         // One send per run; the window, Email and Close stay.
         EXPECT_TRUE(form->isVisible()) << c.what;
         EXPECT_FALSE(button("cmdPostData")->isEnabled()) << c.what;
