@@ -8,6 +8,7 @@
 #include "com/Events.h"
 #include "mTranslateDLL.h"
 #include "modWizard.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -663,7 +664,7 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             return;
         CWizardForm* f = ensureForm();
         switch (KeyCode) {
-        case 13: {
+        case ui::VK_RETURN: {
             if (Shift != 0)
                 return;
             const std::pair<WizardButton*, void (CWizard::*)()> order[] = {
@@ -680,17 +681,17 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             vb::Beep();
             return;
         }
-        case 27:
+        case ui::VK_ESCAPE:
             if (Shift == 0 && f->cmdTerminate->isEnabled()) {
                 KeyCode = 0;
                 cmdTerminate_Click();
             }
             return;
-        case 37:
+        case ui::VK_LEFT:
             if (Shift == 4 && f->cmdStepBack->isEnabled())
                 Step(-1);
             return;
-        case 39:
+        case ui::VK_RIGHT:
             if (Shift == 4 && f->cmdStepFwd->isEnabled())
                 Step(1);
             return;

@@ -90,7 +90,7 @@ protected:
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                  ->ConnectToDatabase(daoErrors, path, QString(), QString());
         session->setSysDB(db);
-        session->setSysColor(501, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         server = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"));
         // The administration host's transaction, open for its whole visit.
         db->BeginTrans();
