@@ -59,9 +59,9 @@ QVariant textFromBytes(const char* p, int n)
 
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
-    constexpr int SLOTS = 512;
-    constexpr int LONGEST = 48;
-    constexpr int WARM = 64;
+    constexpr int SLOTS = 512;  // a column's distinct values in a list: projects, activities, times of day
+    constexpr int LONGEST = 48; // longer texts (details) seldom repeat
+    constexpr int WARM = 64;    // rows read before a column starts keeping values
     if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
     uint32_t h = 2166136261u; // FNV-1a: cheaper than Qt's seeded hash on these short texts

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
 
 namespace dao {
 
@@ -603,13 +604,9 @@ QString writeOutput(const std::vector<Token>& t, const std::vector<bool>& drop, 
 
 bool namesEngineTable(const std::vector<Token>& t)
 {
-    for (size_t i = 0; i < t.size(); ++i)
-        if ((t[i].kind == Token::Word || t[i].kind == Token::Bracketed) && isEngineTable(t[i].name())) {
-            const size_t next = nextSolid(t, i + 1);
-            if (t[i].kind == Token::Bracketed || next >= t.size() || !t[next].isSymbol("("))
-                return true;
-        }
-    return false;
+    return std::any_of(t.begin(), t.end(), [](const Token& tok) {
+        return (tok.kind == Token::Word || tok.kind == Token::Bracketed) && isEngineTable(tok.name());
+    });
 }
 
 } // namespace
