@@ -26,6 +26,9 @@ void report(int32_t raiseType, const QString& module, const QString& procedure, 
 // Raise type 0 for the exception in flight, in an inner procedure's catch handler:
 //     catch (...) { qvcommon::reraise("CFilesFolders", "CopyFile"); }
 [[noreturn]] void reraise(const QString& module, const QString& procedure, QVariantList diagnostics = {});
+// The same with the line label the frame names.
+[[noreturn]] void reraiseAt(const QString& module, const QString& procedure, int32_t line,
+                            QVariantList diagnostics = {});
 
 // reraise through a given session: the session's own members report through themselves.
 [[noreturn]] void reraiseThrough(IQuorvaleGlobalSession* through, const QString& module, const QString& procedure,
