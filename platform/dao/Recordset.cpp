@@ -543,27 +543,19 @@ struct Recordset::Impl {
         r.values = reread(r.rowid, r.values, &found);
         r.deleted = !found;
     }
-    // The next (previous) row still there, fresh.
-    int visitAfter(int from)
+    // The next (or previous) row still there, fresh.
+    int visit(int from, bool forward)
     {
-        int i = liveAfter(from);
-        for (; i >= 0; i = liveAfter(i)) {
+        for (int i = forward ? liveAfter(from) : liveBefore(from); i >= 0;
+             i = forward ? liveAfter(i) : liveBefore(i)) {
             refresh(i);
             if (!rows[i].deleted)
-                break;
+                return i;
         }
-        return i;
+        return -1;
     }
-    int visitBefore(int from)
-    {
-        int i = liveBefore(from);
-        for (; i >= 0; i = liveBefore(i)) {
-            refresh(i);
-            if (!rows[i].deleted)
-                break;
-        }
-        return i;
-    }
+    int visitAfter(int from) { return visit(from, true); }
+    int visitBefore(int from) { return visit(from, false); }
 
     int liveAfter(int from) const
     {
