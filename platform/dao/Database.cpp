@@ -206,7 +206,7 @@ std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive
         const QString verifier = readVerifier(h);
         if (checkPassword && !verifier.isEmpty() && !passwordHashAccepts(verifier, passwordOf(connect)))
             throw jetError(ERR_NOT_VALID_PASSWORD);
-        if (!readOnly)
+        if (!readOnly && sqlite3_db_readonly(h, "main") == 0)
             updateCollation(h);
     } catch (...) {
         db->d->closeNow();

@@ -505,3 +505,25 @@ TEST_F(Test, UserNameHoldingPwdLeavesThePasswordAlone)
     EXPECT_EQ(errorOf([&] { dao::Database::open(path, true, false, "MS Access;UID=x;XPWD=right"); }),
               dao::ERR_NOT_VALID_PASSWORD);
 }
+
+// A file whose text indexes an older engine ordered by ASCII letters is brought to the
+// engine's order once, at its next writable open.
+TEST_F(Test, OlderFilesGetTheirTextIndexesReordered)
+{
+    db.reset();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    // distinct to SQLite's NOCASE, and in another order than the engine's
+    ASSERT_EQ(sqlite3_exec(h,
+                           "DELETE FROM qv_meta WHERE Name = 'collation';"
+                           "INSERT INTO PROJECT (ProjectName) VALUES ('\xC3\x84" "b'), ('\xC3\xA4" "a')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+    EXPECT_FALSE(dao::checkIntegrity(path));
+    db = dao::Database::open(path);
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT ORDER BY ProjectName"),
+              (QStringList{QString::fromUtf8("\xC3\xA4" "a"), QString::fromUtf8("\xC3\x84" "b")}));
+    db.reset();
+    EXPECT_TRUE(dao::checkIntegrity(path));
+}
