@@ -17,9 +17,24 @@
 #include <algorithm>
 #include <functional>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace dao {
 
 namespace {
+
+// A file moved into place stays there after a power loss once its folder is on the disk.
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 // The verifier's row in qv_meta.
 const char* kVerifierKey = "password";
@@ -219,8 +234,13 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
 {
     if (QFileInfo::exists(path))
         throw jetError(ERR_DATABASE_EXISTS);
+    // Built under a temporary name and moved into place whole: a process killed midway leaves
+    // no file at the path that neither open nor create would take.
+    const QString building = path + QStringLiteral(".new%1").arg(::getpid());
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+    const int rc = sqlite3_open_v2(QFile::encodeName(building).constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(h);
@@ -228,13 +248,23 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
     }
     try {
         detail::run(h, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        detail::run(h, QStringLiteral("PRAGMA synchronous = FULL"));
         detail::run(h, QStringLiteral("CREATE TABLE qv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
     } catch (...) {
         sqlite3_close_v2(h);
-        QFile::remove(path);
+        QFile::remove(building);
         throw;
     }
     sqlite3_close_v2(h);
+    // Never over a file that appeared meanwhile.
+    const QByteArray from = QFile::encodeName(building), to = QFile::encodeName(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        const int failure = errno == EINVAL && ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+        QFile::remove(building);
+        if (failure)
+            throw jetError(failure == EEXIST ? ERR_DATABASE_EXISTS : ERR_DISK_IO);
+    }
+    syncFolderOf(path);
     auto db = open(path, true, false, QString());
     if (!password.isEmpty())
         db->setPassword(password);

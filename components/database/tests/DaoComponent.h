@@ -1,6 +1,7 @@
 // wbnDAO created by class name over a data file with a few of the system's tables.
 #pragma once
 
+#include "ComErrors.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -53,19 +54,11 @@ protected:
         return server->ConnectToDatabase(errors, path, QString(), password);
     }
 
-    template <class F> static int errorOf(F f)
-    {
-        try {
-            f();
-        } catch (const com::ComError& e) {
-            return e.number();
-        }
-        return 0;
-    }
-
     QString folder, path;
     com::ComPtr<IwbnDBserver> server;
     com::ComPtr<qvtest::TestErrorStack> errors;
 };
 
 } // namespace daotest
+
+using qvtest::errorOf;

@@ -295,6 +295,51 @@ TEST_F(LookupsTest, EditingARowThatIsGoneFailsWithItsFrames)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
+TEST_F(LookupsTest, TheBoxWithTheFocusIsHighlightedAndTheNameIsSelectedWholeAfterItsFirstVisit)
+{
+    auto project = server->GetProjectDialog(session);
+    withEditor([&] { project->EditItem(2); },
+               [](const Editor& e) {
+                   e.d->activateWindow();
+                   ASSERT_TRUE(QTest::qWaitForWindowActive(e.d));
+                   const QColor highlight(0x80, 0x80, 0xFF);
+                   auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+                   QApplication::processEvents();
+                   // The window opens in the name box: its first visit puts the caret at the end.
+                   EXPECT_TRUE(e.name()->hasFocus());
+                   EXPECT_EQ(base(e.name()), highlight);
+                   EXPECT_FALSE(e.name()->hasSelectedText());
+                   EXPECT_EQ(e.name()->cursorPosition(), 4);
+                   e.desc()->setFocus(Qt::TabFocusReason);
+                   QApplication::processEvents();
+                   EXPECT_EQ(base(e.desc()), highlight);
+                   EXPECT_EQ(base(e.name()), QColor(Qt::white));
+                   EXPECT_EQ(e.desc()->textCursor().selectedText(), "O'Brien's site");
+                   e.name()->setFocus(Qt::MouseFocusReason);
+                   QApplication::processEvents();
+                   EXPECT_EQ(base(e.desc()), QColor(Qt::white));
+                   EXPECT_EQ(e.name()->selectedText(), "Beta");
+               });
+}
+
+TEST_F(LookupsTest, ARowDeletedWhileItsWindowIsOpenIsAFaultAndTheWindowKeepsItsContents)
+{
+    auto project = server->GetProjectDialog(session);
+    withEditor([&] { project->EditItem(5); },
+               [&](const Editor& e) {
+                   QTest::keyClicks(e.desc(), "more ");
+                   db->ExecuteSQL("DELETE FROM PROJECT WHERE PROJECTID = 5");
+                   e.click(e.save());
+                   EXPECT_TRUE(e.d->isVisible());
+                   EXPECT_EQ(e.desc()->toPlainText(), "more Brackets");
+                   e.click(e.cancel());
+               });
+    EXPECT_EQ(test->errors().procedures(), QStringList({"SaveData", "cmdSave_Click"}));
+    EXPECT_EQ(test->frames().last().raiseType, RAISE_OUTERMOST);
+    EXPECT_EQ(test->frames().first().description, "RECORD EXPECTED BUT NOT FOUND!");
+    EXPECT_TRUE(project->IsCancelled());
+}
+
 TEST_F(LookupsTest, EverythingTheDialogsWroteGoesWithTheHostsRollback)
 {
     withEditor([&] { server->GetProjectDialog(session)->NewItem("Omega"); },
@@ -518,6 +563,7 @@ TEST_F(AdminPageTest, ARowThatSessionsUseIsNotDeleted)
         }
         EXPECT_EQ(records(), rows);
         EXPECT_EQ(count(c.table), c.page == 1 ? 6 : 4);
+        EXPECT_EQ(page.as<IQuorvaleExports>()->ExportMenu(), QStringList(c.title + " List"));
         EXPECT_EQ(hostImpl->changes, 0);
         EXPECT_FALSE(page->IsDirty());
     }
