@@ -546,8 +546,7 @@ struct Recordset::Impl {
     // The next (or previous) row still there, fresh.
     int visit(int from, bool forward)
     {
-        for (int i = forward ? liveAfter(from) : liveBefore(from); i >= 0;
-             i = forward ? liveAfter(i) : liveBefore(i)) {
+        for (int i = forward ? liveAfter(from) : liveBefore(from); i >= 0; i = forward ? liveAfter(i) : liveBefore(i)) {
             refresh(i);
             if (!rows[i].deleted)
                 return i;

@@ -273,7 +273,9 @@ TEST_F(Component, LiteralsKeepTheirTextAndHideTheirKeywords)
     auto rs = db->CreateRecordset("SELECT Reminder AS [R.1] FROM REMINDERS WHERE Reminder = '" + typed + "'", 5);
     EXPECT_EQ(rs->Fields()->Item(0)->Value().toString(), typed);
     EXPECT_EQ(rs->Fields()->Item(0)->FieldName(), "R1");
-    EXPECT_EQ(db->CreateRecordset("SELECT Reminder FROM REMINDERS WHERE Reminder = 'it''s AS [a.b] too'", 5)->RecordCount(), 1);
+    EXPECT_EQ(
+        db->CreateRecordset("SELECT Reminder FROM REMINDERS WHERE Reminder = 'it''s AS [a.b] too'", 5)->RecordCount(),
+        1);
 
     const char* cases[][3] = {
         {"SELECT * FROM R WHERE Reminder LIKE '*ORDER BY*' ORDER BY ReminderID", "ReminderID > 0",
@@ -321,7 +323,8 @@ TEST_F(Component, CompactRepairCleansUpAndCrossesFileSystems)
     EXPECT_FALSE(QFileInfo::exists(folder + "/~COPY.DAT"));
 
     QTemporaryDir other(QStringLiteral("/dev/shm/qvcompactXXXXXX"));
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (!other.isValid() || ::stat(QFile::encodeName(folder).constData(), &a) != 0 ||
         ::stat(QFile::encodeName(other.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system for the working folder";

@@ -403,7 +403,8 @@ TEST_F(Test, CaseRulesHoldForEveryLetter)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName = 'ÄRGER'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName LIKE 'är*'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITY WHERE ActivityDesc = 'Été'").toInt(), 2);
-    EXPECT_EQ(rows("SELECT ActivityDesc, COUNT(*) FROM ACTIVITY GROUP BY ActivityDesc ORDER BY ActivityDesc").size(), 2);
+    EXPECT_EQ(rows("SELECT ActivityDesc, COUNT(*) FROM ACTIVITY GROUP BY ActivityDesc ORDER BY ActivityDesc").size(),
+              2);
     EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT WHERE ProjectName > 'äz' ORDER BY ProjectName"),
               QStringList{"Ölfeld"});
     // the Kelvin sign is a "k" to both
@@ -473,7 +474,8 @@ TEST_F(Test, TransactionEndedBySqliteIsReported)
     db->beginTrans();
     db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('inside')");
     // an interrupted write rolls the whole transaction back, as a full disk does
-    sqlite3_progress_handler(db->handle(), 1, [](void*) { return 1; }, nullptr);
+    sqlite3_progress_handler(
+        db->handle(), 1, [](void*) { return 1; }, nullptr);
     EXPECT_NE(errorOf([&] { db->execute("UPDATE REMINDERS SET Reminder = 'changed'"); }), 0);
     sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
     EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('after')"); }),
@@ -516,14 +518,18 @@ TEST_F(Test, OlderFilesGetTheirTextIndexesReordered)
     // distinct to SQLite's NOCASE, and in another order than the engine's
     ASSERT_EQ(sqlite3_exec(h,
                            "DELETE FROM qv_meta WHERE Name = 'collation';"
-                           "INSERT INTO PROJECT (ProjectName) VALUES ('\xC3\x84" "b'), ('\xC3\xA4" "a')",
+                           "INSERT INTO PROJECT (ProjectName) VALUES ('\xC3\x84"
+                           "b'), ('\xC3\xA4"
+                           "a')",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(h);
     EXPECT_FALSE(dao::checkIntegrity(path));
     db = dao::Database::open(path);
-    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT ORDER BY ProjectName"),
-              (QStringList{QString::fromUtf8("\xC3\xA4" "a"), QString::fromUtf8("\xC3\x84" "b")}));
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT ORDER BY ProjectName"), (QStringList{QString::fromUtf8("\xC3\xA4"
+                                                                                                           "a"),
+                                                                                         QString::fromUtf8("\xC3\x84"
+                                                                                                           "b")}));
     db.reset();
     EXPECT_TRUE(dao::checkIntegrity(path));
 }
