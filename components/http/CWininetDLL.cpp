@@ -5,6 +5,7 @@
 
 #include "com/ComError.h"
 
+#include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -149,6 +150,9 @@ CWininetDLL::Outcome CWininetDLL::PostRequest(const QString& sScriptPage, const 
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalMs));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendReply);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+    const QByteArray trustFile = QFile::encodeName(readInetTrustFile());
+    if (!trustFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, trustFile.constData());
 
     const CURLcode rc = curl_easy_perform(h);
     curl_slist_free_all(headers);
