@@ -158,18 +158,17 @@ qvShellMDI::~qvShellMDI()
 
 void qvShellMDI::buildMenus()
 {
-    auto guard = [](const char* procedure, std::function<void()> fn) {
-        return qvcommon::guardedSlot(MODULE, QString::fromLatin1(procedure), std::move(fn));
-    };
     QMenuBar* bar = menuBar();
     mnuFile_ = bar->addMenu(QStringLiteral("&File"));
     mnuChangeVale_ = mnuFile_->addAction(QStringLiteral("New / Open..."));
     mnuChangeVale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuChangeVale_, &QAction::triggered, this, guard("mnuChangeVale_Click", [this] { mnuChangeVale_Click(); }));
+    connect(mnuChangeVale_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuChangeVale_Click"), [this] { mnuChangeVale_Click(); }));
     mnuFile_->addSeparator();
     mnuClose_ = mnuFile_->addAction(QStringLiteral("E&xit"));
     mnuClose_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuClose_, &QAction::triggered, this, guard("mnuClose_Click", [this] { close(); }));
+    connect(mnuClose_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuClose_Click"), [this] { close(); }));
 
     mnuModules_ = bar->addMenu(QStringLiteral("&Contents"));
     mnuModule_.append(mnuModules_->addAction(QString()));
@@ -180,17 +179,19 @@ void qvShellMDI::buildMenus()
 
     mnuIDE_ = bar->addMenu(QStringLiteral("IDE Tools"));
     mnuError_ = mnuIDE_->addAction(QStringLiteral("Test Fault Manager"));
-    connect(mnuError_, &QAction::triggered, this, [this] { mnuError_Click(); });
+    connect(mnuError_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuError_Click"), [this] { mnuError_Click(); }));
 
     mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
     mnuHelpContents_ = mnuHelp_->addAction(QStringLiteral("Help Topics"));
-    connect(mnuHelpContents_, &QAction::triggered, this,
-            guard("mnuHelpContents_Click", [this] { mnuHelpContents_Click(); }));
+    connect(
+        mnuHelpContents_, &QAction::triggered, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("mnuHelpContents_Click"), [this] { mnuHelpContents_Click(); }));
     mnuHelpSeparator_ = mnuHelp_->addSeparator();
     mnuHelpSeparator_->setVisible(false);
     mnuTipOfTheDay_ = mnuHelp_->addAction(QStringLiteral("Tip of the Day"));
     connect(mnuTipOfTheDay_, &QAction::triggered, this,
-            guard("mnuTipOfTheDay_Click", [this] { TipOfTheDay1_->Show(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuTipOfTheDay_Click"), [this] { TipOfTheDay1_->Show(); }));
     mnuHelp_->addSeparator();
     mnuOnline_ = mnuHelp_->addMenu(QStringLiteral("Quorvale Online"));
     mnuMailList_ = mnuOnline_->addAction(QStringLiteral("Join the Quorvale Mailing List..."));
@@ -204,14 +205,16 @@ void qvShellMDI::buildMenus()
     const char* linkProcedures[] = {"mnuMailList_Click", "mnuFeedback_Click", "mnuForums_Click", "mnuHomePage_Click"};
     for (int i = 0; i < 4; ++i) {
         const QString code = QString::fromLatin1(links[i].second);
-        connect(links[i].first, &QAction::triggered, this, guard(linkProcedures[i], [this, code] {
+        connect(links[i].first, &QAction::triggered, this,
+                qvcommon::guardedSlot(MODULE, QString::fromLatin1(linkProcedures[i]), [this, code] {
                     vb::HourglassGuard hourglass;
                     GoOnline(code);
                 }));
     }
     mnuHelp_->addSeparator();
     mnuAbout_ = mnuHelp_->addAction(QStringLiteral("About Quorvale"));
-    connect(mnuAbout_, &QAction::triggered, this, guard("mnuAbout_Click", [this] { mnuAbout_Click(); }));
+    connect(mnuAbout_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuAbout_Click"), [this] { mnuAbout_Click(); }));
 }
 
 void qvShellMDI::Startup()
