@@ -35,9 +35,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -51,7 +51,7 @@ struct Sized {
     std::shared_ptr<dao::Database> engine;
     sqlite3* raw = nullptr;
     std::map<QString, sqlite3_stmt*> prepared; // the raw side's statements, prepared once
-    int nextDay = 0;                            // the new-day pairs' days, one after another
+    int nextDay = 0;                           // the new-day pairs' days, one after another
 
     sqlite3_stmt* statement(const QString& sql)
     {
@@ -447,9 +447,10 @@ void runSpreadsheetExport(benchmark::State& state, Sized& s)
     }
 }
 
-const Query QUERIES[] = {
-    {"MonthTotals", monthSql, rawMonthSql}, {"Overlap", overlapSql, rawOverlapSql},
-    {"SearchLike", searchSql, rawSearchSql}, {"FullRead", fullSql, fullSql}};
+const Query QUERIES[] = {{"MonthTotals", monthSql, rawMonthSql},
+                         {"Overlap", overlapSql, rawOverlapSql},
+                         {"SearchLike", searchSql, rawSearchSql},
+                         {"FullRead", fullSql, fullSql}};
 
 const char* sideName(Side side)
 {
@@ -461,7 +462,8 @@ void registerPairs(Sized& s)
     const bool big = s.sessions >= 1000000;
     auto add = [&](const char* pair, Side side, auto run) {
         const std::string name = std::string(pair) + "/" + sideName(side) + "/" + std::to_string(s.sessions);
-        auto* b = benchmark::RegisterBenchmark(name.c_str(), [&s, side, run](benchmark::State& st) { run(st, s, side); });
+        auto* b =
+            benchmark::RegisterBenchmark(name.c_str(), [&s, side, run](benchmark::State& st) { run(st, s, side); });
         b->Unit(benchmark::kMillisecond);
         return b;
     };
@@ -477,8 +479,9 @@ void registerPairs(Sized& s)
         }
         add("Export", side, runExport)->Iterations(1);
     }
-    add("Spreadsheet", Side::Component, [](benchmark::State& st, Sized& f, Side) { runSpreadsheetExport(st, f); })
-        ->Iterations(1);
+    add("Spreadsheet", Side::Component, [](benchmark::State& st, Sized& f, Side) {
+        runSpreadsheetExport(st, f);
+    })->Iterations(1);
 }
 
 // The console's line for each repetition, and at the end each pair's fastest repetitions
@@ -508,12 +511,13 @@ public:
         std::printf("\nfastest repetition, ms            raw       engine       wbnDAO  engine/raw  wbnDAO/raw\n");
         for (const auto& s : files) {
             const std::string n = std::to_string(s->sessions);
-            for (const char* pair : {"DayView", "NewDay", "MonthTotals", "Overlap", "SearchLike", "FullRead", "Export"}) {
+            for (const char* pair :
+                 {"DayView", "NewDay", "MonthTotals", "Overlap", "SearchLike", "FullRead", "Export"}) {
                 const double raw = time(pair, "raw", n), eng = time(pair, "engine", n), dao = time(pair, "wbnDAO", n);
                 if (raw <= 0)
                     continue;
-                std::printf("%-12s %8s %12.3f %12.3f %12.3f %11.2f %11.2f\n", pair, n.c_str(), raw, eng, dao,
-                            eng / raw, dao / raw);
+                std::printf("%-12s %8s %12.3f %12.3f %12.3f %11.2f %11.2f\n", pair, n.c_str(), raw, eng, dao, eng / raw,
+                            dao / raw);
             }
             const double sheet = time("Spreadsheet", "wbnDAO", n), text = time("Export", "wbnDAO", n);
             if (sheet > 0 && text > 0)
