@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -194,29 +195,27 @@ QString rawExportSql()
 }
 
 // The text export's writing of one value: dates in the stored form "yyyy-MM-dd HH:mm:ss",
-// numbers in their shortest form, as SQLite's own text of them. Each distinct value of a
-// column is converted once (names, times and durations repeat from row to row).
+// Doubles as SQLite writes them ("%.15g") and Singles to their seven digits, so that every side writes the same file.
+// Each distinct value of a column is converted once: the engine hands a repeated text out as the same shared string, so
+// a text is known again by its characters' address (the string is held here, so the address cannot come back for
+// another text), and days and hours repeat too.
 class TextColumn {
 public:
     void append(QByteArray& line, const QVariant& v)
     {
-        if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString();
-            if (s.size() > 48) {
-                line += s.toUtf8();
-                return;
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            Kept& k = texts_[(quintptr(s.constData()) >> 4) % texts_.size()];
+            if (k.text.constData() != s.constData() || k.text.size() != s.size()) {
+                k.text = s;
+                k.bytes = s.toUtf8();
             }
-            auto it = texts_.find(s);
-            if (it == texts_.end()) {
-                if (texts_.size() > 4096)
-                    texts_.clear();
-                it = texts_.emplace(s, s.toUtf8()).first;
-            }
-            line += it->second;
+            line += k.bytes;
             return;
         }
-        if (v.typeId() == QMetaType::QDateTime) {
-            const QDateTime d = v.toDateTime();
+        case QMetaType::QDateTime: {
+            const QDateTime& d = *static_cast<const QDateTime*>(v.constData());
             if (d != lastDate_) {
                 const QDate day = d.date();
                 const QTime t = d.time();
@@ -229,24 +228,35 @@ public:
             line += lastDateText_;
             return;
         }
-        if (v.typeId() == QMetaType::Float) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.15g", double(v.toFloat()));
-            line += buf;
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            auto it = numbers_.find(d);
+            if (it == numbers_.end()) {
+                // a Single (SQLite's REAL columns) to its own seven digits
+                char buf[32];
+                std::snprintf(buf, sizeof buf, v.typeId() == QMetaType::Float ? "%.7g" : "%.15g", d);
+                if (numbers_.size() > 4096)
+                    numbers_.clear();
+                it = numbers_.emplace(d, QByteArray(buf)).first;
+            }
+            line += it->second;
             return;
         }
-        if (v.typeId() == QMetaType::Double) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.15g", v.toDouble());
-            line += buf;
+        case QMetaType::Nullptr:
             return;
-        }
-        if (v.typeId() != QMetaType::Nullptr)
+        default:
             line += v.toString().toUtf8();
+        }
     }
 
 private:
-    std::map<QString, QByteArray> texts_;
+    struct Kept {
+        QString text;
+        QByteArray bytes;
+    };
+    std::vector<Kept> texts_ = std::vector<Kept>(1024);
+    std::unordered_map<double, QByteArray> numbers_;
     QDateTime lastDate_;
     QByteArray lastDateText_;
 };
@@ -291,21 +301,25 @@ int readEngine(Sized& s, const QString& sql, QIODevice* out = nullptr)
         [&](int i) { return rs->value(i); });
 }
 
-// Reads the whole result through wbnDAO as the components do: Fields, Item, Value.
+// Reads the whole result through wbnDAO as the grid browser does: each field taken from
+// Fields once, then its Value on every row.
 int readComponent(Sized& s, const QString& sql, QIODevice* out = nullptr)
 {
     const auto rs = s.component->CreateRecordset(sql, 5);
     const auto fields = rs->Fields();
+    std::vector<com::ComPtr<IwbnField>> items;
+    for (int i = 0, n = fields->Count(); i < n; ++i)
+        items.push_back(fields->Item(i));
     bool first = true;
     return writeLines(
-        fields->Count(), out,
+        int(items.size()), out,
         [&] {
             if (!first)
                 rs->MoveNext();
             first = false;
             return !rs->isEOF();
         },
-        [&](int i) { return fields->Item(i)->Value(); });
+        [&](int i) { return items[size_t(i)]->Value(); });
 }
 
 // Reads the whole result of a prepared statement, each value as its text.
@@ -536,15 +550,27 @@ private:
 };
 
 // The file each side writes for the export: the same bytes, or the pair compares unlike work.
-QByteArray exportDigest(Sized& s, Side side)
+// The files stay beside the data file (as "<data>.<side>.txt") when they differ.
+bool sameExports(Sized& s)
 {
-    QTemporaryFile out;
-    out.open();
-    exportText(s, side, &out);
-    out.seek(0);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&out);
-    return h.result();
+    QByteArray first;
+    bool same = true;
+    for (Side side : {Side::Raw, Side::Engine, Side::Component}) {
+        QFile out(s.data + QLatin1Char('.') + QLatin1String(sideName(side)) + QStringLiteral(".txt"));
+        if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            throw com::ComError(com::ERR_PERMISSION_DENIED, out.fileName());
+        exportText(s, side, &out);
+        out.seek(0);
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(&out);
+        if (first.isEmpty())
+            first = h.result();
+        same = same && h.result() == first;
+    }
+    if (same)
+        for (Side side : {Side::Raw, Side::Engine, Side::Component})
+            QFile::remove(s.data + QLatin1Char('.') + QLatin1String(sideName(side)) + QStringLiteral(".txt"));
+    return same;
 }
 
 std::unique_ptr<Sized> openSized(const QString& folder, int sessions)
@@ -567,15 +593,13 @@ std::unique_ptr<Sized> openSized(const QString& folder, int sessions)
     s->engine = dao::Database::open(s->engineCopy);
     s->component = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                        ->ConnectToDatabase(com::make<qvtest::SilentErrorStack>(), s->data, QString(), QString());
-    if (sqlite3_open_v2(QFile::encodeName(s->rawCopy).constData(), &s->raw, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK ||
+    if (sqlite3_open_v2(QFile::encodeName(s->rawCopy).constData(), &s->raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK ||
         sqlite3_exec(s->raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw com::ComError(0, QStringLiteral("sqlite"), s->rawCopy);
-    const QByteArray raw = exportDigest(*s, Side::Raw);
-    for (Side side : {Side::Engine, Side::Component})
-        if (exportDigest(*s, side) != raw)
-            std::printf("warning: the %s export of %d sessions writes other text than raw SQLite\n", sideName(side),
-                        sessions);
+    if (!sameExports(*s))
+        std::printf("warning: the exports of %d sessions differ from raw SQLite's (see %s.*.txt)\n", sessions,
+                    qPrintable(s->data));
     return s;
 }
 
