@@ -106,6 +106,9 @@ struct Database::Impl {
     std::vector<int> schemaAtLevel; // the schema version when each open level began
     std::vector<Recordset*> live;
     QHash<QString, Translated> translations;
+    // Queries by their shape (date literals set apart, see shapeOf); an empty SQL text marks
+    // a shape that is translated by its full text instead.
+    QHash<QString, Translated> shapes;
     std::vector<std::pair<QString, sqlite3_stmt*>> statements;
 
     void dropStatements()
@@ -292,6 +295,108 @@ Translated Database::translation(const QString& jetSql)
         d->translations.clear();
     d->translations.insert(jetSql, t);
     return t;
+}
+
+namespace {
+
+// A query's text with its date literals set apart: "#6/15/2015#" stands as "#?#" in the shape
+// and its stored text becomes a parameter, so that the same list for another day is
+// translated and prepared once. False when the text has no date literal, or one that is no
+// date, or an unclosed literal (its full translation reports it).
+struct Shape {
+    QString text;
+    QStringList dates;         // the stored text of each date literal, in order
+    QList<qsizetype> literals; // where each literal starts and ends
+};
+
+// The text with its date literals replaced.
+template <class Literal> QString withLiterals(const QString& jetSql, const Shape& shape, Literal literal)
+{
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < shape.dates.size(); ++k) {
+        out += QStringView(jetSql).mid(from, shape.literals[2 * k] - from);
+        out += literal(k);
+        from = shape.literals[2 * k + 1];
+    }
+    out += QStringView(jetSql).mid(from);
+    return out;
+}
+
+bool shapeOf(const QString& jetSql, Shape& shape)
+{
+    const qsizetype n = jetSql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = jetSql[i];
+        QChar close;
+        if (c == '\'' || c == '"')
+            close = c; // a doubled quote closes and opens again: the same text
+        else if (c == '[')
+            close = ']';
+        else if (c == '#')
+            close = '#';
+        else
+            continue;
+        const qsizetype end = jetSql.indexOf(close, i + 1);
+        if (end < 0)
+            return false;
+        if (c == '#') {
+            const QString stored = dateLiteralText(jetSql.mid(i, end - i + 1));
+            if (stored.isEmpty())
+                return false;
+            shape.dates << stored;
+            shape.literals << i << end + 1;
+        }
+        i = end;
+    }
+    if (shape.dates.isEmpty())
+        return false;
+    shape.text = withLiterals(jetSql, shape, [](qsizetype) { return QStringLiteral("#?#"); });
+    return true;
+}
+
+// The shape's translation with a parameter for each literal: the text translated with
+// stand-in dates, each of which must come out once as its stored text. Empty when it cannot
+// be made so (the full text is then translated each time).
+Translated shapeTranslation(const QString& jetSql, const Shape& shape)
+{
+    constexpr int MOST = 64;
+    if (shape.dates.size() > MOST)
+        return {};
+    auto standIn = [](qsizetype k) { return QStringLiteral("#1/1/%1#").arg(100 + k); };
+    Translated t;
+    try {
+        t = translate(withLiterals(jetSql, shape, standIn));
+    } catch (const com::ComError&) {
+        return {}; // the full text reports its own fault
+    }
+    for (qsizetype k = 0; k < shape.dates.size(); ++k) {
+        const QString stored = QLatin1Char('\'') + dateLiteralText(standIn(k)) + QLatin1Char('\'');
+        const qsizetype at = t.sql.indexOf(stored);
+        if (at < 0 || t.sql.indexOf(stored, at + 1) >= 0)
+            return {};
+        t.sql.replace(at, stored.size(), QStringLiteral("?%1").arg(k + 1));
+    }
+    return t;
+}
+
+} // namespace
+
+Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates)
+{
+    Shape shape;
+    if (!shapeOf(jetSql, shape))
+        return translation(jetSql);
+    auto it = d->shapes.constFind(shape.text);
+    if (it == d->shapes.constEnd()) {
+        if (d->shapes.size() >= kTranslationCacheSize)
+            d->shapes.clear();
+        it = d->shapes.insert(shape.text, shapeTranslation(jetSql, shape));
+    }
+    if (it->sql.isEmpty())
+        return translation(jetSql);
+    dates = shape.dates;
+    return it.value();
 }
 
 sqlite3_stmt* Database::takeStatement(const QString& sql)

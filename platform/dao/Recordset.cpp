@@ -729,7 +729,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
             text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
     }
-    const Translated t = d->db->translation(text);
+    QStringList dates;
+    const Translated t = d->db->shapedTranslation(text, dates);
     if (t.firstWord != QLatin1String("SELECT") || !t.excelFile.isEmpty())
         throw jetError(ERR_NOT_SUPPORTED);
     QString sql = t.sql;
@@ -745,6 +746,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     else
         d->stmt = detail::Statement(h, sql, jetSql);
     d->sqliteSql = sql;
+    for (qsizetype k = 0; k < dates.size(); ++k)
+        detail::bindVariant(d->stmt.get(), static_cast<int>(k) + 1, dates[k]);
     d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
