@@ -109,12 +109,17 @@ struct Database::Impl {
     // Queries by their shape (date literals set apart, see shapeOf); an empty SQL text marks
     // a shape that is translated by its full text instead.
     QHash<QString, Translated> shapes;
-    std::vector<std::pair<QString, sqlite3_stmt*>> statements;
+    struct KeptStatement {
+        QString sql;
+        sqlite3_stmt* statement;
+        std::shared_ptr<void> fields; // what the recordset learnt of its columns
+    };
+    std::vector<KeptStatement> statements;
 
     void dropStatements()
     {
         for (auto& entry : statements)
-            sqlite3_finalize(entry.second);
+            sqlite3_finalize(entry.statement);
         statements.clear();
     }
 
@@ -399,18 +404,20 @@ Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates
     return it.value();
 }
 
-sqlite3_stmt* Database::takeStatement(const QString& sql)
+sqlite3_stmt* Database::takeStatement(const QString& sql, std::shared_ptr<void>* fields)
 {
     for (auto it = d->statements.begin(); it != d->statements.end(); ++it)
-        if (it->first == sql) {
-            sqlite3_stmt* st = it->second;
+        if (it->sql == sql) {
+            sqlite3_stmt* st = it->statement;
+            if (fields)
+                *fields = std::move(it->fields);
             d->statements.erase(it);
             return st;
         }
     return nullptr;
 }
 
-void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
+void Database::keepStatement(const QString& sql, sqlite3_stmt* statement, std::shared_ptr<void> fields)
 {
     if (!d->db) {
         sqlite3_finalize(statement);
@@ -419,10 +426,10 @@ void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (d->statements.size() >= kStatementCacheSize) {
-        sqlite3_finalize(d->statements.front().second);
+        sqlite3_finalize(d->statements.front().statement);
         d->statements.erase(d->statements.begin());
     }
-    d->statements.emplace_back(sql, statement);
+    d->statements.push_back({sql, statement, std::move(fields)});
 }
 
 void Database::dropStatements()

@@ -741,14 +741,19 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         d->offset = 1;
     }
     sqlite3* h = d->db->handle();
-    if (sqlite3_stmt* kept = d->db->takeStatement(sql))
-        d->stmt = detail::Statement(h, kept, jetSql);
+    std::shared_ptr<void> kept;
+    if (sqlite3_stmt* st = d->db->takeStatement(sql, &kept))
+        d->stmt = detail::Statement(h, st, jetSql);
     else
         d->stmt = detail::Statement(h, sql, jetSql);
     d->sqliteSql = sql;
     for (qsizetype k = 0; k < dates.size(); ++k)
         detail::bindVariant(d->stmt.get(), static_cast<int>(k) + 1, dates[k]);
-    d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
+    // a kept statement comes with its columns, learnt when it was first opened
+    if (kept)
+        d->cols = std::move(*static_cast<std::vector<Column>*>(kept.get()));
+    else
+        d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
     // the engine's own tables read as any other, but only the engine changes them
@@ -771,7 +776,7 @@ void Recordset::park()
 void Recordset::release()
 {
     if (d->stmt && d->open && d->db && d->db->isOpen())
-        d->db->keepStatement(d->sqliteSql, d->stmt.detach());
+        d->db->keepStatement(d->sqliteSql, d->stmt.detach(), std::make_shared<std::vector<Column>>(std::move(d->cols)));
     d->stmt.finalize();
     if (d->open && d->db) {
         d->open = false;
