@@ -32,6 +32,7 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
             controller_ = nullptr;
         }
         runState().createdFolders.clear();
+        runState().builtDataFile.clear();
 
         QString caption;
         if (inWizType == WIZ_Startup) {

@@ -5,6 +5,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "EstablishDBaseConnection.h"
+#include "mTranslateDLL.h"
 #include "mWizSelectVale.h"
 #include "wzActivateOptions.h"
 #include "wzBrowseVale.h"
@@ -14,8 +15,10 @@
 #include "wzStartupWelcome.h"
 
 #include "com/ComError.h"
+#include "vb/Interaction.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qvWizSelectVale {
 
@@ -112,6 +115,13 @@ void CWizController::WizardClose()
     try {
         auto& run = runState();
         const auto s = qvcommon::session();
+        if (run.chosenAction == 3) {
+            // Restoring a backup has no route yet: said as the options page says it, and the run ends cancelled.
+            vb::MsgBox(qvcommon::TRANSMSG(131), vb::vbExclamation | vb::vbOKOnly, QStringLiteral("Quorvale"));
+            undoRun();
+            reportCancelled();
+            return;
+        }
         if (run.chosenAction == 2) {
             CreateNewDB(run.chosenFolder);
             StoreNewValeOwner();
@@ -121,6 +131,7 @@ void CWizController::WizardClose()
         }
         s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER), run.chosenFolder);
         run.createdFolders.clear();
+        run.builtDataFile.clear();
         if (recipient_)
             recipient_->WizFinished();
     } catch (...) {
@@ -160,6 +171,11 @@ void CWizController::undoRun()
         } catch (...) {
         }
     }
+    // The session has let go of a data file this run built: it goes, so that the folder can be chosen again.
+    if (!run.builtDataFile.isEmpty())
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(run.builtDataFile + QLatin1String(suffix));
+    run.builtDataFile.clear();
     for (const QString& folder : run.createdFolders)
         if (!QDir().rmdir(folder))
             break;

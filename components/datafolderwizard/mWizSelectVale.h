@@ -29,6 +29,8 @@ struct RunState {
     // The folders the new-folder page created in this run, the deepest first; a cancelled run
     // removes them again while they are empty.
     QStringList createdFolders;
+    // The data file this run built; a run whose closing work fails afterwards removes it.
+    QString builtDataFile;
 };
 RunState& runState();
 

@@ -289,13 +289,17 @@ TEST_F(WizSelectValeTest, AnotherOwnersFolderNeedsItsPassword)
 {
     const QString old = makeVale("old");
     useVale(old);
-    const struct {
+    struct Case {
         const char* name;
         QString storedPassword;
-        const char* typed;
+        QString typed;
         bool accepted;
-    } cases[] = {
-        {"hashed-wrong", dao::passwordHash("secret"), "wrong", false},
+    };
+    const QString verifier = dao::passwordHash("secret");
+    const Case cases[] = {
+        {"hashed-wrong", verifier, "wrong", false},
+        // The stored verifier is no password.
+        {"hashed-verifier-typed", verifier, verifier, false},
         {"hashed-right", dao::passwordHash("secret"), " SeCrEt ", true},
         {"plain-right", "Secret", "secret", true},
         {"plain-wrong", "Secret", "", false},
@@ -319,7 +323,7 @@ TEST_F(WizSelectValeTest, AnotherOwnersFolderNeedsItsPassword)
         } else {
             EXPECT_EQ(pageName(), "wzBrowseVale");
             EXPECT_EQ(flash(), "PASSWORD IS INCORRECT!");
-            EXPECT_EQ(child<QLineEdit>("txtPassword")->selectedText(), c.typed);
+            EXPECT_EQ(child<QLineEdit>("txtPassword")->selectedText(), c.typed.left(15)); // the field holds 15
         }
         // A refused file never becomes the session's.
         EXPECT_EQ(sessionFolder(), expectedSession);
@@ -419,6 +423,31 @@ TEST_F(WizSelectValeTest, FailingBuildEndsTheRunCancelled)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "not ours");
     EXPECT_TRUE(session->errors().procedures().contains("CreateNewDB"));
+}
+
+TEST_F(WizSelectValeTest, ClosingWorkFailingAfterTheBuildTakesTheNewFileAway)
+{
+    const QString old = makeVale("old");
+    useVale(old);
+    const QString folder = env.path("made/new");
+    start(qvWizSelectVale::WIZ_ChangeQuorvale);
+    toFinishedWithNewVale(folder, "", "");
+    session->settings().failingUserSave = 1030;
+    terminate();
+    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
+    EXPECT_EQ(sessionFolder(), old);
+    EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleWizController_WizardClose"));
+    // The folder the run made goes with its data file, so the same folder can be chosen again.
+    EXPECT_FALSE(QDir(env.path("made")).exists());
+
+    session->settings().failingUserSave.reset();
+    sink->events.clear();
+    start(qvWizSelectVale::WIZ_ChangeQuorvale);
+    toFinishedWithNewVale(folder, "", "");
+    terminate();
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    EXPECT_EQ(session->settings().user.value(1030), folder);
 }
 
 TEST_F(WizSelectValeTest, CancelledChangeLeavesTheSessionOnTheOldFolder)
