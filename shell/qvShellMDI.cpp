@@ -1,10 +1,10 @@
 // The main window: page stack and hosting, menus and commands, geometry, subclassing and shutdown.
 #include "qvShellMDI.h"
 
+#include "CGlobalSettings.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "EstablishDBaseConnection.h"
-#include "SystemValues.h"
 #include "cWizardEvents.h"
 #include "frmSplash.h"
 #include "mMain.h"
@@ -720,9 +720,9 @@ void qvShellMDI::mnuAbout_Click()
 
 QString qvShellMDI::OnlineAddress(const QString& code)
 {
-    const bool ide = session() && session()->IsIDE();
-    const QString root =
-        qvcommon::systemValue(ide ? QStringLiteral("TestWebRoot") : QStringLiteral("WebRoot"), QString());
+    // The session's web root; a session of another kind offers none.
+    auto* settings = dynamic_cast<CGlobalSettings*>(session().get());
+    const QString root = settings ? settings->WEBROOT() : QString();
     if (root.isEmpty())
         return QString();
     int16_t age = -1;

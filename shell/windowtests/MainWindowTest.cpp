@@ -86,7 +86,7 @@ TEST_F(MainWindow, ResizingSizesEveryPageAndKeepsTheTopOneAbove)
 TEST_F(MainWindow, HelpTopicsOnlyWithAHelpFile)
 {
     session->setSysHelpFile(env.path(QStringLiteral("QUORVALE.HLP")));
-    auto* w = openWindow();
+    openWindow();
     EXPECT_TRUE(action("mnuHelpContents")->isVisible());
 }
 
@@ -121,6 +121,9 @@ TEST_F(MainWindow, AnOpenTransactionRefusesPagesAndTheFolderChange)
     EXPECT_EQ(w->PageCount(), 1);
     EXPECT_FALSE(log().join(QLatin1Char('\n')).contains(QStringLiteral("wizard")));
     session->sysDB()->RollBack();
+    // A refusal leaves the item as it was: once the edit is over it opens its page.
+    contentsItem(QStringLiteral("Search"))->trigger();
+    EXPECT_EQ(w->PageCount(), 2);
 }
 
 TEST_F(MainWindow, PageReferencesThatAreNoPages)
@@ -159,7 +162,7 @@ TEST_F(MainWindow, AFailingPageFromTheContentsIsReportedAndLeavesTheStack)
 TEST_F(MainWindow, TheDeveloperMenuAndItsFault)
 {
     session->setCLineArgs(QStringLiteral("-x WBNDEV"));
-    auto* w = openWindow();
+    openWindow();
     EXPECT_TRUE(menu("mnuIDE")->menuAction()->isVisible());
     qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
     action("mnuError")->trigger();
@@ -180,11 +183,16 @@ TEST_F(MainWindow, OnlineLinksNeedTheWebRoot)
     registry::RegistryKey key;
     registry::RegistryKey::create(registry::LocalMachine, QStringLiteral("SOFTWARE\\Wexholm\\Quorvale"), key);
     key.setValue(QStringLiteral("WebRoot"), registry::StringType,
-                 registry::stringData(QStringLiteral("https://q.test/")));
+                 registry::stringData(QStringLiteral("https://q.test")));
     const QString feedback = w->OnlineAddress(QStringLiteral("FBACK"));
     EXPECT_TRUE(feedback.startsWith(QStringLiteral("https://q.test/quorvale/clientmgr.asp?test_shellwindow=")));
     EXPECT_TRUE(feedback.endsWith(QStringLiteral(".FBACK")));
     EXPECT_TRUE(w->OnlineAddress(QString()).endsWith(QLatin1Char('.')));
+    // In the development environment the test web root serves.
+    session->setIsIDE(true);
+    key.setValue(QStringLiteral("TestWebRoot"), registry::StringType,
+                 registry::stringData(QStringLiteral("http://localhost/")));
+    EXPECT_TRUE(w->OnlineAddress(QString()).startsWith(QStringLiteral("http://localhost/quorvale/clientmgr.asp?")));
 }
 
 // Geometry on the 1024 x 768 screen at 96 pixels per inch that the suite runs on.
