@@ -11,12 +11,12 @@ namespace qvcommon {
 namespace {
 
 void reportThrough(IQuorvaleGlobalSession* through, int32_t raiseType, const QString& module, const QString& procedure,
-                   const com::ComError& error, QVariantList& diagnostics)
+                   const com::ComError& error, QVariantList& diagnostics, int32_t line = 0)
 {
     if (through) {
         try {
             through->RaiseException(raiseType, componentName(), versionText(), module, procedure, error.number(),
-                                    error.description(), 0, diagnostics);
+                                    error.description(), line, diagnostics);
         } catch (...) {
         }
     } else if (raiseType == 1) {
@@ -51,6 +51,12 @@ void report(int32_t raiseType, const QString& module, const QString& procedure, 
 void reraise(const QString& module, const QString& procedure, QVariantList diagnostics)
 {
     reportThrough(session().get(), 0, module, procedure, errorInFlight(), diagnostics);
+    std::terminate(); // not reached: raise type 0 always throws
+}
+
+void reraiseAt(int32_t line, const QString& module, const QString& procedure, QVariantList diagnostics)
+{
+    reportThrough(session().get(), 0, module, procedure, errorInFlight(), diagnostics, line);
     std::terminate(); // not reached: raise type 0 always throws
 }
 

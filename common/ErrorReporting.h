@@ -27,6 +27,10 @@ void report(int32_t raiseType, const QString& module, const QString& procedure, 
 //     catch (...) { qvcommon::reraise("CFilesFolders", "CopyFile"); }
 [[noreturn]] void reraise(const QString& module, const QString& procedure, QVariantList diagnostics = {});
 
+// reraise with the label of the step that failed as the frame's line.
+[[noreturn]] void reraiseAt(int32_t line, const QString& module, const QString& procedure,
+                            QVariantList diagnostics = {});
+
 // reraise through a given session: the session's own members report through themselves.
 [[noreturn]] void reraiseThrough(IQuorvaleGlobalSession* through, const QString& module, const QString& procedure,
                                  QVariantList diagnostics = {});

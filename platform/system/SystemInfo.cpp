@@ -6,6 +6,7 @@
 #include <QSysInfo>
 
 #include <pwd.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace sys {
@@ -30,6 +31,14 @@ QString userName()
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
+}
+
+int64_t millisecondsSinceStart()
+{
+    timespec ts{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &ts) != 0)
+        ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 QString computerName()

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 namespace sys {
 
@@ -20,6 +21,9 @@ QV_PLATFORM_EXPORT int screenDpi();
 QV_PLATFORM_EXPORT int colorDepth();
 // The colour the screen shows for `color` without dithering.
 QV_PLATFORM_EXPORT QColor nearestScreenColor(const QColor& color);
+
+// Milliseconds since the system started, suspended time included; 64 bits, so it never wraps.
+QV_PLATFORM_EXPORT int64_t millisecondsSinceStart();
 
 // Replaces every %NAME% whose variable is set by its value; other text stays as it is.
 QV_PLATFORM_EXPORT QString expandEnvironmentStrings(const QString& text);

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QLocale>
 #include <QProcess>
@@ -231,3 +232,12 @@ TEST_F(System, SecondCopyActivatesTheFirstOfTheSameStoreOnly)
 }
 
 } // namespace
+
+TEST_F(System, TimeSinceStartIsTheKernelsUptimeInMilliseconds)
+{
+    QFile f("/proc/uptime");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const double uptime = QString::fromLatin1(f.readAll()).section(' ', 0, 0).toDouble();
+    const int64_t ms = sys::millisecondsSinceStart();
+    EXPECT_NEAR(double(ms) / 1000.0, uptime, 2.0);
+}

@@ -1,0 +1,32 @@
+// The system's start time; failures reported under "clsDateFunctions".
+#include "clsDateFunctions.h"
+
+#include "ErrorReporting.h"
+
+#include "system/SystemInfo.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+
+namespace qvcommon {
+
+namespace {
+const QString MODULE = QStringLiteral("clsDateFunctions");
+} // namespace
+
+QDateTime clsDateFunctions::startedAt(const QDateTime& now, int64_t millisecondsSinceStart)
+{
+    const int64_t seconds = millisecondsSinceStart / 1000;
+    return now.addSecs(-seconds);
+}
+
+QString clsDateFunctions::time_WindowsStart() const
+{
+    try {
+        const QDateTime started = startedAt(vb::Now(), sys::millisecondsSinceStart());
+        return vb::Format(QVariant(started), QStringLiteral("Long Time"));
+    } catch (...) {
+        reraise(MODULE, QStringLiteral("time_WindowsStart"));
+    }
+}
+
+} // namespace qvcommon
