@@ -67,6 +67,17 @@ CWizardPageArea::CWizardPageArea(CWizard* owner, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::TabFocus);
 }
 
+void CWizardPageArea::keyPressEvent(QKeyEvent* e)
+{
+    // A page's Enter stays in the page: its keys reach the wizard only through TranslateKey,
+    // so Enter in a page's field never presses Next or Finish.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void CWizardPageArea::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
@@ -175,9 +186,14 @@ void CWizardForm::closeEvent(QCloseEvent* e)
 
 void CWizardForm::keyPressEvent(QKeyEvent* e)
 {
-    // No button of the window is a cancel button: Escape reaches the wizard only through TranslateKey.
+    // Esc is the wizard's key (TranslateKey): with Cancel enabled it clicks Cancel, else it does nothing.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
+        if (owner_)
+            qvcommon::guarded(ModuleName, QStringLiteral("Form_KeyDown"), [&] {
+                int16_t keyCode = 27, shift = 0;
+                owner_->TranslateKey(keyCode, shift);
+            });
         return;
     }
     QDialog::keyPressEvent(e);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 
 class QShortcut;
@@ -41,8 +42,9 @@ public:
     void setMousePointer(int pointer);
     bool isCancel() const { return cancel_ != nullptr; }
     void setCancel(bool cancel);
-    // Enter anywhere in the button's window presses it, in a dialog or in any other form.
-    bool isDefault() const { return default_ != nullptr; }
+    // Enter in the button's window presses it when the widget with the focus does not take
+    // Enter itself, in a dialog or in any other form.
+    bool isDefault() const { return default_; }
     void setDefault(bool isDefault);
 
 signals:
@@ -54,6 +56,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -68,9 +71,11 @@ private:
     int mousePointer_ = 0;
     QShortcut* windowKey(Qt::Key key);
 
+    void watchWindow();
+
     QShortcut* cancel_ = nullptr;
-    QShortcut* default_ = nullptr;
-    QShortcut* defaultEnter_ = nullptr;
+    bool default_ = false;
+    QPointer<QWidget> keyWindow_;
 };
 
 } // namespace ui
