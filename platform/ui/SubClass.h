@@ -3,7 +3,9 @@
 
 #include "Export.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSize>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -30,7 +32,7 @@ static_assert(sizeof(MINMAXINFO) == 40);
 
 // An event filter standing in for the subclassing component: while a window is subclassed,
 // its enable changes and its size-limit requests (when it is shown and when subclassing
-// starts) reach NewMessage. A handler that sets Cancel on WM_GETMINMAXINFO makes the
+// starts, and again when the window system's frame around it changes) reach NewMessage. A handler that sets Cancel on WM_GETMINMAXINFO makes the
 // tracking sizes it wrote the window's limits.
 class QV_PLATFORM_EXPORT SubClass : public QObject {
 public:
@@ -51,6 +53,8 @@ private:
     void requestLimits(QWidget* w);
     void deliver(QWidget* w, uint32_t msg, intptr_t wParam, void* lParam, bool& cancel);
     QList<QPointer<QWidget>> windows_;
+    // The frame each window had when its limits were last asked for.
+    QHash<const QWidget*, QSize> limitFrames_;
     Handler handler_;
 };
 
