@@ -9,6 +9,7 @@
 // beside the program, written first when missing. The engine layer and raw SQLite read
 // copies of it, since wbnDAO and the engine each hold their file exclusively.
 #include "SessionData.h"
+#include "SilentErrorStack.h"
 
 #include "QuorvaleSession.h"
 #include "com/ComError.h"
@@ -29,25 +30,6 @@
 #include <memory>
 
 namespace {
-
-// wbnDAO reports its failures here; the benchmark shows them as the run's errors.
-class ErrorStack : public com::ComObject<IQuorvaleErrorHandler> {
-public:
-    QString Component() override { return {}; }
-    QString ComponentVersion() override { return {}; }
-    QString Source() override { return {}; }
-    int32_t LineNumber() override { return 0; }
-    int32_t ErrNumber() override { return 0; }
-    QString ErrDesc() override { return {}; }
-    QString ErrDiag() override { return {}; }
-    QString CallStack() override { return {}; }
-    void setQuorvaleLinksPage(const QString&) override {}
-    void ResetErrorStacks() override {}
-    void RaiseException(int32_t, const QString&, const QString&, const QString&, const QString&, int32_t,
-                        const QString&, int32_t, const QVariant&, bool) override
-    {
-    }
-};
 
 com::ComPtr<IwbnDatabase> component;
 std::shared_ptr<dao::Database> engine;
@@ -426,7 +408,7 @@ int main(int argc, char** argv)
         }
         engine = dao::Database::open(engineCopy);
         component = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                        ->ConnectToDatabase(com::make<ErrorStack>(), data, QString(), QString());
+                        ->ConnectToDatabase(com::make<qvtest::SilentErrorStack>(), data, QString(), QString());
     } catch (const com::ComError& e) {
         std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
         return 1;

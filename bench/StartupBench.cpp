@@ -50,7 +50,7 @@ void BM_StartupToMainWindow(benchmark::State& state)
     for (auto _ : state) {
         com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
         qvcommon::setSession(session);
-        session->Settings()->SaveUserSetting(session, 1030, f.vale);
+        session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, f.vale);
         auto* form = new qvShell::frmStartup(0);
         form->Startup();
         if (!form->mainWindow() || !form->mainWindow()->isVisible())

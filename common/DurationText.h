@@ -1,4 +1,4 @@
-// The duration text of the user's duration format (setting 1100): one rule for the session.
+// The duration text of the user's duration format (SETTING_DURATION_FORMAT): one rule for the session.
 #pragma once
 
 #include "vb/Conversion.h"

@@ -19,12 +19,12 @@ void reportThrough(IQuorvaleGlobalSession* through, int32_t raiseType, const QSt
                                     error.description(), line, diagnostics);
         } catch (...) {
         }
-    } else if (raiseType == 1) {
+    } else if (raiseType == RAISE_OUTERMOST) {
         // No session to report to: at least say what was lost.
         qWarning("%s %s:%s(): error %d: %s", qPrintable(componentName()), qPrintable(module), qPrintable(procedure),
                  error.number(), qPrintable(error.description()));
     }
-    if (raiseType != 1)
+    if (raiseType != RAISE_OUTERMOST)
         throw error;
 }
 
@@ -50,20 +50,20 @@ void report(int32_t raiseType, const QString& module, const QString& procedure, 
 
 void reraise(const QString& module, const QString& procedure, QVariantList diagnostics)
 {
-    reportThrough(session().get(), 0, module, procedure, errorInFlight(), diagnostics);
+    reportThrough(session().get(), RAISE_INNER, module, procedure, errorInFlight(), diagnostics);
     std::terminate(); // not reached: raise type 0 always throws
 }
 
-void reraiseAt(int32_t line, const QString& module, const QString& procedure, QVariantList diagnostics)
+void reraiseAt(const QString& module, const QString& procedure, int32_t line, QVariantList diagnostics)
 {
-    reportThrough(session().get(), 0, module, procedure, errorInFlight(), diagnostics, line);
+    reportThrough(session().get(), RAISE_INNER, module, procedure, errorInFlight(), diagnostics, line);
     std::terminate(); // not reached: raise type 0 always throws
 }
 
 void reraiseThrough(IQuorvaleGlobalSession* through, const QString& module, const QString& procedure,
                     QVariantList diagnostics)
 {
-    reportThrough(through, 0, module, procedure, errorInFlight(), diagnostics);
+    reportThrough(through, RAISE_INNER, module, procedure, errorInFlight(), diagnostics);
     std::terminate(); // not reached: raise type 0 always throws
 }
 

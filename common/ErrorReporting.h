@@ -13,6 +13,10 @@
 
 namespace qvcommon {
 
+// The raise types (RAISE_INNER, RAISE_OUTERMOST) belong to the session contract; named here too.
+using ::RAISE_INNER;
+using ::RAISE_OUTERMOST;
+
 // Reports one frame of a failing call chain through the component's session, with the
 // component's name and version text. Raise type 1 (an outermost procedure) ends the chain
 // and returns; any other raise type throws `error` again for the caller's frame. A failure
@@ -26,10 +30,30 @@ void report(int32_t raiseType, const QString& module, const QString& procedure, 
 // Raise type 0 for the exception in flight, in an inner procedure's catch handler:
 //     catch (...) { qvcommon::reraise("CFilesFolders", "CopyFile"); }
 [[noreturn]] void reraise(const QString& module, const QString& procedure, QVariantList diagnostics = {});
-
-// reraise with the label of the step that failed as the frame's line.
-[[noreturn]] void reraiseAt(int32_t line, const QString& module, const QString& procedure,
+// The same with the line label the frame names.
+[[noreturn]] void reraiseAt(const QString& module, const QString& procedure, int32_t line,
                             QVariantList diagnostics = {});
+
+// Runs an inner procedure's body: a failure is reported as one frame (raise type 0, the line
+// label when given) and the same error travels on to the caller.
+//     return qvcommon::reported(MODULE, "GetPathOnly", [&] { ... });
+template <class F> auto reported(const QString& module, const QString& procedure, F&& fn) -> std::invoke_result_t<F&>
+{
+    try {
+        return fn();
+    } catch (...) {
+        reraise(module, procedure);
+    }
+}
+template <class F>
+auto reported(const QString& module, const QString& procedure, int32_t line, F&& fn) -> std::invoke_result_t<F&>
+{
+    try {
+        return fn();
+    } catch (...) {
+        reraiseAt(module, procedure, line);
+    }
+}
 
 // reraise through a given session: the session's own members report through themselves.
 [[noreturn]] void reraiseThrough(IQuorvaleGlobalSession* through, const QString& module, const QString& procedure,
@@ -49,7 +73,7 @@ auto guarded(const QString& module, const QString& procedure, F&& fn) noexcept -
             return fn();
     } catch (...) {
         try {
-            report(1, module, procedure);
+            report(RAISE_OUTERMOST, module, procedure);
         } catch (...) {
         }
     }

@@ -13,6 +13,21 @@
 
 class QWidget;
 
+// Raise types of RaiseException: how a frame leaves the procedure that reports it.
+enum eQVRaiseType : int32_t {
+    RAISE_INNER = 0,     // an inner procedure: the error travels on to the caller
+    RAISE_OUTERMOST = 1, // an outermost procedure: the chain ends and is reported
+};
+
+// The display colours the session keeps as user settings of these numbers (sysColor).
+enum eQVSysColor : int32_t {
+    SYSCOLOR_HIGHLIGHT = 501,      // selected rows and days
+    SYSCOLOR_BUTTON_FACE = 502,    // face of the command buttons
+    SYSCOLOR_SEARCH_PANEL = 503,   // background of the search page's panel
+    SYSCOLOR_SESSION_EDITOR = 504, // background of the session editor
+    SYSCOLOR_HEADINGS = 505,       // line and frame shapes, headings
+};
+
 // Collects the frames of one failing call chain and keeps the report of the last closed chain.
 struct IQuorvaleErrorHandler : com::IUnknown {
     static constexpr com::Guid IID{"{CC56C153-727B-4124-98FD-74A57E927AC5}"};
@@ -36,11 +51,11 @@ struct IQuorvaleErrorHandler : com::IUnknown {
 // Database, settings, translation, fault reports, colours and run-wide values of one run.
 struct IQuorvaleGlobalSession : com::IUnknown {
     static constexpr com::Guid IID{"{28EF7A5B-DE73-4F80-86A9-E5BED0E680EF}"};
-    // Colours of settings 501 to 505; Empty for any other number.
+    // The colour of an eQVSysColor setting; Empty for any other number.
     virtual QVariant sysColor(int32_t inSysColorType) = 0;
     virtual void setSysColor(int32_t inSysColorType, const QVariant& RHS) = 0;
     virtual QPixmap IconClickable() = 0;
-    // Raise type 1 ends the chain and offers the fault manager; never passes the error on.
+    // RAISE_OUTERMOST ends the chain and offers the fault manager; never passes the error on.
     virtual void RaiseException(int32_t inRaiseType, const QString& inComponent, const QString& inComponentVersion,
                                 const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
                                 const QString& inErrorDesc, int32_t inLineNum, QVariantList& vDiagnostics) = 0;

@@ -7,8 +7,6 @@ namespace qvShell {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // Deleted (deleteLater) only when control is back in the event loop it was posted from,
 // so a nested loop inside the chain's own handlers does not cut the chain.
 class ChainWatcher : public QObject {
@@ -44,36 +42,24 @@ void CErrorStack::RaiseException(int32_t inRaiseType, const QString& inComponent
         chainNumber_ = inErrorNumber;
         chainDescription_ = inErrorDesc;
         chainLine_ = inLineNum;
-        diagnostics_.emplace();
-        if (vDiagnostics.isValid() && !vDiagnostics.isNull()) {
-            const QVariantList list =
-                vDiagnostics.canConvert<QVariantList>() ? vDiagnostics.toList() : QVariantList{vDiagnostics};
-            for (const QVariant& d : list)
-                diagnostics_->append(d.toString());
-        }
+        diagnostics_.emplace(qvcommon::diagnosticTexts(vDiagnostics));
     }
-    frames_->append({inComponent, inModule, inProcedure, inComponentVersion});
-    if (inRaiseType != 1) {
+    frames_->append({inComponent, inComponentVersion, inModule, inProcedure});
+    if (inRaiseType != RAISE_OUTERMOST) {
         watchChain();
         return;
     }
 
-    const Frame& first = frames_->first();
+    const qvcommon::ReportFrame& first = frames_->first();
     component_ = first.component;
     componentVersion_ = first.version;
-    source_ = first.module + QLatin1Char(':') + first.procedure + QStringLiteral("()");
     lineNumber_ = chainLine_;
     errNumber_ = chainNumber_;
     errDesc_ = chainDescription_;
-    errDiag_.clear();
-    for (const QString& d : *diagnostics_)
-        errDiag_ += d + CRLF;
-    callStack_.clear();
-    for (qsizetype i = 0; i < frames_->size(); ++i) {
-        const Frame& f = frames_->at(i);
-        callStack_ +=
-            QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(f.component, f.version, f.module, f.procedure) + CRLF;
-    }
+    const qvcommon::ReportText text = qvcommon::reportText(*frames_, *diagnostics_);
+    source_ = text.source;
+    errDiag_ = text.diagnostics;
+    callStack_ = text.callStack;
     ResetErrorStacks();
 }
 

@@ -1,6 +1,7 @@
 // The error stack: the frames of one failing call chain and the report of the last closed one.
 #pragma once
 
+#include "ErrorReportText.h"
 #include "QuorvaleSession.h"
 
 #include <QList>
@@ -34,13 +35,10 @@ public:
     bool hasOpenChain() const { return frames_.has_value(); }
 
 private:
-    struct Frame {
-        QString component, module, procedure, version;
-    };
     // Drops a chain that no raise type 1 closed once its turn of the event loop is over.
     void watchChain();
 
-    std::optional<QList<Frame>> frames_;
+    std::optional<QList<qvcommon::ReportFrame>> frames_;
     std::optional<QStringList> diagnostics_;
     int32_t chainNumber_ = 0, chainLine_ = 0;
     QString chainDescription_;

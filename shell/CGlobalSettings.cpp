@@ -111,7 +111,7 @@ com::ComPtr<IQValeSettingsMgr> CGlobalSettings::settingsManager()
 QVariant CGlobalSettings::sysColor(int32_t inSysColorType)
 {
     try {
-        if (inSysColorType < 501 || inSysColorType > 505)
+        if (inSysColorType < SYSCOLOR_HIGHLIGHT || inSysColorType > SYSCOLOR_HEADINGS)
             return QVariant();
         if (!lowColour_) {
             const auto system = com::CreateObject<qvAPI::ICSystem>(qvAPI::CLSID_CSystem);
@@ -122,7 +122,7 @@ QVariant CGlobalSettings::sysColor(int32_t inSysColorType)
                                                    {"&H8000000F", "&H8000000F"},
                                                    {"&H8000000F", "&H8000000F"},
                                                    {"&H00808000", "&H00808000"}};
-        const QString fallback = QLatin1String(defaults[inSysColorType - 501][*lowColour_ ? 1 : 0]);
+        const QString fallback = QLatin1String(defaults[inSysColorType - SYSCOLOR_HIGHLIGHT][*lowColour_ ? 1 : 0]);
         const QString text = settingText(settingsManager()->GetUserSetting(this, inSysColorType, fallback));
         return colourNumber(text.isEmpty() ? fallback : text);
     } catch (...) {
@@ -160,7 +160,7 @@ void CGlobalSettings::RaiseException(int32_t inRaiseType, const QString& inCompo
         const bool verbose = cLineArgs_.contains(QLatin1String("ERRVERBOSE"));
         errors_->RaiseException(inRaiseType, inComponent, inComponentVersion, inModule, inProcedure, inErrorNumber,
                                 inErrorDesc, inLineNum, QVariant(vDiagnostics), verbose);
-        if (inRaiseType != 1)
+        if (inRaiseType != RAISE_OUTERMOST)
             return;
         if (vb::MsgBox(FAULT_QUESTION, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton1,
                        QStringLiteral("Quorvale Exception Manager")) == vb::vbYes) {
@@ -232,7 +232,7 @@ QString CGlobalSettings::TranslateMessage(const QString& inID, const QString& in
 
 QString CGlobalSettings::durationSetting()
 {
-    return settingText(settingsManager()->GetUserSetting(this, SystemSetting(1100)));
+    return settingText(settingsManager()->GetUserSetting(this, SystemSetting(SETTING_DURATION_FORMAT)));
 }
 
 int32_t CGlobalSettings::DurationFormat()
@@ -248,7 +248,7 @@ int32_t CGlobalSettings::DurationFormat()
 void CGlobalSettings::setDurationFormat(int32_t RHS)
 {
     try {
-        settingsManager()->SaveUserSetting(this, SystemSetting(1100), RHS);
+        settingsManager()->SaveUserSetting(this, SystemSetting(SETTING_DURATION_FORMAT), RHS);
     } catch (...) {
         qvcommon::reraiseThrough(this, MODULE, member("DurationFormat"));
     }

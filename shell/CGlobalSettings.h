@@ -54,7 +54,7 @@ public:
 private:
     com::ComPtr<IQValeSettingsMgr> settingsManager();
     void StartTranslator();
-    // User setting 1100 as its stored text (empty when never written).
+    // User setting SETTING_DURATION_FORMAT as its stored text (empty when never written).
     QString durationSetting();
     void WriteFaultLog();
     bool LaunchFaultManager();

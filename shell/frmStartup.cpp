@@ -29,7 +29,7 @@
 namespace qvShell {
 
 namespace {
-const QString DATA_FILE = QStringLiteral("QUORVALE.DAT");
+using qvcommon::DATA_FILE;
 const QString HELP_FILE = QStringLiteral("QUORVALE.HLP");
 } // namespace
 
@@ -166,7 +166,7 @@ void frmStartup::Startup()
         } catch (...) {
             if (!errorSeen) {
                 errorSeen = true;
-                qvcommon::report(1, module_, QStringLiteral("Startup"));
+                qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("Startup"));
                 if (main_)
                     main_->close();
                 dataFolder_.clear();
@@ -235,7 +235,7 @@ QString frmStartup::GetDBLocation()
 {
     try {
         const auto s = qvcommon::session();
-        const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(1030)).toString();
+        const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER)).toString();
         qvcommon::CFilesFolders files;
         if (!folder.isEmpty() && !files.FileExists(folder + QLatin1Char('/') + DATA_FILE))
             return QString();

@@ -46,7 +46,7 @@ int Main(QPointer<frmStartup>& form)
         form = new frmStartup;
         form->Startup();
     } catch (...) {
-        qvcommon::report(1, QStringLiteral("mMain"), QStringLiteral("Main"));
+        qvcommon::report(RAISE_OUTERMOST, QStringLiteral("mMain"), QStringLiteral("Main"));
     }
     vb::DoEvents();
     if (form)

@@ -21,6 +21,7 @@
 #include "qvExporting.h"
 #include "qvHelp.h"
 #include "qvWizSelectVale.h"
+#include "ui/KeyCodes.h"
 #include "ui/SubClass.h"
 #include "ui/TipOfTheDay.h"
 #include "ui/WindowHandles.h"
@@ -53,7 +54,7 @@ namespace qvShell {
 namespace {
 const QString MODULE = QStringLiteral("qvShellMDI");
 const QString APP_SETTINGS = QStringLiteral("QUORVALE");
-const QString DATA_FILE = QStringLiteral("QUORVALE.DAT");
+using qvcommon::DATA_FILE;
 
 [[noreturn]] void raiseSystem(const QString& description)
 {
@@ -124,7 +125,7 @@ qvShellMDI::qvShellMDI(QWidget* parent) : QMainWindow(parent)
         // The window's key preview: F1 reaches the window whichever control has the focus.
         auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(f1, &QShortcut::activated, this,
-                qvcommon::guardedSlot(MODULE, QStringLiteral("Form_KeyDown"), [this] { Form_KeyDown(112); }));
+                qvcommon::guardedSlot(MODULE, QStringLiteral("Form_KeyDown"), [this] { Form_KeyDown(ui::VK_F1); }));
     });
 }
 
@@ -242,8 +243,8 @@ void qvShellMDI::Startup()
 void qvShellMDI::SetEdgeStyle(QWidget* window)
 {
     try {
-        ui::setWindowStyle(window, ui::windowStyle(window) & ~0x00840000u);
-        ui::setWindowExStyle(window, ui::windowExStyle(window) & ~0x00020300u);
+        ui::setWindowStyle(window, ui::windowStyle(window) & ~(ui::WS_BORDER | ui::WS_THICKFRAME));
+        ui::setWindowExStyle(window, ui::windowExStyle(window) & ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("SetEdgeStyle"));
     }
@@ -427,7 +428,7 @@ void qvShellMDI::IQuorvalePageEvents_RefreshPages()
             if (pages.at(position - 1)->PageHandle() != topHandle)
                 pages.at(position - 1)->Refresh();
     } catch (...) {
-        qvcommon::report(1, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"), QVariantList{position});
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"), QVariantList{position});
     }
 }
 
@@ -646,7 +647,7 @@ void qvShellMDI::oWiz_WizardFinished()
     qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardFinished"), [&] {
         releaseWizard();
         const auto s = session();
-        const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(1030)).toString();
+        const QString folder = s->Settings()->GetUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER)).toString();
         if (folder.isEmpty())
             raiseSystem(QStringLiteral("Quorvale Folder location expected but not found!"));
         // The pages go before the old database does: none of them may stay open over a
@@ -692,7 +693,7 @@ void qvShellMDI::mnuHelpContents_Click()
 
 void qvShellMDI::Form_KeyDown(int keyCode)
 {
-    if (keyCode == 112 && session() && !session()->sysHelpFile().isEmpty())
+    if (keyCode == ui::VK_F1 && session() && !session()->sysHelpFile().isEmpty())
         mnuHelpContents_Click();
 }
 
@@ -758,7 +759,7 @@ void qvShellMDI::mnuError_Click()
         raiseSystem(QStringLiteral("THIS IS A DELIBERATELY GENERATED ERROR!"));
     } catch (...) {
         qvcommon::report(
-            1, MODULE, QStringLiteral("mnuError_Click"),
+            RAISE_OUTERMOST, MODULE, QStringLiteral("mnuError_Click"),
             QVariantList{QStringLiteral("This could be a diagnostic."), QStringLiteral("This could be another!")});
     }
 }
@@ -808,7 +809,7 @@ bool qvShellMDI::Form_QueryUnload()
         SaveFormSettings(APP_SETTINGS);
     } catch (...) {
         unloaded_ = true;
-        qvcommon::report(1, MODULE, QStringLiteral("Form_QueryUnload"));
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Form_QueryUnload"));
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // The main window's copy of the data file at exit.
 #include "qvShellMDI.h"
 
+#include "EstablishDBaseConnection.h"
+
 #include "dao/IntegrityCheck.h"
 #include "vb/Interaction.h"
 
@@ -10,9 +12,7 @@
 
 namespace qvShell {
 
-namespace {
-const QString DATA_FILE = QStringLiteral("QUORVALE.DAT");
-} // namespace
+using qvcommon::DATA_FILE;
 
 void qvShellMDI::BackupDataFile(const QString& dataFolder)
 {

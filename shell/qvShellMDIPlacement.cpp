@@ -159,7 +159,7 @@ void qvShellMDI::DisableMaximize()
 {
     try {
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        ui::setWindowStyle(this, ui::windowStyle(this) & ~0x00010000u);
+        ui::setWindowStyle(this, ui::windowStyle(this) & ~ui::WS_MAXIMIZEBOX);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("DisableMaximize"));
     }

@@ -26,7 +26,7 @@ const com::ComError refused(3022, QStringLiteral("wbnDAO"), QStringLiteral("dupl
 TEST_F(ErrorReporting, InnerFrameCarriesTheComponentAndPassesTheSameErrorOn)
 {
     try {
-        qvcommon::report(0, QStringLiteral("CFilesFolders"), QStringLiteral("CopyFile"), refused,
+        qvcommon::report(RAISE_INNER, QStringLiteral("CFilesFolders"), QStringLiteral("CopyFile"), refused,
                          {QStringLiteral("/a/b"), 7});
         FAIL() << "raise type 0 passes the error on";
     } catch (const com::ComError& e) {
@@ -57,7 +57,7 @@ TEST_F(ErrorReporting, ChainOfRethrowsEndsAtTheOutermostFrame)
     try {
         inner();
     } catch (...) {
-        qvcommon::report(1, QStringLiteral("frmStartup"), QStringLiteral("Startup"));
+        qvcommon::report(RAISE_OUTERMOST, QStringLiteral("frmStartup"), QStringLiteral("Startup"));
     }
     EXPECT_EQ(session->errors().procedures(),
               (QStringList{QStringLiteral("EstablishDBaseConnection"), QStringLiteral("Startup")}));
@@ -83,8 +83,8 @@ TEST_F(ErrorReporting, OtherExceptionsTravelAsTheRunTimesNumbers)
 TEST_F(ErrorReporting, WithoutASessionTheErrorStillTravelsAndTheTopEnds)
 {
     qvcommon::setSession(nullptr);
-    EXPECT_THROW(qvcommon::report(0, QStringLiteral("M"), QStringLiteral("P"), refused), com::ComError);
-    EXPECT_NO_THROW(qvcommon::report(1, QStringLiteral("M"), QStringLiteral("P"), refused));
+    EXPECT_THROW(qvcommon::report(RAISE_INNER, QStringLiteral("M"), QStringLiteral("P"), refused), com::ComError);
+    EXPECT_NO_THROW(qvcommon::report(RAISE_OUTERMOST, QStringLiteral("M"), QStringLiteral("P"), refused));
     EXPECT_TRUE(session->frames().isEmpty());
 }
 
@@ -102,12 +102,12 @@ TEST_F(ErrorReporting, AFailingReportDoesNotReplaceTheError)
 {
     qvcommon::setSession(com::ComPtr<IQuorvaleGlobalSession>(new BrokenSession));
     try {
-        qvcommon::report(0, QStringLiteral("M"), QStringLiteral("P"), refused);
+        qvcommon::report(RAISE_INNER, QStringLiteral("M"), QStringLiteral("P"), refused);
         FAIL();
     } catch (const com::ComError& e) {
         EXPECT_EQ(e.number(), 3022);
     }
-    EXPECT_NO_THROW(qvcommon::report(1, QStringLiteral("M"), QStringLiteral("P"), refused));
+    EXPECT_NO_THROW(qvcommon::report(RAISE_OUTERMOST, QStringLiteral("M"), QStringLiteral("P"), refused));
 }
 
 TEST_F(ErrorReporting, GuardEndsTheChainAndGivesTheDefaultValue)

@@ -5,6 +5,7 @@
 #include "ComponentSession.h"
 #include "QuorvaleSession.h"
 #include "mBrowser.h"
+#include "ui/KeyCodes.h"
 #include "ui/FlexGrid.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -211,7 +212,7 @@ void flxBrowserList::SetGridFormat(bool inShowAddNewRow, bool bEllipsis, bool bW
             VS2_->cellBorder(VS2_->backColorFixed(), ui::FlexGrid::Keep, ui::FlexGrid::Keep, 1, ui::FlexGrid::Keep,
                              ui::FlexGrid::Keep, ui::FlexGrid::Keep);
         }
-        const QColor heading = sessionColor(505);
+        const QColor heading = sessionColor(SYSCOLOR_HEADINGS);
         if (heading.isValid())
             VS2_->setBackColorFixed(heading);
         VS2_->setEllipsis(bEllipsis ? ui::FlexGrid::EllipsisEnd : ui::FlexGrid::EllipsisNone);
@@ -313,7 +314,7 @@ void flxBrowserList::fill(const QString& sSQL)
     auto rs = qvcommon::database()->CreateRecordset(sSQL, wbnReadRecordset);
     FillGuard guard(VS2_, busy_, true);
     VS2_->setRows(VS2_->fixedRows());
-    const QColor highlight = sessionColor(501);
+    const QColor highlight = sessionColor(SYSCOLOR_HIGHLIGHT);
     if (highlight.isValid())
         VS2_->setBackColorSel(highlight);
     const auto info = columnInfo();
@@ -619,21 +620,21 @@ void flxBrowserList::VS2_KeyDown(int& keyCode, int shift)
     VS2_->getSelection(r1, c1, r2, c2);
     const int R = rowsPerRecord_;
     switch (keyCode) {
-    case 40: // Down: the next record, or nothing at the last
+    case ui::VK_DOWN: // Down: the next record, or nothing at the last
         if (r2 < VS2_->rows() - 1 && r2 + R < VS2_->rows()) {
             VS2_->select(r2 + 1, c1, r2 + R, c2);
             VS2_->showCell(r2 + R, 0);
         }
         keyCode = 0;
         break;
-    case 38: // Up and Page Up: the grid moves, unless the first record is selected
-    case 33:
+    case ui::VK_UP: // Up and Page Up: the grid moves, unless the first record is selected
+    case ui::VK_PRIOR:
         if (r1 == 1)
             keyCode = 0;
         break;
-    case 37:
-    case 39:
-    case 36:
+    case ui::VK_LEFT:
+    case ui::VK_RIGHT:
+    case ui::VK_HOME:
         keyCode = 0;
         break;
     default:

@@ -7,6 +7,7 @@
 #include "qvAPI.h"
 
 #include "com/Factory.h"
+#include "ui/KeyCodes.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
@@ -159,7 +160,7 @@ QColor flxCalendar::highlightColour() const
     auto s = qvcommon::session();
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
-    return vb::toQColor(vb::CLng(s->sysColor(501)));
+    return vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_HIGHLIGHT)));
 }
 
 // ---------------------------------------------------------------- called by the component
@@ -262,8 +263,8 @@ void flxCalendar::Form_Load()
         loaded_ = true;
         module_ = objectName();
         // Flush in the host's panel: no border, sizing frame or edges.
-        SetEdgeStyle(false, 0, 0x840000);
-        SetEdgeStyle(true, 0, 0x20300);
+        SetEdgeStyle(false, 0, ui::WS_BORDER | ui::WS_THICKFRAME);
+        SetEdgeStyle(true, 0, ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE);
         nRowsPerWeek_ = 2;
     });
 }
@@ -572,7 +573,7 @@ void flxCalendar::VS_BeforeMouseDown(bool& cancel)
             DateChangedEvent(SelectedDate().date(), isOtherMonth(top, mc));
         }
     } catch (...) {
-        qvcommon::report(1, module_, QStringLiteral("VS_BeforeMouseDown"), QVariantList{r1, c1, r2, c2});
+        qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("VS_BeforeMouseDown"), QVariantList{r1, c1, r2, c2});
     }
     cancel = true;
     if (!alive)
@@ -587,7 +588,7 @@ void flxCalendar::VS_AfterSelChange(int oldRowSel, int oldColSel, int newRowSel,
         if (newRowSel > 0 && newColSel > 0)
             SetDayWeekHighlight(newRowSel, newColSel);
     } catch (...) {
-        qvcommon::report(1, module_, QStringLiteral("VS_AfterSelChange"),
+        qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("VS_AfterSelChange"),
                          QVariantList{oldRowSel, oldColSel, newRowSel, newColSel});
     }
 }
@@ -605,24 +606,24 @@ void flxCalendar::VS_KeyDown(int& keyCode)
         const int lastDayCol = VS_->cols() - VS_->fixedCols();
         int row = -1, col = -1, rowTo = -1, colTo = -1;
         switch (code) {
-        case 40: // Down
+        case ui::VK_DOWN: // Down
             if (r2 < VS_->rows() - 1) {
                 row = r2 + 1, col = c1, rowTo = r2 + n, colTo = c2;
             }
             break;
-        case 38: // Up
-        case 33: // Page Up
+        case ui::VK_UP: // Up
+        case ui::VK_PRIOR: // Page Up
             if (r1 != 1) {
                 row = r1 - n, col = c1, rowTo = r1 - 1, colTo = c2;
             }
             break;
-        case 37: // Left: the last day of the week row above from the first column
+        case ui::VK_LEFT: // Left: the last day of the week row above from the first column
             if (c1 == 1)
                 row = r1 - n, col = 7, rowTo = r1 - 1, colTo = 7;
             else
                 row = r1, col = c1 - 1, rowTo = r2, colTo = c1 - 1;
             break;
-        case 39: // Right: the first day of the week row below from the last column
+        case ui::VK_RIGHT: // Right: the first day of the week row below from the last column
             if (c2 == lastDayCol)
                 row = r2 + 1, col = 1, rowTo = r2 + n, colTo = 1;
             else

@@ -1,11 +1,13 @@
 // CAdminTocEntry: values kept exactly as put.
 #include "CAdminTocEntry.h"
 
-#include "mComponentMgr.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 
 namespace qvComponentManager {
 
-using mComponentMgr::reported;
+using qvcommon::reported;
 
 void CAdminTocEntry::setComponent(const QString& RHS)
 {

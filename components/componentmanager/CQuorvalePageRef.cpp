@@ -1,11 +1,13 @@
 // CQuorvalePageRef: values kept exactly as put.
 #include "CQuorvalePageRef.h"
 
-#include "mComponentMgr.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 
 namespace qvComponentManager {
 
-using mComponentMgr::reported;
+using qvcommon::reported;
 
 void CQuorvalePageRef::setComponent(const QString& RHS)
 {

@@ -1,11 +1,13 @@
 // CQuorvalePageRefColl: holds the very references added, not copies.
 #include "CQuorvalePageRefColl.h"
 
-#include "mComponentMgr.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 
 namespace qvComponentManager {
 
-using mComponentMgr::reported;
+using qvcommon::reported;
 
 void CQuorvalePageRefColl::Add(const com::ComPtr<IQuorvalePageRef>& obj)
 {

@@ -1,11 +1,13 @@
 // CServer: every listing scans the program folder anew; start-up flags live in the registry.
 #include "CServer.h"
 
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 #include "CQuorvalePageRef.h"
 #include "CQuorvalePageRefColl.h"
 #include "CXportFmtColl.h"
 #include "collAdminTocEntries.h"
-#include "mComponentMgr.h"
 #include "mInfo_FileSys.h"
 #include "mSorting.h"
 
@@ -71,7 +73,7 @@ bool IsStartupFlag(const QVariant& v)
 void CServer::RegisterAsStartupObject(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sComponent)
 {
     try {
-        mComponentMgr::setSession(obj);
+        qvcommon::setSession(obj);
         // The name becomes one key below "Components": a "\" would reach any other key.
         if (sComponent.isEmpty() || sComponent.contains(QLatin1Char('\\')))
             throw com::ComError(com::ERR_INVALID_CALL, com::componentName(),
@@ -85,14 +87,14 @@ void CServer::RegisterAsStartupObject(const com::ComPtr<IQuorvaleGlobalSession>&
         reg->setValueType(qvAPI::REG_SZ);
         reg->setValue(QStringLiteral("1"));
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("RegisterAsStartupObject"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("RegisterAsStartupObject"));
     }
 }
 
 QStringList CServer::StartupComponents(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        mComponentMgr::setSession(obj);
+        qvcommon::setSession(obj);
         QStringList result;
         auto reg = com::CreateObject<qvAPI::IcRegistry>(qvAPI::CLSID_cRegistry);
         reg->setClassKey(qvAPI::HKEY_LOCAL_MACHINE);
@@ -108,7 +110,7 @@ QStringList CServer::StartupComponents(const com::ComPtr<IQuorvaleGlobalSession>
         }
         return result;
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("StartupComponents"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("StartupComponents"));
     }
 }
 
@@ -167,7 +169,7 @@ QStringList CServer::Components(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     int32_t line = 100;
     try {
-        mComponentMgr::setSession(obj);
+        qvcommon::setSession(obj);
         QStringList sortList = GatherSortTexts(KIND_ANY, line, [&](const QString& sFileName, QStringList& list) {
             line = 122;
             list.append(sFileName.section(QLatin1Char('.'), 0, 0));
@@ -186,13 +188,13 @@ QStringList CServer::Components(const com::ComPtr<IQuorvaleGlobalSession>& obj)
         line = 136;
         return result;
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("Components"), line);
+        qvcommon::reraiseAt(m_sClassName, QStringLiteral("Components"), line);
     }
 }
 
 QString CServer::DefaultQuorvalePage(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
-    mComponentMgr::setSession(obj);
+    qvcommon::setSession(obj);
     return QStringLiteral("qvRecorder;1");
 }
 
@@ -200,7 +202,7 @@ com::ComPtr<IQuorvalePageRefColl> CServer::QuorvalePages(const com::ComPtr<IQuor
 {
     int32_t line = 100;
     try {
-        mComponentMgr::setSession(obj);
+        qvcommon::setSession(obj);
         QStringList sortList = GatherSortTexts(KIND_PAGES, line, [&](const QString& sFileName, QStringList& list) {
             AddQValePageDetails(sFileName, list);
         });
@@ -219,14 +221,14 @@ com::ComPtr<IQuorvalePageRefColl> CServer::QuorvalePages(const com::ComPtr<IQuor
         line = 132;
         return result;
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("QuorvalePages"), line);
+        qvcommon::reraiseAt(m_sClassName, QStringLiteral("QuorvalePages"), line);
     }
 }
 
 com::ComPtr<IQuorvaleXPortFmtColl> CServer::ExportFormats(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        mComponentMgr::setSession(obj);
+        qvcommon::setSession(obj);
         int32_t line = 0;
         QStringList sortList = GatherSortTexts(KIND_EXPORTS, line, [&](const QString& sFileName, QStringList& list) {
             AddExportDetails(sFileName, list);
@@ -242,14 +244,14 @@ com::ComPtr<IQuorvaleXPortFmtColl> CServer::ExportFormats(const com::ComPtr<IQuo
         }
         return result;
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("ExportFormats"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("ExportFormats"));
     }
 }
 
 com::ComPtr<IQuorvaleAdminTocEntryColl> CServer::QuorvaleAdminPages(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
-        mComponentMgr::setSession(obj);
+        qvcommon::setSession(obj);
         int32_t line = 0;
         QStringList sortList = GatherSortTexts(KIND_ADMINPAGES, line, [&](const QString& sFileName, QStringList& list) {
             AddAdminPageDetails(sFileName, list);
@@ -265,7 +267,7 @@ com::ComPtr<IQuorvaleAdminTocEntryColl> CServer::QuorvaleAdminPages(const com::C
         }
         return result;
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("QuorvaleAdminPages"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("QuorvaleAdminPages"));
     }
 }
 
@@ -273,7 +275,7 @@ void CServer::AddQValePageDetails(const QString& sFileName, QStringList& sSortLi
 {
     try {
         auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(EntryClassName(sFileName));
-        const QStringList items = supplier->QuorvalePages(mComponentMgr::session());
+        const QStringList items = supplier->QuorvalePages(qvcommon::session());
         const int16_t count = ItemCount(items);
         for (int16_t i = 0; i < count; ++i) {
             const QStringList f = ItemFields(items[i], 3);
@@ -281,7 +283,7 @@ void CServer::AddQValePageDetails(const QString& sFileName, QStringList& sSortLi
             sSortList.append(f[0] + QLatin1Char(';') + f[1] + QLatin1Char(';') + f[2] + QStringLiteral(";0"));
         }
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("AddQValePageDetails"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("AddQValePageDetails"));
     }
 }
 
@@ -289,14 +291,14 @@ void CServer::AddAdminPageDetails(const QString& sFileName, QStringList& sSortLi
 {
     try {
         auto supplier = com::CreateObject<IQuorvaleAdminPageSupplier>(EntryClassName(sFileName));
-        const QStringList items = supplier->QuorvaleAdminPages(mComponentMgr::session());
+        const QStringList items = supplier->QuorvaleAdminPages(qvcommon::session());
         const int16_t count = ItemCount(items);
         for (int16_t i = 0; i < count; ++i) {
             const QStringList f = ItemFields(items[i], 4);
             sSortList.append(QStringList{f[0], f[1], f[2], f[3]}.join(QLatin1Char(';')));
         }
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("AddAdminPageDetails"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("AddAdminPageDetails"));
     }
 }
 
@@ -312,7 +314,7 @@ void CServer::AddExportDetails(const QString& sFileName, QStringList& sSortList)
             sSortList.append(QStringList{f[0], f[2], f[1], f[3]}.join(QLatin1Char(';')));
         }
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("AddExportDetails"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("AddExportDetails"));
     }
 }
 
@@ -327,7 +329,7 @@ com::ComPtr<IQuorvalePageRef> CServer::CreatePageRef(const QString& sComponent, 
         ref->setDefaultPage(bDefaultPage);
         return ref;
     } catch (...) {
-        mComponentMgr::reraise(m_sClassName, QStringLiteral("CreatePageRef"));
+        qvcommon::reraise(m_sClassName, QStringLiteral("CreatePageRef"));
     }
 }
 

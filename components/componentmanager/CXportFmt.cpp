@@ -1,11 +1,13 @@
 // CXportFmt: values kept exactly as put.
 #include "CXportFmt.h"
 
-#include "mComponentMgr.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 
 namespace qvComponentManager {
 
-using mComponentMgr::reported;
+using qvcommon::reported;
 
 void CXportFmt::setComponent(const QString& RHS)
 {

@@ -1,12 +1,14 @@
 // CXportFmtColl: each Add makes a new format descriptor from its four texts.
 #include "CXportFmtColl.h"
 
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 #include "CXportFmt.h"
-#include "mComponentMgr.h"
 
 namespace qvComponentManager {
 
-using mComponentMgr::reported;
+using qvcommon::reported;
 
 void CXportFmtColl::Add(const QString& sComponent, const QString& sExportTitle, const QString& sFileExtension,
                         const QString& sExportFormatID)

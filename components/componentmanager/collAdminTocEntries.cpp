@@ -1,12 +1,14 @@
 // collAdminTocEntries: each Add makes a new entry from its four texts.
 #include "collAdminTocEntries.h"
 
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 #include "CAdminTocEntry.h"
-#include "mComponentMgr.h"
 
 namespace qvComponentManager {
 
-using mComponentMgr::reported;
+using qvcommon::reported;
 
 void collAdminTocEntries::Add(const QString& sComponent, const QString& sPageTitle, const QString& sPageID,
                               const QString& sAdminSection)

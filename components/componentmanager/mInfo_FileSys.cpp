@@ -1,6 +1,9 @@
 // mInfo_FileSys: folder listing, the self-registration test through the run time's loader, paths.
 #include "mInfo_FileSys.h"
 
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 #include "mComponentMgr.h"
 
 #include "com/ComError.h"
@@ -33,7 +36,7 @@ int32_t loadErrorCode(const QString& sFile)
 
 QString SearchForFiles(const QString& sPath)
 {
-    return mComponentMgr::reported(MODULE, QStringLiteral("SearchForFiles"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("SearchForFiles"), [&] {
         QString result;
         const QDir dir(sPath);
         const QStringList names =
@@ -52,7 +55,7 @@ QString SearchForFiles(const QString& sPath)
 
 bool IsDLLActiveX(const QString& sFile, bool bRaise)
 {
-    return mComponentMgr::reported(MODULE, QStringLiteral("IsDLLActiveX"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("IsDLLActiveX"), [&] {
         const com::ComponentLibrary* lib = QFileInfo(sFile).isFile() ? com::loadLibrary(sFile) : nullptr;
         if (!lib) {
             if (!bRaise)
@@ -67,7 +70,7 @@ bool IsDLLActiveX(const QString& sFile, bool bRaise)
 
 QString QualifyPath(const QString& sPath)
 {
-    return mComponentMgr::reported(MODULE, QStringLiteral("QualifyPath"),
+    return qvcommon::reported(MODULE, QStringLiteral("QualifyPath"),
                                    [&] { return sPath.endsWith(QLatin1Char('/')) ? sPath : sPath + QLatin1Char('/'); });
 }
 

@@ -1,7 +1,9 @@
 // mSorting: Shell sort of texts by character codes, independent of the user's locale.
 #include "mSorting.h"
 
-#include "mComponentMgr.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+
 
 #include <utility>
 
@@ -10,7 +12,7 @@ namespace mSorting {
 
 void ShellSortString(QStringList& sArray, bool bDescending)
 {
-    mComponentMgr::reported(QStringLiteral("mSorting"), QStringLiteral("ShellSortString"), [&] {
+    qvcommon::reported(QStringLiteral("mSorting"), QStringLiteral("ShellSortString"), [&] {
         const qsizetype n = sArray.size();
         qsizetype gap = 0;
         while (gap <= n)

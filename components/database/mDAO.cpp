@@ -43,7 +43,7 @@ void RaiseDAOError(int32_t inRaiseType, const QString& inModule, const QString& 
 void Fault(const QString& inModule, const QString& inProcedure, int32_t inLineNum, const QVariantList& vDiagnostics)
 {
     const com::ComError e = com::currentError(QStringLiteral("wbnDAO"));
-    RaiseDAOError(0, inModule, inProcedure, e.number(), e.description(), inLineNum, vDiagnostics);
+    RaiseDAOError(RAISE_INNER, inModule, inProcedure, e.number(), e.description(), inLineNum, vDiagnostics);
     throw e;
 }
 

@@ -167,7 +167,7 @@ void CWizController::undoRun()
         }
     } catch (...) {
         try {
-            qvcommon::report(1, className_, QStringLiteral("undoRun"));
+            qvcommon::report(RAISE_OUTERMOST, className_, QStringLiteral("undoRun"));
         } catch (...) {
         }
     }

@@ -67,7 +67,7 @@ RunState& runState()
 
 QString dataFilePath(const QString& folder)
 {
-    return inFolder(folder, DATA_FILE);
+    return inFolder(folder, qvcommon::DATA_FILE);
 }
 
 QByteArray schemaTemplate()
@@ -147,7 +147,7 @@ void CreateNewDB(const QString& folder)
             unzip->Unzip();
         }
         const QString entryPath = inFolder(folder, entry);
-        if (entry.compare(DATA_FILE, Qt::CaseInsensitive) != 0) {
+        if (entry.compare(qvcommon::DATA_FILE, Qt::CaseInsensitive) != 0) {
             leftovers.files << entryPath;
             // Never overwrites: an existing data file makes the build fail here.
             fso.CopyFile(entryPath, dataFile, false);

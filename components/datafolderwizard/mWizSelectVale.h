@@ -10,16 +10,6 @@
 
 namespace qvWizSelectVale {
 
-// The data file of every data folder.
-inline const QString DATA_FILE = QStringLiteral("QUORVALE.DAT");
-
-// Setting numbers the wizard reads and writes.
-enum : int32_t {
-    SETTING_VALE_PASSWORD = 51, // data-file setting: the folder's password (hashed when the wizard stored it)
-    SETTING_VALE_OWNER = 52,    // data-file setting: the folder's owner, a user account name
-    SETTING_DATA_FOLDER = 1030, // user setting: the data folder
-};
-
 // Kept for the loaded component; a later run starts with what the last one left.
 struct RunState {
     int32_t chosenAction = 0; // 1 activate an existing folder, 2 create a new one
@@ -49,7 +39,7 @@ QByteArray schemaTemplate();
 // "folder/QUORVALE.DAT".
 QString dataFilePath(const QString& folder);
 
-// The owner (52) and password (51) settings of a closed data file, read through a connection
+// The owner and password settings (SETTING_VALE_OWNER, SETTING_VALE_PASSWORD) of a closed data file, read through a connection
 // of its own that is closed again before this returns; empty texts where the file has none.
 struct ValeCredentials {
     QString owner;

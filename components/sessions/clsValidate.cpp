@@ -74,10 +74,10 @@ float clsValidate::ConvertTimeString(QString& text, int32_t& unit)
         if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
             throw com::ComError(com::SYSTEM_ERROR, QString(), INVALID_TIME);
         const int32_t seconds = int32_t(hours) * 3600 + int32_t(minutes) * 60;
-        line = 112;
+        line = unit == tuSeconds ? 114 : unit == tuMinutes ? 118 : unit == tuHours ? 122 : 126;
         return inUnit(seconds, unit);
     } catch (...) {
-        qvcommon::reraiseAt(line, MODULE, QStringLiteral("ConvertTimeString"), {text, unit});
+        qvcommon::reraiseAt(MODULE, QStringLiteral("ConvertTimeString"), line, {text, unit});
     }
 }
 

@@ -1,4 +1,4 @@
-// qvTranslator.CServer: labels and messages from the translation file chosen by setting 1200.
+// qvTranslator.CServer: labels and messages from the translation file chosen by SETTING_TRANSLATION_FILE.
 #pragma once
 
 #include "qvTranslate.h"

@@ -1,4 +1,4 @@
-// The choice of the translation file from user setting 1200.
+// The choice of the translation file from SETTING_TRANSLATION_FILE.
 #pragma once
 
 #include <QString>

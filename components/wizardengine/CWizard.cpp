@@ -572,7 +572,7 @@ void CWizard::SetStaticRES()
         f->cmdStepFwd->setCaption(proper(qvcommon::TRANSLBL(1002) + QStringLiteral(" >")));
         f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
         const auto s = qvcommon::session();
-        const QColor back = s ? vb::toQColor(vb::CLng(s->sysColor(502))) : QColor();
+        const QColor back = s ? vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE))) : QColor();
         const QPixmap icon = s ? s->IconClickable() : QPixmap();
         for (WizardButton* b : {f->cmdStepBack, f->cmdStepFwd, f->cmdTerminate}) {
             b->setBackColor(back);

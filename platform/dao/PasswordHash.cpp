@@ -55,8 +55,9 @@ QByteArray derivedKey(const QByteArray& password, const QByteArray& salt, int it
 
 bool isHex(const QString& t)
 {
-    return !t.isEmpty() && t.size() % 2 == 0 &&
-           std::all_of(t.cbegin(), t.cend(), [](QChar c) { return QStringLiteral("0123456789abcdefABCDEF").contains(c); });
+    return !t.isEmpty() && t.size() % 2 == 0 && std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+        return QStringLiteral("0123456789abcdefABCDEF").contains(c);
+    });
 }
 
 } // namespace

@@ -10,6 +10,25 @@ class QKeyEvent;
 
 namespace ui {
 
+// The system's key codes the programs test for by name (keyCode gives these numbers).
+enum KeyCode : int {
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_SPACE = 32,
+    VK_PRIOR = 33, // Page Up
+    VK_NEXT = 34,  // Page Down
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_DELETE = 46,
+    VK_F1 = 112,
+};
+
 // The system's key code of a key event (40 Down, 13 Enter, 65 "A", 112 F1, ...); 0 for a
 // key it has no code for.
 QV_PLATFORM_EXPORT int keyCode(const QKeyEvent* event);

@@ -15,10 +15,14 @@ namespace ui {
 // Window style bits the system sets, with the platform's numbers. They are kept as the
 // widget properties "qvStyle" and "qvExStyle", and the ones with a look are shown.
 enum WindowStyle : uint32_t {
+    WS_MAXIMIZEBOX = 0x10000u, // the caption's maximise button
+    WS_THICKFRAME = 0x40000u,  // sizing frame
+    WS_BORDER = 0x800000u,     // thin border
     WS_CHILD = 0x40000000u,
 };
 enum WindowExStyle : uint32_t {
     WS_EX_TRANSPARENT = 0x20u,   // what lies behind shows through
+    WS_EX_WINDOWEDGE = 0x100u,   // raised edge
     WS_EX_CLIENTEDGE = 0x200u,   // sunken edge
     WS_EX_STATICEDGE = 0x20000u, // thin flat edge
 };

@@ -33,11 +33,11 @@ protected:
 
 TEST_F(ErrorStack, ChainReportTakesTheFirstFrameAndListsEveryFrame)
 {
-    frame(0, QStringLiteral("mMain"), QStringLiteral("EstablishDBaseConnection"), 91,
+    frame(RAISE_INNER, QStringLiteral("mMain"), QStringLiteral("EstablishDBaseConnection"), 91,
           QVariantList{QStringLiteral("A"), 2}, 12);
     frame(2, QStringLiteral("CFilesFolders"), QStringLiteral("CopyFile"), 5, QVariantList{QStringLiteral("C")}, 40);
     EXPECT_EQ(stack->Component(), QString()); // nothing reported until the chain closes
-    frame(1, QStringLiteral("frmStartup"), QStringLiteral("Startup"), 13);
+    frame(RAISE_OUTERMOST, QStringLiteral("frmStartup"), QStringLiteral("Startup"), 13);
 
     EXPECT_EQ(stack->Component(), QStringLiteral("qvShell"));
     EXPECT_EQ(stack->ComponentVersion(), QStringLiteral("1.4.3"));
@@ -54,14 +54,14 @@ TEST_F(ErrorStack, ChainReportTakesTheFirstFrameAndListsEveryFrame)
 
 TEST_F(ErrorStack, EachClosedChainStartsTheNextAfresh)
 {
-    frame(1, QStringLiteral("frmMain"), QStringLiteral("mnuClose_Click"), 70);
+    frame(RAISE_OUTERMOST, QStringLiteral("frmMain"), QStringLiteral("mnuClose_Click"), 70);
     EXPECT_EQ(stack->CallStack(), QStringLiteral("(1) qvShell[1.4.3] :frmMain:mnuClose_Click()") + CRLF);
     EXPECT_EQ(stack->ErrDiag(), QString());
 
-    frame(0, QStringLiteral("mMain"), QStringLiteral("TRANSLATE"), 326, QVariantList{});
+    frame(RAISE_INNER, QStringLiteral("mMain"), QStringLiteral("TRANSLATE"), 326, QVariantList{});
     stack->ResetErrorStacks();
     EXPECT_EQ(stack->ErrNumber(), 70); // the report outlives a reset
-    frame(1, QStringLiteral("frmMain"), QStringLiteral("Form_Load"), 5);
+    frame(RAISE_OUTERMOST, QStringLiteral("frmMain"), QStringLiteral("Form_Load"), 5);
     EXPECT_EQ(stack->ErrNumber(), 5);
     EXPECT_EQ(stack->CallStack(), QStringLiteral("(1) qvShell[1.4.3] :frmMain:Form_Load()") + CRLF);
 }
@@ -69,9 +69,9 @@ TEST_F(ErrorStack, EachClosedChainStartsTheNextAfresh)
 TEST_F(ErrorStack, AChainLeftOpenIsDroppedWhenItsTurnEnds)
 {
     // A caller that catches the passed error without reporting leaves its frame behind.
-    inATurn([&] { frame(0, QStringLiteral("clsINI"), QStringLiteral("ReadValue"), 53); });
+    inATurn([&] { frame(RAISE_INNER, QStringLiteral("clsINI"), QStringLiteral("ReadValue"), 53); });
     EXPECT_FALSE(stack->hasOpenChain());
-    inATurn([&] { frame(1, QStringLiteral("frmMain"), QStringLiteral("mnuAbout_Click"), 7); });
+    inATurn([&] { frame(RAISE_OUTERMOST, QStringLiteral("frmMain"), QStringLiteral("mnuAbout_Click"), 7); });
     EXPECT_EQ(stack->ErrNumber(), 7);
     EXPECT_EQ(stack->CallStack(), QStringLiteral("(1) qvShell[1.4.3] :frmMain:mnuAbout_Click()") + CRLF);
 }
@@ -79,11 +79,11 @@ TEST_F(ErrorStack, AChainLeftOpenIsDroppedWhenItsTurnEnds)
 TEST_F(ErrorStack, ANestedLoopInsideTheChainKeepsIt)
 {
     inATurn([&] {
-        frame(0, QStringLiteral("mMain"), QStringLiteral("ApplyNewSchemaUpdates"), 3022);
+        frame(RAISE_INNER, QStringLiteral("mMain"), QStringLiteral("ApplyNewSchemaUpdates"), 3022);
         QEventLoop nested; // a modal box inside a handler
         QTimer::singleShot(0, &nested, &QEventLoop::quit);
         nested.exec();
-        frame(1, QStringLiteral("frmStartup"), QStringLiteral("Startup"), 3022);
+        frame(RAISE_OUTERMOST, QStringLiteral("frmStartup"), QStringLiteral("Startup"), 3022);
     });
     EXPECT_EQ(stack->Source(), QStringLiteral("mMain:ApplyNewSchemaUpdates()"));
     EXPECT_EQ(stack->CallStack().count(CRLF), 2);

@@ -14,7 +14,7 @@ QString closedCallStack(qvShell::CGlobalSettings& session)
 {
     qvtest::ExpectMessageBox no(QMessageBox::No, QStringLiteral("Fault Manager"));
     QVariantList none;
-    session.RaiseException(1, QStringLiteral("fxTest"), QStringLiteral("1.0.0"), QStringLiteral("frmTest"),
+    session.RaiseException(RAISE_OUTERMOST, QStringLiteral("fxTest"), QStringLiteral("1.0.0"), QStringLiteral("frmTest"),
                            QStringLiteral("Top"), 0, QString(), 0, none);
     return session.Errors()->CallStack();
 }
@@ -84,7 +84,7 @@ TEST_F(SessionTest, DurationTextFollowsTheDurationFormat)
         {"3", 2.5f, ""},        {"0", 2.5f, ""},
     };
     for (const auto& c : cases) {
-        session->Settings()->SaveUserSetting(session, 1100, QString::fromLatin1(c.setting));
+        session->Settings()->SaveUserSetting(session, SETTING_DURATION_FORMAT, QString::fromLatin1(c.setting));
         EXPECT_EQ(session->sysDurationFormat(c.hours), QString::fromLatin1(c.text))
             << "format " << c.setting << ", " << c.hours << " hours";
     }
@@ -95,9 +95,9 @@ TEST_F(SessionTest, DurationFormatReadsSetting1100)
     EXPECT_EQ(session->DurationFormat(), 1);
     session->setDurationFormat(2);
     EXPECT_EQ(session->DurationFormat(), 2);
-    EXPECT_EQ(session->Settings()->GetUserSetting(session, 1100).toString(), QStringLiteral("2"));
+    EXPECT_EQ(session->Settings()->GetUserSetting(session, SETTING_DURATION_FORMAT).toString(), QStringLiteral("2"));
 
-    session->Settings()->SaveUserSetting(session, 1100, QStringLiteral("hours"));
+    session->Settings()->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("hours"));
     EXPECT_THROW(session->sysDurationFormat(1.0f), com::ComError);
     EXPECT_THROW(session->DurationFormat(), com::ComError);
     EXPECT_EQ(closedCallStack(*session),
@@ -112,30 +112,30 @@ TEST_F(SessionTest, ColoursComeFromTheSettingsOrTheirDefaults)
     EXPECT_FALSE(session->sysColor(500).isValid());
     EXPECT_TRUE(log(true).isEmpty()); // no setting read, nothing created
 
-    EXPECT_EQ(session->sysColor(501).toInt(), 0x00CFE0D6);
-    EXPECT_EQ(session->sysColor(502).toInt(), 0x00E0E0E0);
-    EXPECT_EQ(session->sysColor(503).toInt(), static_cast<int32_t>(0x8000000F));
-    EXPECT_EQ(session->sysColor(504).toInt(), static_cast<int32_t>(0x8000000F));
-    EXPECT_EQ(session->sysColor(505).toInt(), 0x00808000);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0x00CFE0D6);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_BUTTON_FACE).toInt(), 0x00E0E0E0);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_SEARCH_PANEL).toInt(), static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(session->sysColor(SYSCOLOR_SESSION_EDITOR).toInt(), static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HEADINGS).toInt(), 0x00808000);
 
-    session->setSysColor(501, QStringLiteral("&HFF"));
-    session->setSysColor(505, QStringLiteral("12345"));
-    session->setSysColor(502, QString()); // the administration page's way back to the default
-    EXPECT_EQ(session->sysColor(501).toInt(), 0xFF);
-    EXPECT_EQ(session->sysColor(505).toInt(), 12345);
-    EXPECT_EQ(session->sysColor(502).toInt(), 0x00E0E0E0);
+    session->setSysColor(SYSCOLOR_HIGHLIGHT, QStringLiteral("&HFF"));
+    session->setSysColor(SYSCOLOR_HEADINGS, QStringLiteral("12345"));
+    session->setSysColor(SYSCOLOR_BUTTON_FACE, QString()); // the administration page's way back to the default
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0xFF);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HEADINGS).toInt(), 12345);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_BUTTON_FACE).toInt(), 0x00E0E0E0);
 
-    session->setSysColor(503, QStringLiteral("red"));
-    EXPECT_THROW(session->sysColor(503), com::ComError);
+    session->setSysColor(SYSCOLOR_SEARCH_PANEL, QStringLiteral("red"));
+    EXPECT_THROW(session->sysColor(SYSCOLOR_SEARCH_PANEL), com::ComError);
     EXPECT_EQ(log().count(QStringLiteral("system created")), 1); // the display is tested once
 }
 
 TEST_F(SessionTest, LowColourDisplaysGetTheirOwnDefaults)
 {
     qputenv("QV_FX_256COLOURS", "1");
-    EXPECT_EQ(session->sysColor(501).toInt(), 0x0000FFFF);
-    EXPECT_EQ(session->sysColor(502).toInt(), 0x00FFFFFF);
-    EXPECT_EQ(session->sysColor(505).toInt(), 0x00808000);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0x0000FFFF);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_BUTTON_FACE).toInt(), 0x00FFFFFF);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HEADINGS).toInt(), 0x00808000);
     qunsetenv("QV_FX_256COLOURS");
 }
 
@@ -152,7 +152,7 @@ TEST_F(SessionTest, FirstDayOfTheWeekKeepsTheLeadingNumber)
 
 TEST_F(SessionTest, ServicesAreCreatedOnFirstRequestAndKept)
 {
-    EXPECT_EQ(session->SystemSetting(1030), 1030);
+    EXPECT_EQ(session->SystemSetting(SETTING_DATA_FOLDER), SETTING_DATA_FOLDER);
     EXPECT_EQ(session->SystemSetting(-5), -5);
     EXPECT_TRUE(log().isEmpty());
     const auto settings = session->Settings();

@@ -20,7 +20,7 @@ TEST_F(ConnectionChain, TheDatabaseFramesComeFirstInTheReport)
 
     qvtest::ExpectMessageBox no(QMessageBox::No);
     QVariantList none;
-    session->RaiseException(1, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("frmStartup"),
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("frmStartup"),
                             QStringLiteral("Startup"), 3031, QString(), 0, none);
     const QStringList lines = session->Errors()->CallStack().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);

@@ -35,12 +35,12 @@ protected:
     {
         QVariantList diagnostics{QStringLiteral("/data/QUORVALE.DAT"), 42};
         QVariantList none;
-        session->RaiseException(0, QStringLiteral("wbnDAO"), QStringLiteral("1.2.0"), QStringLiteral("CDatabase"),
+        session->RaiseException(RAISE_INNER, QStringLiteral("wbnDAO"), QStringLiteral("1.2.0"), QStringLiteral("CDatabase"),
                                 QStringLiteral("IwbnDatabase_ExecuteSQL"), com::SYSTEM_ERROR,
                                 QStringLiteral("Table \"SESSION\" is locked"), 0, diagnostics);
-        session->RaiseException(0, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"), QStringLiteral("clsStore"),
+        session->RaiseException(RAISE_INNER, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"), QStringLiteral("clsStore"),
                                 QStringLiteral("SaveSession"), 5, QStringLiteral("other"), 7, none);
-        session->RaiseException(1, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"), QStringLiteral("frmSession"),
+        session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"), QStringLiteral("frmSession"),
                                 QStringLiteral("cmdSave_Click"), 5, QStringLiteral("other"), 9, none);
     }
     static QStringList readLog()
@@ -102,7 +102,7 @@ TEST_F(FaultReport, AnUnreadableDataFolderLeavesTheFirstFieldEmpty)
     qvtest::ExpectMessageBox yes(QMessageBox::Yes);
     qvtest::ExpectMessageBox failed(QMessageBox::Ok);
     QVariantList none;
-    session->RaiseException(1, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("frmStartup"),
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("frmStartup"),
                             QStringLiteral("Startup"), 91, QStringLiteral("Object variable not set"), 0, none);
     const QStringList fields = readLog();
     ASSERT_EQ(fields.size(), 8);

@@ -321,7 +321,7 @@ TEST_F(MainWindow, AFolderThatCannotBeOpenedClosesThePagesAndIsReported)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is no data file");
     junk.close();
-    session->Settings()->SaveUserSetting(session, 1030, broken);
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, broken);
     qputenv("QV_FX_WIZARD", "nofolder");
     qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
     action("mnuChangeVale")->trigger();

@@ -54,7 +54,7 @@ TEST_F(Splash, OnlyTheAboutWindowClosesOnAClickOrAKey)
 TEST_F(Splash, ASecondStartBringsTheRunningMainWindowBack)
 {
     shellwin::makeDataFile(env.path(QStringLiteral("vale")));
-    session->Settings()->SaveUserSetting(session, 1030, env.path(QStringLiteral("vale")));
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, env.path(QStringLiteral("vale")));
     qvShell::frmStartup form(0);
     form.Startup();
     ASSERT_TRUE(form.mainWindow());

@@ -60,7 +60,7 @@ TEST_F(Startup, FirstStartRunsTheWizardAndOpensTheMainWindow)
 TEST_F(Startup, AKnownFolderNeedsNoWizardAndKeepsTheFirstDayOfWeek)
 {
     shellwin::makeDataFile(folder());
-    session->Settings()->SaveUserSetting(session, 1030, folder());
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, folder());
     session->setSysFirstDayOfWeek(QStringLiteral("4"));
     run();
     ASSERT_TRUE(form->mainWindow());
@@ -100,7 +100,7 @@ TEST_F(Startup, AFirstErrorRunsTheWizardAgain)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("no data file");
     junk.close();
-    session->Settings()->SaveUserSetting(session, 1030, broken);
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, broken);
     qputenv("QV_FX_WIZARD", "finish");
     qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());
     {
@@ -117,7 +117,7 @@ TEST_F(Startup, AMainWindowThatFailsEndsTheSessionAndTheProgram)
     // The default page cannot be made: the window's shutdown ends the session, so the retry
     // fails at once and every window closes.
     shellwin::makeDataFile(folder());
-    session->Settings()->SaveUserSetting(session, 1030, folder());
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, folder());
     qputenv("QV_FX_PAGE_FAIL", "recorder");
     {
         qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));

@@ -1,7 +1,7 @@
 // Fixture wizards: the data-folder wizard (qvWizSelectVale) and the export wizard (qvExporting).
 // The data-folder wizard's outcome per run comes from QV_FX_WIZARD, a list such as
 // "nofolder,finish": "finish" builds a data file in QV_FX_WIZARD_FOLDER and keeps the folder
-// as user setting 1030, "nofolder" finishes without one, "cancel" cancels.
+// as SETTING_DATA_FOLDER, "nofolder" finishes without one, "cancel" cancels.
 #include "../tests/FixtureLog.h"
 
 #include "QuorvaleSession.h"
@@ -55,7 +55,7 @@ private:
                 db->execute(QStringLiteral("CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT "
                                            "NOT NULL, AppliedOn TIMESTAMP)"));
             }
-            obj->Settings()->SaveUserSetting(obj, obj->SystemSetting(1030), folder);
+            obj->Settings()->SaveUserSetting(obj, obj->SystemSetting(SETTING_DATA_FOLDER), folder);
         }
         raise(&qvWizSelectVale::CServerEvents::WizardFinished);
     }

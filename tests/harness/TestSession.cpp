@@ -4,6 +4,7 @@
 #include "com/ComError.h"
 
 #include "DurationText.h"
+#include "ErrorReportText.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
 #include <QLocale>
@@ -13,8 +14,6 @@
 namespace qvtest {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // Decimal digits, or "&H" and hexadecimal digits read as a 32-bit pattern.
 int32_t colourNumber(const QString& text)
@@ -58,34 +57,28 @@ void TestErrorStack::RaiseException(int32_t inRaiseType, const QString& inCompon
 {
     Frame f{inRaiseType,   inComponent, inComponentVersion, inModule, inProcedure,
             inErrorNumber, inErrorDesc, inLineNum,          {},       bVerbose};
-    if (vDiagnostics.isValid() && !vDiagnostics.isNull()) {
-        for (const auto& d : vDiagnostics.toList())
-            f.diagnostics << d.toString();
-    }
+    f.diagnostics = qvcommon::diagnosticTexts(vDiagnostics);
     frames_.append(f);
     if (!chain_)
         chain_.emplace();
     chain_->append(f);
-    if (inRaiseType != 1)
+    if (inRaiseType != RAISE_OUTERMOST)
         return;
 
     // The chain's number, description, line and diagnostics are its first report's.
     const Frame& first = chain_->first();
     component_ = first.component;
     componentVersion_ = first.version;
-    source_ = first.module + QLatin1Char(':') + first.procedure + QStringLiteral("()");
     lineNumber_ = first.line;
     errNumber_ = first.number;
     errDesc_ = first.description;
-    errDiag_.clear();
-    for (const auto& d : first.diagnostics)
-        errDiag_ += d + CRLF;
-    callStack_.clear();
-    for (int i = 0; i < chain_->size(); ++i) {
-        const Frame& c = chain_->at(i);
-        callStack_ +=
-            QStringLiteral("(%1) %2[%3] :%4:%5()").arg(i + 1).arg(c.component, c.version, c.module, c.procedure) + CRLF;
-    }
+    QList<qvcommon::ReportFrame> chain;
+    for (const Frame& c : *chain_)
+        chain.append({c.component, c.version, c.module, c.procedure});
+    const qvcommon::ReportText text = qvcommon::reportText(chain, first.diagnostics);
+    source_ = text.source;
+    errDiag_ = text.diagnostics;
+    callStack_ = text.callStack;
     ResetErrorStacks();
 }
 
@@ -150,11 +143,11 @@ TestSession::~TestSession() = default;
 
 QVariant TestSession::sysColor(int32_t inSysColorType)
 {
-    static const QMap<int32_t, QString> defaults{{501, QStringLiteral("&HCFE0D6")},
-                                                 {502, QStringLiteral("&HE0E0E0")},
-                                                 {503, QStringLiteral("&H8000000F")},
-                                                 {504, QStringLiteral("&H8000000F")},
-                                                 {505, QStringLiteral("&H00808000")}};
+    static const QMap<int32_t, QString> defaults{{SYSCOLOR_HIGHLIGHT, QStringLiteral("&HCFE0D6")},
+                                                 {SYSCOLOR_BUTTON_FACE, QStringLiteral("&HE0E0E0")},
+                                                 {SYSCOLOR_SEARCH_PANEL, QStringLiteral("&H8000000F")},
+                                                 {SYSCOLOR_SESSION_EDITOR, QStringLiteral("&H8000000F")},
+                                                 {SYSCOLOR_HEADINGS, QStringLiteral("&H00808000")}};
     if (!defaults.contains(inSysColorType))
         return {};
     const QVariant text = settings_->GetUserSetting(this, inSysColorType, defaults.value(inSysColorType));
@@ -185,19 +178,19 @@ void TestSession::RaiseException(int32_t inRaiseType, const QString& inComponent
 {
     errors_->RaiseException(inRaiseType, inComponent, inComponentVersion, inModule, inProcedure, inErrorNumber,
                             inErrorDesc, inLineNum, vDiagnostics, cLineArgs_.contains(QLatin1String("ERRVERBOSE")));
-    if (inRaiseType == 1)
+    if (inRaiseType == RAISE_OUTERMOST)
         errors_->ResetErrorStacks();
 }
 
 int32_t TestSession::DurationFormat()
 {
-    const QString text = settings_->GetUserSetting(this, 1100).toString();
+    const QString text = settings_->GetUserSetting(this, SETTING_DURATION_FORMAT).toString();
     return text.isEmpty() ? 1 : colourNumber(text);
 }
 
 void TestSession::setDurationFormat(int32_t RHS)
 {
-    settings_->SaveUserSetting(this, 1100, RHS);
+    settings_->SaveUserSetting(this, SETTING_DURATION_FORMAT, RHS);
 }
 
 void TestSession::TerminateSession()

@@ -12,9 +12,9 @@ TEST(TestSession, RecordsEveryFrameAndClosesTheChainOnRaiseTypeOne)
     auto session = com::make<qvtest::TestSession>();
     QVariantList inner{QStringLiteral("/data/QUORVALE.DAT"), 7};
     QVariantList outer{QStringLiteral("ignored")};
-    session->RaiseException(0, QStringLiteral("wbnDAO"), QStringLiteral("1.4.3"), QStringLiteral("CDatabase"),
+    session->RaiseException(RAISE_INNER, QStringLiteral("wbnDAO"), QStringLiteral("1.4.3"), QStringLiteral("CDatabase"),
                             QStringLiteral("IwbnDatabase_ExecuteSQL"), 3022, QStringLiteral("duplicate"), 100, inner);
-    session->RaiseException(1, QStringLiteral("qvShell"), QStringLiteral("2.0.1"), QStringLiteral("frmStartup"),
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("2.0.1"), QStringLiteral("frmStartup"),
                             QStringLiteral("Startup"), 91, QStringLiteral("later"), 0, outer);
 
     ASSERT_EQ(session->frames().size(), 2);
@@ -36,7 +36,7 @@ TEST(TestSession, RecordsEveryFrameAndClosesTheChainOnRaiseTypeOne)
 
     // The next report starts a new chain.
     QVariantList none;
-    session->RaiseException(1, QStringLiteral("qvRecorder"), QStringLiteral("1.0.0"), QStringLiteral("m"),
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvRecorder"), QStringLiteral("1.0.0"), QStringLiteral("m"),
                             QStringLiteral("p"), 5, QStringLiteral("d"), 0, none);
     EXPECT_EQ(errors->CallStack(), QStringLiteral("(1) qvRecorder[1.0.0] :m:p()\r\n"));
     EXPECT_EQ(errors->ErrDiag(), QString());
@@ -49,13 +49,13 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
     EXPECT_EQ(session->TranslateMessage(QStringLiteral("101"), QStringLiteral("Text"), QStringLiteral("qvShell")),
               QStringLiteral("Text"));
 
-    EXPECT_EQ(session->sysColor(501).toInt(), 0x00CFE0D6);
-    EXPECT_EQ(session->sysColor(503).toInt(), static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0x00CFE0D6);
+    EXPECT_EQ(session->sysColor(SYSCOLOR_SEARCH_PANEL).toInt(), static_cast<int32_t>(0x8000000F));
     EXPECT_FALSE(session->sysColor(500).isValid());
-    session->setSysColor(501, QStringLiteral("&HFF"));
-    EXPECT_EQ(session->sysColor(501).toInt(), 0xFF);
-    session->setSysColor(501, QString());
-    EXPECT_EQ(session->sysColor(501).toInt(), 0x00CFE0D6);
+    session->setSysColor(SYSCOLOR_HIGHLIGHT, QStringLiteral("&HFF"));
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0xFF);
+    session->setSysColor(SYSCOLOR_HIGHLIGHT, QString());
+    EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0x00CFE0D6);
 
     EXPECT_EQ(session->DurationFormat(), 1);
     EXPECT_EQ(session->sysDurationFormat(2.5f), QLocale().toString(2.5, 'f', 2));
@@ -65,11 +65,11 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
 
     auto settings = session->Settings();
     settings->REGBeginTrans();
-    settings->SaveUserSetting(session, 1030, QStringLiteral(" /data "));
-    EXPECT_EQ(settings->GetUserSetting(session, 1030).toString(), QStringLiteral("/data"));
+    settings->SaveUserSetting(session, SETTING_DATA_FOLDER, QStringLiteral(" /data "));
+    EXPECT_EQ(settings->GetUserSetting(session, SETTING_DATA_FOLDER).toString(), QStringLiteral("/data"));
     EXPECT_THROW(settings->REGBeginTrans(), com::ComError);
     settings->REGRollback();
-    EXPECT_EQ(settings->GetUserSetting(session, 1030, QStringLiteral("none")).toString(), QStringLiteral("none"));
+    EXPECT_EQ(settings->GetUserSetting(session, SETTING_DATA_FOLDER, QStringLiteral("none")).toString(), QStringLiteral("none"));
 
     for (const auto& [given, stored] : {std::pair{"2", "2"}, {" 3x", "3"}, {"", "0"}}) {
         session->setSysFirstDayOfWeek(QString::fromLatin1(given));

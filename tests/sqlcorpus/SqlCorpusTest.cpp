@@ -1,5 +1,6 @@
 // The SQL corpus: the components' statements and the answers the seeded data file must give.
 #include "Corpus.h"
+#include "SilentErrorStack.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -193,7 +194,7 @@ private:
 class ComponentRunner : public Runner {
 public:
     explicit ComponentRunner(const QString& path)
-        : errors_(com::make<qvtest::TestErrorStack>()),
+        : errors_(com::make<qvtest::SilentErrorStack>()),
           db_(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                   ->ConnectToDatabase(errors_, path, QString(), QString()))
     {
@@ -250,7 +251,7 @@ private:
             values.append(fields->Item(i)->Value());
         return values;
     }
-    com::ComPtr<qvtest::TestErrorStack> errors_;
+    com::ComPtr<qvtest::SilentErrorStack> errors_;
     com::ComPtr<IwbnDatabase> db_;
 };
 

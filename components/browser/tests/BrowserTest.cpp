@@ -73,8 +73,8 @@ protected:
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                  ->ConnectToDatabase(daoErrors, path, QString(), QString());
         session->setSysDB(db);
-        session->setSysColor(501, 0x00FF8080);
-        session->setSysColor(505, 0x00C0C0C0);
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_HEADINGS, 0x00C0C0C0);
         browser = com::CreateObject<IQuorvaleBrowser>(QStringLiteral("qvBrowser.CServer"));
         host = com::make<Host>();
         hostImpl = static_cast<Host*>(host.get());

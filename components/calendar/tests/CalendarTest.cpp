@@ -124,7 +124,7 @@ protected:
     // Heading and week-number cells in the highlight colour, as "r,c".
     QStringList highlighted() const
     {
-        const QColor hl = vb::toQColor(session->sysColor(501).toInt());
+        const QColor hl = vb::toQColor(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt());
         QStringList cells;
         for (int c = 1; c < grid->cols(); ++c)
             if (grid->cell(FlexGrid::CellBackColor, 0, c).value<QColor>() == hl)

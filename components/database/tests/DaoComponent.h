@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MessageBoxes.h"
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
@@ -53,15 +54,6 @@ protected:
         return server->ConnectToDatabase(errors, path, QString(), password);
     }
 
-    template <class F> static int errorOf(F f)
-    {
-        try {
-            f();
-        } catch (const com::ComError& e) {
-            return e.number();
-        }
-        return 0;
-    }
 
     QString folder, path;
     com::ComPtr<IwbnDBserver> server;
@@ -69,3 +61,5 @@ protected:
 };
 
 } // namespace daotest
+
+using qvtest::errorOf;

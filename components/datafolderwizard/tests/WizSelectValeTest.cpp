@@ -77,7 +77,7 @@ protected:
         db->close();
         return folder;
     }
-    // The session on a folder's data file, as the shell leaves it, and setting 1030 naming it.
+    // The session on a folder's data file, as the shell leaves it, and SETTING_DATA_FOLDER naming it.
     void useVale(const QString& folder)
     {
         session->setSysDB(nullptr);
@@ -85,7 +85,7 @@ protected:
         auto db = server->ConnectToDatabase(session->Errors(), folder + "/QUORVALE.DAT", QString(), PASSWORD);
         db->setDBFolder(folder);
         session->setSysDB(db);
-        session->settings().user[1030] = folder;
+        session->settings().user[SETTING_DATA_FOLDER] = folder;
     }
     QString sessionFolder() { return session->sysDB() ? session->sysDB()->DBFolder() : QString(); }
 
@@ -197,13 +197,13 @@ TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)
     terminate();
     EXPECT_EQ(wizard(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
-    EXPECT_EQ(session->settings().user.value(1030), folder);
+    EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), folder);
     EXPECT_EQ(sessionFolder(), folder);
     EXPECT_FALSE(QFile::exists(folder + "/SCHEMA.ZIP"));
     EXPECT_FALSE(QFile::exists(folder + "/qvSchema.DAT"));
     // Owner and password kept, the password only as a hash of its case-folded text.
-    EXPECT_EQ(session->settings().vale.value(52), sys::userName().toUpper());
-    const QString hash = session->settings().vale.value(51);
+    EXPECT_EQ(session->settings().vale.value(SETTING_VALE_OWNER), sys::userName().toUpper());
+    const QString hash = session->settings().vale.value(SETTING_VALE_PASSWORD);
     EXPECT_FALSE(hash.contains("Sesame", Qt::CaseInsensitive));
     EXPECT_TRUE(dao::passwordHashAccepts(hash, "open sesame"));
 
@@ -258,7 +258,7 @@ TEST_F(WizSelectValeTest, ChangeRouteActivatesAnExistingFolder)
     ASSERT_EQ(pageName(), "wzFinished");
     terminate();
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
-    EXPECT_EQ(session->settings().user.value(1030), mine);
+    EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), mine);
     EXPECT_EQ(sessionFolder(), mine);
 }
 
@@ -415,7 +415,7 @@ TEST_F(WizSelectValeTest, FailingBuildEndsTheRunCancelled)
     terminate();
     EXPECT_EQ(wizard(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
-    EXPECT_EQ(session->settings().user.value(1030), old);
+    EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), old);
     EXPECT_EQ(sessionFolder(), old);
     // The build takes away what it wrote, and only that.
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"QUORVALE.DAT"});
@@ -465,7 +465,7 @@ TEST_F(WizSelectValeTest, CancelledChangeLeavesTheSessionOnTheOldFolder)
     terminate();
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_EQ(sessionFolder(), old);
-    EXPECT_EQ(session->settings().user.value(1030), old);
+    EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), old);
     // The old file is usable again: the other one was let go.
     dao::Database::open(other + "/QUORVALE.DAT", true, false, "MS Access;PWD=" + PASSWORD)->close();
 }
@@ -482,7 +482,7 @@ TEST_F(WizSelectValeTest, CancelledNewFolderIsTakenAwayWhileEmpty)
     terminate();
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_FALSE(QDir(env.path("made")).exists());
-    EXPECT_TRUE(session->settings().user.value(1030).isEmpty());
+    EXPECT_TRUE(session->settings().user.value(SETTING_DATA_FOLDER).isEmpty());
 }
 
 TEST_F(WizSelectValeTest, TheSessionsOwnFolderIsNotOpenedAgain)

@@ -94,7 +94,7 @@ TEST_F(Sessions, TimeTextsOutOfShapeOrRangeAreRefusedWithTheirStep)
         {"ab:cd", 3, com::ERR_TYPE_MISMATCH, nullptr, 106},
         {"08:ab", 3, com::ERR_TYPE_MISMATCH, nullptr, 108},
         {"99999:00", 3, com::ERR_OVERFLOW, nullptr, 106},
-        {"08:30", 4, com::SYSTEM_ERROR, "THIS CONVERSION UNIT IS NOT IMPLEMENTED!", 112},
+        {"08:30", 4, com::SYSTEM_ERROR, "THIS CONVERSION UNIT IS NOT IMPLEMENTED!", 126},
     };
     for (const auto& c : cases) {
         session->errors().clearFrames();

@@ -37,60 +37,60 @@ protected:
 TEST_F(Settings, ScopesDefaultsAndTrimming)
 {
     // Never saved: Empty, or the default exactly as passed.
-    EXPECT_FALSE(mgr->GetUserSetting(session, 1100).isValid());
-    const QVariant one = mgr->GetUserSetting(session, 1100, 1);
+    EXPECT_FALSE(mgr->GetUserSetting(session, SETTING_DURATION_FORMAT).isValid());
+    const QVariant one = mgr->GetUserSetting(session, SETTING_DURATION_FORMAT, 1);
     EXPECT_EQ(one.typeId(), QMetaType::Int);
     EXPECT_EQ(one.toInt(), 1);
-    EXPECT_EQ(mgr->GetUserSetting(session, 1100, QStringLiteral(" d ")).toString(), " d ");
+    EXPECT_EQ(mgr->GetUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral(" d ")).toString(), " d ");
 
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("   "));
-    EXPECT_EQ(mgr->GetUserSetting(session, 1100, 1).toInt(), 1);
-    mgr->SaveUserSetting(session, 1100, QStringLiteral(" 2 "));
-    EXPECT_EQ(mgr->GetUserSetting(session, 1100, 1).toString(), "2");
-    mgr->SaveUserSetting(session, 501, 16777215);
-    EXPECT_EQ(stored(registry::CurrentUser, 501), std::make_pair(uint32_t(registry::StringType), QString("16777215")));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("   "));
+    EXPECT_EQ(mgr->GetUserSetting(session, SETTING_DURATION_FORMAT, 1).toInt(), 1);
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral(" 2 "));
+    EXPECT_EQ(mgr->GetUserSetting(session, SETTING_DURATION_FORMAT, 1).toString(), "2");
+    mgr->SaveUserSetting(session, SYSCOLOR_HIGHLIGHT, 16777215);
+    EXPECT_EQ(stored(registry::CurrentUser, SYSCOLOR_HIGHLIGHT), std::make_pair(uint32_t(registry::StringType), QString("16777215")));
     mgr->SaveUserSetting(session, -5, QStringLiteral("negative"));
     EXPECT_EQ(stored(registry::CurrentUser, -5).second, "negative");
 
     // The machine's settings are apart; a missing one is the empty text.
-    const QVariant missing = mgr->GetSystemSetting(session, 1100);
+    const QVariant missing = mgr->GetSystemSetting(session, SETTING_DURATION_FORMAT);
     EXPECT_EQ(missing.typeId(), QMetaType::QString);
     EXPECT_EQ(missing.toString(), "");
-    mgr->SaveSystemSetting(session, 1100, QStringLiteral(" machine "));
-    EXPECT_EQ(mgr->GetSystemSetting(session, 1100).toString(), "machine");
-    EXPECT_EQ(user(1100), "2");
+    mgr->SaveSystemSetting(session, SETTING_DURATION_FORMAT, QStringLiteral(" machine "));
+    EXPECT_EQ(mgr->GetSystemSetting(session, SETTING_DURATION_FORMAT).toString(), "machine");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "2");
     EXPECT_TRUE(session->frames().isEmpty());
 }
 
 TEST_F(Settings, RollbackRestoresNewestFirstAndOnlyUserSettings)
 {
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("1"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("1"));
     mgr->REGBeginTrans();
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("2"));
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("3"));
-    mgr->SaveUserSetting(session, 1200, QStringLiteral("2"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("2"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("3"));
+    mgr->SaveUserSetting(session, SETTING_TRANSLATION_FILE, QStringLiteral("2"));
     mgr->SaveSystemSetting(session, 7, QStringLiteral("kept"));
-    EXPECT_EQ(user(1100), "3");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "3");
     mgr->REGRollback();
-    EXPECT_EQ(user(1100), "1");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "1");
     // A setting new in the transaction stays as an empty text, which reads like a missing one.
-    EXPECT_EQ(stored(registry::CurrentUser, 1200), std::make_pair(uint32_t(registry::StringType), QString()));
-    EXPECT_EQ(mgr->GetUserSetting(session, 1200, 2).toInt(), 2);
+    EXPECT_EQ(stored(registry::CurrentUser, SETTING_TRANSLATION_FILE), std::make_pair(uint32_t(registry::StringType), QString()));
+    EXPECT_EQ(mgr->GetUserSetting(session, SETTING_TRANSLATION_FILE, 2).toInt(), 2);
     EXPECT_EQ(mgr->GetSystemSetting(session, 7).toString(), "kept");
 
     // The log is gone: a second rollback changes nothing.
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("4"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("4"));
     mgr->REGRollback();
-    EXPECT_EQ(user(1100), "4");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "4");
 }
 
 TEST_F(Settings, CommitKeepsAndASecondBeginLeavesTheOpenTransaction)
 {
     mgr->REGCommitTrans();
     mgr->REGRollback();
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("1"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("1"));
     mgr->REGBeginTrans();
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("2"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("2"));
     try {
         mgr->REGBeginTrans();
         FAIL() << "no error";
@@ -103,13 +103,13 @@ TEST_F(Settings, CommitKeepsAndASecondBeginLeavesTheOpenTransaction)
     EXPECT_EQ(session->frames()[0].module, "CServer");
     EXPECT_EQ(session->frames()[0].procedure, "IQValeSettingsMgr_REGBeginTrans");
     mgr->REGRollback();
-    EXPECT_EQ(user(1100), "1");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "1");
 
     mgr->REGBeginTrans();
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("5"));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("5"));
     mgr->REGCommitTrans();
     mgr->REGRollback();
-    EXPECT_EQ(user(1100), "5");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "5");
 }
 
 // A value stored as a number before is overwritten as a text inside a transaction, not dropped.
@@ -120,10 +120,10 @@ TEST_F(Settings, SaveInsideTransactionOverANumberValueWritesTheText)
     const QByteArray four("\x2a\0\0\0", 4);
     ASSERT_EQ(key.setValue(QStringLiteral("1100"), registry::DWordType, four), registry::Ok);
     mgr->REGBeginTrans();
-    mgr->SaveUserSetting(session, 1100, QStringLiteral("two"));
-    EXPECT_EQ(stored(registry::CurrentUser, 1100), std::make_pair(uint32_t(registry::StringType), QString("two")));
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("two"));
+    EXPECT_EQ(stored(registry::CurrentUser, SETTING_DURATION_FORMAT), std::make_pair(uint32_t(registry::StringType), QString("two")));
     mgr->REGRollback();
-    EXPECT_EQ(user(1100), "42");
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "42");
 }
 
 TEST_F(Settings, SchemaPatchCreatesOptions)

@@ -48,24 +48,24 @@ TEST_F(ValeSettings, RowsOfOptions)
     applyPatch();
     EXPECT_EQ(mgr->GetValeSetting(session, 1).toString(), "11796403");
     EXPECT_EQ(rows(), 1);
-    const QVariant none = mgr->GetValeSetting(session, 51);
+    const QVariant none = mgr->GetValeSetting(session, SETTING_VALE_PASSWORD);
     EXPECT_EQ(none.typeId(), QMetaType::QString);
     EXPECT_EQ(none.toString(), "");
 
-    mgr->SaveValeSetting(session, 51, QStringLiteral("  secret  "));
-    EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "secret");
+    mgr->SaveValeSetting(session, SETTING_VALE_PASSWORD, QStringLiteral("  secret  "));
+    EXPECT_EQ(mgr->GetValeSetting(session, SETTING_VALE_PASSWORD).toString(), "secret");
     EXPECT_EQ(db->CreateRecordset(QStringLiteral("SELECT OptionValue FROM OPTIONS WHERE OptionID = 51"), 5)
                   ->Fields()
                   ->Item(0)
                   ->Value()
                   .toString(),
               "  secret  ");
-    mgr->SaveValeSetting(session, 51, QStringLiteral("changed"));
-    EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "changed");
+    mgr->SaveValeSetting(session, SETTING_VALE_PASSWORD, QStringLiteral("changed"));
+    EXPECT_EQ(mgr->GetValeSetting(session, SETTING_VALE_PASSWORD).toString(), "changed");
     EXPECT_EQ(rows(), 2);
 
     db->ExecuteSQL(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (52, NULL)"));
-    EXPECT_EQ(mgr->GetValeSetting(session, 52).toString(), "");
+    EXPECT_EQ(mgr->GetValeSetting(session, SETTING_VALE_OWNER).toString(), "");
 
     // Inside the caller's database transaction the write goes with it; the registry rollback leaves it.
     mgr->REGBeginTrans();
@@ -87,7 +87,7 @@ TEST_F(ValeSettings, WithoutTableOrDataFileTheCallFailsAndIsReported)
 
     session->setSysDB(nullptr);
     try {
-        mgr->SaveValeSetting(session, 51, QStringLiteral("x"));
+        mgr->SaveValeSetting(session, SETTING_VALE_PASSWORD, QStringLiteral("x"));
         FAIL() << "no error";
     } catch (const com::ComError& e) {
         EXPECT_EQ(e.number(), com::ERR_OBJECT_NOT_SET);

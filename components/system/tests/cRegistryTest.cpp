@@ -1,6 +1,7 @@
 // cRegistry and clsRegistry on a temporary registry store.
 #include "qvAPI.h"
 
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -17,15 +18,7 @@ const int32_t E_SET_VALUE = static_cast<int32_t>(0x800469A9);
 const int32_t E_ASSOC_LIST = static_cast<int32_t>(0x800469AC);
 const int32_t E_ASSOC_CLASS = static_cast<int32_t>(0x800469AD);
 
-template <class F> com::ComError errorOf(F&& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e;
-    }
-    return com::ComError(0, "no error", "");
-}
+using qvtest::raisedError;
 
 class cRegistryTest : public qvtest::Test {
 protected:
@@ -143,34 +136,34 @@ TEST_F(cRegistryTest, FailedWritesRaiseAndStoreNothing)
     reg->setValueType(REG_DWORD);
     reg->setValue(5);
     // A value the type cannot hold is refused, not dropped silently.
-    com::ComError e = errorOf([&] { reg->setValue(QString("six")); });
+    com::ComError e = raisedError([&] { reg->setValue(QString("six")); });
     EXPECT_EQ(e.number(), E_SET_VALUE);
     EXPECT_EQ(e.source(), "qvAPI.cRegistry");
     EXPECT_EQ(e.description(),
               "Failed to set registry value Key: '-2147483647',Section: 'SOFTWARE\\Wexholm',Key: 'n' to value: 'six'");
-    EXPECT_EQ(errorOf([&] { reg->setValue(1.5); }).number(), E_SET_VALUE);
+    EXPECT_EQ(raisedError([&] { reg->setValue(1.5); }).number(), E_SET_VALUE);
     EXPECT_EQ(reg->Value(), 5);
     EXPECT_EQ(reg->ValueType(), REG_DWORD);
 
     reg->setValueType(REG_NONE);
-    EXPECT_EQ(errorOf([&] { reg->setValue(1); }).number(), E_SET_VALUE);
+    EXPECT_EQ(raisedError([&] { reg->setValue(1); }).number(), E_SET_VALUE);
     reg->setValueType(REG_MULTI_SZ);
-    EXPECT_EQ(errorOf([&] { reg->setValue(QString("a")); }).number(), E_SET_VALUE);
+    EXPECT_EQ(raisedError([&] { reg->setValue(QString("a")); }).number(), E_SET_VALUE);
     reg->setValueType(REG_BINARY);
-    e = errorOf([&] { reg->setValue(QString("text")); });
+    e = raisedError([&] { reg->setValue(QString("text")); });
     EXPECT_EQ(e.number(), 26001);
-    EXPECT_EQ(errorOf([&] { reg->setValue(QByteArray()); }).number(), com::ERR_SUBSCRIPT);
+    EXPECT_EQ(raisedError([&] { reg->setValue(QByteArray()); }).number(), com::ERR_SUBSCRIPT);
     EXPECT_EQ(reg->ValueType(), REG_BINARY); // a failing write leaves it
     EXPECT_EQ(reg->Value(), 5);
 
     reg->setValueKey("t");
     reg->setValueType(REG_SZ);
-    EXPECT_EQ(errorOf([&] { reg->setValue(QVariant::fromValue(nullptr)); }).number(), 94); // Null has no text
+    EXPECT_EQ(raisedError([&] { reg->setValue(QVariant::fromValue(nullptr)); }).number(), 94); // Null has no text
     EXPECT_FALSE(reg->Value().isValid());
 
     aim(ERegistryClassConstants(0), "SOFTWARE", "x");
     reg->setValueType(REG_SZ);
-    e = errorOf([&] { reg->setValue(QString("v")); });
+    e = raisedError([&] { reg->setValue(QString("v")); });
     EXPECT_EQ(e.number(), 26001);
     EXPECT_EQ(e.description(), "Failed to set registry value Key: '0',Section: 'SOFTWARE',Key: 'x' to value: 'v'");
 }
@@ -189,12 +182,12 @@ TEST_F(cRegistryTest, KeysAreCreatedTestedAndDeletedOnlyWithoutSubkeys)
     }
     aim(ERegistryClassConstants(0), "X");
     EXPECT_FALSE(reg->KeyExists());
-    com::ComError e = errorOf([&] { reg->CreateKey(); });
+    com::ComError e = raisedError([&] { reg->CreateKey(); });
     EXPECT_EQ(e.number(), 26001);
     EXPECT_EQ(e.description(), "Failed to create registry Key: 'X");
 
     aim(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wexholm\\Quorvale\\Components");
-    e = errorOf([&] { reg->DeleteKey(); });
+    e = raisedError([&] { reg->DeleteKey(); });
     EXPECT_EQ(e.number(), 26001);
     EXPECT_EQ(e.source(), "qvAPI.cRegistry");
     EXPECT_EQ(e.description(),
@@ -213,12 +206,12 @@ TEST_F(cRegistryTest, DeleteValueAndItsErrors)
     reg->setValue(QString("/data"));
     EXPECT_TRUE(reg->DeleteValue());
     EXPECT_FALSE(reg->Value().isValid());
-    com::ComError e = errorOf([&] { reg->DeleteValue(); });
+    com::ComError e = raisedError([&] { reg->DeleteValue(); });
     EXPECT_EQ(e.number(), 26001);
     EXPECT_EQ(e.description(),
               "Failed to delete registry Key: '-2147483647',Section: 'SOFTWARE\\Wexholm\\Quorvale',Key: '1030");
     reg->setSectionKey("SOFTWARE\\Missing");
-    e = errorOf([&] { reg->DeleteValue(); });
+    e = raisedError([&] { reg->DeleteValue(); });
     EXPECT_EQ(e.description(), "Failed to open key '-2147483647',Section: 'SOFTWARE\\Missing' for delete access");
 }
 
@@ -281,7 +274,7 @@ TEST_F(cRegistryTest, ExeAssociationsWriteBothClassTrees)
 
     // Right after the association the object points at the machine's tree.
     QVariantList six{"edit", "&Edit", "qv /e %1", "view", "&View", "qv /v %1"};
-    EXPECT_EQ(errorOf([&] { fresh->CreateAdditionalEXEAssociations("Quoted", six); }).number(), E_ASSOC_CLASS);
+    EXPECT_EQ(raisedError([&] { fresh->CreateAdditionalEXEAssociations("Quoted", six); }).number(), E_ASSOC_CLASS);
     fresh->setClassKey(HKEY_CLASSES_ROOT);
     fresh->CreateAdditionalEXEAssociations("Quoted", six);
     aim(HKEY_CLASSES_ROOT, "Quoted\\shell\\view\\command");
@@ -289,7 +282,7 @@ TEST_F(cRegistryTest, ExeAssociationsWriteBothClassTrees)
     reg->setSectionKey("Quoted\\shell\\edit");
     EXPECT_EQ(reg->Value(), QString("&Edit"));
     QVariantList four{"a", "b", "c", "d"};
-    const com::ComError e = errorOf([&] { fresh->CreateAdditionalEXEAssociations("Quoted", four); });
+    const com::ComError e = raisedError([&] { fresh->CreateAdditionalEXEAssociations("Quoted", four); });
     EXPECT_EQ(e.number(), E_ASSOC_LIST);
     EXPECT_EQ(e.description(),
               "Invalid parameter list passed to CreateAdditionalEXEAssociations - expected Name/Text/Command");
@@ -329,7 +322,7 @@ TEST_F(clsRegistryTest, StoreFailureIsReportedThroughTheSessionSlotAndPrefixed)
 
     auto user = com::CreateObject<IclsRegistry>(CLSID_clsRegistry);
     QString name = "x";
-    const com::ComError e = errorOf([&] { user->reg_GetUserKey(name); });
+    const com::ComError e = raisedError([&] { user->reg_GetUserKey(name); });
     EXPECT_EQ(e.number(), com::SYSTEM_ERROR);
     EXPECT_EQ(e.source(), "WINAPI:clsRegistry:reg_GetUserKey().");
     EXPECT_EQ(e.description(), "RegOpenKeyEx() failed (ERRNO = 1016) with strKeyName := SOFTWARE\\Wexholm");
@@ -342,7 +335,7 @@ TEST_F(clsRegistryTest, StoreFailureIsReportedThroughTheSessionSlotAndPrefixed)
     EXPECT_EQ(f.procedure, "RegistryGetKeyValue");
     EXPECT_EQ(f.number, com::SYSTEM_ERROR);
 
-    const com::ComError w = errorOf([&] { user->reg_SetUserKey("x", "v"); });
+    const com::ComError w = raisedError([&] { user->reg_SetUserKey("x", "v"); });
     EXPECT_EQ(w.source(), "WINAPI:clsRegistry:reg_SetUserKey().");
     EXPECT_EQ(w.description(), "RegCreateKeyEx FAILED (ERRCODE = 1016) where strKeyName := SOFTWARE\\Wexholm");
     EXPECT_EQ(test->frames().size(), 2);
@@ -352,7 +345,7 @@ TEST_F(clsRegistryTest, StoreFailureIsReportedThroughTheSessionSlotAndPrefixed)
     reg->setClassKey(HKEY_LOCAL_MACHINE);
     QStringList names;
     int32_t count = 0;
-    EXPECT_EQ(errorOf([&] { reg->EnumerateSections(names, count); }).number(), int32_t(0x800469AA));
+    EXPECT_EQ(raisedError([&] { reg->EnumerateSections(names, count); }).number(), int32_t(0x800469AA));
     EXPECT_FALSE(reg->KeyExists());
     files->CompactPath(nullptr, nullptr, 3, 300, "/short"); // the slot lets the session go
 }

@@ -1,4 +1,4 @@
-// The translator as the session uses it: the file chosen by setting 1200, labels and messages.
+// The translator as the session uses it: the file chosen by SETTING_TRANSLATION_FILE, labels and messages.
 #include "qvTranslate.h"
 
 #include "TestEnv.h"
@@ -26,9 +26,9 @@ protected:
     bool isTranslating(const char* setting)
     {
         if (setting)
-            session->settings().user[1200] = QString::fromLatin1(setting);
+            session->settings().user[SETTING_TRANSLATION_FILE] = QString::fromLatin1(setting);
         else
-            session->settings().user.remove(1200);
+            session->settings().user.remove(SETTING_TRANSLATION_FILE);
         return translator()->IsTranslating(session);
     }
 

@@ -1,6 +1,7 @@
 // A data file in a temporary folder carrying the system's tables, for the engine's tests.
 #pragma once
 
+#include "ComErrors.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/Database.h"
@@ -94,19 +95,11 @@ protected:
         }
         return out;
     }
-    // The Jet number of the failure of f, or 0.
-    template <class F> static int errorOf(F f)
-    {
-        try {
-            f();
-        } catch (const com::ComError& e) {
-            return e.number();
-        }
-        return 0;
-    }
 
     QString path;
     std::shared_ptr<dao::Database> db;
 };
 
 } // namespace daotest
+
+using qvtest::errorOf;

@@ -1,0 +1,83 @@
+// fAdmin: the projects or activities administration page, a list with New, Edit and Delete.
+#pragma once
+
+#include "QuorvaleAdmin.h"
+#include "QuorvaleBrowser.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+
+class QFrame;
+
+namespace ui {
+class CommandButtonX;
+}
+
+namespace qvSessionLookups {
+
+struct LookupTable;
+
+// Every change is written at once, inside the host's open transaction, and told to the host.
+class fAdmin : public QWidget {
+public:
+    fAdmin();
+    ~fAdmin() override;
+
+    void setDataType(int32_t RHS);
+
+    // The page members the page classes pass on.
+    bool IsDirty() const { return dirty_; }
+    QWidget* hWnd() { return this; }
+    QString PageCaption();
+    void HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient);
+    void SetupPage();
+    void SetFocus();
+    QStringList ExportMenu();
+    QString ExportSQL(int32_t inExportMenuIDX);
+
+    // The grid browser's events.
+    void DblClick();
+
+    // Releases the grid browser and the export menu; the window goes with its page class.
+    void Form_QueryUnload();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    const LookupTable& table() const;
+    QString BrowserListSQL(const QString& filter) const;
+    void SetBrowserListFormat();
+    com::ComPtr<IQuorvaleBrowser> CreateQuorvaleBrowserList(const QString& className);
+    void SetPanelChild(int index, QWidget* child);
+    void ResizeChild(int index);
+    bool NewData();
+    bool EditData(int32_t id);
+    QString DeleteData(int32_t id);
+    // The "ID" of the selected record; "" on the add-new record.
+    QString selectedID();
+    void changed();
+
+    void cmdNew_Click();
+    void cmdDeleteSession_Click();
+
+    int32_t dataType_ = 0;
+    com::ComPtr<IQuorvaleBrowser> browser_;
+    com::ComPtr<IQuorvaleBrowserEvents> browserEvents_;
+    com::ComPtr<IQuorvaleAdminPageEvents> recipient_;
+    QStringList exportMenu_;
+    bool exportMenuBuilt_ = false;
+    bool dirty_ = false;
+
+    QWidget* picPanel0_;
+    QPointer<QWidget> panelChild_;
+    QFrame* frame1_;
+    ui::CommandButtonX* cmdNew_;
+    ui::CommandButtonX* cmdEdit_;
+    ui::CommandButtonX* cmdDeleteSession_;
+};
+
+} // namespace qvSessionLookups

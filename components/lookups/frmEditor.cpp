@@ -1,0 +1,381 @@
+// frmEditor: the modal window that creates or edits one project or one activity.
+#include "frmEditor.h"
+
+#include "ComponentSession.h"
+#include "mSessionLookups.h"
+#include "mTranslateDLL.h"
+#include "qvAPI.h"
+
+#include "com/Factory.h"
+#include "ui/CommandButtonX.h"
+#include "vb/Colors.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace qvSessionLookups {
+
+namespace {
+
+const QString MODULE = QStringLiteral("frmEditor");
+constexpr int NAME_LENGTH = 25;
+constexpr int DESC_LENGTH = 255;
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+frmEditor::frmEditor() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(MODULE);
+    setFont(fontOf(QStringLiteral("Arial"), 8.25));
+    setFixedSize(vb::twipsToPixelsX(5220), vb::twipsToPixelsY(3795));
+
+    const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
+    const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
+    auto label = [&](const char* name, const QRect& geometry) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(bold);
+        l->setGeometry(geometry);
+        return l;
+    };
+    label0_ = label("Label1_0", vb::twipsRect(135, 180, 4905, 255));
+    txtName_ = new QLineEdit(this);
+    txtName_->setObjectName(QStringLiteral("txtName"));
+    txtName_->setFrame(false);
+    txtName_->setMaxLength(NAME_LENGTH);
+    txtName_->setFont(fixed);
+    txtName_->setGeometry(vb::twipsRect(135, 405, 3885, 270));
+    label1_ = label("Label1_1", vb::twipsRect(135, 810, 4950, 255));
+    txtDesc_ = new QPlainTextEdit(this);
+    txtDesc_->setObjectName(QStringLiteral("txtDesc"));
+    txtDesc_->setFrameShape(QFrame::NoFrame);
+    txtDesc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDesc_->setTabChangesFocus(true);
+    txtDesc_->setFont(fixed);
+    txtDesc_->setGeometry(vb::twipsRect(150, 1035, 4965, 1485));
+    chkDisabled_ = new QCheckBox(this);
+    chkDisabled_->setObjectName(QStringLiteral("chkDisabled"));
+    chkDisabled_->setFont(bold);
+    chkDisabled_->setEnabled(false);
+    chkDisabled_->setGeometry(vb::twipsRect(180, 2655, 4965, 330));
+    frame1_ = new QFrame(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setFrameShape(QFrame::Box);
+    frame1_->setGeometry(vb::twipsRect(-135, 3195, 7260, 780));
+    auto button = [&](const char* name, int left) {
+        auto* b = new ui::CommandButtonX(frame1_);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+        b->setAutoDefault(false);
+        b->setGeometry(vb::twipsRect(left, 180, 1140, 375));
+        return b;
+    };
+    cmdSave_ = button("cmdSave", 2880);
+    cmdSave_->setEnabled(false);
+    cmdCancel_ = button("cmdCancel", 4140);
+
+    txtName_->installEventFilter(this);
+    txtDesc_->installEventFilter(this);
+    connect(cmdSave_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
+    connect(cmdCancel_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); }));
+    connect(chkDisabled_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("chkDisabled_Click"), [this] { chkDisabled_Click(); }));
+    connect(txtName_, &QLineEdit::textChanged, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtName_Change"), [this] { txtName_Change(); }));
+    connect(txtDesc_, &QPlainTextEdit::textChanged, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtDesc_Change"), [this] { txtDesc_Change(); }));
+}
+
+frmEditor::~frmEditor() = default;
+
+QString frmEditor::Title() const
+{
+    return txtName_->text();
+}
+
+// ---------------------------------------------------------------- loading
+
+void frmEditor::loadOnce()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
+        struct PointerBack {
+            ~PointerBack() { vb::Screen::setMousePointer(vb::vbDefault); }
+        } pointerBack;
+        SetStaticRES();
+        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
+        windows->AddOfficeBorder(txtName_, 2, 2);
+        windows->AddOfficeBorder(txtDesc_, 2, 2);
+        auto s = qvcommon::session();
+        if (!s)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET);
+        windows->CenterFormOnForm(this, s->MDI());
+        highlight_ = vb::toQColor(sessionColor(COLOR_HIGHLIGHT));
+        cancelled_ = false;
+    });
+}
+
+void frmEditor::SetStaticRES()
+{
+    inner(MODULE, QStringLiteral("SetStaticRES"), [&] {
+        using qvcommon::TRANSLBL;
+        const LookupTable* t = findLookupTable(dataType_);
+        setWindowTitle(t ? TRANSLBL(t->kindLabel).toUpper() : QString());
+        label0_->setText(TRANSLBL(1017).toUpper());
+        label1_->setText(TRANSLBL(1003).toUpper());
+        chkDisabled_->setText(TRANSLBL(1002).toUpper());
+        cmdSave_->setCaption(properCase(TRANSLBL(1018)));
+        cmdCancel_->setCaption(properCase(TRANSLBL(1019)));
+        const QColor face = vb::toQColor(sessionColor(COLOR_BUTTONFACE));
+        const QPixmap hand = qvcommon::session()->IconClickable();
+        for (auto* b : {cmdSave_, cmdCancel_}) {
+            b->setBackColor(face);
+            if (!hand.isNull())
+                b->setMouseIcon(hand);
+            b->setMousePointer(vb::vbCustom);
+        }
+    });
+}
+
+void frmEditor::showModal()
+{
+    exec();
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmEditor::NewData(const QString& sName, int32_t inDataType)
+{
+    inner(MODULE, QStringLiteral("NewData"), [&] {
+        id_ = -1;
+        dataType_ = inDataType;
+        loadOnce();
+        txtName_->setText(sName);
+        // A name handed in counts as typed, blanks included.
+        cmdSave_->setEnabled(!txtName_->text().isEmpty());
+        showModal();
+    });
+}
+
+void frmEditor::EditData(int32_t inID, int32_t inDataType)
+{
+    inner(MODULE, QStringLiteral("EditData"), [&] {
+        id_ = inID;
+        dataType_ = inDataType;
+        loadOnce();
+        const LookupTable& t = lookupTable(dataType_);
+        auto rs = qvcommon::database()->CreateRecordset(QStringLiteral(" SELECT %1,%2,EXPIRESON FROM %3 WHERE %4 = %5")
+                                                            .arg(t.nameCol, t.descCol, t.table, t.idCol)
+                                                            .arg(id_),
+                                                        5);
+        if (rs->isEOF())
+            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+        auto fields = rs->Fields();
+        loadedName_ = textOf(fields->Item(0)->Value());
+        txtName_->setText(loadedName_);
+        txtDesc_->setPlainText(textOf(fields->Item(1)->Value()));
+        const QVariant expires = fields->Item(2)->Value();
+        loadedDate_ = textOf(expires);
+        chkDisabled_->setChecked(!expires.isNull());
+        chkDisabled_->setEnabled(true);
+        showModal();
+    });
+}
+
+// ---------------------------------------------------------------- change rules
+
+bool frmEditor::nameIsBlank() const
+{
+    return txtName_->text().trimmed().isEmpty();
+}
+
+void frmEditor::updateSaveFromName()
+{
+    cmdSave_->setEnabled(!nameIsBlank() && isVisible());
+}
+
+void frmEditor::txtName_Change()
+{
+    const LookupTable* t = findLookupTable(dataType_);
+    setWindowTitle((t ? qvcommon::TRANSLBL(t->kindLabel).toUpper() : QString()) + QStringLiteral(" : ") +
+                   txtName_->text());
+    updateSaveFromName();
+}
+
+void frmEditor::txtDesc_Change()
+{
+    // The box has no length limit of its own.
+    const QString text = txtDesc_->toPlainText();
+    if (text.size() > DESC_LENGTH) {
+        QTextCursor c = txtDesc_->textCursor();
+        const int at = std::min(c.position(), DESC_LENGTH);
+        txtDesc_->setPlainText(text.left(DESC_LENGTH));
+        c = txtDesc_->textCursor();
+        c.setPosition(at);
+        txtDesc_->setTextCursor(c);
+        return;
+    }
+    updateSaveFromName();
+}
+
+void frmEditor::chkDisabled_Click()
+{
+    const bool changed = loadedDate_.isEmpty() == chkDisabled_->isChecked();
+    // A name cleared to blanks stays unsaveable whatever the box says.
+    cmdSave_->setEnabled(changed && !nameIsBlank());
+}
+
+void frmEditor::setBackground(QWidget* box, const QColor& color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+}
+
+void frmEditor::txtName_GotFocus()
+{
+    setBackground(txtName_, highlight_);
+    const bool first = !nameHadFocus_;
+    nameHadFocus_ = true;
+    // After the box's own handling of the focus, which may select or place the caret.
+    QTimer::singleShot(0, txtName_, [this, first] {
+        if (first) {
+            txtName_->deselect();
+            txtName_->end(false);
+        } else {
+            txtName_->selectAll();
+        }
+    });
+}
+
+void frmEditor::txtDesc_GotFocus()
+{
+    setBackground(txtDesc_, highlight_);
+    QTimer::singleShot(0, txtDesc_, [this] { txtDesc_->selectAll(); });
+}
+
+bool frmEditor::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
+        return false;
+    const bool in = e->type() == QEvent::FocusIn;
+    if (watched == txtName_) {
+        qvcommon::guarded(MODULE, in ? QStringLiteral("txtName_GotFocus") : QStringLiteral("txtName_LostFocus"),
+                          [&] { in ? txtName_GotFocus() : setBackground(txtName_, Qt::white); });
+    } else if (watched == txtDesc_) {
+        qvcommon::guarded(MODULE, in ? QStringLiteral("txtDesc_GotFocus") : QStringLiteral("txtDesc_LostFocus"),
+                          [&] { in ? txtDesc_GotFocus() : setBackground(txtDesc_, Qt::white); });
+    }
+    return false;
+}
+
+// Save and Cancel are the only ways out: no Escape, no Enter, no close box.
+void frmEditor::keyPressEvent(QKeyEvent* e)
+{
+    e->ignore();
+}
+
+void frmEditor::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+}
+
+// ---------------------------------------------------------------- Save and Cancel
+
+void frmEditor::cmdCancel_Click()
+{
+    cancelled_ = true;
+    done(QDialog::Rejected);
+    vb::DoEvents();
+}
+
+void frmEditor::cmdSave_Click()
+{
+    if (!ValidateForm())
+        return;
+    SaveData();
+    cancelled_ = false;
+    done(QDialog::Accepted);
+    vb::DoEvents();
+}
+
+bool frmEditor::ValidateForm()
+{
+    return inner(MODULE, QStringLiteral("ValidateForm"), [&] {
+        // Looked up as it will be stored, so that blanks around a name hide no duplicate.
+        const QString name = txtName_->text().trimmed();
+        if (name == loadedName_)
+            return true;
+        const LookupTable& t = lookupTable(dataType_);
+        auto db = qvcommon::database();
+        QString sql =
+            QStringLiteral("SELECT EXPIRESON FROM %1 WHERE %2 = '%3'").arg(t.table, t.nameCol, db->ParseSQLData(name));
+        // The row being edited is no duplicate of itself, whatever the letter case.
+        if (id_ > 0)
+            sql += QStringLiteral(" AND %1 <> %2").arg(t.idCol).arg(id_);
+        auto rs = db->CreateRecordset(sql, 5);
+        if (rs->isEOF())
+            return true;
+        using qvcommon::TRANSMSG;
+        QString message = TRANSMSG(t.existsMsg);
+        if (!rs->Fields()->Item(0)->Value().isNull())
+            message +=
+                QStringLiteral("\r\n\r\n") + TRANSMSG(t.disabledMsg) + QStringLiteral("\r\n") + TRANSMSG(t.reenableMsg);
+        vb::MsgBox(message, vb::vbInformation | vb::vbOKOnly, LISTS_TITLE);
+        txtName_->setFocus();
+        return false;
+    });
+}
+
+void frmEditor::SaveData()
+{
+    inner(MODULE, QStringLiteral("SaveData"), [&] {
+        const LookupTable& t = lookupTable(dataType_);
+        const bool isNew = id_ <= 0;
+        QString sql =
+            QStringLiteral(" SELECT %1, %2, %3, EXPIRESON FROM %4 ").arg(t.idCol, t.nameCol, t.descCol, t.table);
+        if (!isNew)
+            sql += QStringLiteral(" WHERE %1 = %2").arg(t.idCol).arg(id_);
+        auto rs = qvcommon::database()->CreateRecordset(sql, 1);
+        int32_t id = id_;
+        if (isNew) {
+            rs->AddNew();
+            id = vb::CLng(rs->Fields()->Item(0)->Value());
+        } else {
+            if (rs->isEOF())
+                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+            rs->Edit();
+        }
+        auto fields = rs->Fields();
+        fields->Item(1)->setValue(txtName_->text().trimmed());
+        fields->Item(2)->setValue(txtDesc_->toPlainText().trimmed());
+        if (loadedDate_.isEmpty() && chkDisabled_->isChecked())
+            fields->Item(3)->setValue(vb::Now());
+        else if (!loadedDate_.isEmpty() && !chkDisabled_->isChecked())
+            fields->Item(3)->setValue(QVariant::fromValue(nullptr));
+        rs->Update();
+        // Taken only once stored: a refused row leaves the window a new item, to be saved again.
+        id_ = id;
+    });
+}
+
+} // namespace qvSessionLookups

@@ -1,0 +1,64 @@
+// Start-up module of the lookups component: what its classes and windows share. The session
+// and the version text are common's.
+#pragma once
+
+#include "ErrorReporting.h"
+#include "qvSessionLookups.h"
+
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <utility>
+
+class QWidget;
+
+namespace qvSessionLookups {
+
+// The colour settings and the list title the dialogs and pages use.
+constexpr int32_t COLOR_HIGHLIGHT = 501;
+constexpr int32_t COLOR_BUTTONFACE = 502;
+const QString LISTS_TITLE = QStringLiteral("Quorvale Lists");
+
+// A table a project-or-activity dialog or list works on, with the texts that name it.
+struct LookupTable {
+    eDataType type;
+    QString table;         // PROJECT
+    QString idCol;         // PROJECTID
+    QString nameCol;       // PROJECTNAME
+    QString descCol;       // PROJECTDESC
+    int32_t kindLabel;     // "Project"
+    int32_t listLabel;     // "Projects"
+    int32_t exportMenuMsg; // "Projects List"
+    int32_t existsMsg;     // "This Project already exists!"
+    int32_t disabledMsg;   // "In fact this Project has been disabled ..."
+    int32_t reenableMsg;   // "You can re-enable it from ..."
+    int32_t notDeletedMsg; // "This Project can not be deleted ..."
+    int32_t allocatedMsg;  // "This Project has been allocated to"
+};
+
+// The table of a data type; error 5 for a number that is no data type.
+const LookupTable& lookupTable(int32_t dataType);
+// The same, or none for a number that is no data type.
+const LookupTable* findLookupTable(int32_t dataType);
+
+// Runs an inner procedure's body: a failure is reported with one frame through the
+// component's session and raised again to the caller.
+template <class F> auto inner(const QString& module, const QString& procedure, F&& f) -> decltype(f())
+{
+    try {
+        return std::forward<F>(f)();
+    } catch (...) {
+        qvcommon::reraise(module, procedure);
+    }
+}
+
+// A font of the forms' design.
+QFont fontOf(const QString& family, double points, bool bold = false);
+
+// Text in proper case: the first letter of every word in capitals, the rest small.
+QString properCase(const QString& s);
+
+// The session's colour setting as a colour number.
+int32_t sessionColor(int32_t setting);
+
+} // namespace qvSessionLookups

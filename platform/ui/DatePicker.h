@@ -1,0 +1,30 @@
+// DatePicker: the date-picker control of the system's forms, its value a whole day.
+#pragma once
+
+#include "Export.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+
+namespace ui {
+
+// A date box with a drop-down month calendar in the user's short date format. Its value is
+// always a whole day: a time given with it is dropped, and reading gives midnight.
+// ValueChanged is raised for every change of the day, typed, picked or set.
+class QV_PLATFORM_EXPORT DatePicker : public QDateEdit {
+    Q_OBJECT
+
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+    ~DatePicker() override;
+
+    QDateTime value() const;
+    // Error 380 for a value that is no date.
+    void setValue(const QDateTime& day);
+    void setValue(const QDate& day);
+
+signals:
+    void valueChanged(const QDateTime& day);
+};
+
+} // namespace ui

@@ -1,0 +1,49 @@
+// The date picker on a real offscreen widget: a whole day in, a whole day out, typed or set.
+#include "ui/DatePicker.h"
+
+#include "ComErrors.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DatePicker, KeepsOnlyTheDayOfWhatItIsGiven)
+{
+    ui::DatePicker picker;
+    picker.setValue(QDateTime(QDate(2003, 3, 5), QTime(17, 45, 30)));
+    EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 5), QTime(0, 0)));
+    picker.setValue(QDate(2000, 2, 29));
+    EXPECT_EQ(picker.value(), QDateTime(QDate(2000, 2, 29), QTime(0, 0)));
+}
+
+TEST(DatePicker, RefusesAValueThatIsNoDateAndKeepsItsOwn)
+{
+    ui::DatePicker picker;
+    picker.setValue(QDate(2003, 3, 5));
+    EXPECT_EQ(qvtest::errorOf([&] { picker.setValue(QDateTime()); }), 380);
+    EXPECT_EQ(qvtest::errorOf([&] { picker.setValue(QDate(10000, 1, 1)); }), 380);
+    EXPECT_EQ(picker.value().date(), QDate(2003, 3, 5));
+}
+
+TEST(DatePicker, ReportsEveryNewDayOnceWhetherSetOrTyped)
+{
+    ui::DatePicker picker;
+    picker.setDisplayFormat("dd/MM/yyyy");
+    picker.setValue(QDate(2003, 3, 5));
+    QSignalSpy changed(&picker, &ui::DatePicker::valueChanged);
+    picker.setValue(QDateTime(QDate(2003, 3, 5), QTime(9, 0))); // the same day
+    EXPECT_EQ(changed.count(), 0);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    picker.setFocus();
+    picker.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&picker, Qt::Key_Up);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toDateTime(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
+}
+
+} // namespace
