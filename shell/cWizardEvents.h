@@ -34,7 +34,8 @@ private:
 
 // Advises a new receiver of `Events` to `wizard` for `host`.
 template <class Events, class Host, class Wizard>
-com::EventConnection connectWizard(const com::ComPtr<Wizard>& wizard, Host* host, typename cWizardEvents<Host, Events>::Handler cancelled,
+com::EventConnection connectWizard(const com::ComPtr<Wizard>& wizard, Host* host,
+                                   typename cWizardEvents<Host, Events>::Handler cancelled,
                                    typename cWizardEvents<Host, Events>::Handler finished)
 {
     com::ComPtr<cWizardEvents<Host, Events>> sink(new cWizardEvents<Host, Events>(host, cancelled, finished));

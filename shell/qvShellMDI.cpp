@@ -92,6 +92,7 @@ public:
         if (w_)
             w_->IQuorvalePageEvents_RefreshPages();
     }
+
 private:
     QPointer<qvShellMDI> w_;
 };
@@ -244,7 +245,8 @@ void qvShellMDI::SetEdgeStyle(QWidget* window)
 {
     try {
         ui::setWindowStyle(window, ui::windowStyle(window) & ~(ui::WS_BORDER | ui::WS_THICKFRAME));
-        ui::setWindowExStyle(window, ui::windowExStyle(window) & ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
+        ui::setWindowExStyle(window, ui::windowExStyle(window) &
+                                         ~(ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE));
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("SetEdgeStyle"));
     }
@@ -428,7 +430,8 @@ void qvShellMDI::IQuorvalePageEvents_RefreshPages()
             if (pages.at(position - 1)->PageHandle() != topHandle)
                 pages.at(position - 1)->Refresh();
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"), QVariantList{position});
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("IQuorvalePageEvents_RefreshPages"),
+                         QVariantList{position});
     }
 }
 
@@ -544,8 +547,8 @@ void qvShellMDI::EnumerateExportMenu(const com::ComPtr<IQuorvalePage>& page)
             const QStringList entries = exports->ExportMenu();
             for (const QString& entry : entries) {
                 // A "-" entry is a separator line only, without a caption beside it.
-                QAction* item = entry == QLatin1String("-") ? mnuExportMain_->addSeparator()
-                                                            : mnuExportMain_->addAction(entry);
+                QAction* item =
+                    entry == QLatin1String("-") ? mnuExportMain_->addSeparator() : mnuExportMain_->addAction(entry);
                 item->setObjectName(QStringLiteral("mnuExport"));
                 const int index = static_cast<int>(mnuExport_.size());
                 mnuExport_.append(item);

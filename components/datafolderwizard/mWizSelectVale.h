@@ -39,8 +39,8 @@ QByteArray schemaTemplate();
 // "folder/QUORVALE.DAT".
 QString dataFilePath(const QString& folder);
 
-// The owner and password settings (SETTING_VALE_OWNER, SETTING_VALE_PASSWORD) of a closed data file, read through a connection
-// of its own that is closed again before this returns; empty texts where the file has none.
+// The owner and password settings (SETTING_VALE_OWNER, SETTING_VALE_PASSWORD) of a closed data file, read through a
+// connection of its own that is closed again before this returns; empty texts where the file has none.
 struct ValeCredentials {
     QString owner;
     QString password;

@@ -53,7 +53,8 @@ TEST_F(Startup, FirstStartRunsTheWizardAndOpensTheMainWindow)
     EXPECT_EQ(session->sysDB()->UID(), QStringLiteral("1"));
     EXPECT_EQ(session->sysHelpFile(), QString());
     EXPECT_FALSE(session->sysFirstDayOfWeek().isEmpty());
-    EXPECT_FALSE(form->mainWindow()->findChild<QAction*>(QStringLiteral("mnuTipOfTheDay"))->isVisible()); // no tips file here
+    EXPECT_FALSE(
+        form->mainWindow()->findChild<QAction*>(QStringLiteral("mnuTipOfTheDay"))->isVisible()); // no tips file here
     EXPECT_EQ(session->MDI(), form->mainWindow());
 }
 

@@ -496,7 +496,8 @@ TEST_F(WizardTest, ButtonStatesFollowTheStep)
     run();
     EXPECT_EQ(back()->text(), "< Back");
     EXPECT_EQ(next()->text(), "Next >");
-    EXPECT_EQ(next()->palette().color(QPalette::Button), QColor(0xE0, 0xE0, 0xE0)) << "the session's SYSCOLOR_BUTTON_FACE";
+    EXPECT_EQ(next()->palette().color(QPalette::Button), QColor(0xE0, 0xE0, 0xE0))
+        << "the session's SYSCOLOR_BUTTON_FACE";
     EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("imgWizLogo"))->pixmap().size(), QSize(32, 32));
     const struct {
         int step;
