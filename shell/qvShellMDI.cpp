@@ -66,6 +66,24 @@ com::ComPtr<IQuorvaleGlobalSession> session()
     return qvcommon::session();
 }
 
+// A translated caption keeps the access key of its design caption: translation doubles every
+// "&", so "&" goes before the first `key` (in either case), else before the first letter.
+QString withAccessKey(const QString& caption, QChar key)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            ++i; // "&&" shows one ampersand
+            continue;
+        }
+        if (caption.at(i).toCaseFolded() == key.toCaseFolded())
+            return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+        if (first < 0 && caption.at(i).isLetterOrNumber())
+            first = i;
+    }
+    return first < 0 ? caption : caption.left(first) + QLatin1Char('&') + caption.mid(first);
+}
+
 } // namespace
 
 // The main window's IQuorvalePageEvents; the window may go while a page still holds it.
@@ -440,14 +458,14 @@ void qvShellMDI::IQuorvalePageEvents_RefreshPages()
 void qvShellMDI::SetFormCaptions()
 {
     try {
-        mnuFile_->setTitle(TRANSLATE(1001, 1));
-        mnuClose_->setText(TRANSLATE(1006, 1));
+        mnuFile_->setTitle(withAccessKey(TRANSLATE(1001, 1), u'F'));
+        mnuClose_->setText(withAccessKey(TRANSLATE(1006, 1), u'x'));
         mnuChangeVale_->setText(TRANSLATE(1005, 1) + QStringLiteral(" / ") + TRANSLATE(1012, 1) +
                                 QStringLiteral("..."));
-        mnuModules_->setTitle(TRANSLATE(1002, 1));
-        mnuPublish_->setTitle(TRANSLATE(1003, 1));
-        mnuExportMain_->setTitle(TRANSLATE(1007, 1));
-        mnuHelp_->setTitle(TRANSLATE(1004, 1));
+        mnuModules_->setTitle(withAccessKey(TRANSLATE(1002, 1), u'C'));
+        mnuPublish_->setTitle(withAccessKey(TRANSLATE(1003, 1), u'u'));
+        mnuExportMain_->setTitle(withAccessKey(TRANSLATE(1007, 1), u'E'));
+        mnuHelp_->setTitle(withAccessKey(TRANSLATE(1004, 1), u'H'));
         mnuHelpContents_->setText(TRANSLATE(116, 2));
         mnuTipOfTheDay_->setText(TRANSLATE(117, 2));
         mnuOnline_->setTitle(TRANSLATE(112, 2));

@@ -2,9 +2,11 @@
 #include "ShellWindowSupport.h"
 
 #include "MessageBoxes.h"
+#include "OpenedUrls.h"
 #include "com/ComError.h"
 #include "dao/IntegrityCheck.h"
 #include "registry/RegistryStore.h"
+#include "ui/TipOfTheDay.h"
 #include "vb/AppSettings.h"
 
 #include <QFrame>
@@ -36,7 +38,18 @@ TEST_F(MainWindow, StartsWithTheDefaultPageAndItsExports)
     EXPECT_EQ(visibleTexts(items("mnuExportMain", "mnuExport")),
               (QStringList{QStringLiteral("&Sessions of the day"), QStringLiteral("-"), QStringLiteral("&Reminders")}));
     EXPECT_TRUE(menu("mnuPublish")->isEnabled());
-    EXPECT_EQ(menu("mnuFile")->title(), QStringLiteral("File"));
+    // Translated captions keep their access keys.
+    EXPECT_EQ(menu("mnuFile")->title(), QStringLiteral("&File"));
+    const std::pair<const char*, Qt::Key> keys[] = {{"mnuFile", Qt::Key_F},
+                                                    {"mnuModules", Qt::Key_C},
+                                                    {"mnuPublish", Qt::Key_U},
+                                                    {"mnuHelp", Qt::Key_H},
+                                                    {"mnuExportMain", Qt::Key_E}};
+    for (const auto& [name, key] : keys)
+        EXPECT_EQ(QKeySequence::mnemonic(menu(name)->title()), QKeySequence(Qt::ALT | key)) << name;
+    EXPECT_EQ(action("mnuClose")->text(), QStringLiteral("E&xit"));
+    // A separator of the Export menu is a line alone.
+    EXPECT_EQ(items("mnuExportMain", "mnuExport").at(2)->text(), QString());
     EXPECT_EQ(action("mnuChangeVale")->text(), QStringLiteral("New / Open..."));
     EXPECT_EQ(action("mnuForums")->text(), QStringLiteral("Support && Discussion Forums..."));
     EXPECT_EQ(action("mnuAbout")->text(), QStringLiteral("About Quorvale..."));
@@ -83,11 +96,53 @@ TEST_F(MainWindow, ResizingSizesEveryPageAndKeepsTheTopOneAbove)
     EXPECT_TRUE(search->isVisible());
 }
 
-TEST_F(MainWindow, HelpTopicsOnlyWithAHelpFile)
+TEST_F(MainWindow, HelpTopicsAndF1ShowTheHelpFileOrSayTheyCannot)
 {
-    session->setSysHelpFile(env.path(QStringLiteral("QUORVALE.HLP")));
-    openWindow();
+    const QString helpFile = env.path(QStringLiteral("QUORVALE.HLP"));
+    qvtest::writeFile(helpFile, "help");
+    session->setSysHelpFile(helpFile);
+    auto* w = openWindow();
     EXPECT_TRUE(action("mnuHelpContents")->isVisible());
+    {
+        // No program on the desktop shows the file: the user is told.
+        qvtest::ExpectMessageBox box(QMessageBox::Ok, QStringLiteral("help file could not be opened"));
+        action("mnuHelpContents")->trigger();
+        ASSERT_TRUE(box.wait());
+        EXPECT_TRUE(box.text().contains(helpFile));
+    }
+    qvtest::OpenedUrls opened({QStringLiteral("file")});
+    action("mnuHelpContents")->trigger();
+    // F1 reaches the window whichever control has the focus.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(picContainer(), Qt::Key_F1);
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(helpFile), QUrl::fromLocalFile(helpFile)}));
+}
+
+TEST_F(MainWindow, AboutAndTipOfTheDayFromTheHelpMenu)
+{
+    openWindow();
+    QString shown;
+    {
+        qvtest::ExpectDialog about([&](QDialog* d) {
+            shown = d->objectName();
+            QTest::keyClick(d, Qt::Key_Space); // any key closes it
+        });
+        action("mnuAbout")->trigger();
+        ASSERT_TRUE(about.wait());
+    }
+    EXPECT_EQ(shown, QStringLiteral("frmSplash"));
+
+    const QString tips = env.path(QStringLiteral("qvtips.tip"));
+    qvtest::writeFile(tips, "A tip.\n");
+    auto* tip = window()->findChild<ui::TipOfTheDay*>(QStringLiteral("TipOfTheDay1"));
+    ASSERT_TRUE(tip);
+    tip->setTipsFile(tips);
+    action("mnuTipOfTheDay")->trigger();
+    ASSERT_TRUE(tip->window());
+    EXPECT_TRUE(tip->window()->isVisible());
+    EXPECT_EQ(tip->currentTip(), QStringLiteral("A tip."));
+    tip->window()->close();
 }
 
 TEST_F(MainWindow, ExportEntriesPassTheirPositionAndCaption)
