@@ -267,14 +267,22 @@ TEST_F(WizSelectValeTest, ExistingFolderPageRefusesWhatIsNoDataFolder)
     const QString old = makeVale("old");
     useVale(old);
     QDir().mkpath(env.path("empty"));
+    qvtest::writeFile(env.path("other program/QUORVALE.DAT"), "some other program's file");
+    // A database of ours under another password than the data file's.
+    QDir().mkpath(env.path("foreign"));
+    dao::Database::create(env.path("foreign/QUORVALE.DAT"), "another password")->close();
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
     toBrowseVale();
+    const char* unusable = "The data file in this folder is not a usable %T data file: it is damaged or it "
+                           "belongs to another program.";
     const struct {
         QString folder;
         const char* message;
     } cases[] = {
         {env.path("missing"), "This folder does not exist. Please choose an existing %T folder."},
         {env.path("empty"), "This folder does not contain a valid %T database."},
+        {env.path("other program"), unusable},
+        {env.path("foreign"), unusable},
     };
     for (const auto& c : cases) {
         child<ui::BrowseBox>("txtFolder")->setText(c.folder);
@@ -283,6 +291,8 @@ TEST_F(WizSelectValeTest, ExistingFolderPageRefusesWhatIsNoDataFolder)
         EXPECT_EQ(flash(), c.message);
         EXPECT_EQ(sessionFolder(), old);
     }
+    for (const auto& frame : session->frames())
+        EXPECT_NE(frame.raiseType, 1) << "a refused folder is no fault: " << frame.procedure.toStdString();
 }
 
 TEST_F(WizSelectValeTest, AnotherOwnersFolderNeedsItsPassword)
