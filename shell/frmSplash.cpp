@@ -134,15 +134,46 @@ void frmSplash::keyPressEvent(QKeyEvent*)
     });
 }
 
+void frmSplash::setVisible(bool visible)
+{
+    if (visible && sentAway_)
+        return;
+    QDialog::setVisible(visible);
+}
+
+// A window manager may keep part of a window on the screen, a strip at its edge: a splash
+// sent away is then put away altogether.
+void frmSplash::keepAway()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (sentAway_ && isVisible() && screen && screen->geometry().intersects(frameGeometry()))
+        QDialog::setVisible(false);
+}
+
+void frmSplash::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    keepAway();
+}
+
 void frmSplash::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     try {
-        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && !isEnabled() &&
-            QApplication::activeWindow())
-            move(vb::twipsToPixelsX(-10000), y()); // another window of the program is active
-        else if (event->type() == QEvent::WindowStateChange && isMinimized())
+        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() &&
+            QApplication::activeWindow()) {
+            // Another window of the program is active.
+            if (isEnabled()) {
+                // The about window is modal: off the screen it could be neither seen nor closed.
+                close();
+                return;
+            }
+            sentAway_ = true;
+            move(vb::twipsToPixelsX(-10000), y());
+            keepAway();
+        } else if (event->type() == QEvent::WindowStateChange && isMinimized()) {
             hide();
+        }
     } catch (...) {
     }
 }

@@ -33,6 +33,7 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
         }
         runState().createdFolders.clear();
         runState().builtDataFile.clear();
+        runState().startFolder = obj->sysDB() ? obj->sysDB()->DBFolder() : QString();
 
         QString caption;
         if (inWizType == WIZ_Startup) {

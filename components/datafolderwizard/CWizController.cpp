@@ -155,13 +155,14 @@ void CWizController::undoRun()
 {
     auto& run = runState();
     try {
+        // The database the session had when the run began comes back; a session that had none
+        // (the start-up's run) is left without one, whatever folder the settings name.
         const auto s = qvcommon::session();
-        const QString settingFolder =
-            s->Settings()->GetUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER)).toString().trimmed();
+        const QString startFolder = run.startFolder;
         const auto db = s->sysDB();
-        if (!db || !sameFolder(db->DBFolder(), settingFolder)) {
-            if (!settingFolder.isEmpty() && qvcommon::CFilesFolders().FileExists(dataFilePath(settingFolder)))
-                qvcommon::EstablishDBaseConnection(dataFilePath(settingFolder));
+        if (!db || !sameFolder(db->DBFolder(), startFolder)) {
+            if (!startFolder.isEmpty() && qvcommon::CFilesFolders().FileExists(dataFilePath(startFolder)))
+                qvcommon::EstablishDBaseConnection(dataFilePath(startFolder));
             else if (db)
                 s->setSysDB(nullptr);
         }

@@ -21,6 +21,9 @@ struct RunState {
     QStringList createdFolders;
     // The data file this run built; a run whose closing work fails afterwards removes it.
     QString builtDataFile;
+    // The folder of the session's database when the run began (empty when it had none): a
+    // run that ends cancelled gives the session that database back.
+    QString startFolder;
 };
 RunState& runState();
 
