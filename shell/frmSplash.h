@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class QLabel;
+class QWindow;
 
 namespace qvShell {
 
@@ -33,10 +34,12 @@ private:
     bool DebugMode();
     void CenterMe();
     void keepAway();
+    void Form_Deactivate(QWindow* active);
 
     QString module_;
     bool waiting_ = true;
     bool sentAway_ = false;
+    bool hadFocus_ = false;
     QTimer SSSplash1_;
     QLabel* lblVersion_ = nullptr;
     QLabel* Image1_ = nullptr;
