@@ -25,13 +25,14 @@ QByteArray faultLogBytes(const QString& record)
     return (QLatin1Char('"') + quoted + QStringLiteral("\"\r\n")).toUtf8();
 }
 
-QString faultLogRecord(const QByteArray& bytes)
+namespace {
+
+// The record from the quote at `start`, and the position after its closing quote (-1 when
+// the record is not closed).
+QString quotedRecord(const QString& text, qsizetype start, qsizetype& end)
 {
-    const QString text = QString::fromUtf8(bytes);
-    const qsizetype start = text.indexOf(QLatin1Char('"'));
-    if (start < 0)
-        return QString();
     QString record;
+    end = -1;
     for (qsizetype i = start + 1; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('"')) {
@@ -40,9 +41,35 @@ QString faultLogRecord(const QByteArray& bytes)
             record += c;
             ++i;
         } else {
+            end = i + 1;
             break;
         }
     }
+    return record;
+}
+
+} // namespace
+
+QString faultLogRecord(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    const qsizetype start = text.indexOf(QLatin1Char('"'));
+    if (start < 0)
+        return QString();
+    qsizetype end = 0;
+    return quotedRecord(text, start, end);
+}
+
+std::optional<QString> wholeFaultLogRecord(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (!text.startsWith(QLatin1Char('"')))
+        return std::nullopt;
+    qsizetype end = 0;
+    QString record = quotedRecord(text, 0, end);
+    const QStringView rest = QStringView(text).mid(end < 0 ? 0 : end);
+    if (end < 0 || !(rest.isEmpty() || rest == u"\r\n" || rest == u"\n"))
+        return std::nullopt;
     return record;
 }
 

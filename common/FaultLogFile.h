@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qvcommon {
 
 // "QVALEFAULT.LOG", in the folder that sys::faultLogFolder() names.
@@ -19,5 +21,8 @@ QByteArray faultLogBytes(const QString& record);
 // The record of a file's bytes: the text after the opening double quote up to the closing
 // one, a doubled double quote read as one; empty for an empty file.
 QString faultLogRecord(const QByteArray& bytes);
+// The record of a file that holds one whole quoted record and nothing after it but its line
+// break; nothing for any other file (no opening quote, no closing quote, more text after it).
+std::optional<QString> wholeFaultLogRecord(const QByteArray& bytes);
 
 } // namespace qvcommon

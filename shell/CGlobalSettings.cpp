@@ -12,6 +12,7 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "system/FaultLog.h"
+#include "system/SaveFile.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
 #include "vb/Interaction.h"
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
-#include <QSaveFile>
 #include <cmath>
 
 namespace qvShell {
@@ -326,10 +326,11 @@ void CGlobalSettings::WriteFaultLog()
                              errors->ErrDesc(),
                              errors->ErrDiag(),
                              errors->CallStack()};
-    QSaveFile file(QDir(sys::faultLogFolder()).filePath(qvcommon::faultLogName()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(qvcommon::faultLogBytes(fields.join(qvcommon::shellFieldSeparator()))) < 0 || !file.commit())
-        throw com::ComError(com::ERR_PERMISSION_DENIED, MODULE);
+    const QString log = QDir(sys::faultLogFolder()).filePath(qvcommon::faultLogName());
+    QString why;
+    if (!sys::saveWhole(log, qvcommon::faultLogBytes(fields.join(qvcommon::shellFieldSeparator())), false, &why))
+        throw com::ComError(com::ERR_PERMISSION_DENIED, MODULE,
+                            QStringLiteral("%1 (%2): %3").arg(com::errorText(com::ERR_PERMISSION_DENIED), log, why));
     if (!LaunchFaultManager())
         vb::MsgBox(FAULT_MANAGER_FAILED, vb::vbOKOnly, QStringLiteral("Quorvale"));
 }

@@ -29,6 +29,7 @@
 namespace qvShell {
 
 namespace {
+const QString MODULE = QStringLiteral("frmStartup");
 using qvcommon::DATA_FILE;
 const QString HELP_FILE = QStringLiteral("QUORVALE.HLP");
 } // namespace
@@ -49,9 +50,8 @@ private:
 
 frmStartup::frmStartup(int splashTime, QObject* parent) : QObject(parent), splashTime_(splashTime)
 {
-    module_ = QStringLiteral("frmStartup");
-    qvcommon::guarded(module_, QStringLiteral("Form_Load"), [&] {
-        setObjectName(module_);
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
+        setObjectName(MODULE);
         waitingForWizard_ = false;
         wizardCancelled_ = false;
         events_ = new cStartupEvents(this);
@@ -65,7 +65,7 @@ frmStartup::~frmStartup()
 
 void frmStartup::Close()
 {
-    qvcommon::guarded(module_, QStringLiteral("Form_QueryUnload"), [&] { releaseWizard(); });
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] { releaseWizard(); });
 }
 
 void frmStartup::releaseWizard()
@@ -81,7 +81,7 @@ void frmStartup::RaiseAlert(const QString&, const QString&, int32_t)
 
 void frmStartup::oWiz_WizardCancelled()
 {
-    qvcommon::guarded(module_, QStringLiteral("oWiz_WizardCancelled"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardCancelled"), [&] {
         wizardCancelled_ = true;
         if (splash_)
             splash_->setVisible(true);
@@ -92,7 +92,7 @@ void frmStartup::oWiz_WizardCancelled()
 
 void frmStartup::oWiz_WizardFinished()
 {
-    qvcommon::guarded(module_, QStringLiteral("oWiz_WizardFinished"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardFinished"), [&] {
         wizardCancelled_ = false;
         if (splash_)
             splash_->setVisible(true);
@@ -166,7 +166,7 @@ void frmStartup::Startup()
         } catch (...) {
             if (!errorSeen) {
                 errorSeen = true;
-                qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("Startup"));
+                qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Startup"));
                 if (main_)
                     main_->close();
                 dataFolder_.clear();
@@ -208,7 +208,7 @@ void frmStartup::ActivatePrevInstance()
         // The running copy brings its own main window forward, restored when minimised.
         instance_->activateRunning();
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("ActivatePrevInstance"));
+        qvcommon::reraise(MODULE, QStringLiteral("ActivatePrevInstance"));
     }
 }
 
@@ -219,7 +219,7 @@ void frmStartup::CreateAppMutex()
         // its answer on the single-instance socket, where a second start asks for its window.
         instance_->listen();
         connect(instance_, &sys::SingleInstance::activationRequested, this,
-                qvcommon::guardedSlot(module_, QStringLiteral("ActivateMainWindow"), [this] {
+                qvcommon::guardedSlot(MODULE, QStringLiteral("ActivateMainWindow"), [this] {
                     if (!main_)
                         return;
                     main_->showNormal();
@@ -227,7 +227,7 @@ void frmStartup::CreateAppMutex()
                     main_->activateWindow();
                 }));
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("CreateAppMutex"));
+        qvcommon::reraise(MODULE, QStringLiteral("CreateAppMutex"));
     }
 }
 
@@ -241,7 +241,7 @@ QString frmStartup::GetDBLocation()
             return QString();
         return folder;
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("GetDBLocation"));
+        qvcommon::reraise(MODULE, QStringLiteral("GetDBLocation"));
     }
 }
 
@@ -253,7 +253,7 @@ void frmStartup::ExecuteStartupObjects()
         for (const QString& name : names)
             LoadStartupObject(name + QStringLiteral(".CServer"));
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("ExecuteStartupObjects"));
+        qvcommon::reraise(MODULE, QStringLiteral("ExecuteStartupObjects"));
     }
 }
 
@@ -277,7 +277,7 @@ void frmStartup::LoadStartupObject(const QString& className)
         if (const auto startup = object.as<IQuorvaleStartupObject>())
             startup->OnStartup(qvcommon::session());
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("LoadStartupObject"));
+        qvcommon::reraise(MODULE, QStringLiteral("LoadStartupObject"));
     }
 }
 
@@ -288,7 +288,7 @@ void frmStartup::SetHelpFile()
         qvcommon::CFilesFolders files;
         qvcommon::session()->setSysHelpFile(files.FileExists(path) ? path : QString());
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("SetHelpFile"));
+        qvcommon::reraise(MODULE, QStringLiteral("SetHelpFile"));
     }
 }
 
@@ -301,7 +301,7 @@ void frmStartup::InitialiseSystemSettings()
         const auto locale = com::CreateObject<qvAPI::ICAPI_Locale>(qvAPI::CLSID_CAPI_Locale);
         s->setSysFirstDayOfWeek(QString::number(locale->GetSystemFirstDayOfWeek()));
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("InitialiseSystemSettings"));
+        qvcommon::reraise(MODULE, QStringLiteral("InitialiseSystemSettings"));
     }
 }
 

@@ -55,7 +55,6 @@ private:
     void releaseWizard();
     void closeEveryWindow();
 
-    QString module_;
     QString dataFolder_;
     bool waitingForWizard_ = false;
     bool wizardCancelled_ = false;

@@ -164,9 +164,6 @@ qvShellMDI::~qvShellMDI()
 
 void qvShellMDI::buildMenus()
 {
-    auto guard = [](const char* procedure, std::function<void()> fn) {
-        return qvcommon::guardedSlot(MODULE, QString::fromLatin1(procedure), std::move(fn));
-    };
     // Menus and items carry their names, by which the window's callers and checks find them.
     const auto menu = [](QMenu* m, const char* name) {
         m->setObjectName(QString::fromLatin1(name));
@@ -181,11 +178,13 @@ void qvShellMDI::buildMenus()
     mnuFile_ = menu(bar->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuChangeVale_ = item(mnuFile_->addAction(QStringLiteral("New / Open...")), "mnuChangeVale");
     mnuChangeVale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuChangeVale_, &QAction::triggered, this, guard("mnuChangeVale_Click", [this] { mnuChangeVale_Click(); }));
+    connect(mnuChangeVale_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuChangeVale_Click"), [this] { mnuChangeVale_Click(); }));
     mnuFile_->addSeparator();
     mnuClose_ = item(mnuFile_->addAction(QStringLiteral("E&xit")), "mnuClose");
     mnuClose_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuClose_, &QAction::triggered, this, guard("mnuClose_Click", [this] { close(); }));
+    connect(mnuClose_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuClose_Click"), [this] { close(); }));
 
     mnuModules_ = menu(bar->addMenu(QStringLiteral("&Contents")), "mnuModules");
     mnuModule_.append(item(mnuModules_->addAction(QString()), "mnuModule"));
@@ -196,17 +195,19 @@ void qvShellMDI::buildMenus()
 
     mnuIDE_ = menu(bar->addMenu(QStringLiteral("IDE Tools")), "mnuIDE");
     mnuError_ = item(mnuIDE_->addAction(QStringLiteral("Test Fault Manager")), "mnuError");
-    connect(mnuError_, &QAction::triggered, this, [this] { mnuError_Click(); });
+    connect(mnuError_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuError_Click"), [this] { mnuError_Click(); }));
 
     mnuHelp_ = menu(bar->addMenu(QStringLiteral("&Help")), "mnuHelp");
     mnuHelpContents_ = item(mnuHelp_->addAction(QStringLiteral("Help Topics")), "mnuHelpContents");
-    connect(mnuHelpContents_, &QAction::triggered, this,
-            guard("mnuHelpContents_Click", [this] { mnuHelpContents_Click(); }));
+    connect(
+        mnuHelpContents_, &QAction::triggered, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("mnuHelpContents_Click"), [this] { mnuHelpContents_Click(); }));
     mnuHelpSeparator_ = mnuHelp_->addSeparator();
     mnuHelpSeparator_->setVisible(false);
     mnuTipOfTheDay_ = item(mnuHelp_->addAction(QStringLiteral("Tip of the Day")), "mnuTipOfTheDay");
     connect(mnuTipOfTheDay_, &QAction::triggered, this,
-            guard("mnuTipOfTheDay_Click", [this] { TipOfTheDay1_->Show(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuTipOfTheDay_Click"), [this] { TipOfTheDay1_->Show(); }));
     mnuHelp_->addSeparator();
     mnuOnline_ = menu(mnuHelp_->addMenu(QStringLiteral("Quorvale Online")), "mnuOnline");
     mnuMailList_ = item(mnuOnline_->addAction(QStringLiteral("Join the Quorvale Mailing List...")), "mnuMailList");
@@ -220,14 +221,16 @@ void qvShellMDI::buildMenus()
     const char* linkProcedures[] = {"mnuMailList_Click", "mnuFeedback_Click", "mnuForums_Click", "mnuHomePage_Click"};
     for (int i = 0; i < 4; ++i) {
         const QString code = QString::fromLatin1(links[i].second);
-        connect(links[i].first, &QAction::triggered, this, guard(linkProcedures[i], [this, code] {
+        connect(links[i].first, &QAction::triggered, this,
+                qvcommon::guardedSlot(MODULE, QString::fromLatin1(linkProcedures[i]), [this, code] {
                     vb::HourglassGuard hourglass;
                     GoOnline(code);
                 }));
     }
     mnuHelp_->addSeparator();
     mnuAbout_ = item(mnuHelp_->addAction(QStringLiteral("About Quorvale")), "mnuAbout");
-    connect(mnuAbout_, &QAction::triggered, this, guard("mnuAbout_Click", [this] { mnuAbout_Click(); }));
+    connect(mnuAbout_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuAbout_Click"), [this] { mnuAbout_Click(); }));
 }
 
 void qvShellMDI::Startup()

@@ -71,7 +71,7 @@ bool IsDLLActiveX(const QString& sFile, bool bRaise)
 QString QualifyPath(const QString& sPath)
 {
     return qvcommon::reported(MODULE, QStringLiteral("QualifyPath"),
-                                   [&] { return sPath.endsWith(QLatin1Char('/')) ? sPath : sPath + QLatin1Char('/'); });
+                              [&] { return sPath.endsWith(QLatin1Char('/')) ? sPath : sPath + QLatin1Char('/'); });
 }
 
 } // namespace mInfo_FileSys

@@ -4,7 +4,6 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
-
 #include <utility>
 
 namespace qvComponentManager {

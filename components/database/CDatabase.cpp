@@ -158,6 +158,7 @@ void CDatabase::ExecuteSQL(const QString& inSQL)
     try {
         engine().execute(CleanSQL(inSQL), true);
     } catch (...) {
+        followEngineLevels();
         Fault(m_ClassName, QStringLiteral("IwbnDatabase_ExecuteSQL"), 0, QVariantList{inSQL});
     }
 }
@@ -175,6 +176,12 @@ uint8_t CDatabase::BeginTrans()
     }
 }
 
+void CDatabase::followEngineLevels()
+{
+    if (m_Database && m_Database->isOpen() && m_Transactions > m_Database->transactionLevel())
+        m_Transactions = static_cast<uint8_t>(m_Database->transactionLevel());
+}
+
 void CDatabase::CommitTrans()
 {
     try {
@@ -183,6 +190,7 @@ void CDatabase::CommitTrans()
             throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("wbnDAO"));
         --m_Transactions;
     } catch (...) {
+        followEngineLevels();
         Fault(m_ClassName, QStringLiteral("IwbnDatabase_CommitTrans"));
     }
 }
@@ -195,6 +203,7 @@ void CDatabase::RollBack()
             throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("wbnDAO"));
         --m_Transactions;
     } catch (...) {
+        followEngineLevels();
         Fault(m_ClassName, QStringLiteral("IwbnDatabase_RollBack"));
     }
 }

@@ -37,6 +37,8 @@ public:
     void CompactRepair() override;
 
 private:
+    // After a failure: the count follows the engine, which drops levels SQLite ended itself.
+    void followEngineLevels();
     dao::Database& engine();
 
     QString m_ClassName;

@@ -47,18 +47,9 @@ CWizController::CWizController(QString className, bool withWelcome)
 {
 }
 
-template <class F> auto CWizController::member(const char* name, F&& fn) -> decltype(fn())
-{
-    try {
-        return fn();
-    } catch (...) {
-        qvcommon::reraise(className_, QStringLiteral("IQuorvaleWizController_") + QLatin1String(name));
-    }
-}
-
 void CWizController::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const QString& sWizCaption)
 {
-    member("StartWizard", [&] {
+    qvcommon::reported(className_, QStringLiteral("IQuorvaleWizController_StartWizard"), [&] {
         wizard_ = obj;
         obj->setClientHandle(this);
         if (withWelcome_)
@@ -85,7 +76,7 @@ com::ComPtr<IQuorvaleWizard> CWizController::WizardHandle()
 
 void CWizController::BeforeStep(int32_t Direction, bool&)
 {
-    member("BeforeStep", [&] {
+    qvcommon::reported(className_, QStringLiteral("IQuorvaleWizController_BeforeStep"), [&] {
         if (!wizard_ || wizard_->CurrentStep().toInt() < 1)
             return;
         const QVariant key = wizard_->PageKey(static_cast<int16_t>(wizard_->CurrentStep().toInt()));
@@ -100,7 +91,7 @@ void CWizController::BeforeStep(int32_t Direction, bool&)
 
 void CWizController::OnCancel(bool& Cancel)
 {
-    member("OnCancel", [&] {
+    qvcommon::reported(className_, QStringLiteral("IQuorvaleWizController_OnCancel"), [&] {
         // Cancel on the last step reads Finish: the run completes.
         Cancel = wizard_->CurrentStep().toInt() != wizard_->StepCount();
         if (!Cancel)

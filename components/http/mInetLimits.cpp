@@ -1,6 +1,8 @@
-// The connect and total time limits of a post: system settings under HKEY_LOCAL_MACHINE
+// The connect and total time limits of a post and its trusted certificates: system settings under HKEY_LOCAL_MACHINE
 // "SOFTWARE\Wexholm\Quorvale", named values in milliseconds.
 #include "mInetLimits.h"
+
+#include "SystemValues.h"
 
 #include "registry/RegistryStore.h"
 
@@ -32,6 +34,11 @@ InetLimits readInetLimits()
     limits.connectMs = limitFrom(key, QStringLiteral(INET_CONNECT_LIMIT), limits.connectMs);
     limits.totalMs = limitFrom(key, QStringLiteral(INET_TOTAL_LIMIT), limits.totalMs);
     return limits;
+}
+
+QString readInetTrustFile()
+{
+    return qvcommon::systemValue(QStringLiteral("InetTrustFile"), QString()).trimmed();
 }
 
 } // namespace qvINet

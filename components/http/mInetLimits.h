@@ -1,6 +1,7 @@
 // The connect and total time limits of a post (system settings).
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace qvINet {
@@ -16,5 +17,9 @@ struct InetLimits {
 
 // Read at every post, so a changed setting holds for the next one.
 InetLimits readInetLimits();
+
+// A file of certificates (PEM) that https posts trust besides the system's, for a support
+// server with a certificate of its own ("InetTrustFile", REG_SZ); empty when none is set.
+QString readInetTrustFile();
 
 } // namespace qvINet

@@ -23,7 +23,7 @@ AdminPageWindow::~AdminPageWindow()
 
 fAdmin& AdminPageWindow::AdminPage()
 {
-    return *inner(module_, QStringLiteral("AdminPage"), [&] {
+    return *qvcommon::reported(module_, QStringLiteral("AdminPage"), [&] {
         if (!window_) {
             window_ = new fAdmin();
             window_->setDataType(type_);
@@ -34,17 +34,18 @@ fAdmin& AdminPageWindow::AdminPage()
 
 bool AdminPageWindow::IsDirty()
 {
-    return inner(module_, QStringLiteral("IQuorvaleAdminPage_IsDirty"), [&] { return AdminPage().IsDirty(); });
+    return qvcommon::reported(module_, QStringLiteral("IQuorvaleAdminPage_IsDirty"),
+                              [&] { return AdminPage().IsDirty(); });
 }
 
 QWidget* AdminPageWindow::hWnd()
 {
-    return inner(module_, QStringLiteral("IQuorvaleAdminPage_hWnd"), [&] { return AdminPage().hWnd(); });
+    return qvcommon::reported(module_, QStringLiteral("IQuorvaleAdminPage_hWnd"), [&] { return AdminPage().hWnd(); });
 }
 
 void AdminPageWindow::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient)
 {
-    inner(module_, QStringLiteral("IQuorvaleAdminPage_HookEvents"), [&] {
+    qvcommon::reported(module_, QStringLiteral("IQuorvaleAdminPage_HookEvents"), [&] {
         recipient_ = oEventsRecipient;
         AdminPage().HookEvents(oEventsRecipient);
     });
@@ -52,24 +53,24 @@ void AdminPageWindow::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oE
 
 void AdminPageWindow::SetupPage()
 {
-    inner(module_, QStringLiteral("IQuorvaleAdminPage_SetupPage"), [&] { AdminPage().SetupPage(); });
+    qvcommon::reported(module_, QStringLiteral("IQuorvaleAdminPage_SetupPage"), [&] { AdminPage().SetupPage(); });
 }
 
 void AdminPageWindow::SetFocus()
 {
-    inner(module_, QStringLiteral("IQuorvaleAdminPage_SetFocus"), [&] { AdminPage().SetFocus(); });
+    qvcommon::reported(module_, QStringLiteral("IQuorvaleAdminPage_SetFocus"), [&] { AdminPage().SetFocus(); });
 }
 
 QStringList AdminPageWindow::ExportMenu()
 {
-    return inner(module_, QStringLiteral("IQuorvaleExports_ExportMenu"),
-                 [&] { return window_ ? window_->ExportMenu() : QStringList(); });
+    return qvcommon::reported(module_, QStringLiteral("IQuorvaleExports_ExportMenu"),
+                              [&] { return window_ ? window_->ExportMenu() : QStringList(); });
 }
 
 QString AdminPageWindow::ExportSQL(int32_t inExportMenuIDX)
 {
-    return inner(module_, QStringLiteral("IQuorvaleExports_ExportSQL"),
-                 [&] { return window_ ? window_->ExportSQL(inExportMenuIDX) : QString(); });
+    return qvcommon::reported(module_, QStringLiteral("IQuorvaleExports_ExportSQL"),
+                              [&] { return window_ ? window_->ExportSQL(inExportMenuIDX) : QString(); });
 }
 
 } // namespace qvSessionLookups

@@ -44,29 +44,29 @@ frmEditor& CProjectActivity::shownEditor()
 
 bool CProjectActivity::IsCancelled()
 {
-    return inner(MODULE, QStringLiteral("IsCancelled"), [&] { return shownEditor().Cancelled(); });
+    return qvcommon::reported(MODULE, QStringLiteral("IsCancelled"), [&] { return shownEditor().Cancelled(); });
 }
 
 int32_t CProjectActivity::ItemID()
 {
-    return inner(MODULE, QStringLiteral("ItemID"), [&] { return shownEditor().ID(); });
+    return qvcommon::reported(MODULE, QStringLiteral("ItemID"), [&] { return shownEditor().ID(); });
 }
 
 QString CProjectActivity::ItemText()
 {
-    return inner(MODULE, QStringLiteral("ItemText"), [&] { return shownEditor().Title(); });
+    return qvcommon::reported(MODULE, QStringLiteral("ItemText"), [&] { return shownEditor().Title(); });
 }
 
 void CProjectActivity::NewItem(const QString& sItemName)
 {
     com::SelfRef keep(static_cast<ICProjectActivity*>(this));
-    inner(MODULE, QStringLiteral("NewItem"), [&] { editor().NewData(sItemName, dataType_); });
+    qvcommon::reported(MODULE, QStringLiteral("NewItem"), [&] { editor().NewData(sItemName, dataType_); });
 }
 
 void CProjectActivity::EditItem(int32_t inItemID)
 {
     com::SelfRef keep(static_cast<ICProjectActivity*>(this));
-    inner(MODULE, QStringLiteral("EditItem"), [&] { editor().EditData(inItemID, dataType_); });
+    qvcommon::reported(MODULE, QStringLiteral("EditItem"), [&] { editor().EditData(inItemID, dataType_); });
 }
 
 } // namespace qvSessionLookups

@@ -61,19 +61,21 @@ com::ComPtr<ICProjectActivity> CServer::dialog(com::ComPtr<ICProjectActivity>& c
 com::ComPtr<ICProjectActivity> CServer::GetProjectDialog(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     qvcommon::setSession(obj);
-    return inner(MODULE, QStringLiteral("GetProjectDialog"), [&] { return dialog(projectDialog_, DATA_Project); });
+    return qvcommon::reported(MODULE, QStringLiteral("GetProjectDialog"),
+                              [&] { return dialog(projectDialog_, DATA_Project); });
 }
 
 com::ComPtr<ICProjectActivity> CServer::GetActivityDialog(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     qvcommon::setSession(obj);
-    return inner(MODULE, QStringLiteral("GetActivityDialog"), [&] { return dialog(activityDialog_, DATA_Activity); });
+    return qvcommon::reported(MODULE, QStringLiteral("GetActivityDialog"),
+                              [&] { return dialog(activityDialog_, DATA_Activity); });
 }
 
 QStringList CServer::QuorvaleAdminPages(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     qvcommon::setSession(obj);
-    return inner(MODULE, QStringLiteral("IQuorvaleAdminPageSupplier_QuorvaleAdminPages"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPageSupplier_QuorvaleAdminPages"), [&] {
         const QString section = properCase(qvcommon::TRANSMSG(137));
         QStringList items;
         for (const AdminPage& p : adminPages)
@@ -88,7 +90,7 @@ com::ComPtr<IQuorvaleAdminPage> CServer::GetQuorvaleAdminPageObject(const com::C
                                                                     int32_t nID)
 {
     qvcommon::setSession(obj);
-    return inner(MODULE, QStringLiteral("IQuorvaleAdminPageSupplier_GetQuorvaleAdminPageObject"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPageSupplier_GetQuorvaleAdminPageObject"), [&] {
         for (const AdminPage& p : adminPages)
             if (p.number == nID && p.create)
                 return p.create();

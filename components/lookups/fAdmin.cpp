@@ -144,8 +144,8 @@ bool fAdmin::eventFilter(QObject* watched, QEvent* e)
 
 com::ComPtr<IQuorvaleBrowser> fAdmin::CreateQuorvaleBrowserList(const QString& className)
 {
-    return inner(MODULE, QStringLiteral("CreateQuorvaleBrowserList"),
-                 [&] { return com::CreateObject<IQuorvaleBrowser>(className); });
+    return qvcommon::reported(MODULE, QStringLiteral("CreateQuorvaleBrowserList"),
+                              [&] { return com::CreateObject<IQuorvaleBrowser>(className); });
 }
 
 void fAdmin::SetPanelChild(int index, QWidget* child)
@@ -168,7 +168,7 @@ void fAdmin::SetPanelChild(int index, QWidget* child)
 
 void fAdmin::ResizeChild(int)
 {
-    inner(MODULE, QStringLiteral("ResizeChild"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("ResizeChild"), [&] {
         if (!panelChild_)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
         panelChild_->setGeometry(0, 0, picPanel0_->width(), picPanel0_->height());
@@ -181,7 +181,7 @@ void fAdmin::ResizeChild(int)
 
 QString fAdmin::PageCaption()
 {
-    return inner(MODULE, QStringLiteral("IQuorvaleAdminPage_PageCaption"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_PageCaption"), [&] {
         const int32_t rows = browser_ ? browser_->RowCount() : 0;
         return qvcommon::TRANSLBL(table().listLabel).toUpper() + QStringLiteral(" : ") + QString::number(rows);
     });
@@ -194,11 +194,11 @@ void fAdmin::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsReci
 
 void fAdmin::SetupPage()
 {
-    inner(MODULE, QStringLiteral("IQuorvaleAdminPage_SetupPage"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_SetupPage"), [&] {
         auto s = qvcommon::session();
         if (!s)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
-        const QColor face = vb::toQColor(vb::CLng(s->sysColor(COLOR_BUTTONFACE)));
+        const QColor face = vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE)));
         const QPixmap hand = s->IconClickable();
         const int32_t captions[] = {1009, 1010, 1011};
         ui::CommandButtonX* buttons[] = {cmdNew_, cmdEdit_, cmdDeleteSession_};
@@ -221,12 +221,12 @@ void fAdmin::SetupPage()
 
 void fAdmin::SetFocus()
 {
-    inner(MODULE, QStringLiteral("IQuorvaleAdminPage_SetFocus"), [&] { picPanel0_->setFocus(); });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_SetFocus"), [&] { picPanel0_->setFocus(); });
 }
 
 void fAdmin::SetBrowserListFormat()
 {
-    inner(MODULE, QStringLiteral("SetBrowserListFormat"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetBrowserListFormat"), [&] {
         using qvcommon::TRANSLBL;
         const LookupTable& t = table();
         browser_->DestroyGridFormat();
@@ -244,7 +244,7 @@ void fAdmin::SetBrowserListFormat()
 
 QString fAdmin::BrowserListSQL(const QString& filter) const
 {
-    return inner(MODULE, QStringLiteral("BrowserListSQL"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("BrowserListSQL"), [&] {
         const LookupTable* t = findLookupTable(dataType_);
         if (!t)
             return QString();
@@ -263,7 +263,7 @@ QString fAdmin::BrowserListSQL(const QString& filter) const
 
 QStringList fAdmin::ExportMenu()
 {
-    return inner(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
         if (!exportMenuBuilt_) {
             exportMenu_ = {properCase(qvcommon::TRANSMSG(table().exportMenuMsg))};
             exportMenuBuilt_ = true;
@@ -274,7 +274,7 @@ QStringList fAdmin::ExportMenu()
 
 QString fAdmin::ExportSQL(int32_t)
 {
-    return inner(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"), [&] {
         const LookupTable* t = findLookupTable(dataType_);
         if (!t)
             return QString();
@@ -304,7 +304,7 @@ QString fAdmin::selectedID()
 
 bool fAdmin::NewData()
 {
-    return inner(MODULE, QStringLiteral("NewData"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("NewData"), [&] {
         auto dialog = com::make<CProjectActivity>();
         dialog->setDataType(eDataType(dataType_));
         dialog->NewItem(QString());
@@ -314,7 +314,7 @@ bool fAdmin::NewData()
 
 bool fAdmin::EditData(int32_t id)
 {
-    return inner(MODULE, QStringLiteral("EditData"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("EditData"), [&] {
         auto dialog = com::make<CProjectActivity>();
         dialog->setDataType(eDataType(dataType_));
         dialog->EditItem(id);
@@ -350,7 +350,7 @@ void fAdmin::DblClick()
 
 QString fAdmin::DeleteData(int32_t id)
 {
-    return inner(MODULE, QStringLiteral("DeleteData"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("DeleteData"), [&] {
         using qvcommon::TRANSMSG;
         const LookupTable& t = table();
         auto db = qvcommon::database();

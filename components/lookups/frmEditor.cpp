@@ -129,14 +129,14 @@ void frmEditor::loadOnce()
         if (!s)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
         windows->CenterFormOnForm(this, s->MDI());
-        highlight_ = vb::toQColor(sessionColor(COLOR_HIGHLIGHT));
+        highlight_ = vb::toQColor(sessionColor(SYSCOLOR_HIGHLIGHT));
         cancelled_ = false;
     });
 }
 
 void frmEditor::SetStaticRES()
 {
-    inner(MODULE, QStringLiteral("SetStaticRES"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
         using qvcommon::TRANSLBL;
         const LookupTable* t = findLookupTable(dataType_);
         setWindowTitle(t ? TRANSLBL(t->kindLabel).toUpper() : QString());
@@ -145,7 +145,7 @@ void frmEditor::SetStaticRES()
         chkDisabled_->setText(TRANSLBL(1002).toUpper());
         cmdSave_->setCaption(properCase(TRANSLBL(1018)));
         cmdCancel_->setCaption(properCase(TRANSLBL(1019)));
-        const QColor face = vb::toQColor(sessionColor(COLOR_BUTTONFACE));
+        const QColor face = vb::toQColor(sessionColor(SYSCOLOR_BUTTON_FACE));
         const QPixmap hand = qvcommon::session()->IconClickable();
         for (auto* b : {cmdSave_, cmdCancel_}) {
             b->setBackColor(face);
@@ -165,7 +165,7 @@ void frmEditor::showModal()
 
 void frmEditor::NewData(const QString& sName, int32_t inDataType)
 {
-    inner(MODULE, QStringLiteral("NewData"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("NewData"), [&] {
         id_ = -1;
         dataType_ = inDataType;
         loadOnce();
@@ -178,7 +178,7 @@ void frmEditor::NewData(const QString& sName, int32_t inDataType)
 
 void frmEditor::EditData(int32_t inID, int32_t inDataType)
 {
-    inner(MODULE, QStringLiteral("EditData"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("EditData"), [&] {
         id_ = inID;
         dataType_ = inDataType;
         loadOnce();
@@ -320,7 +320,7 @@ void frmEditor::cmdSave_Click()
 
 bool frmEditor::ValidateForm()
 {
-    return inner(MODULE, QStringLiteral("ValidateForm"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("ValidateForm"), [&] {
         // Looked up as it will be stored, so that blanks around a name hide no duplicate.
         const QString name = txtName_->text().trimmed();
         if (name == loadedName_)
@@ -348,7 +348,7 @@ bool frmEditor::ValidateForm()
 
 void frmEditor::SaveData()
 {
-    inner(MODULE, QStringLiteral("SaveData"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SaveData"), [&] {
         const LookupTable& t = lookupTable(dataType_);
         const bool isNew = id_ <= 0;
         QString sql =

@@ -8,15 +8,12 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
-#include <utility>
 
 class QWidget;
 
 namespace qvSessionLookups {
 
-// The colour settings and the list title the dialogs and pages use.
-constexpr int32_t COLOR_HIGHLIGHT = 501;
-constexpr int32_t COLOR_BUTTONFACE = 502;
+// The title of the component's message boxes.
 const QString LISTS_TITLE = QStringLiteral("Quorvale Lists");
 
 // A table a project-or-activity dialog or list works on, with the texts that name it.
@@ -40,17 +37,6 @@ struct LookupTable {
 const LookupTable& lookupTable(int32_t dataType);
 // The same, or none for a number that is no data type.
 const LookupTable* findLookupTable(int32_t dataType);
-
-// Runs an inner procedure's body: a failure is reported with one frame through the
-// component's session and raised again to the caller.
-template <class F> auto inner(const QString& module, const QString& procedure, F&& f) -> decltype(f())
-{
-    try {
-        return std::forward<F>(f)();
-    } catch (...) {
-        qvcommon::reraise(module, procedure);
-    }
-}
 
 // A font of the forms' design.
 QFont fontOf(const QString& family, double points, bool bold = false);

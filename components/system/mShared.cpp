@@ -41,8 +41,8 @@ void ReportAndRaise(const QString& inModule, const QString& inProcedure)
     if (auto session = slot()) {
         try {
             QVariantList diagnostics;
-            session->RaiseException(RAISE_INNER, com::componentName(), ComponentVersion(), inModule, inProcedure, e.number(),
-                                    e.description(), 0, diagnostics);
+            session->RaiseException(RAISE_INNER, com::componentName(), ComponentVersion(), inModule, inProcedure,
+                                    e.number(), e.description(), 0, diagnostics);
         } catch (...) {
             // The report is a side path: the caller still gets the error that occurred.
         }

@@ -24,7 +24,8 @@ QString TranslationFile()
         const auto settings = session ? session->Settings() : nullptr;
         if (!settings)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
-        const QString setting = settings->GetUserSetting(session, session->SystemSetting(SETTING_TRANSLATION_FILE)).toString().trimmed();
+        const QString setting =
+            settings->GetUserSetting(session, session->SystemSetting(SETTING_TRANSLATION_FILE)).toString().trimmed();
         QString folder;
         if (setting.isEmpty()) {
             folder = com::programFolder();

@@ -8,6 +8,7 @@
 #include "com/Events.h"
 #include "mTranslateDLL.h"
 #include "modWizard.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -31,7 +32,7 @@ namespace qvWizardEngine {
 
 namespace {
 
-const QString ModuleName = QStringLiteral("CWizard");
+const QString MODULE = QStringLiteral("CWizard");
 
 QString proper(const QString& s)
 {
@@ -149,18 +150,21 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     QWidget::setTabOrder(cmdStepFwd, cmdTerminate);
     QWidget::setTabOrder(cmdTerminate, picPage);
 
-    QObject::connect(cmdStepBack, &QPushButton::clicked, this, [this] {
-        if (owner_)
-            owner_->cmdStepBack_Click();
-    });
-    QObject::connect(cmdStepFwd, &QPushButton::clicked, this, [this] {
-        if (owner_)
-            owner_->cmdStepFwd_Click();
-    });
-    QObject::connect(cmdTerminate, &QPushButton::clicked, this, [this] {
-        if (owner_)
-            owner_->cmdTerminate_Click();
-    });
+    QObject::connect(cmdStepBack, &QPushButton::clicked, this,
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("cmdStepBack_Click"), [this] {
+                         if (owner_)
+                             owner_->cmdStepBack_Click();
+                     }));
+    QObject::connect(cmdStepFwd, &QPushButton::clicked, this,
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("cmdStepFwd_Click"), [this] {
+                         if (owner_)
+                             owner_->cmdStepFwd_Click();
+                     }));
+    QObject::connect(cmdTerminate, &QPushButton::clicked, this,
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("cmdTerminate_Click"), [this] {
+                         if (owner_)
+                             owner_->cmdTerminate_Click();
+                     }));
 }
 
 bool CWizardForm::event(QEvent* e)
@@ -190,8 +194,8 @@ void CWizardForm::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
         if (owner_)
-            qvcommon::guarded(ModuleName, QStringLiteral("Form_KeyDown"), [&] {
-                int16_t keyCode = 27, shift = 0;
+            qvcommon::guarded(MODULE, QStringLiteral("Form_KeyDown"), [&] {
+                int16_t keyCode = ui::VK_ESCAPE, shift = 0;
                 owner_->TranslateKey(keyCode, shift);
             });
         return;
@@ -220,14 +224,11 @@ CWizard::~CWizard()
     }
 }
 
+// A member of IQuorvaleWizard: the wizard stays alive for the whole call.
 template <class F> auto CWizard::member(const char* procedure, F&& fn) -> decltype(fn())
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    try {
-        return fn();
-    } catch (...) {
-        qvcommon::reraise(ModuleName, QString::fromLatin1(procedure));
-    }
+    return qvcommon::reported(MODULE, QString::fromLatin1(procedure), fn);
 }
 
 void CWizard::setWizCaption(const QString& RHS)
@@ -518,7 +519,7 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
             form_->lblPageTitle->setText(oldTitle);
             form_->lblPageDescription->setText(oldDescription);
         }
-        qvcommon::reraise(ModuleName, QStringLiteral("InitStep"));
+        qvcommon::reraise(MODULE, QStringLiteral("InitStep"));
     }
 }
 
@@ -556,7 +557,7 @@ int16_t CWizard::ResolvePageIndexByParam(const QVariant& v)
         }
         return FindPageByKey(v);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("ResolvePageIndexByParam"));
+        qvcommon::reraise(MODULE, QStringLiteral("ResolvePageIndexByParam"));
     }
 }
 
@@ -580,7 +581,7 @@ void CWizard::SetStaticRES()
             b->setMousePointer(vb::vbCustom);
         }
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("SetStaticRES"));
+        qvcommon::reraise(MODULE, QStringLiteral("SetStaticRES"));
     }
 }
 
@@ -614,7 +615,7 @@ void CWizard::NotifyPageChange()
         if (f->picPage->isVisible())
             f->picPage->setFocus(Qt::OtherFocusReason);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("NotifyPageChange"));
+        qvcommon::reraise(MODULE, QStringLiteral("NotifyPageChange"));
     }
 }
 
@@ -626,7 +627,7 @@ void CWizard::OnLastStep()
         f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1004)));
         setDefaultButton(f->cmdTerminate);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("OnLastStep"));
+        qvcommon::reraise(MODULE, QStringLiteral("OnLastStep"));
     }
 }
 
@@ -635,7 +636,7 @@ void CWizard::OnFirstStep()
     try {
         ensureForm()->cmdStepBack->setEnabled(false);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("OnFirstStep"));
+        qvcommon::reraise(MODULE, QStringLiteral("OnFirstStep"));
     }
 }
 
@@ -679,7 +680,7 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             return;
         CWizardForm* f = ensureForm();
         switch (KeyCode) {
-        case 13: {
+        case ui::VK_RETURN: {
             if (Shift != 0)
                 return;
             const std::pair<WizardButton*, void (CWizard::*)()> order[] = {
@@ -696,17 +697,17 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             vb::Beep();
             return;
         }
-        case 27:
+        case ui::VK_ESCAPE:
             if (Shift == 0 && f->cmdTerminate->isEnabled()) {
                 KeyCode = 0;
                 cmdTerminate_Click();
             }
             return;
-        case 37:
+        case ui::VK_LEFT:
             if (Shift == 4 && f->cmdStepBack->isEnabled())
                 Step(-1);
             return;
-        case 39:
+        case ui::VK_RIGHT:
             if (Shift == 4 && f->cmdStepFwd->isEnabled())
                 Step(1);
             return;
@@ -726,7 +727,7 @@ void CWizard::CenterMeOnScreen()
         form_->move(area.left() + area.width() / 2 - form_->frameGeometry().width() / 2,
                     area.top() + area.height() / 2 - form_->frameGeometry().height() / 2);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("CenterMeOnScreen"));
+        qvcommon::reraise(MODULE, QStringLiteral("CenterMeOnScreen"));
     }
 }
 
@@ -745,7 +746,7 @@ void CWizard::load()
         return;
     loaded_ = true;
     loadedRef_ = this;
-    qvcommon::guarded(ModuleName, QStringLiteral("Form_Load"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
         CWizardForm* f = ensureForm();
         QWidget* mdi = nullptr;
         if (const auto s = qvcommon::session())
@@ -769,7 +770,7 @@ void CWizard::load()
 void CWizard::Form_Activate()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    qvcommon::guarded(ModuleName, QStringLiteral("Form_Activate"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Activate"), [&] {
         const auto s = qvcommon::session();
         if (!form_ || !s)
             return;
@@ -793,7 +794,7 @@ void CWizard::closeRun()
         return;
     }
     closing_ = true;
-    qvcommon::guarded(ModuleName, QStringLiteral("Form_QueryUnload"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] {
         if (const auto client = client_) {
             bool cancel = false;
             client->OnCancel(cancel);
@@ -850,7 +851,7 @@ void CWizard::stepByButton(WizardButton* button, int32_t direction, const char* 
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
     const QPointer<WizardButton> b = button;
-    qvcommon::guarded(ModuleName, QString::fromLatin1(procedure), [&] {
+    qvcommon::guarded(MODULE, QString::fromLatin1(procedure), [&] {
         b->setMousePointer(vb::vbHourglass);
         focusButton_ = b.data();
         Step(direction);
@@ -874,7 +875,7 @@ void CWizard::cmdStepFwd_Click()
 void CWizard::cmdTerminate_Click()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    qvcommon::guarded(ModuleName, QStringLiteral("cmdTerminate_Click"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("cmdTerminate_Click"), [&] {
         if (!form_)
             return;
         focusButton_ = form_->cmdTerminate;
@@ -889,7 +890,7 @@ void CWizard::cmdTerminate_Click()
 void CWizard::picPage_GotFocus()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    qvcommon::guarded(ModuleName, QStringLiteral("picPage_GotFocus"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("picPage_GotFocus"), [&] {
         if (currentStep_ < 1 || currentStep_ > static_cast<int>(pages_.size()) || !pages_[currentStep_ - 1].Page)
             return;
         focusTarget(CForm(pages_[currentStep_ - 1].Page))->setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 #include "mInfoZip.h"
 
 #include "com/ComError.h"
+#include "system/SaveFile.h"
 #include "vb/Strings.h"
 
 #include <QDir>
@@ -11,9 +12,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace qvCodec {
@@ -65,13 +68,17 @@ QString methodText(zip_uint16_t method)
     }
 }
 
+// The lowest ratio the listing gives: a thousandfold growth.
+constexpr int32_t MIN_RATIO = -99900;
+
 // The share of the size saved by compression, in whole percent, as the listing shows it.
 int32_t ratioOf(zip_uint64_t size, zip_uint64_t packed)
 {
     if (size == 0)
         return 0;
-    return static_cast<int32_t>(
-        qRound(100.0 * (static_cast<double>(size) - static_cast<double>(packed)) / static_cast<double>(size)));
+    // Damaged sizes can state a packed size many times the size: such a ratio is shown as the floor.
+    const double ratio = 100.0 * (static_cast<double>(size) - static_cast<double>(packed)) / static_cast<double>(size);
+    return static_cast<int32_t>(qRound(std::clamp(ratio, double(MIN_RATIO), 100.0)));
 }
 
 int32_t narrow(qint64 value, const char* member)
@@ -84,6 +91,34 @@ int32_t narrow(qint64 value, const char* member)
 void keepWorst(int32_t& result, int32_t code)
 {
     result = std::max(result, code);
+}
+
+// The path itself when it exists (a link counts, even a broken one), else its nearest ancestor
+// that does.
+QString deepestExisting(const QString& path)
+{
+    QString p = QDir::cleanPath(path);
+    for (;;) {
+        const QFileInfo info(p);
+        if (info.exists() || info.isSymLink())
+            return p;
+        const QString up = info.absolutePath();
+        if (up == p)
+            return p;
+        p = up;
+    }
+}
+
+// Whether `path` (lexically inside `base`) still lies inside it once the links that exist on
+// its way are followed; nothing below the deepest existing folder exists yet to lead elsewhere.
+bool staysInside(const QString& base, const QString& path)
+{
+    const QString existing = deepestExisting(path);
+    if (existing != base && !existing.startsWith(base + QLatin1Char('/')))
+        return true; // the target folder itself is still to be made
+    const QString baseReal = QFileInfo(base).canonicalFilePath();
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return !real.isEmpty() && (real == baseReal || real.startsWith(baseReal + QLatin1Char('/')));
 }
 
 } // namespace
@@ -248,138 +283,251 @@ int32_t cInfoZip_Unzip::extractEntries(Run& run)
 
 void cInfoZip_Unzip::extractOne(Run& run, int64_t index, const QString& archiveName)
 {
+    Extraction x;
+    if (!describeEntry(run, index, archiveName, x))
+        return;
+    if (m_DCL.ntflag) {
+        if (!x.isFolder)
+            testEntry(run, x);
+        return;
+    }
+    // A folder link already in the target folder must not carry anything elsewhere: checked
+    // before any folder is made.
+    if (!staysInside(x.base, x.isFolder ? x.target : QFileInfo(x.target).absolutePath())) {
+        refuseOutside(run, x);
+        return;
+    }
+    if (x.isFolder) {
+        createFolder(run, x);
+        return;
+    }
+    if (!mayReplace(run, x) || !hasRoomFor(run, x) || !createParent(run, x))
+        return;
+    writeEntry(run, x);
+}
+
+// The entry's facts and its target path; false when there is nothing to write.
+bool cInfoZip_Unzip::describeEntry(Run& run, int64_t index, const QString& archiveName, Extraction& x)
+{
     zip_stat_t st;
     if (zip_stat_index(run.za, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
         message(QStringLiteral("error: %1: %2").arg(archiveName, archiveErrorText(run.za)), true);
         keepWorst(run.result, PK_ERR);
-        return;
+        return false;
     }
+    x.index = index;
+    x.archiveName = archiveName;
     // An archive must not write outside the folder it is unpacked into.
     if (leadsOutside(archiveName)) {
-        message(QStringLiteral("skipping: %1  (leads outside the target folder)").arg(archiveName), true);
-        keepWorst(run.result, PK_WARN);
-        return;
+        refuseOutside(run, x);
+        return false;
     }
-    const bool isFolder = archiveName.endsWith(QLatin1Char('/')) || archiveName.endsWith(QLatin1Char('\\'));
+    x.isFolder = archiveName.endsWith(QLatin1Char('/')) || archiveName.endsWith(QLatin1Char('\\'));
     QStringList steps =
         QString(archiveName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     steps.removeAll(QStringLiteral("."));
     if (steps.isEmpty())
-        return;
+        return false;
     if (!m_DCL.ndflag) {
-        if (isFolder)
-            return;
+        if (x.isFolder)
+            return false;
         steps = QStringList{steps.last()};
     }
     if (m_DCL.SpaceToUnderscore)
         for (QString& s : steps)
             s.replace(QLatin1Char(' '), QLatin1Char('_'));
+    x.base = QDir(m_DCL.lpszExtractDir.isEmpty() ? QDir::currentPath() : m_DCL.lpszExtractDir).absolutePath();
+    x.target = QDir::cleanPath(x.base + QLatin1Char('/') + steps.join(QLatin1Char('/')));
+    x.stamp = QDateTime::fromSecsSinceEpoch(st.mtime);
+    x.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    x.encrypted = st.encryption_method != ZIP_EM_NONE;
+    x.stored = st.comp_method == ZIP_CM_STORE;
+    return true;
+}
 
-    const bool testing = m_DCL.ntflag != 0;
-    const QString base =
-        QDir(m_DCL.lpszExtractDir.isEmpty() ? QDir::currentPath() : m_DCL.lpszExtractDir).absolutePath();
-    const QString target = QDir::cleanPath(base + QLatin1Char('/') + steps.join(QLatin1Char('/')));
-    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(st.mtime);
+void cInfoZip_Unzip::refuseOutside(Run& run, const Extraction& x)
+{
+    message(QStringLiteral("skipping: %1  (leads outside the target folder)").arg(x.archiveName), true);
+    keepWorst(run.result, PK_WARN);
+}
 
-    if (isFolder) {
-        if (testing)
-            return;
-        if (!QDir().mkpath(target)) {
-            message(QStringLiteral("error: cannot create folder %1").arg(target), true);
-            keepWorst(run.result, PK_ERR);
-        } else {
-            message(QStringLiteral("   creating: %1/").arg(target), false);
-        }
-        return;
+// Reading to the end is the test: the library checks the CRC; nothing is kept.
+void cInfoZip_Unzip::testEntry(Run& run, const Extraction& x)
+{
+    QString readError;
+    switch (copyEntry(
+        run, x, [](const char*, qsizetype) { return true; }, readError)) {
+    case Copy::Done:
+        message(QStringLiteral("    testing: %1   OK").arg(x.archiveName), false);
+        break;
+    case Copy::ReadFailed:
+        message(QStringLiteral("error: %1: %2").arg(x.archiveName, readError), true);
+        keepWorst(run.result, PK_ERR);
+        break;
+    case Copy::WriteFailed:
+    case Copy::NotOpened:
+        break;
     }
+}
 
-    if (!testing) {
-        const QString parent = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(parent)) {
-            message(QStringLiteral("error: cannot create folder %1").arg(parent), true);
-            keepWorst(run.result, PK_ERR);
-            return;
-        }
-        // A folder link already in the target folder must not carry the entry elsewhere.
-        const QString baseReal = QFileInfo(base).canonicalFilePath();
-        const QString parentReal = QFileInfo(parent).canonicalFilePath();
-        if (parentReal != baseReal && !parentReal.startsWith(baseReal + QLatin1Char('/'))) {
-            message(QStringLiteral("skipping: %1  (leads outside the target folder)").arg(archiveName), true);
-            keepWorst(run.result, PK_WARN);
-            return;
-        }
-        const QFileInfo existing(target);
-        if (existing.exists() || existing.isSymLink()) {
-            if (existing.isDir() && !existing.isSymLink()) {
-                message(QStringLiteral("error: cannot create %1: a folder is in the way").arg(target), true);
-                keepWorst(run.result, PK_ERR);
-                return;
-            }
-            if (m_DCL.ExtractOnlyNewer && existing.lastModified() >= stamp)
-                return;
-            if (!mayOverwrite(run, target))
-                return;
-            if (existing.isSymLink())
-                QFile::remove(target); // the link goes, not what it points to
-        }
+void cInfoZip_Unzip::createFolder(Run& run, const Extraction& x)
+{
+    if (!QDir().mkpath(x.target)) {
+        message(QStringLiteral("error: cannot create folder %1").arg(x.target), true);
+        keepWorst(run.result, PK_ERR);
+    } else {
+        message(QStringLiteral("   creating: %1/").arg(x.target), false);
     }
+}
 
-    zip_file_t* zf = openEntry(run, index, archiveName, st.encryption_method != ZIP_EM_NONE);
-    if (!zf)
+// Whether a file already at the target gives way: the options and the host's answer decide.
+bool cInfoZip_Unzip::mayReplace(Run& run, const Extraction& x)
+{
+    const QFileInfo existing(x.target);
+    if (!existing.exists() && !existing.isSymLink())
+        return true;
+    if (existing.isDir() && !existing.isSymLink()) {
+        message(QStringLiteral("error: cannot create %1: a folder is in the way").arg(x.target), true);
+        keepWorst(run.result, PK_ERR);
+        return false;
+    }
+    if (m_DCL.ExtractOnlyNewer && existing.lastModified() >= x.stamp)
+        return false;
+    if (!mayOverwrite(run, x.target))
+        return false;
+    if (existing.isSymLink())
+        QFile::remove(x.target); // the link goes, not what it points to
+    return true;
+}
+
+// An entry larger than the free space of its disk is refused before anything is written.
+bool cInfoZip_Unzip::hasRoomFor(Run& run, const Extraction& x)
+{
+    const QStorageInfo disk(deepestExisting(QFileInfo(x.target).absolutePath()));
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || x.size <= static_cast<quint64>(disk.bytesAvailable()))
+        return true;
+    message(QStringLiteral("error: cannot write %1: %2 bytes do not fit the %3 bytes free")
+                .arg(x.target)
+                .arg(x.size)
+                .arg(disk.bytesAvailable()),
+            true);
+    keepWorst(run.result, PK_DISK);
+    return false;
+}
+
+bool cInfoZip_Unzip::createParent(Run& run, const Extraction& x)
+{
+    const QString parent = QFileInfo(x.target).absolutePath();
+    if (QDir().mkpath(parent))
+        return true;
+    message(QStringLiteral("error: cannot create folder %1").arg(parent), true);
+    keepWorst(run.result, PK_ERR);
+    return false;
+}
+
+// The entry goes to a temporary file renamed into place only when the whole entry was read
+// (so its CRC checked) and every byte written; otherwise the file already there stays.
+void cInfoZip_Unzip::writeEntry(Run& run, const Extraction& x)
+{
+    bool convert = false;
+    if (m_DCL.naflag && !isConvertibleText(run, x, convert))
         return;
-    QSaveFile out(target);
+    QSaveFile out(x.target);
     out.setDirectWriteFallback(false);
-    if (!testing && !out.open(QIODevice::WriteOnly)) {
-        zip_fclose(zf);
-        message(QStringLiteral("error: cannot create %1: %2").arg(target, out.errorString()), true);
+    if (!out.open(QIODevice::WriteOnly)) {
+        message(QStringLiteral("error: cannot create %1: %2").arg(x.target, out.errorString()), true);
         keepWorst(run.result, PK_ERR);
         return;
     }
-    // The whole entry is read, so the library checks its CRC before anything is kept.
-    QByteArray whole;
+    LfToCrlfStream lineEnds;
+    QString readError;
+    const Copy copied = copyEntry(
+        run, x,
+        [&](const char* data, qsizetype n) {
+            if (!convert)
+                return out.write(data, n) == n;
+            const QByteArray converted = lineEnds.convert(data, n);
+            return out.write(converted) == converted.size();
+        },
+        readError);
+    if (!keepWritten(run, x, out, copied, readError))
+        return;
+    QFile written(x.target);
+    if (written.open(QIODevice::Append))
+        written.setFileTime(x.stamp, QFileDevice::FileModificationTime);
+    message(QStringLiteral("%1: %2").arg(x.stored ? QStringLiteral(" extracting") : QStringLiteral("  inflating"),
+                                         x.target),
+            false);
+}
+
+// Line ends are converted while the entry streams, unless a zero byte anywhere makes it binary:
+// a first reading tells. False when the entry cannot be opened (already reported).
+bool cInfoZip_Unzip::isConvertibleText(Run& run, const Extraction& x, bool& convert)
+{
+    bool binary = false;
+    QString readError;
+    const Copy scan = copyEntry(
+        run, x,
+        [&binary](const char* data, qsizetype n) {
+            binary = binary || std::memchr(data, 0, static_cast<size_t>(n)) != nullptr;
+            return true;
+        },
+        readError);
+    convert = scan == Copy::Done && !binary;
+    return scan != Copy::NotOpened;
+}
+
+// Renames the written file into place when the copy went through and every byte reached the
+// disk; otherwise drops it and reports why. True when the file was kept.
+bool cInfoZip_Unzip::keepWritten(Run& run, const Extraction& x, QSaveFile& out, Copy copied, const QString& readError)
+{
+    QString writeError;
+    if (copied == Copy::Done) {
+        if (sys::commitWhole(out, &writeError))
+            return true;
+        copied = Copy::WriteFailed;
+    } else {
+        writeError = out.errorString();
+        out.cancelWriting();
+        out.commit(); // only removes the temporary file
+    }
+    if (copied == Copy::ReadFailed) {
+        message(QStringLiteral("error: %1: %2").arg(x.archiveName, readError), true);
+        keepWorst(run.result, PK_ERR);
+    } else if (copied == Copy::WriteFailed) {
+        message(QStringLiteral("error: cannot write %1: %2").arg(x.target, writeError), true);
+        keepWorst(run.result, PK_DISK);
+    }
+    return false;
+}
+
+// Reads the entry through to its end, handing every piece to `sink`; a sink that answers
+// false stops the reading as a failed write.
+cInfoZip_Unzip::Copy cInfoZip_Unzip::copyEntry(Run& run, const Extraction& x,
+                                               const std::function<bool(const char*, qsizetype)>& sink,
+                                               QString& readError)
+{
+    zip_file_t* zf = openEntry(run, x.index, x.archiveName, x.encrypted);
+    if (!zf)
+        return Copy::NotOpened;
     char buffer[65536];
-    bool failed = false;
+    Copy result = Copy::Done;
     for (;;) {
         const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
         if (n < 0) {
-            failed = true;
+            readError = QString::fromUtf8(zip_file_strerror(zf));
+            result = Copy::ReadFailed;
             break;
         }
         if (n == 0)
             break;
-        if (testing)
-            continue; // reading to the end is the test; nothing is kept
-        if (m_DCL.naflag)
-            whole.append(buffer, n);
-        else if (out.write(buffer, n) != n)
+        if (!sink(buffer, static_cast<qsizetype>(n))) {
+            result = Copy::WriteFailed;
             break;
+        }
     }
-    const QString readError = failed ? QString::fromUtf8(zip_file_strerror(zf)) : QString();
     zip_fclose(zf);
-    if (failed) {
-        if (!testing)
-            out.cancelWriting();
-        message(QStringLiteral("error: %1: %2").arg(archiveName, readError), true);
-        keepWorst(run.result, PK_ERR);
-        return;
-    }
-    if (testing) {
-        message(QStringLiteral("    testing: %1   OK").arg(archiveName), false);
-        return;
-    }
-    if (m_DCL.naflag)
-        out.write(lfToCrlf(whole));
-    if (!out.commit()) {
-        message(QStringLiteral("error: cannot write %1: %2").arg(target, out.errorString()), true);
-        keepWorst(run.result, PK_DISK);
-        return;
-    }
-    QFile written(target);
-    if (written.open(QIODevice::Append))
-        written.setFileTime(stamp, QFileDevice::FileModificationTime);
-    message(QStringLiteral("%1: %2").arg(
-                st.comp_method == ZIP_CM_STORE ? QStringLiteral(" extracting") : QStringLiteral("  inflating"), target),
-            false);
+    return result;
 }
 
 bool cInfoZip_Unzip::mayOverwrite(Run& run, const QString& target)

@@ -6,8 +6,13 @@
 #include "com/Events.h"
 #include "com/Unknown.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
+
+#include <functional>
+
+class QSaveFile;
 
 typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;
@@ -100,7 +105,34 @@ private:
     int32_t RunUnzip(const QStringList& includeNames);
     int32_t listEntries(Run& run);
     int32_t extractEntries(Run& run);
+    // One entry on its way out: what the archive states of it and where it goes.
+    struct Extraction {
+        int64_t index = 0;
+        QString archiveName;
+        QString base;   // the folder unpacked into
+        QString target; // the file or folder written
+        QDateTime stamp;
+        quint64 size = 0; // as the archive states it
+        bool isFolder = false;
+        bool encrypted = false;
+        bool stored = false;
+    };
+    // How reading an entry through to its end went.
+    enum class Copy { Done, ReadFailed, WriteFailed, NotOpened };
+
     void extractOne(Run& run, int64_t index, const QString& archiveName);
+    bool describeEntry(Run& run, int64_t index, const QString& archiveName, Extraction& x);
+    void refuseOutside(Run& run, const Extraction& x);
+    void testEntry(Run& run, const Extraction& x);
+    void createFolder(Run& run, const Extraction& x);
+    bool mayReplace(Run& run, const Extraction& x);
+    bool hasRoomFor(Run& run, const Extraction& x);
+    bool createParent(Run& run, const Extraction& x);
+    void writeEntry(Run& run, const Extraction& x);
+    bool isConvertibleText(Run& run, const Extraction& x, bool& convert);
+    bool keepWritten(Run& run, const Extraction& x, QSaveFile& out, Copy copied, const QString& readError);
+    Copy copyEntry(Run& run, const Extraction& x, const std::function<bool(const char*, qsizetype)>& sink,
+                   QString& readError);
     bool mayOverwrite(Run& run, const QString& target);
     zip_file_t* openEntry(Run& run, int64_t index, const QString& archiveName, bool encrypted);
     void message(const QString& text, bool problem);

@@ -61,14 +61,19 @@ QByteArray lfToCrlf(const QByteArray& data)
 {
     if (data.contains('\0'))
         return data;
+    return LfToCrlfStream().convert(data.constData(), data.size());
+}
+
+QByteArray LfToCrlfStream::convert(const char* data, qsizetype size)
+{
     QByteArray out;
-    out.reserve(data.size() + data.size() / 16);
-    char previous = 0;
-    for (const char c : data) {
-        if (c == '\n' && previous != '\r')
+    out.reserve(size + size / 16);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' && m_previous != '\r')
             out += '\r';
         out += c;
-        previous = c;
+        m_previous = c;
     }
     return out;
 }

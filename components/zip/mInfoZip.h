@@ -69,6 +69,16 @@ bool hasWildcards(const QString& spec);
 
 // Line-end conversions of a text; a content with a zero byte is binary and stays as it is.
 QByteArray lfToCrlf(const QByteArray& data);
+
+// lfToCrlf over a text that arrives in pieces: a "\r" at the end of one piece still counts for
+// a "\n" at the start of the next. The caller tells binary content apart beforehand.
+class LfToCrlfStream {
+public:
+    QByteArray convert(const char* data, qsizetype size);
+
+private:
+    char m_previous = 0;
+};
 QByteArray crlfToLf(const QByteArray& data);
 
 // The last error of an archive, as libzip words it.

@@ -2,12 +2,12 @@
 #include "profile/ProfileStrings.h"
 
 #include "com/ComError.h"
+#include "system/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -21,6 +21,9 @@ struct Line {
     QString text;
     Kind kind = Kind::Other;
     QString name; // the section's or the entry's name, trimmed
+    // A line read from the file is written back as these bytes, its line break included, so
+    // that a line in another code page is never rewritten; a changed line has none.
+    QByteArray raw;
 };
 
 struct Document {
@@ -51,7 +54,7 @@ bool sameName(const QString& a, const QString& b)
 
 Line classify(const QString& text)
 {
-    Line line{text, Kind::Other, {}};
+    Line line{text, Kind::Other, {}, {}};
     const QString t = trimBlanks(text);
     if (t.startsWith(u';'))
         return line;
@@ -88,6 +91,15 @@ QByteArray readBytes(const QString& file)
     return f.readAll();
 }
 
+// Each line is decoded alone: UTF-8 where it is valid, else Latin-1, so that one line in
+// another code page does not change how the others read.
+QString decodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 Document parse(QByteArray bytes)
 {
     Document doc;
@@ -95,21 +107,19 @@ Document parse(QByteArray bytes)
         doc.bom = true;
         bytes.remove(0, 3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.contains(QStringLiteral("\r\n")))
+    if (bytes.contains("\r\n"))
         doc.newline = QStringLiteral("\r\n");
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = bytes.size();
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != u'\n' && text[end] != u'\r')
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        doc.lines.append(classify(text.mid(start, end - start)));
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+        Line line = classify(decodeLine(QByteArrayView(bytes).sliced(start, end - start)));
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
             ++end;
+        line.raw = bytes.mid(start, end - start + (end < n ? 1 : 0));
+        doc.lines.append(std::move(line));
         start = end + 1;
     }
     return doc;
@@ -160,17 +170,21 @@ void checkWritable(const QString& file)
 
 void save(const QString& file, const Document& doc)
 {
-    QString text;
-    for (const Line& line : doc.lines) {
-        text += line.text;
-        text += doc.newline;
-    }
     QByteArray bytes = doc.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    bytes += text.toUtf8();
-    QSaveFile out(file);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        fail(75, file);
+    const QByteArray newline = doc.newline.toLatin1();
+    for (const Line& line : doc.lines) {
+        if (line.raw.isEmpty()) {
+            bytes += line.text.toUtf8();
+            bytes += newline;
+        } else {
+            bytes += line.raw;
+            if (!line.raw.endsWith('\n') && !line.raw.endsWith('\r'))
+                bytes += newline; // the file's last line had no line break
+        }
+    }
+    QString why;
+    if (!sys::saveWhole(file, bytes, true, &why))
+        throw com::ComError(75, QString(), QStringLiteral("%1 (%2): %3").arg(com::errorText(75), file, why));
 }
 
 // Calls fn(index) for every line that belongs to a section of that name, its header included.

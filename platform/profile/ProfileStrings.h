@@ -9,9 +9,10 @@
 // The file rules: section lines "[name]", entry lines "key=value", lines beginning with ";"
 // are comments. Names compare without regard to case; names and values lose the blanks
 // around them, and a value in matching quotes loses the quotes. Sections of one name count as
-// one section, the first entry of a name wins. Files are UTF-8 (one in another code page reads
-// as Latin-1); every call reads or writes the file anew, nothing is cached. Values and lists
-// come back whole, however long.
+// one section, the first entry of a name wins. Files are UTF-8 (a line in another code page reads
+// as Latin-1, and a write keeps every line it does not change byte for byte); every call reads
+// or writes the file anew, nothing is cached. Values and lists come back whole, however long. A
+// write that cannot be finished (a full disk) fails with 75 and leaves the file as it was.
 namespace profile {
 
 // The value of the entry, or `defaultValue` when the file, the section or the entry is missing.

@@ -1,6 +1,7 @@
 // The registry store: one SQLite file of keys and values, shared safely between processes.
 #include "registry/RegistryStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -14,6 +15,9 @@
 namespace registry {
 
 namespace {
+
+// How long a call waits for another process holding the store.
+constexpr int BUSY_TIMEOUT_MS = 15000;
 
 constexpr int maxKeyNameLength = 255;
 constexpr int maxValueNameLength = 16383;
@@ -130,9 +134,8 @@ public:
             sqlite3_close_v2(db);
             return nullptr;
         }
-        sqlite3_busy_timeout(db, 15000);
-        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr,
-                         nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+        if (!setUpConnection(db) ||
             !runInTransaction(db, [db] { return sqlite3_exec(db, schema, nullptr, nullptr, nullptr) == SQLITE_OK; })) {
             sqlite3_close_v2(db);
             return nullptr;
@@ -147,6 +150,24 @@ public:
         dev_ = st.st_dev;
         pid_ = ::getpid();
         return db_;
+    }
+
+    // The first users of a new store race to switch it to WAL, and SQLite answers the loser
+    // "busy" at once rather than through the busy handler: the set-up is tried again while the
+    // store is busy, within the busy timeout.
+    static bool setUpConnection(sqlite3* db)
+    {
+        const QDeadlineTimer deadline(BUSY_TIMEOUT_MS);
+        for (;;) {
+            const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
+                                        nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                return true;
+            const int primary = rc & 0xFF;
+            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || deadline.hasExpired())
+                return false;
+            ::usleep(2000);
+        }
     }
 
     // Runs fn(connection) under the store's lock; StoreFailure when the store cannot be opened.

@@ -178,6 +178,24 @@ bool isNetworkPath(const QString& path)
     }
 }
 
+int32_t fileAttributes(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return -1;
+    int32_t bits = info.isDir() ? 16 : 32;
+    if (!info.permission(QFileDevice::WriteOwner)) // the mode, whoever reads it
+        bits |= 1;
+    if (info.fileName().startsWith(QLatin1Char('.')))
+        bits |= 2;
+    return bits;
+}
+
+QString systemFolder()
+{
+    return QStringLiteral("/usr/lib");
+}
+
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
     if (program.isEmpty())

@@ -62,6 +62,13 @@ QV_PLATFORM_EXPORT bool isUserAdmin();
 // True when the path (or the nearest folder above it that exists) is on a network file system.
 QV_PLATFORM_EXPORT bool isNetworkPath(const QString& path);
 
+// The platform's attribute bits of a file or folder: 1 read-only, 2 hidden (a name beginning
+// with "."), 16 folder, 32 file; -1 when there is no such file or folder.
+QV_PLATFORM_EXPORT int32_t fileAttributes(const QString& path);
+
+// The folder of the system's own libraries ("/usr/lib").
+QV_PLATFORM_EXPORT QString systemFolder();
+
 // Starts a program with its arguments, detached and without a shell, so no text of the
 // arguments is ever read as a command.
 QV_PLATFORM_EXPORT bool startProgram(const QString& program, const QStringList& arguments = QStringList(),

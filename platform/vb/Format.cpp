@@ -6,8 +6,10 @@
 #include "vb/Variant.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace vb {
@@ -203,150 +205,162 @@ bool isDigitToken(const NumToken& t)
 }
 
 // One section applied to a value whose sign the caller has dealt with.
-QString formatSection(const QString& section, double value, int precision, bool negativeSign)
-{
-    const QLocale loc;
-    std::vector<NumToken> toks = numTokens(section);
-    size_t pointAt = toks.size(), expAt = toks.size();
-    for (size_t i = 0; i < toks.size(); ++i) {
-        if (toks[i].kind == NumToken::Point && pointAt == toks.size())
-            pointAt = i;
-        if (toks[i].kind == NumToken::Exp && expAt == toks.size())
-            expAt = i;
-    }
-    const size_t intEnd = std::min(pointAt, expAt);
-    // Commas: between integer digits they group; right after the last one they scale.
-    size_t firstDigit = intEnd, lastDigit = intEnd;
-    for (size_t i = 0; i < intEnd; ++i)
-        if (isDigitToken(toks[i])) {
-            if (firstDigit == intEnd)
-                firstDigit = i;
-            lastDigit = i;
-        }
-    bool grouping = false;
-    int scale = 0, intPlaces = 0, minInt = 0;
-    bool literalInside = false;
-    for (size_t i = 0; i < intEnd; ++i) {
-        if (toks[i].kind == NumToken::Comma) {
-            if (firstDigit != intEnd && i > firstDigit && i < lastDigit)
-                grouping = true;
-            else if (firstDigit != intEnd && i > lastDigit)
-                ++scale;
-        } else if (isDigitToken(toks[i])) {
-            ++intPlaces;
-            if (toks[i].kind == NumToken::Zero && minInt == 0)
-                minInt = 1;
-            else if (minInt > 0)
-                ++minInt;
-        } else if (toks[i].kind == NumToken::Lit && firstDigit != intEnd && i > firstDigit && i < lastDigit) {
-            literalInside = true;
-        }
-    }
+// Where a number section's parts are and what its digit places ask for.
+struct SectionLayout {
+    size_t pointAt = 0, expAt = 0, intEnd = 0; // token positions; size() when absent
+    size_t firstDigit = 0, lastDigit = 0;      // of the integer part; intEnd when none
+    bool grouping = false;                     // commas between integer digits
+    int scale = 0;                             // commas right after the last one, each /1000
+    int intPlaces = 0, minInt = 0;
+    bool literalInside = false; // a literal between integer digits
     int maxDec = 0, minDec = 0;
-    for (size_t i = pointAt + 1; i < expAt && pointAt < toks.size(); ++i)
-        if (isDigitToken(toks[i])) {
-            ++maxDec;
-            if (toks[i].kind == NumToken::Zero)
-                minDec = maxDec;
-        }
     bool percent = false;
+};
+
+SectionLayout layoutOf(const std::vector<NumToken>& toks)
+{
+    SectionLayout l;
+    l.pointAt = l.expAt = toks.size();
+    for (size_t i = 0; i < toks.size(); ++i) {
+        if (toks[i].kind == NumToken::Point && l.pointAt == toks.size())
+            l.pointAt = i;
+        if (toks[i].kind == NumToken::Exp && l.expAt == toks.size())
+            l.expAt = i;
+    }
+    l.intEnd = std::min(l.pointAt, l.expAt);
+    l.firstDigit = l.lastDigit = l.intEnd;
+    for (size_t i = 0; i < l.intEnd; ++i)
+        if (isDigitToken(toks[i])) {
+            if (l.firstDigit == l.intEnd)
+                l.firstDigit = i;
+            l.lastDigit = i;
+        }
+    // Commas: between integer digits they group; right after the last one they scale.
+    const bool hasDigits = l.firstDigit != l.intEnd;
+    for (size_t i = 0; i < l.intEnd; ++i) {
+        if (toks[i].kind == NumToken::Comma) {
+            if (hasDigits && i > l.firstDigit && i < l.lastDigit)
+                l.grouping = true;
+            else if (hasDigits && i > l.lastDigit)
+                ++l.scale;
+        } else if (isDigitToken(toks[i])) {
+            ++l.intPlaces;
+            if (toks[i].kind == NumToken::Zero && l.minInt == 0)
+                l.minInt = 1;
+            else if (l.minInt > 0)
+                ++l.minInt;
+        } else if (toks[i].kind == NumToken::Lit && hasDigits && i > l.firstDigit && i < l.lastDigit) {
+            l.literalInside = true;
+        }
+    }
+    for (size_t i = l.pointAt + 1; i < l.expAt && l.pointAt < toks.size(); ++i)
+        if (isDigitToken(toks[i])) {
+            ++l.maxDec;
+            if (toks[i].kind == NumToken::Zero)
+                l.minDec = l.maxDec;
+        }
     for (const auto& t : toks)
         if (t.kind == NumToken::Percent)
-            percent = true;
-    if (intPlaces == 0 && maxDec == 0 && pointAt == toks.size()) {
-        // No digits at all: the section is its literal text.
-        QString out;
-        for (const auto& t : toks)
-            out += t.kind == NumToken::Percent ? QStringLiteral("%")
-                   : t.kind == NumToken::Comma ? QStringLiteral(",")
-                                               : t.text;
-        return out;
-    }
-    double v = std::fabs(value);
-    if (percent)
-        v *= 100;
-    for (int i = 0; i < scale; ++i)
-        v /= 1000;
+            l.percent = true;
+    return l;
+}
 
-    QString intDigits, fracDigits, expText;
-    if (expAt < toks.size()) {
-        const int mantInt = std::max(intPlaces, 1);
-        Digits d = decimalDigits(v, precision);
-        int exp10 = 0;
-        if (v != 0) {
-            roundAt(d, mantInt + maxDec);
-            exp10 = d.point - mantInt;
-        }
-        QString all = d.digits;
-        if (v == 0)
-            all = QStringLiteral("0");
-        all = all.leftJustified(mantInt + maxDec, u'0', true);
-        intDigits = v == 0 ? QStringLiteral("0") : all.left(mantInt);
-        fracDigits = all.mid(mantInt, maxDec);
-        int expMin = 0;
-        for (size_t i = expAt + 1; i < toks.size(); ++i)
-            if (isDigitToken(toks[i]))
-                ++expMin;
-        const QString sign = exp10 < 0                        ? QStringLiteral("-")
-                             : toks[expAt].text.at(1) == u'+' ? QStringLiteral("+")
-                                                              : QString();
-        expText = toks[expAt].text.at(0) + sign + QString::number(std::abs(exp10)).rightJustified(expMin, u'0');
-    } else {
-        fixedDigits(v, maxDec, precision, intDigits, fracDigits);
-    }
-    while (fracDigits.size() > minDec && fracDigits.endsWith(u'0'))
-        fracDigits.chop(1);
-    bool allZero = true;
-    for (QChar c : intDigits + fracDigits)
-        if (c != u'0')
-            allZero = false;
-    if (intDigits == u"0" && minInt == 0)
-        intDigits.clear();
-    if (intDigits.size() < minInt)
-        intDigits = intDigits.rightJustified(minInt, u'0');
-
+// A section without digit places is its literal text.
+QString literalSection(const std::vector<NumToken>& toks)
+{
     QString out;
-    if (negativeSign && !allZero)
-        out += loc.negativeSign();
-    // Integer part: a block at the first digit place, or digit by digit around literals.
-    if (!literalInside || grouping) {
-        QString block = intDigits;
-        if (grouping) {
-            const QString g = loc.groupSeparator();
-            for (qsizetype i = block.size() - 3; i > 0; i -= 3)
-                block.insert(i, g);
-        }
-        for (size_t i = 0; i < intEnd; ++i) {
-            if (i == firstDigit)
-                out += block;
-            else if (toks[i].kind == NumToken::Lit)
-                out += toks[i].text;
-            else if (toks[i].kind == NumToken::Percent)
-                out += u'%';
-        }
-    } else {
-        QString placed;
-        qsizetype left = intDigits.size();
-        for (size_t k = intEnd; k-- > 0;) {
-            const auto& t = toks[k];
-            if (isDigitToken(t)) {
-                if (k == firstDigit) {
-                    placed.prepend(intDigits.left(left));
-                    left = 0;
-                } else if (left > 0) {
-                    placed.prepend(intDigits.at(--left));
-                }
-            } else if (t.kind == NumToken::Lit) {
-                placed.prepend(t.text);
-            } else if (t.kind == NumToken::Percent) {
-                placed.prepend(u'%');
-            }
-        }
-        out += placed;
+    for (const auto& t : toks)
+        out += t.kind == NumToken::Percent ? QStringLiteral("%")
+               : t.kind == NumToken::Comma ? QStringLiteral(",")
+                                           : t.text;
+    return out;
+}
+
+// The digits a section shows: integer and fraction places, and the exponent text.
+struct SectionDigits {
+    QString intDigits, fracDigits, expText;
+};
+
+SectionDigits scientificDigits(double v, const std::vector<NumToken>& toks, const SectionLayout& l, int precision)
+{
+    SectionDigits out;
+    const int mantInt = std::max(l.intPlaces, 1);
+    Digits d = decimalDigits(v, precision);
+    int exp10 = 0;
+    if (v != 0) {
+        roundAt(d, mantInt + l.maxDec);
+        exp10 = d.point - mantInt;
     }
-    // Fraction, exponent and what follows.
+    QString all = d.digits;
+    if (v == 0)
+        all = QStringLiteral("0");
+    all = all.leftJustified(mantInt + l.maxDec, u'0', true);
+    out.intDigits = v == 0 ? QStringLiteral("0") : all.left(mantInt);
+    out.fracDigits = all.mid(mantInt, l.maxDec);
+    int expMin = 0;
+    for (size_t i = l.expAt + 1; i < toks.size(); ++i)
+        if (isDigitToken(toks[i]))
+            ++expMin;
+    const QString sign = exp10 < 0                          ? QStringLiteral("-")
+                         : toks[l.expAt].text.at(1) == u'+' ? QStringLiteral("+")
+                                                            : QString();
+    out.expText = toks[l.expAt].text.at(0) + sign + QString::number(std::abs(exp10)).rightJustified(expMin, u'0');
+    return out;
+}
+
+// The integer part as a block at the first digit place, grouped when asked.
+QString integerAsBlock(const std::vector<NumToken>& toks, const SectionLayout& l, const QString& intDigits,
+                       const QLocale& loc)
+{
+    QString block = intDigits;
+    if (l.grouping) {
+        const QString g = loc.groupSeparator();
+        for (qsizetype i = block.size() - 3; i > 0; i -= 3)
+            block.insert(i, g);
+    }
+    QString out;
+    for (size_t i = 0; i < l.intEnd; ++i) {
+        if (i == l.firstDigit)
+            out += block;
+        else if (toks[i].kind == NumToken::Lit)
+            out += toks[i].text;
+        else if (toks[i].kind == NumToken::Percent)
+            out += u'%';
+    }
+    return out;
+}
+
+// The integer part digit by digit from the right, around the literals between its places; the
+// first place takes every digit left over.
+QString integerAroundLiterals(const std::vector<NumToken>& toks, const SectionLayout& l, const QString& intDigits)
+{
+    QString placed;
+    qsizetype left = intDigits.size();
+    for (size_t k = l.intEnd; k-- > 0;) {
+        const auto& t = toks[k];
+        if (isDigitToken(t)) {
+            if (k == l.firstDigit) {
+                placed.prepend(intDigits.left(left));
+                left = 0;
+            } else if (left > 0) {
+                placed.prepend(intDigits.at(--left));
+            }
+        } else if (t.kind == NumToken::Lit) {
+            placed.prepend(t.text);
+        } else if (t.kind == NumToken::Percent) {
+            placed.prepend(u'%');
+        }
+    }
+    return placed;
+}
+
+// The fraction, the exponent and what follows them.
+QString fractionAndAfter(const std::vector<NumToken>& toks, const SectionLayout& l, const SectionDigits& digits,
+                         const QLocale& loc)
+{
+    QString out;
     qsizetype f = 0;
-    for (size_t i = intEnd; i < toks.size(); ++i) {
+    for (size_t i = l.intEnd; i < toks.size(); ++i) {
         const auto& t = toks[i];
         switch (t.kind) {
         case NumToken::Point:
@@ -354,11 +368,11 @@ QString formatSection(const QString& section, double value, int precision, bool 
             break;
         case NumToken::Zero:
         case NumToken::Hash:
-            if (i < expAt && f < fracDigits.size())
-                out += fracDigits.at(f++);
+            if (i < l.expAt && f < digits.fracDigits.size())
+                out += digits.fracDigits.at(f++);
             break;
         case NumToken::Exp:
-            out += expText;
+            out += digits.expText;
             break;
         case NumToken::Lit:
             out += t.text;
@@ -371,6 +385,41 @@ QString formatSection(const QString& section, double value, int precision, bool 
         }
     }
     return out;
+}
+
+QString formatSection(const QString& section, double value, int precision, bool negativeSign)
+{
+    const QLocale loc;
+    const std::vector<NumToken> toks = numTokens(section);
+    const SectionLayout l = layoutOf(toks);
+    if (l.intPlaces == 0 && l.maxDec == 0 && l.pointAt == toks.size())
+        return literalSection(toks);
+    double v = std::fabs(value);
+    if (l.percent)
+        v *= 100;
+    for (int i = 0; i < l.scale; ++i)
+        v /= 1000;
+    SectionDigits digits;
+    if (l.expAt < toks.size())
+        digits = scientificDigits(v, toks, l, precision);
+    else
+        fixedDigits(v, l.maxDec, precision, digits.intDigits, digits.fracDigits);
+    while (digits.fracDigits.size() > l.minDec && digits.fracDigits.endsWith(u'0'))
+        digits.fracDigits.chop(1);
+    const bool allZero =
+        std::all_of(digits.intDigits.cbegin(), digits.intDigits.cend(), [](QChar c) { return c == u'0'; }) &&
+        std::all_of(digits.fracDigits.cbegin(), digits.fracDigits.cend(), [](QChar c) { return c == u'0'; });
+    if (digits.intDigits == u"0" && l.minInt == 0)
+        digits.intDigits.clear();
+    if (digits.intDigits.size() < l.minInt)
+        digits.intDigits = digits.intDigits.rightJustified(l.minInt, u'0');
+
+    QString out;
+    if (negativeSign && !allZero)
+        out += loc.negativeSign();
+    out += !l.literalInside || l.grouping ? integerAsBlock(toks, l, digits.intDigits, loc)
+                                          : integerAroundLiterals(toks, l, digits.intDigits);
+    return out + fractionAndAfter(toks, l, digits, loc);
 }
 
 QString formatNumber(double value, const QString& pattern, int precision)
@@ -406,133 +455,161 @@ QString meridiem(const QTime& t, const QString& token)
     return pm ? token.mid(2, 1) : token.left(1); // A/P
 }
 
+// What the letters of a date pattern read from.
+struct DateParts {
+    QLocale loc;
+    QDateTime dt;
+    QDate d;
+    QTime t;
+    bool twelve = false; // AM/PM in the pattern: hours run from 1 to 12
+    int firstDayOfWeek = 0, firstWeekOfYear = 0;
+};
+
+// The text of one run of a pattern letter, and how many of the letters it used.
+struct DateField {
+    QString text;
+    qsizetype used;
+};
+
+QString padded(int value, qsizetype places)
+{
+    return QString::number(value).rightJustified(places, u'0');
+}
+
+DateField dayField(const DateParts& p, qsizetype n)
+{
+    if (n >= 6)
+        return {p.loc.toString(p.d, longDateFormat()), 6};
+    if (n == 5)
+        return {p.loc.toString(p.d, shortDateFormat()), n};
+    if (n == 4)
+        return {p.loc.dayName(p.d.dayOfWeek(), QLocale::LongFormat), n};
+    if (n == 3)
+        return {p.loc.dayName(p.d.dayOfWeek(), QLocale::ShortFormat), n};
+    return {padded(p.d.day(), n), n};
+}
+
+DateField weekField(const DateParts& p, qsizetype n)
+{
+    n = std::min<qsizetype>(n, 2);
+    return {QString::number(n == 2 ? weekOfYear(p.d, p.firstDayOfWeek, p.firstWeekOfYear)
+                                   : Weekday(p.dt, p.firstDayOfWeek)),
+            n};
+}
+
+// "m" right after an hour is the minute.
+DateField monthField(const DateParts& p, qsizetype n, bool afterHour)
+{
+    if (n <= 2 && afterHour)
+        return {padded(p.t.minute(), n), n};
+    if (n >= 4)
+        return {p.loc.monthName(p.d.month(), QLocale::LongFormat), 4};
+    if (n == 3)
+        return {p.loc.monthName(p.d.month(), QLocale::ShortFormat), n};
+    return {padded(p.d.month(), n), n};
+}
+
+DateField yearField(const DateParts& p, qsizetype n)
+{
+    if (n >= 4)
+        return {padded(p.d.year(), 4), 4};
+    if (n >= 2)
+        return {padded(p.d.year() % 100, 2), 2};
+    return {QString::number(p.d.dayOfYear()), n};
+}
+
+DateField hourField(const DateParts& p, qsizetype n)
+{
+    int h = p.t.hour();
+    if (p.twelve)
+        h = h % 12 == 0 ? 12 : h % 12;
+    return {padded(h, std::min<qsizetype>(n, 2)), std::min<qsizetype>(n, 2)};
+}
+
+DateField timeField(const DateParts& p, const QString& letters)
+{
+    if (letters.size() >= 5)
+        return {p.loc.toString(p.t, longTimeFormat()), 5};
+    return {letters, letters.size()};
+}
+
+// One run of a pattern letter at `i`; `afterHour` tells whether an hour came last.
+DateField dateField(const DateParts& p, const QString& pattern, qsizetype i, qsizetype n, bool& afterHour)
+{
+    const bool hourBefore = afterHour;
+    afterHour = false;
+    switch (pattern.at(i).toLower().unicode()) {
+    case 'd':
+        return dayField(p, n);
+    case 'w':
+        return weekField(p, n);
+    case 'm':
+        return monthField(p, n, hourBefore);
+    case 'q':
+        return {QString::number((p.d.month() - 1) / 3 + 1), 1};
+    case 'y':
+        return yearField(p, n);
+    case 'h':
+        afterHour = true;
+        return hourField(p, n);
+    case 'n':
+        return {padded(p.t.minute(), std::min<qsizetype>(n, 2)), std::min<qsizetype>(n, 2)};
+    case 's':
+        return {padded(p.t.second(), std::min<qsizetype>(n, 2)), std::min<qsizetype>(n, 2)};
+    case 't':
+        return timeField(p, pattern.mid(i, n));
+    case 'c':
+        return {generalDateText(p.dt), 1};
+    default:
+        // Separators and other characters stand as written and keep "m after h".
+        afterHour = hourBefore;
+        return {pattern.at(i), 1};
+    }
+}
+
+// A quoted text, an escaped character or an AM/PM marker at `i`: its text and length, or
+// nothing when a pattern letter stands there.
+std::optional<DateField> literalField(const DateParts& p, const QString& pattern, const QString& lower, qsizetype i)
+{
+    if (pattern.at(i) == u'"') {
+        const qsizetype end = pattern.indexOf(u'"', i + 1);
+        const qsizetype stop = end < 0 ? pattern.size() : end;
+        return DateField{pattern.mid(i + 1, stop - i - 1), stop + 1 - i};
+    }
+    if (lower.at(i) == u'\\')
+        return DateField{i + 1 < pattern.size() ? QString(pattern.at(i + 1)) : QString(), 2};
+    const qsizetype n = lower.mid(i, 5) == u"am/pm"  ? 5
+                        : lower.mid(i, 4) == u"ampm" ? 4
+                        : lower.mid(i, 3) == u"a/p"  ? 3
+                                                     : 0;
+    if (n > 0)
+        return DateField{meridiem(p.t, pattern.mid(i, n)), n};
+    return std::nullopt;
+}
+
 QString formatDate(const QDateTime& dt, const QString& pattern, int firstDayOfWeek, int firstWeekOfYear)
 {
-    const QLocale loc;
-    const QDate d = dt.date();
-    const QTime t = dt.time().isValid() ? dt.time() : QTime(0, 0);
     const QString lower = pattern.toLower();
-    // With AM/PM anywhere in the pattern, hours run from 1 to 12.
-    const bool twelve = lower.contains(QStringLiteral("am/pm")) || lower.contains(QStringLiteral("a/p")) ||
-                        lower.contains(QStringLiteral("ampm"));
+    DateParts p;
+    p.dt = dt;
+    p.d = dt.date();
+    p.t = dt.time().isValid() ? dt.time() : QTime(0, 0);
+    p.twelve = lower.contains(QStringLiteral("am/pm")) || lower.contains(QStringLiteral("a/p")) ||
+               lower.contains(QStringLiteral("ampm"));
+    p.firstDayOfWeek = firstDayOfWeek;
+    p.firstWeekOfYear = firstWeekOfYear;
     QString out;
     bool afterHour = false;
-    qsizetype i = 0;
-    auto run = [&](QChar c) {
-        qsizetype n = 0;
-        while (i + n < lower.size() && lower.at(i + n) == c)
-            ++n;
-        return n;
-    };
-    while (i < pattern.size()) {
-        const QChar c = lower.at(i);
-        if (pattern.at(i) == u'"') {
-            const qsizetype end = pattern.indexOf(u'"', i + 1);
-            const qsizetype stop = end < 0 ? pattern.size() : end;
-            out += pattern.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
+    for (qsizetype i = 0; i < pattern.size();) {
+        std::optional<DateField> field = literalField(p, pattern, lower, i);
+        if (!field) {
+            qsizetype n = 0;
+            while (i + n < lower.size() && lower.at(i + n) == lower.at(i))
+                ++n;
+            field = dateField(p, pattern, i, n, afterHour);
         }
-        if (c == u'\\') {
-            if (i + 1 < pattern.size())
-                out += pattern.at(i + 1);
-            i += 2;
-            continue;
-        }
-        if (lower.mid(i, 5) == u"am/pm" || lower.mid(i, 3) == u"a/p" || lower.mid(i, 4) == u"ampm") {
-            const qsizetype n = lower.mid(i, 5) == u"am/pm" ? 5 : lower.mid(i, 4) == u"ampm" ? 4 : 3;
-            out += meridiem(t, pattern.mid(i, n));
-            i += n;
-            continue;
-        }
-        qsizetype n = run(c);
-        switch (c.unicode()) {
-        case 'd':
-            if (n >= 6)
-                out += loc.toString(d, longDateFormat()), n = 6;
-            else if (n == 5)
-                out += loc.toString(d, shortDateFormat());
-            else if (n == 4)
-                out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
-            else if (n == 3)
-                out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else
-                out += QString::number(d.day()).rightJustified(n, u'0');
-            afterHour = false;
-            break;
-        case 'w':
-            n = std::min<qsizetype>(n, 2);
-            out +=
-                QString::number(n == 2 ? weekOfYear(d, firstDayOfWeek, firstWeekOfYear) : Weekday(dt, firstDayOfWeek));
-            afterHour = false;
-            break;
-        case 'm':
-            if (n <= 2 && afterHour) {
-                out += QString::number(t.minute()).rightJustified(n, u'0');
-            } else if (n >= 4) {
-                out += loc.monthName(d.month(), QLocale::LongFormat);
-                n = 4;
-            } else if (n == 3) {
-                out += loc.monthName(d.month(), QLocale::ShortFormat);
-            } else {
-                out += QString::number(d.month()).rightJustified(n, u'0');
-            }
-            afterHour = false;
-            break;
-        case 'q':
-            n = 1;
-            out += QString::number((d.month() - 1) / 3 + 1);
-            afterHour = false;
-            break;
-        case 'y':
-            if (n >= 4)
-                out += QString::number(d.year()).rightJustified(4, u'0'), n = 4;
-            else if (n >= 2)
-                out += QString::number(d.year() % 100).rightJustified(2, u'0'), n = 2;
-            else
-                out += QString::number(d.dayOfYear());
-            afterHour = false;
-            break;
-        case 'h': {
-            n = std::min<qsizetype>(n, 2);
-            int h = t.hour();
-            if (twelve)
-                h = h % 12 == 0 ? 12 : h % 12;
-            out += QString::number(h).rightJustified(n, u'0');
-            afterHour = true;
-            break;
-        }
-        case 'n':
-            n = std::min<qsizetype>(n, 2);
-            out += QString::number(t.minute()).rightJustified(n, u'0');
-            afterHour = false;
-            break;
-        case 's':
-            n = std::min<qsizetype>(n, 2);
-            out += QString::number(t.second()).rightJustified(n, u'0');
-            afterHour = false;
-            break;
-        case 't':
-            if (n >= 5) {
-                out += loc.toString(t, longTimeFormat());
-                n = 5;
-            } else {
-                out += pattern.mid(i, n);
-            }
-            afterHour = false;
-            break;
-        case 'c':
-            n = 1;
-            out += generalDateText(dt);
-            afterHour = false;
-            break;
-        default:
-            // Separators and other characters stand as written and keep "m after h".
-            n = 1;
-            out += pattern.at(i);
-            break;
-        }
-        i += n;
+        out += field->text;
+        i += field->used;
     }
     return out;
 }

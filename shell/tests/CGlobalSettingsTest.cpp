@@ -14,8 +14,8 @@ QString closedCallStack(qvShell::CGlobalSettings& session)
 {
     qvtest::ExpectMessageBox no(QMessageBox::No, QStringLiteral("Fault Manager"));
     QVariantList none;
-    session.RaiseException(RAISE_OUTERMOST, QStringLiteral("fxTest"), QStringLiteral("1.0.0"), QStringLiteral("frmTest"),
-                           QStringLiteral("Top"), 0, QString(), 0, none);
+    session.RaiseException(RAISE_OUTERMOST, QStringLiteral("fxTest"), QStringLiteral("1.0.0"),
+                           QStringLiteral("frmTest"), QStringLiteral("Top"), 0, QString(), 0, none);
     return session.Errors()->CallStack();
 }
 

@@ -20,8 +20,8 @@ TEST_F(ConnectionChain, TheDatabaseFramesComeFirstInTheReport)
 
     qvtest::ExpectMessageBox no(QMessageBox::No);
     QVariantList none;
-    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("frmStartup"),
-                            QStringLiteral("Startup"), 3031, QString(), 0, none);
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"),
+                            QStringLiteral("frmStartup"), QStringLiteral("Startup"), 3031, QString(), 0, none);
     const QStringList lines = session->Errors()->CallStack().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("(1) wbnDAO["))) << lines.first().toStdString();

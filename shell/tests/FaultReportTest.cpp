@@ -35,13 +35,15 @@ protected:
     {
         QVariantList diagnostics{QStringLiteral("/data/QUORVALE.DAT"), 42};
         QVariantList none;
-        session->RaiseException(RAISE_INNER, QStringLiteral("wbnDAO"), QStringLiteral("1.2.0"), QStringLiteral("CDatabase"),
-                                QStringLiteral("IwbnDatabase_ExecuteSQL"), com::SYSTEM_ERROR,
-                                QStringLiteral("Table \"SESSION\" is locked"), 0, diagnostics);
-        session->RaiseException(RAISE_INNER, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"), QStringLiteral("clsStore"),
-                                QStringLiteral("SaveSession"), 5, QStringLiteral("other"), 7, none);
-        session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"), QStringLiteral("frmSession"),
-                                QStringLiteral("cmdSave_Click"), 5, QStringLiteral("other"), 9, none);
+        session->RaiseException(RAISE_INNER, QStringLiteral("wbnDAO"), QStringLiteral("1.2.0"),
+                                QStringLiteral("CDatabase"), QStringLiteral("IwbnDatabase_ExecuteSQL"),
+                                com::SYSTEM_ERROR, QStringLiteral("Table \"SESSION\" is locked"), 0, diagnostics);
+        session->RaiseException(RAISE_INNER, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"),
+                                QStringLiteral("clsStore"), QStringLiteral("SaveSession"), 5, QStringLiteral("other"),
+                                7, none);
+        session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvSessions"), QStringLiteral("1.4.3"),
+                                QStringLiteral("frmSession"), QStringLiteral("cmdSave_Click"), 5,
+                                QStringLiteral("other"), 9, none);
     }
     static QStringList readLog()
     {
@@ -102,8 +104,9 @@ TEST_F(FaultReport, AnUnreadableDataFolderLeavesTheFirstFieldEmpty)
     qvtest::ExpectMessageBox yes(QMessageBox::Yes);
     qvtest::ExpectMessageBox failed(QMessageBox::Ok);
     QVariantList none;
-    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("frmStartup"),
-                            QStringLiteral("Startup"), 91, QStringLiteral("Object variable not set"), 0, none);
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"),
+                            QStringLiteral("frmStartup"), QStringLiteral("Startup"), 91,
+                            QStringLiteral("Object variable not set"), 0, none);
     const QStringList fields = readLog();
     ASSERT_EQ(fields.size(), 8);
     EXPECT_EQ(fields[0], QString());

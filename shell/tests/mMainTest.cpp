@@ -53,8 +53,8 @@ TEST_F(ShellTexts, WithoutAProviderTheLookupFailsAndIsReported)
     EXPECT_THROW(qvShell::TRANSLATE(1001, 1), com::ComError);
     qvtest::ExpectMessageBox no(QMessageBox::No);
     QVariantList none;
-    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"), QStringLiteral("qvShellMDI"),
-                            QStringLiteral("SetFormCaptions"), 0, QString(), 0, none);
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("1.0.0"),
+                            QStringLiteral("qvShellMDI"), QStringLiteral("SetFormCaptions"), 0, QString(), 0, none);
     EXPECT_EQ(session->Errors()->Source(), QStringLiteral("mMain:TRANSLATE()"));
 }
 

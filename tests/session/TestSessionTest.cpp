@@ -14,8 +14,9 @@ TEST(TestSession, RecordsEveryFrameAndClosesTheChainOnRaiseTypeOne)
     QVariantList outer{QStringLiteral("ignored")};
     session->RaiseException(RAISE_INNER, QStringLiteral("wbnDAO"), QStringLiteral("1.4.3"), QStringLiteral("CDatabase"),
                             QStringLiteral("IwbnDatabase_ExecuteSQL"), 3022, QStringLiteral("duplicate"), 100, inner);
-    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("2.0.1"), QStringLiteral("frmStartup"),
-                            QStringLiteral("Startup"), 91, QStringLiteral("later"), 0, outer);
+    session->RaiseException(RAISE_OUTERMOST, QStringLiteral("qvShell"), QStringLiteral("2.0.1"),
+                            QStringLiteral("frmStartup"), QStringLiteral("Startup"), 91, QStringLiteral("later"), 0,
+                            outer);
 
     ASSERT_EQ(session->frames().size(), 2);
     const auto& f = session->frames().first();
@@ -69,7 +70,8 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
     EXPECT_EQ(settings->GetUserSetting(session, SETTING_DATA_FOLDER).toString(), QStringLiteral("/data"));
     EXPECT_THROW(settings->REGBeginTrans(), com::ComError);
     settings->REGRollback();
-    EXPECT_EQ(settings->GetUserSetting(session, SETTING_DATA_FOLDER, QStringLiteral("none")).toString(), QStringLiteral("none"));
+    EXPECT_EQ(settings->GetUserSetting(session, SETTING_DATA_FOLDER, QStringLiteral("none")).toString(),
+              QStringLiteral("none"));
 
     for (const auto& [given, stored] : {std::pair{"2", "2"}, {" 3x", "3"}, {"", "0"}}) {
         session->setSysFirstDayOfWeek(QString::fromLatin1(given));

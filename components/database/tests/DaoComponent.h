@@ -1,8 +1,8 @@
 // wbnDAO created by class name over a data file with a few of the system's tables.
 #pragma once
 
-#include "MessageBoxes.h"
 #include "ComErrors.h"
+#include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
@@ -53,7 +53,6 @@ protected:
     {
         return server->ConnectToDatabase(errors, path, QString(), password);
     }
-
 
     QString folder, path;
     com::ComPtr<IwbnDBserver> server;

@@ -206,6 +206,24 @@ TEST_F(Inet, AServerWhoseCertificateIsNotTrustedGetsNothing)
     EXPECT_TRUE(qvtest::waitUntil([&] { return server.refusedHandshakes() == 1; }, 2000));
 }
 
+TEST_F(Inet, AServerCertificateInTheTrustFileIsSpokenTo)
+{
+    server.answer(Mode::TlsReply, qvtest::LoopbackServer::reply("200 OK", "1"));
+    ASSERT_TRUE(server.writeCertificate(env.path("support.pem")));
+    registry::RegistryKey key;
+    ASSERT_EQ(registry::RegistryKey::open(registry::LocalMachine, "SOFTWARE\\Wexholm\\Quorvale", key), registry::Ok);
+    key.setValue("InetTrustFile", registry::StringType, registry::stringData(env.path("support.pem")));
+    QString response;
+    EXPECT_TRUE(inet->Post(QStringLiteral("127.0.0.1:%1").arg(server.port()), "/x.asp", "SECRET=1", response));
+    EXPECT_EQ(response, "1");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().first().endsWith("SECRET=1"));
+    // A name the certificate was not made for is still refused, and nothing is sent to it.
+    EXPECT_FALSE(inet->Post(QStringLiteral("https://localhost:%1").arg(server.port()), "/x.asp", "SECRET=2", response));
+    for (const QByteArray& r : server.requests())
+        EXPECT_FALSE(r.contains("SECRET=2"));
+}
+
 TEST_F(Inet, AddressesThatCouldCarryOtherTextAreRefusedUnsent)
 {
     server.answer(Mode::Reply, qvtest::LoopbackServer::reply("200 OK", "1"));

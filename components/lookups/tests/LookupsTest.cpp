@@ -2,11 +2,11 @@
 // and activities pages in a small administration host, on real offscreen windows over a real
 // data file with the system's schema and seed rows, inside the host's open transaction.
 #include "ComErrors.h"
-#include "Corpus.h"
 #include "MessageBoxes.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleExports.h"
 #include "QuorvaleTextSupplier.h"
+#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -82,15 +82,14 @@ protected:
         const QString path = env.dataFolder() + "/QUORVALE.DAT";
         {
             auto file = dao::Database::create(path);
-            for (const char* script : {"/schema.sql", "/seed.sql"})
-                for (const QString& sql : sqlcorpus::readScript(QStringLiteral(QV_SQLCORPUS_DIR) + script))
-                    file->execute(sql);
+            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
+                file->execute(sql);
         }
         daoErrors = com::make<qvtest::TestErrorStack>();
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                  ->ConnectToDatabase(daoErrors, path, QString(), QString());
         session->setSysDB(db);
-        session->setSysColor(501, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         server = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"));
         // The administration host's transaction, open for its whole visit.
         db->BeginTrans();
@@ -293,6 +292,51 @@ TEST_F(LookupsTest, EditingARowThatIsGoneFailsWithItsFrames)
     EXPECT_EQ(qvtest::errorOf([&] { project->EditItem(99); }), com::SYSTEM_ERROR);
     EXPECT_EQ(test->errors().procedures(), QStringList({"EditData", "EditItem"}));
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
+}
+
+TEST_F(LookupsTest, TheBoxWithTheFocusIsHighlightedAndTheNameIsSelectedWholeAfterItsFirstVisit)
+{
+    auto project = server->GetProjectDialog(session);
+    withEditor([&] { project->EditItem(2); },
+               [](const Editor& e) {
+                   e.d->activateWindow();
+                   ASSERT_TRUE(QTest::qWaitForWindowActive(e.d));
+                   const QColor highlight(0x80, 0x80, 0xFF);
+                   auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+                   QApplication::processEvents();
+                   // The window opens in the name box: its first visit puts the caret at the end.
+                   EXPECT_TRUE(e.name()->hasFocus());
+                   EXPECT_EQ(base(e.name()), highlight);
+                   EXPECT_FALSE(e.name()->hasSelectedText());
+                   EXPECT_EQ(e.name()->cursorPosition(), 4);
+                   e.desc()->setFocus(Qt::TabFocusReason);
+                   QApplication::processEvents();
+                   EXPECT_EQ(base(e.desc()), highlight);
+                   EXPECT_EQ(base(e.name()), QColor(Qt::white));
+                   EXPECT_EQ(e.desc()->textCursor().selectedText(), "O'Brien's site");
+                   e.name()->setFocus(Qt::MouseFocusReason);
+                   QApplication::processEvents();
+                   EXPECT_EQ(base(e.desc()), QColor(Qt::white));
+                   EXPECT_EQ(e.name()->selectedText(), "Beta");
+               });
+}
+
+TEST_F(LookupsTest, ARowDeletedWhileItsWindowIsOpenIsAFaultAndTheWindowKeepsItsContents)
+{
+    auto project = server->GetProjectDialog(session);
+    withEditor([&] { project->EditItem(5); },
+               [&](const Editor& e) {
+                   QTest::keyClicks(e.desc(), "more ");
+                   db->ExecuteSQL("DELETE FROM PROJECT WHERE PROJECTID = 5");
+                   e.click(e.save());
+                   EXPECT_TRUE(e.d->isVisible());
+                   EXPECT_EQ(e.desc()->toPlainText(), "more Brackets");
+                   e.click(e.cancel());
+               });
+    EXPECT_EQ(test->errors().procedures(), QStringList({"SaveData", "cmdSave_Click"}));
+    EXPECT_EQ(test->frames().last().raiseType, RAISE_OUTERMOST);
+    EXPECT_EQ(test->frames().first().description, "RECORD EXPECTED BUT NOT FOUND!");
+    EXPECT_TRUE(project->IsCancelled());
 }
 
 TEST_F(LookupsTest, EverythingTheDialogsWroteGoesWithTheHostsRollback)
@@ -518,6 +562,7 @@ TEST_F(AdminPageTest, ARowThatSessionsUseIsNotDeleted)
         }
         EXPECT_EQ(records(), rows);
         EXPECT_EQ(count(c.table), c.page == 1 ? 6 : 4);
+        EXPECT_EQ(page.as<IQuorvaleExports>()->ExportMenu(), QStringList(c.title + " List"));
         EXPECT_EQ(hostImpl->changes, 0);
         EXPECT_FALSE(page->IsDirty());
     }

@@ -48,7 +48,8 @@ TEST_F(Settings, ScopesDefaultsAndTrimming)
     mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral(" 2 "));
     EXPECT_EQ(mgr->GetUserSetting(session, SETTING_DURATION_FORMAT, 1).toString(), "2");
     mgr->SaveUserSetting(session, SYSCOLOR_HIGHLIGHT, 16777215);
-    EXPECT_EQ(stored(registry::CurrentUser, SYSCOLOR_HIGHLIGHT), std::make_pair(uint32_t(registry::StringType), QString("16777215")));
+    EXPECT_EQ(stored(registry::CurrentUser, SYSCOLOR_HIGHLIGHT),
+              std::make_pair(uint32_t(registry::StringType), QString("16777215")));
     mgr->SaveUserSetting(session, -5, QStringLiteral("negative"));
     EXPECT_EQ(stored(registry::CurrentUser, -5).second, "negative");
 
@@ -74,7 +75,8 @@ TEST_F(Settings, RollbackRestoresNewestFirstAndOnlyUserSettings)
     mgr->REGRollback();
     EXPECT_EQ(user(SETTING_DURATION_FORMAT), "1");
     // A setting new in the transaction stays as an empty text, which reads like a missing one.
-    EXPECT_EQ(stored(registry::CurrentUser, SETTING_TRANSLATION_FILE), std::make_pair(uint32_t(registry::StringType), QString()));
+    EXPECT_EQ(stored(registry::CurrentUser, SETTING_TRANSLATION_FILE),
+              std::make_pair(uint32_t(registry::StringType), QString()));
     EXPECT_EQ(mgr->GetUserSetting(session, SETTING_TRANSLATION_FILE, 2).toInt(), 2);
     EXPECT_EQ(mgr->GetSystemSetting(session, 7).toString(), "kept");
 
@@ -121,7 +123,8 @@ TEST_F(Settings, SaveInsideTransactionOverANumberValueWritesTheText)
     ASSERT_EQ(key.setValue(QStringLiteral("1100"), registry::DWordType, four), registry::Ok);
     mgr->REGBeginTrans();
     mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("two"));
-    EXPECT_EQ(stored(registry::CurrentUser, SETTING_DURATION_FORMAT), std::make_pair(uint32_t(registry::StringType), QString("two")));
+    EXPECT_EQ(stored(registry::CurrentUser, SETTING_DURATION_FORMAT),
+              std::make_pair(uint32_t(registry::StringType), QString("two")));
     mgr->REGRollback();
     EXPECT_EQ(user(SETTING_DURATION_FORMAT), "42");
 }

@@ -1,5 +1,6 @@
 // cInfoZip_Unzip on archives made in the test: listing, selection, prompts, damage, results.
 #include "ArchiveFixture.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -454,6 +455,114 @@ TEST_F(Unzip, GetVersionGivesTheLibrarysVersion)
     EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision) + extra,
               QString::fromLatin1(zip_libzip_version()));
     EXPECT_EQ(date, QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+}
+
+} // namespace
+
+namespace {
+
+// The central directory record of the archive's only entry.
+qsizetype centralRecord(const QByteArray& bytes)
+{
+    return bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+}
+
+void putLe32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Damaged sizes can state a packed size millions of times the size: the ratio stays in range.
+TEST_F(Unzip, DamagedSizesGiveARatioInRange)
+{
+    const QString path = archive({{"a.txt", "abc", true}});
+    QByteArray bytes = readFile(path);
+    const qsizetype central = centralRecord(bytes);
+    ASSERT_GT(central, 0);
+    putLe32(bytes, central + 20, 0xFFFFFFF0u); // packed size
+    putLe32(bytes, central + 24, 1);           // size
+    writeFile(path, bytes);
+    auto unzip = newUnzip();
+    unzip->setZipFile(path);
+    unzip->Directory();
+    ASSERT_EQ(unzip->FileCount(), 1);
+    EXPECT_EQ(unzip->FileCompressionRatio(1), -99900);
+}
+
+// A folder link inside the target folder must not carry new folders elsewhere: nothing is made
+// outside, neither for a file's folders nor for a folder entry.
+TEST_F(Unzip, NoFolderIsMadeOutsideThroughALinkInsideTheTarget)
+{
+    const QString out = folder("out"), elsewhere = folder("elsewhere");
+    ASSERT_TRUE(QFile::link(elsewhere, out + "/link"));
+    const QString path =
+        archive({{"link/made/deeper/f.txt", "x"}, {"link/folder/", {}, false, true}, {"ok.txt", "ok"}});
+    HostedUnzip unzip(newUnzip());
+    unzip->setUseFolderNames(true);
+    unzip->setZipFile(path);
+    unzip->setUnzipFolder(out);
+    EXPECT_FALSE(unzip->Unzip());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(unzip.sink->progress.filter("leads outside").size(), 2);
+    EXPECT_EQ(readFile(out + "/ok.txt"), "ok");
+}
+
+class UnzipDisk : public Unzip {
+protected:
+    qvtest::SmallDisk disk{512 * 1024};
+};
+
+// On a full disk an entry fails, its temporary file goes, the file already there stays and the
+// run answers False: for an entry that fails at once as for one that fails only at the last
+// flush (line ends converted make it larger than it states).
+TEST_F(UnzipDisk, AnEntryThatDoesNotFitFailsAndKeepsTheOldFile)
+{
+    SKIP_UNLESS_MOUNTED(disk);
+    const QByteArray lines = QByteArray("\n").repeated(9000);
+    const QString path = archive({{"lines.txt", lines}});
+    writeFile(disk.path("lines.txt"), "old lines");
+    disk.fill(12 * 1024);
+    HostedUnzip unzip(newUnzip());
+    unzip->setConvertCRToCRLF(true);
+    unzip->setOverwriteExisting(true);
+    unzip->setZipFile(path);
+    unzip->setUnzipFolder(disk.path());
+    EXPECT_FALSE(unzip->Unzip());
+    EXPECT_EQ(readFile(disk.path("lines.txt")), "old lines");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"filler", "lines.txt"}));
+    EXPECT_EQ(unzip.sink->progress.filter("cannot write").size(), 1) << unzip.sink->progress.join('\n').toStdString();
+}
+
+// An entry whose stated size exceeds the free space is refused before anything is written.
+TEST_F(UnzipDisk, AnEntryLargerThanTheFreeSpaceIsRefused)
+{
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString path = archive({{"zeros.bin", QByteArray(2 * 1024 * 1024, '\0')}, {"small.txt", "fits"}});
+    HostedUnzip unzip(newUnzip());
+    unzip->setZipFile(path);
+    unzip->setUnzipFolder(disk.path("sub"));
+    EXPECT_FALSE(unzip->Unzip());
+    EXPECT_EQ(QDir(disk.path("sub")).entryList(QDir::Files), QStringList({"small.txt"}));
+    EXPECT_EQ(unzip.sink->progress.filter("do not fit").size(), 1) << unzip.sink->progress.join('\n').toStdString();
+}
+
+// Line ends are converted across the pieces the entry is read in.
+TEST_F(Unzip, LineEndsAreConvertedAcrossReadPieces)
+{
+    QByteArray text;
+    for (int i = 0; i < 40000; ++i)
+        text += i % 3 ? "line\n" : "dos\r\n";
+    const QString path = archive({{"t.txt", text}});
+    const QString out = folder("out");
+    HostedUnzip unzip(newUnzip());
+    unzip->setConvertCRToCRLF(true);
+    unzip->setZipFile(path);
+    unzip->setUnzipFolder(out);
+    EXPECT_TRUE(unzip->Unzip());
+    QByteArray expected = text;
+    expected.replace("line\n", "line\r\n");
+    EXPECT_EQ(readFile(out + "/t.txt"), expected);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The INI profile rules on temporary files: names, blanks, quotes, comments, whole values, writes.
 #include "profile/ProfileStrings.h"
 #include "ComErrors.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,38 @@ TEST_F(Profile, NonUtf8FileReadsAsLatin1AndKeepsItsCharacters)
     EXPECT_EQ(profile::readString(file, "s", "k"), QString::fromUtf8("caf\xc3\xa9"));
     profile::writeString(file, "s", "k2", "x");
     EXPECT_EQ(profile::readString(file, "s", "k"), QString::fromUtf8("caf\xc3\xa9"));
+}
+
+// One line in another code page reads as Latin-1 alone; the others stay UTF-8, and a write
+// leaves every line it does not change as it was, byte for byte.
+TEST_F(Profile, ALineInAnotherCodePageDamagesNoOtherLine)
+{
+    const QByteArray before = "[s]\nname=Zo\xc3\xab\ncity=caf\xe9\n; \xff\xfe comment\n[t]\nk=v";
+    writeFile(before);
+    EXPECT_EQ(profile::readString(file, "s", "name"), QString::fromUtf8("Zo\xc3\xab"));
+    EXPECT_EQ(profile::readString(file, "s", "city"), QString::fromUtf8("caf\xc3\xa9"));
+    profile::writeString(file, "t", "new", QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(fileBytes(), before + "\nnew=\xc3\xa9t\xc3\xa9\n");
+    profile::writeString(file, "s", "city", "Oslo");
+    EXPECT_EQ(fileBytes(), "[s]\nname=Zo\xc3\xab\ncity=Oslo\n; \xff\xfe comment\n[t]\nk=v\nnew=\xc3\xa9t\xc3\xa9\n");
+}
+
+// A write that does not fit the disk fails with the path and leaves the old file whole, for a
+// write the file buffer holds until the end as for one that fails at once.
+TEST(ProfileDisk, AWriteOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    qvtest::SmallDisk disk(256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString file = disk.path(QStringLiteral("full.ini"));
+    qvtest::writeFile(file, "[s]\nk=old\n");
+    disk.fill(4096);
+    for (int size : {10000, 40000}) {
+        QString description;
+        EXPECT_EQ(errorOf([&] { profile::writeString(file, "s", "k", QString(size, u'x')); }, &description), 75);
+        EXPECT_TRUE(description.contains(file)) << description.toStdString();
+        EXPECT_EQ(qvtest::readFile(file), "[s]\nk=old\n") << size;
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"filler", "full.ini"}));
+    }
 }
 
 TEST_F(Profile, RefusedWritesAreReportedAndChangeNothing)

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace registry;
 
@@ -192,6 +195,41 @@ TEST_F(RegistryStore, TwoProcessesWritingAtOnceLoseNothing)
             ASSERT_EQ(k.queryValue(QString("%1%2").arg(who).arg(i), type, data), Ok);
             EXPECT_EQ(stringFromData(data), QString::number(i));
         }
+}
+
+// Runs as one of the processes of the test below: its first call opens a store that may not
+// exist yet.
+TEST(RegistryStoreFirstUse, OpensTheStore)
+{
+    const QString store = qEnvironmentVariable("QV_FIRST_USE_STORE");
+    if (store.isEmpty())
+        GTEST_SKIP() << "only as one of the first users";
+    qputenv("QUORVALE_REGISTRY", QFile::encodeName(store));
+    RegistryKey k;
+    ASSERT_EQ(RegistryKey::create(CurrentUser, "First\\" + qEnvironmentVariable("QV_WRITER_NAME"), k), Ok);
+    ASSERT_EQ(k.setValue("v", StringType, stringData("x")), Ok);
+}
+
+// Several processes using a new store at the same moment all succeed.
+TEST_F(RegistryStore, ANewStoreTakesSeveralFirstUsersAtOnce)
+{
+    for (int round = 0; round < 4; ++round) {
+        const QString store = env.path(QStringLiteral("first%1/registry.sqlite").arg(round));
+        std::vector<std::unique_ptr<QProcess>> users;
+        for (int i = 0; i < 8; ++i) {
+            auto& p = users.emplace_back(std::make_unique<QProcess>());
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("QV_FIRST_USE_STORE", store);
+            e.insert("QV_WRITER_NAME", QString::number(i));
+            p->setProcessEnvironment(e);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistryStoreFirstUse.OpensTheStore"});
+        }
+        for (auto& p : users) {
+            ASSERT_TRUE(p->waitForFinished(30000));
+            EXPECT_EQ(p->exitCode(), 0) << "round " << round << "\n" << p->readAll().toStdString();
+        }
+    }
 }
 
 } // namespace

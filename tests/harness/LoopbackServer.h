@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <atomic>
 #include <mutex>
@@ -26,9 +27,13 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     void answer(Mode mode, QByteArray reply = QByteArray());
+    // Each connection gets the next reply; the last one answers every connection after it.
+    void answerEach(Mode mode, QList<QByteArray> replies);
     int port() const { return port_; }
     // Everything each connection sent, in order.
     QList<QByteArray> requests() const;
+    // Writes the certificate the TLS modes show (self-signed, for 127.0.0.1) as PEM.
+    bool writeCertificate(const QString& path) const;
     // TLS handshakes the client broke off.
     int refusedHandshakes() const { return refusedHandshakes_; }
 
@@ -40,13 +45,15 @@ private:
     void serve(int client);
     void serveTls(int client);
 
+    void* context_ = nullptr; // the TLS context with its key and certificate, made once
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> refusedHandshakes_{0};
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Reply;
-    QByteArray reply_;
+    QList<QByteArray> replies_;
+    QByteArray nextReply(); // under the mutex
     QList<QByteArray> requests_;
     std::thread thread_;
 };

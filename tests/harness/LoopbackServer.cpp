@@ -2,15 +2,19 @@
 #include "LoopbackServer.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace qvtest {
@@ -36,7 +40,7 @@ qsizetype completeLength(const QByteArray& data)
     const qsizetype total = end + 4 + length;
     return data.size() >= total ? total : -1;
 }
-// A fresh key and a self-signed certificate for 127.0.0.1, made for each connection.
+// A fresh key and a self-signed certificate for 127.0.0.1, made for each server.
 SSL_CTX* selfSignedContext()
 {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
@@ -50,6 +54,17 @@ SSL_CTX* selfSignedContext()
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
                                0);
     X509_set_issuer_name(cert, name);
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+    for (const char* ext : {"subjectAltName=IP:127.0.0.1", "basicConstraints=critical,CA:TRUE"}) {
+        const QByteArray e(ext);
+        const qsizetype eq = e.indexOf('=');
+        if (X509_EXTENSION* x = X509V3_EXT_conf(nullptr, &v3, e.left(eq).data(), e.mid(eq + 1).data())) {
+            X509_add_ext(cert, x, -1);
+            X509_EXTENSION_free(x);
+        }
+    }
     X509_sign(cert, key, EVP_sha256());
     SSL_CTX_use_certificate(ctx, cert);
     SSL_CTX_use_PrivateKey(ctx, key);
@@ -61,6 +76,8 @@ SSL_CTX* selfSignedContext()
 
 LoopbackServer::LoopbackServer()
 {
+    // TLS writes to a client that broke off would end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int yes = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -73,6 +90,7 @@ LoopbackServer::LoopbackServer()
     socklen_t len = sizeof addr;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
+    context_ = selfSignedContext();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -81,13 +99,39 @@ LoopbackServer::~LoopbackServer()
     stop_ = true;
     thread_.join();
     ::close(listener_);
+    SSL_CTX_free(static_cast<SSL_CTX*>(context_));
+}
+
+bool LoopbackServer::writeCertificate(const QString& path) const
+{
+    X509* cert = SSL_CTX_get0_certificate(static_cast<SSL_CTX*>(context_));
+    FILE* f = std::fopen(path.toLocal8Bit().constData(), "w");
+    if (!f)
+        return false;
+    const bool ok = cert && PEM_write_X509(f, cert) == 1;
+    std::fclose(f);
+    return ok;
 }
 
 void LoopbackServer::answer(Mode mode, QByteArray reply)
 {
     std::lock_guard lock(mutex_);
     mode_ = mode;
-    reply_ = std::move(reply);
+    replies_ = {std::move(reply)};
+}
+
+void LoopbackServer::answerEach(Mode mode, QList<QByteArray> replies)
+{
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+    replies_ = std::move(replies);
+}
+
+QByteArray LoopbackServer::nextReply()
+{
+    if (replies_.isEmpty())
+        return QByteArray();
+    return replies_.size() > 1 ? replies_.takeFirst() : replies_.first();
 }
 
 QList<QByteArray> LoopbackServer::requests() const
@@ -130,7 +174,7 @@ void LoopbackServer::serve(int client)
     {
         std::lock_guard lock(mutex_);
         mode = mode_;
-        reply = reply_;
+        reply = nextReply();
         requests_.append(QByteArray());
     }
     QByteArray got;
@@ -171,8 +215,7 @@ void LoopbackServer::serve(int client)
 
 void LoopbackServer::serveTls(int client)
 {
-    SSL_CTX* ctx = selfSignedContext();
-    SSL* ssl = SSL_new(ctx);
+    SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
     SSL_set_fd(ssl, client);
     if (SSL_accept(ssl) == 1) {
         QByteArray got;
@@ -187,7 +230,7 @@ void LoopbackServer::serveTls(int client)
         {
             std::lock_guard lock(mutex_);
             requests_.append(got);
-            reply = reply_;
+            reply = nextReply();
         }
         SSL_write(ssl, reply.constData(), static_cast<int>(reply.size()));
         SSL_shutdown(ssl);
@@ -195,7 +238,6 @@ void LoopbackServer::serveTls(int client)
         ++refusedHandshakes_;
     }
     SSL_free(ssl);
-    SSL_CTX_free(ctx);
 }
 
 } // namespace qvtest

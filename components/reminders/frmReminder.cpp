@@ -1,0 +1,259 @@
+// frmReminder: the modal editor of one reminder; it writes the row itself.
+#include "frmReminder.h"
+
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "mTranslateDLL.h"
+#include "qvAPI.h"
+
+#include "com/Factory.h"
+#include "ui/CommandButtonX.h"
+#include "vb/Colors.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+#include "vb/Strings.h"
+#include "vb/Variant.h"
+#include "wbnDatabase.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace qvToDoList {
+
+namespace {
+
+const QString MODULE = QStringLiteral("frmReminder");
+// The width of REMINDERS.Reminder.
+constexpr int MAX_LENGTH = 255;
+
+QFont fixedPitch()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(9);
+    return f;
+}
+
+QLabel* boldCaption(QWidget* parent, int left, int top, int width)
+{
+    auto* l = new QLabel(parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    l->setGeometry(vb::twipsRect(left, top, width, 255));
+    return l;
+}
+
+QLabel* valueText(QWidget* parent, const char* name, int left, int top, int width)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(fixedPitch());
+    l->setGeometry(vb::twipsRect(left, top, width, 255));
+    return l;
+}
+
+com::ComPtr<IwbnRecordset> editable(const QString& sql)
+{
+    return qvcommon::database()->CreateRecordset(sql, 1);
+}
+
+} // namespace
+
+frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(MODULE);
+    setModal(true);
+    setFixedSize(vb::twipsToPixelsX(6630), vb::twipsToPixelsY(2625));
+
+    txtReminder = new QPlainTextEdit(this);
+    txtReminder->setObjectName(QStringLiteral("txtReminder"));
+    txtReminder->setGeometry(vb::twipsRect(45, 45, 6540, 1500));
+    txtReminder->setFont(fixedPitch());
+    txtReminder->setFrameShape(QFrame::NoFrame);
+    txtReminder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtReminder->setTabChangesFocus(true);
+
+    lblCreatedOnCaption = boldCaption(this, 90, 1620, 1335);
+    lblCreatedOn = valueText(this, "lblCreatedOn", 1485, 1605, 2010);
+    lblAgeCaption = boldCaption(this, 3555, 1620, 975);
+    lblAge = valueText(this, "lblAge", 4590, 1605, 1995);
+    lblAge->setText(QStringLiteral("~"));
+
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(0, vb::twipsToPixelsY(2025), width(), 2);
+
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPointSizeF(9.75);
+    buttonFont.setBold(true);
+    cmdSave = new ui::CommandButtonX(this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setGeometry(vb::twipsRect(4095, 2205, 1140, 330));
+    cmdCancel = new ui::CommandButtonX(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(vb::twipsRect(5355, 2205, 1140, 330));
+    for (auto* b : {cmdSave, cmdCancel}) {
+        b->setFont(buttonFont);
+        b->setAutoDefault(false);
+    }
+    cmdSave->setEnabled(false);
+
+    connect(txtReminder->document(), &QTextDocument::contentsChange, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtReminder_Change"), [this](int position, int, int added) {
+                m_LastEnd = position + added;
+                m_LastAdded = added;
+            }));
+    connect(txtReminder, &QPlainTextEdit::textChanged, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtReminder_Change"), [this] { txtReminder_Change(); }));
+    connect(cmdSave, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
+    connect(cmdCancel, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); }));
+
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [this] { Form_Load(); });
+}
+
+frmReminder::~frmReminder() = default;
+
+void frmReminder::Form_Load()
+{
+    SetStaticRES();
+    m_Cancelled = true;
+    m_ReminderID = -1;
+    const auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
+    windows->AddOfficeBorder(txtReminder, 2, 2);
+    windows->CenterFormOnForm(this, qvcommon::session()->MDI());
+    // An edit in progress elsewhere: the reminder is shown, not changed, and only Cancel closes.
+    txtReminder->setReadOnly(qvcommon::database()->ActiveTransactions() != 0);
+}
+
+void frmReminder::SetStaticRES()
+{
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
+        setWindowTitle(qvcommon::TRANSLBL(1004));
+        lblCreatedOnCaption->setText(vb::UCase(qvcommon::TRANSMSG(101)) + QStringLiteral(" :"));
+        lblAgeCaption->setText(vb::UCase(qvcommon::TRANSLBL(1001)) + QStringLiteral(" :"));
+        cmdSave->setCaption(qvcommon::TRANSLBL(1002));
+        cmdCancel->setCaption(qvcommon::TRANSLBL(1003));
+        const auto s = qvcommon::session();
+        const QColor face = vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE)));
+        const QPixmap clickable = s->IconClickable();
+        for (auto* b : {cmdSave, cmdCancel}) {
+            b->setBackColor(face);
+            b->setMouseIcon(clickable);
+            b->setMousePointer(vb::vbCustom);
+        }
+    });
+}
+
+void frmReminder::NewItem()
+{
+    qvcommon::reported(MODULE, QStringLiteral("NewItem"), [&] {
+        m_ReminderID = -1;
+        txtReminder->setPlainText(QString());
+        lblCreatedOn->setText(vb::generalDateText(vb::Date()));
+    });
+}
+
+void frmReminder::EditItem(int32_t id)
+{
+    const QString sql =
+        QStringLiteral(" SELECT REMINDER, CREATEDON FROM REMINDERS WHERE REMINDERID = ") + QString::number(id);
+    try {
+        auto rs = qvcommon::database()->CreateRecordset(sql, 5);
+        if (rs->isEOF())
+            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NONE FOUND!"));
+        auto fields = rs->Fields();
+        const QVariant text = fields->Item(0)->Value();
+        txtReminder->setPlainText(vb::isNull(text) ? QString() : vb::CStr(text));
+        const QVariant created = fields->Item(1)->Value();
+        if (vb::isNull(created) || !created.isValid()) {
+            lblCreatedOn->clear();
+        } else {
+            const QDateTime when = vb::CDate(created);
+            lblCreatedOn->setText(vb::generalDateText(when));
+            // Day boundaries of the local calendar, so a change of clock for summer time never
+            // moves a reminder's age.
+            lblAge->setText(QString::number(vb::DateDiff(QStringLiteral("d"), when, vb::Now())) + u' ' +
+                            vb::UCase(qvcommon::TRANSLBL(1005)));
+        }
+        m_ReminderID = id;
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("EditItem"), QVariantList{sql, id});
+    }
+}
+
+void frmReminder::SaveReminder()
+{
+    qvcommon::reported(MODULE, QStringLiteral("SaveReminder"), [&] {
+        com::ComPtr<IwbnRecordset> rs;
+        int32_t id = m_ReminderID;
+        if (id > 0) {
+            rs = editable(QStringLiteral(" SELECT * FROM REMINDERS ") + QStringLiteral(" WHERE REMINDERID = ") +
+                          QString::number(id));
+            if (rs->isEOF())
+                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+            rs->Edit();
+        } else {
+            rs = editable(QStringLiteral(" SELECT * FROM REMINDERS "));
+            rs->AddNew();
+            id = vb::CLng(rs->Fields()->Item(QStringLiteral("REMINDERID"))->Value());
+            rs->Fields()->Item(QStringLiteral("CREATEDON"))->setValue(vb::Now());
+        }
+        rs->Fields()->Item(QStringLiteral("REMINDER"))->setValue(txtReminder->toPlainText().trimmed());
+        rs->Update();
+        // Only a stored row is this editor's: a new reminder whose update failed is added
+        // again by the next Save, not looked for.
+        m_ReminderID = id;
+    });
+}
+
+// ---------------------------------------------------------------- events
+
+void frmReminder::txtReminder_Change()
+{
+    // Typing or pasting beyond the column's width: the part that went beyond is cut off
+    // the text just put in, as a text box with a maximum length refuses it.
+    const int excess = txtReminder->toPlainText().size() - MAX_LENGTH;
+    if (excess > 0 && m_LastAdded > 0) {
+        const int end = std::min(m_LastEnd, int(txtReminder->toPlainText().size()));
+        QTextCursor c(txtReminder->document());
+        c.setPosition(std::max(0, end - std::min(excess, m_LastAdded)));
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        m_LastAdded = 0;
+        c.removeSelectedText(); // comes back here with the text within the width
+        return;
+    }
+    cmdSave->setEnabled(isVisible() && !txtReminder->isReadOnly() && !txtReminder->toPlainText().trimmed().isEmpty());
+}
+
+void frmReminder::cmdSave_Click()
+{
+    m_Cancelled = false;
+    SaveReminder();
+    hide();
+    vb::DoEvents();
+}
+
+void frmReminder::cmdCancel_Click()
+{
+    m_Cancelled = true;
+    hide();
+    vb::DoEvents();
+}
+
+void frmReminder::reject()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); });
+}
+
+} // namespace qvToDoList

@@ -1,0 +1,53 @@
+// frmReminder: the modal editor of one reminder; it writes the row itself.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace ui {
+class CommandButtonX;
+} // namespace ui
+
+namespace qvToDoList {
+
+class frmReminder : public QDialog {
+public:
+    explicit frmReminder(QWidget* parent);
+    ~frmReminder() override;
+
+    void NewItem();
+    void EditItem(int32_t id);
+    // True until Save has written the reminder, and again after Cancel.
+    bool Cancelled() const { return m_Cancelled; }
+
+protected:
+    // Escape and the window's close: as Cancel.
+    void reject() override;
+
+private:
+    void Form_Load();
+    void SetStaticRES();
+    void SaveReminder();
+    void txtReminder_Change();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+    QPlainTextEdit* txtReminder = nullptr;
+    QLabel* lblCreatedOnCaption = nullptr;
+    QLabel* lblCreatedOn = nullptr;
+    QLabel* lblAgeCaption = nullptr;
+    QLabel* lblAge = nullptr;
+    ui::CommandButtonX* cmdSave = nullptr;
+    ui::CommandButtonX* cmdCancel = nullptr;
+
+    int32_t m_ReminderID = -1;
+    bool m_Cancelled = true;
+    // Where the last change put text in, for cutting what goes beyond the width.
+    int m_LastEnd = 0;
+    int m_LastAdded = 0;
+};
+
+} // namespace qvToDoList

@@ -1,0 +1,447 @@
+// frmReminderList: the reminders list window that a host page embeds.
+#include "frmReminderList.h"
+
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "SQLAlias.h"
+#include "frmReminder.h"
+#include "mTranslateDLL.h"
+
+#include "ui/CommandButtonX.h"
+#include "ui/FlexGrid.h"
+#include "ui/KeyCodes.h"
+#include "vb/Colors.h"
+#include "vb/Conversion.h"
+#include "vb/Format.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+#include "vb/Strings.h"
+#include "vb/Variant.h"
+#include "wbnDatabase.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <algorithm>
+#include <memory>
+
+namespace qvToDoList {
+
+namespace {
+
+const QString MODULE = QStringLiteral("frmReminderList");
+const QString TITLE = QStringLiteral("Quorvale");
+
+// Set while New, Edit or Delete runs: one command at a time in the whole component, also
+// when a queued click arrives while the editor or the question is open.
+bool busy = false;
+
+QColor sessionColor(eQVSysColor number)
+{
+    return vb::toQColor(vb::CLng(qvcommon::session()->sysColor(number)));
+}
+
+// The buttons' pictures: a plus (New), a pencil stroke (Edit) and a minus (Delete).
+QPixmap buttonPicture(char kind)
+{
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(vb::toQColor(vb::vbWindowText), 2, Qt::SolidLine, Qt::RoundCap));
+    if (kind == '+' || kind == '-')
+        p.drawLine(QPointF(2, 6), QPointF(10, 6));
+    if (kind == '+')
+        p.drawLine(QPointF(6, 2), QPointF(6, 10));
+    if (kind == '/') {
+        p.drawLine(QPointF(3, 9), QPointF(10, 2));
+        p.drawPoint(QPointF(2, 10));
+    }
+    return pm;
+}
+
+// Ends a command on every path: the busy flag cleared, the button's pointer back to normal.
+class CommandScope {
+public:
+    explicit CommandScope(ui::CommandButtonX* button) : button_(button)
+    {
+        busy = true;
+        button_->setMousePointer(vb::vbHourglass);
+        vb::DoEvents();
+    }
+    ~CommandScope()
+    {
+        busy = false;
+        if (button_)
+            button_->setMousePointer(vb::vbCustom);
+    }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    QPointer<ui::CommandButtonX> button_;
+};
+
+// The grid shows its selection also without the focus while a command runs, and only with
+// the focus again afterwards.
+class SelectionShown {
+public:
+    explicit SelectionShown(ui::FlexGrid* grid) : grid_(grid) { grid_->setHighLight(ui::FlexGrid::HighlightAlways); }
+    ~SelectionShown() { grid_->setHighLight(ui::FlexGrid::HighlightWithFocus); }
+    SelectionShown(const SelectionShown&) = delete;
+    SelectionShown& operator=(const SelectionShown&) = delete;
+
+private:
+    ui::FlexGrid* grid_;
+};
+
+// What a failed New or Delete adds to its report: the rows and the remembered selection.
+QVariantList selectionFacts(const ui::FlexGrid* grid, int r1, int c1, int r2, int c2)
+{
+    return {QStringLiteral("Rows: %1").arg(grid->rows()),
+            QStringLiteral("Selection: %1, %2, %3, %4").arg(r1).arg(c1).arg(r2).arg(c2)};
+}
+
+// An edit in progress somewhere in the main window: New and Delete wait for it.
+bool refusedDuringEdit()
+{
+    if (qvcommon::database()->ActiveTransactions() == 0)
+        return false;
+    vb::MsgBox(qvcommon::TRANSMSG(107), vb::vbInformation | vb::vbOKOnly, TITLE);
+    return true;
+}
+
+} // namespace
+
+frmReminderList::frmReminderList() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(MODULE);
+    resize(vb::twipsToPixelsX(2790), vb::twipsToPixelsY(4065));
+
+    flexG = new ui::FlexGrid(this);
+    flexG->setObjectName(QStringLiteral("flexG"));
+    pic = new QWidget(this);
+    pic->setObjectName(QStringLiteral("pic"));
+    pic->resize(vb::twipsToPixelsX(3435), vb::twipsToPixelsY(465));
+    auto makeButton = [this](const char* name, char picture, int leftTwips) {
+        auto* b = new ui::CommandButtonX(pic);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(buttonPicture(picture));
+        b->setGeometry(vb::twipsRect(leftTwips, 120, 795, 240));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    cmdNew = makeButton("cmdNew", '+', 135);
+    cmdEdit = makeButton("cmdEdit", '/', 960);
+    cmdDelete = makeButton("cmdDelete", '-', 1785);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+
+    connect(cmdNew, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdNew_Click"), [this] { cmdNew_Click(); }));
+    connect(cmdEdit, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdEdit_Click"), [this] { cmdEdit_Click(); }));
+    connect(cmdDelete, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdDelete_Click"), [this] { cmdDelete_Click(); }));
+    connect(flexG, &ui::FlexGrid::afterSelChange, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("flexG_AfterSelChange"), [this] { flexG_AfterSelChange(); }));
+    connect(flexG, &ui::FlexGrid::dblClick, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("flexG_DblClick"), [this] { flexG_DblClick(); }));
+    connect(flexG, &ui::FlexGrid::keyDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("flexG_KeyDown"),
+                                  [this](int& keyCode, int) { flexG_KeyDown(keyCode); }));
+
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [this] { Form_Load(); });
+}
+
+frmReminderList::~frmReminderList() = default;
+
+void frmReminderList::Form_Load()
+{
+    SetStaticRES();
+    flexG->setCols(2);
+    flexG->setRows(1);
+    flexG->setFixedRows(1);
+    flexG->setFixedCols(0);
+    flexG->setColHidden(0, true);
+    flexG->setSelectionMode(ui::FlexGrid::SelectionByRow);
+    flexG->setHighLight(ui::FlexGrid::HighlightWithFocus);
+    flexG->setFocusRect(ui::FlexGrid::FocusRectNone);
+    flexG->setScrollBars(ui::FlexGrid::ScrollBarVertical);
+    flexG->setFixedAlignment(1, ui::FlexGrid::AlignCenterCenter);
+    flexG->setCell(ui::FlexGrid::CellFontSize, 0, 1, 8);
+    flexG->setCell(ui::FlexGrid::CellFontBold, 0, 1, true);
+    flexG->setRowHeight(0, 250);
+    setHeader(0);
+    flexG->setBackColorBkg(flexG->backColor());
+}
+
+void frmReminderList::SetStaticRES()
+{
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
+        cmdNew->setToolTipText(qvcommon::TRANSMSG(102));
+        cmdEdit->setToolTipText(qvcommon::TRANSMSG(103));
+        cmdDelete->setToolTipText(qvcommon::TRANSMSG(104));
+        const QPixmap clickable = qvcommon::session()->IconClickable();
+        for (auto* b : {cmdNew, cmdEdit, cmdDelete}) {
+            b->setMouseIcon(clickable);
+            b->setMousePointer(vb::vbCustom);
+        }
+        flexG->setBackColorFixed(sessionColor(SYSCOLOR_HEADINGS));
+    });
+}
+
+void frmReminderList::setHeader(int reminders)
+{
+    flexG->setTextMatrix(0, 1,
+                         vb::UCase(qvcommon::TRANSLBL(1009)) + QStringLiteral(" : ") + QString::number(reminders));
+}
+
+void frmReminderList::RefreshList(bool keepRow)
+{
+    qvcommon::reported(MODULE, QStringLiteral("RefreshList"), [&] {
+        flexG->setBackColorSel(sessionColor(SYSCOLOR_HIGHLIGHT));
+        int target = keepRow ? flexG->row() : 1;
+        flexG->setRows(1);
+        flexG->setRedraw(false);
+        struct DrawingBack {
+            ui::FlexGrid* grid;
+            ~DrawingBack() { grid->setRedraw(true); }
+        } drawingBack{flexG};
+
+        auto rs = qvcommon::database()->CreateRecordset(
+            QStringLiteral(" SELECT REMINDERID, REMINDER FROM REMINDERS ORDER BY CREATEDON "), 5);
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            auto fields = rs->Fields();
+            const int k = flexG->rows();
+            // Cell by cell: a reminder's own tabs must not split it over columns.
+            flexG->setRows(k + 1);
+            flexG->setRowTexts(
+                k, {vb::CStr(fields->Item(0)->Value()),
+                    vb::Format(k, QStringLiteral("00")) + QStringLiteral(". ") +
+                        (vb::isNull(fields->Item(1)->Value()) ? QString() : vb::CStr(fields->Item(1)->Value()))});
+        }
+        const int reminders = flexG->rows() - 1;
+        setHeader(reminders);
+        flexG->setRedraw(true);
+
+        if (reminders > 0) {
+            // Rows removed elsewhere since: the nearest row that is still there.
+            target = std::clamp(target, 1, reminders);
+            flexG->select(target, 0, target, flexG->cols() - 1);
+        } else {
+            cmdEdit->setEnabled(false);
+            cmdDelete->setEnabled(false);
+        }
+    });
+}
+
+int32_t frmReminderList::ReminderID()
+{
+    return qvcommon::reported(MODULE, QStringLiteral("ReminderID"), [&] {
+        const int r = flexG->row();
+        if (r < 0)
+            return -1;
+        const QString id = flexG->textMatrix(r, 0);
+        return id.isEmpty() ? -1 : vb::CLng(id);
+    });
+}
+
+bool frmReminderList::ProcessReminder()
+{
+    return qvcommon::reported(MODULE, QStringLiteral("ProcessReminder"), [&] {
+        auto editor = std::make_unique<frmReminder>(this);
+        const int32_t id = ReminderID();
+        if (id <= -1)
+            editor->NewItem();
+        else
+            editor->EditItem(id);
+        editor->exec();
+        const bool saved = !editor->Cancelled();
+        if (saved)
+            RefreshList(id > -1);
+        return saved;
+    });
+}
+
+bool frmReminderList::DeleteReminderItem()
+{
+    return qvcommon::reported(MODULE, QStringLiteral("DeleteReminderItem"), [&] {
+        bool deleted = false;
+        const int32_t id = ReminderID();
+        if (id > -1 && vb::MsgBox(qvcommon::TRANSMSG(105), vb::vbQuestion | vb::vbYesNo | vb::vbDefaultButton1,
+                                  TITLE) == vb::vbYes) {
+            DeleteReminder(id);
+            RefreshList(false);
+            deleted = true;
+        }
+        vb::DoEvents();
+        const bool any = flexG->rows() > 1;
+        cmdEdit->setEnabled(any);
+        cmdDelete->setEnabled(any);
+        return deleted;
+    });
+}
+
+void frmReminderList::DeleteReminder(int32_t id)
+{
+    qvcommon::reported(MODULE, QStringLiteral("DeleteReminder"), [&] {
+        qvcommon::database()->ExecuteSQL(QStringLiteral(" DELETE FROM REMINDERS WHERE REMINDERID = ") +
+                                         QString::number(id));
+    });
+}
+
+void frmReminderList::Terminate()
+{
+    qvcommon::reported(MODULE, QStringLiteral("Terminate"), [&] {
+        m_ExportMenu.reset();
+        hide();
+        deleteLater();
+    });
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmReminderList::cmdNew_Click()
+{
+    if (busy)
+        return;
+    CommandScope scope(cmdNew);
+    int r1 = -1, c1 = -1, r2 = -1, c2 = -1;
+    try {
+        if (refusedDuringEdit())
+            return;
+        flexG->getSelection(r1, c1, r2, c2);
+        flexG->select(0, 0);
+        if (ProcessReminder()) {
+            const int last = flexG->rows() - 1;
+            const int col = std::max(c1, 0);
+            flexG->select(last, col);
+            flexG->showCell(last, col);
+        } else if (r1 >= 0 && r1 < flexG->rows()) {
+            flexG->select(r1, std::max(c1, 0));
+        }
+        flexG->setFocus();
+    } catch (...) {
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdNew_Click"),
+                         selectionFacts(flexG, r1, c1, r2, c2));
+    }
+}
+
+void frmReminderList::cmdEdit_Click()
+{
+    if (busy)
+        return;
+    CommandScope scope(cmdEdit);
+    try {
+        // The editor itself opens read-only while an edit is in progress elsewhere.
+        SelectionShown shown(flexG);
+        int r1, c1, r2, c2;
+        flexG->getSelection(r1, c1, r2, c2);
+        if (ProcessReminder() && r1 >= 0 && r1 < flexG->rows())
+            flexG->showCell(r1, std::max(c1, 0));
+        flexG->setFocus();
+    } catch (...) {
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdEdit_Click"));
+    }
+}
+
+void frmReminderList::cmdDelete_Click()
+{
+    if (busy)
+        return;
+    CommandScope scope(cmdDelete);
+    int r = -1, c = -1, r2 = -1, c2 = -1;
+    try {
+        if (refusedDuringEdit())
+            return;
+        SelectionShown shown(flexG);
+        flexG->getSelection(r, c, r2, c2);
+        if (r > 0 && DeleteReminderItem()) {
+            const int reminders = flexG->rows() - 1;
+            if (reminders > 0) {
+                int row = r;
+                if (row > 1 && row > reminders)
+                    row = reminders;
+                const int col = std::max(c, 0);
+                flexG->select(row, col);
+                flexG->showCell(row, col);
+            }
+        }
+        flexG->setFocus();
+    } catch (...) {
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdDelete_Click"),
+                         selectionFacts(flexG, r, c, r2, c2));
+    }
+}
+
+// ---------------------------------------------------------------- grid and window events
+
+void frmReminderList::flexG_AfterSelChange()
+{
+    const bool onReminder = flexG->row() > 0 && isVisible();
+    cmdEdit->setEnabled(onReminder);
+    cmdDelete->setEnabled(onReminder);
+}
+
+void frmReminderList::flexG_DblClick()
+{
+    if (flexG->mouseRow() > 0)
+        cmdEdit_Click();
+}
+
+void frmReminderList::flexG_KeyDown(int keyCode)
+{
+    if (keyCode == ui::VK_DELETE || keyCode == ui::VK_BACK)
+        cmdDelete_Click();
+    else if (keyCode == ui::VK_RETURN)
+        cmdEdit_Click();
+}
+
+void frmReminderList::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    qvcommon::guarded(MODULE, QStringLiteral("Form_LostFocus"), [this] {
+        cmdEdit->setEnabled(false);
+        cmdDelete->setEnabled(false);
+    });
+}
+
+void frmReminderList::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    try {
+        pic->move(-vb::twipsToPixelsX(90), height() - pic->height());
+        flexG->setGeometry(0, 0, width() - vb::twipsToPixelsX(30), pic->y() + vb::twipsToPixelsY(70));
+        flexG->raise();
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        flexG->setColWidth(1, std::max(0, vb::pixelsToTwipsX(flexG->width() - scrollBar - 4)));
+    } catch (...) {
+        // The layout follows the next resize.
+    }
+}
+
+// ---------------------------------------------------------------- export
+
+QStringList frmReminderList::ExportMenu()
+{
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
+        if (!m_ExportMenu)
+            m_ExportMenu = QStringList{vb::StrConv(qvcommon::TRANSMSG(106), vb::vbProperCase)};
+        return *m_ExportMenu;
+    });
+}
+
+QString frmReminderList::ExportSQL(int32_t inExportMenuIDX)
+{
+    Q_UNUSED(inExportMenuIDX);
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"), [&] {
+        return QStringLiteral(" SELECT CREATEDON AS [") + qvcommon::SQLAlias(qvcommon::TRANSMSG(101)) +
+               QStringLiteral("], ") + QStringLiteral(" DATEDIFF('d',CREATEDON,NOW) AS [") +
+               qvcommon::SQLAlias(qvcommon::TRANSLBL(1001)) + QStringLiteral("], ") +
+               QStringLiteral(" REMINDER AS [_") + qvcommon::SQLAlias(qvcommon::TRANSLBL(1004)) +
+               QStringLiteral(" ] ") + QStringLiteral(" FROM REMINDERS ") + QStringLiteral(" ORDER BY CREATEDON ");
+    });
+}
+
+} // namespace qvToDoList
