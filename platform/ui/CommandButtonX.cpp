@@ -6,6 +6,7 @@
 
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QShortcut>
 
@@ -49,6 +50,30 @@ void CommandButtonX::applyColours()
     p.setColor(QPalette::Disabled, QPalette::ButtonText, base.color(QPalette::Disabled, QPalette::ButtonText));
     setPalette(p);
     update();
+}
+
+void CommandButtonX::setBorderStyle(int style)
+{
+    borderStyle_ = style;
+    setFlat(style == 4);
+    setAutoFillBackground(style == 4); // a flat face still shows its colour
+    update();
+}
+
+void CommandButtonX::setBorderColor(const QColor& color)
+{
+    borderColor_ = color;
+    update();
+}
+
+void CommandButtonX::paintEvent(QPaintEvent* e)
+{
+    QPushButton::paintEvent(e);
+    if (borderStyle_ != 4)
+        return;
+    QPainter p(this);
+    p.setPen(borderColor_.isValid() ? borderColor_ : palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CommandButtonX::setMouseIcon(const QCursor& icon)

@@ -40,6 +40,12 @@ public:
     void setMouseIcon(const QPixmap& picture);
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer);
+    // Border style 1 is the platform's raised button; 4 a flat face framed by a one-pixel line
+    // of the border colour (invalid: the window text colour).
+    int borderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    QColor borderColor() const { return borderColor_; }
+    void setBorderColor(const QColor& color);
     bool isCancel() const { return cancel_ != nullptr; }
     void setCancel(bool cancel);
     // Enter in the button's window presses it when the widget with the focus does not take
@@ -60,12 +66,14 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void applyColours();
     void applyPointer();
 
-    QColor backColor_, foreColor_;
+    QColor backColor_, foreColor_, borderColor_;
+    int borderStyle_ = 1;
     QCursor mouseIcon_;
     bool hasMouseIcon_ = false;
     int mousePointer_ = 0;

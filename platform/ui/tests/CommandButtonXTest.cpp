@@ -92,6 +92,17 @@ TEST_F(CommandButtonXTest, ClicksOnlyWhenEnabledByMouseMnemonicAndCancel)
     EXPECT_EQ(saves.count(), 2);
 }
 
+TEST_F(CommandButtonXTest, BorderStyleFourIsAFlatFaceInALineOfTheBorderColour)
+{
+    ok->setBorderStyle(4);
+    ok->setBorderColor(QColor(0x12, 0x34, 0x56));
+    ok->setBackColor(QColor(0xFF, 0xFF, 0xC0));
+    const QImage face = ok->grab().toImage();
+    EXPECT_EQ(face.pixelColor(0, 0), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(face.pixelColor(face.width() - 1, face.height() / 2), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(face.pixelColor(3, face.height() - 3), QColor(0xFF, 0xFF, 0xC0));
+}
+
 TEST_F(CommandButtonXTest, ADisabledButtonLooksDisabledWhateverItsColours)
 {
     ok->setBackColor(vb::toQColor(0x00C0FFFF));
