@@ -15,6 +15,9 @@
 
 namespace {
 
+// The entry procedure reports as the start-up module.
+const QString MODULE = QStringLiteral("mMain");
+
 // The command line as the platform gives it: the text after the program's name.
 QString commandLine()
 {
@@ -46,7 +49,7 @@ int Main(QPointer<frmStartup>& form)
         form = new frmStartup;
         form->Startup();
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, QStringLiteral("mMain"), QStringLiteral("Main"));
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Main"));
     }
     vb::DoEvents();
     if (form)

@@ -153,7 +153,7 @@ TEST_F(INI, FailuresAreReportedOncePerLevelAndRaised)
     EXPECT_EQ(frame.version, "2.1.0");
     EXPECT_EQ(frame.module, "clsINI:");
     EXPECT_EQ(frame.number, com::ERR_PATH_NOT_FOUND);
-    EXPECT_EQ(frame.raiseType, 0);
+    EXPECT_EQ(frame.raiseType, RAISE_INNER);
 
     // A write the platform refuses is no longer silent.
     session->errors().clearFrames();

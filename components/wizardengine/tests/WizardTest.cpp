@@ -684,7 +684,7 @@ TEST_F(WizardTest, FailureInAStepReturnsToThePageItWasOn)
     pages[1]->failShow = true;
     next()->click();
     EXPECT_EQ(session->errors().procedures(), QStringList({"InitStep", "IQuorvaleWizard_Step", "cmdStepFwd_Click"}));
-    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_EQ(session->frames().last().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(session->frames().first().description, "PAGE FAILED");
     EXPECT_EQ(session->frames().first().component, "qvWizardEngine");
     EXPECT_EQ(session->frames().first().module, "CWizard");
@@ -774,7 +774,7 @@ TEST_F(WizardTest, FailedClosingWorkStillClosesTheWindow)
     controller->failOnCancel = true;
     cancel()->click();
     EXPECT_EQ(session->errors().procedures(), QStringList({"Form_QueryUnload"}));
-    EXPECT_EQ(session->frames().first().raiseType, 1);
+    EXPECT_EQ(session->frames().first().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(windows(), 0);
     EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(pages[0]->parentWidget(), nullptr);
