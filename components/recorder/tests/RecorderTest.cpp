@@ -169,7 +169,8 @@ protected:
     {
         const QPoint rc = dayCell(day);
         ASSERT_GE(rc.x(), 0);
-        QTest::mouseClick(calendar->viewportOf(rc.x()), Qt::LeftButton, {}, calendar->cellRect(rc.x(), rc.y()).center());
+        QTest::mouseClick(calendar->viewportOf(rc.x()), Qt::LeftButton, {},
+                          calendar->cellRect(rc.x(), rc.y()).center());
     }
     QString dayText(int day) const
     {
@@ -488,7 +489,8 @@ TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
     QStringList expected{"Daily Sessions List", "Weekly Sessions List", "Monthly Sessions List", "Annual Sessions List",
                          "All Sessions"};
     if (withReminders())
-        expected << "-" << "Reminders List";
+        expected << "-"
+                 << "Reminders List";
     EXPECT_EQ(menu, expected);
     EXPECT_EQ(rowsOf(x->ExportSQL(1)), 1);
     EXPECT_EQ(rowsOf(x->ExportSQL(3)), 2);
@@ -504,9 +506,8 @@ TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
         EXPECT_EQ(x->ExportSQL(7), "");
     }
     // The week: the calendar's week key against what the sessions store.
-    db->ExecuteSQL("UPDATE SESSION SET WEEKNO = '" + cell("SELECT WEEKNO FROM SESSION WHERE DAYDATE = " +
-                                                          jetDate(other)) +
-                   "'");
+    db->ExecuteSQL("UPDATE SESSION SET WEEKNO = '" +
+                   cell("SELECT WEEKNO FROM SESSION WHERE DAYDATE = " + jetDate(other)) + "'");
     const QString week = x->ExportSQL(2);
     EXPECT_TRUE(week.contains(" WHERE SL.WEEKNO = '")) << week.toStdString();
     auto rs = db->CreateRecordset(x->ExportSQL(1), 5);
