@@ -31,11 +31,6 @@ const QString MODULE = QStringLiteral("frmEditor");
 constexpr int NAME_LENGTH = 25;
 constexpr int DESC_LENGTH = 255;
 
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
 frmEditor::frmEditor() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -77,17 +72,9 @@ frmEditor::frmEditor() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setFrameShape(QFrame::Box);
     frame1_->setGeometry(vb::twipsRect(-135, 3195, 7260, 780));
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(frame1_);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
-        b->setAutoDefault(false);
-        b->setGeometry(vb::twipsRect(left, 180, 1140, 375));
-        return b;
-    };
-    cmdSave_ = button("cmdSave", 2880);
+    cmdSave_ = makeButton(frame1_, "cmdSave", vb::twipsRect(2880, 180, 1140, 375));
     cmdSave_->setEnabled(false);
-    cmdCancel_ = button("cmdCancel", 4140);
+    cmdCancel_ = makeButton(frame1_, "cmdCancel", vb::twipsRect(4140, 180, 1140, 375));
 
     txtName_->installEventFilter(this);
     txtDesc_->installEventFilter(this);
@@ -143,16 +130,8 @@ void frmEditor::SetStaticRES()
         label0_->setText(TRANSLBL(1017).toUpper());
         label1_->setText(TRANSLBL(1003).toUpper());
         chkDisabled_->setText(TRANSLBL(1002).toUpper());
-        cmdSave_->setCaption(properCase(TRANSLBL(1018)));
-        cmdCancel_->setCaption(properCase(TRANSLBL(1019)));
-        const QColor face = vb::toQColor(sessionColor(SYSCOLOR_BUTTON_FACE));
-        const QPixmap hand = qvcommon::session()->IconClickable();
-        for (auto* b : {cmdSave_, cmdCancel_}) {
-            b->setBackColor(face);
-            if (!hand.isNull())
-                b->setMouseIcon(hand);
-            b->setMousePointer(vb::vbCustom);
-        }
+        setButtonLook(cmdSave_, TRANSLBL(1018));
+        setButtonLook(cmdCancel_, TRANSLBL(1019));
     });
 }
 
@@ -223,17 +202,8 @@ void frmEditor::txtName_Change()
 
 void frmEditor::txtDesc_Change()
 {
-    // The box has no length limit of its own.
-    const QString text = txtDesc_->toPlainText();
-    if (text.size() > DESC_LENGTH) {
-        QTextCursor c = txtDesc_->textCursor();
-        const int at = std::min(c.position(), DESC_LENGTH);
-        txtDesc_->setPlainText(text.left(DESC_LENGTH));
-        c = txtDesc_->textCursor();
-        c.setPosition(at);
-        txtDesc_->setTextCursor(c);
+    if (limitLength(txtDesc_, DESC_LENGTH))
         return;
-    }
     updateSaveFromName();
 }
 
@@ -244,16 +214,9 @@ void frmEditor::chkDisabled_Click()
     cmdSave_->setEnabled(changed && !nameIsBlank());
 }
 
-void frmEditor::setBackground(QWidget* box, const QColor& color)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, color);
-    box->setPalette(p);
-}
-
 void frmEditor::txtName_GotFocus()
 {
-    setBackground(txtName_, highlight_);
+    setBoxColor(txtName_, highlight_);
     const bool first = !nameHadFocus_;
     nameHadFocus_ = true;
     // After the box's own handling of the focus, which may select or place the caret.
@@ -269,7 +232,7 @@ void frmEditor::txtName_GotFocus()
 
 void frmEditor::txtDesc_GotFocus()
 {
-    setBackground(txtDesc_, highlight_);
+    setBoxColor(txtDesc_, highlight_);
     QTimer::singleShot(0, txtDesc_, [this] { txtDesc_->selectAll(); });
 }
 
@@ -280,10 +243,10 @@ bool frmEditor::eventFilter(QObject* watched, QEvent* e)
     const bool in = e->type() == QEvent::FocusIn;
     if (watched == txtName_) {
         qvcommon::guarded(MODULE, in ? QStringLiteral("txtName_GotFocus") : QStringLiteral("txtName_LostFocus"),
-                          [&] { in ? txtName_GotFocus() : setBackground(txtName_, Qt::white); });
+                          [&] { in ? txtName_GotFocus() : setBoxColor(txtName_, Qt::white); });
     } else if (watched == txtDesc_) {
         qvcommon::guarded(MODULE, in ? QStringLiteral("txtDesc_GotFocus") : QStringLiteral("txtDesc_LostFocus"),
-                          [&] { in ? txtDesc_GotFocus() : setBackground(txtDesc_, Qt::white); });
+                          [&] { in ? txtDesc_GotFocus() : setBoxColor(txtDesc_, Qt::white); });
     }
     return false;
 }

@@ -47,7 +47,6 @@ private:
     bool nameIsBlank() const;
     bool ValidateForm();
     void SaveData();
-    void setBackground(QWidget* box, const QColor& color);
 
     void cmdSave_Click();
     void cmdCancel_Click();
