@@ -422,4 +422,358 @@ TEST_F(RatesTest, AnEmptyRateWaitsForANameThatIsNotBlankAndCancelWritesNothing)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
+// ---------------------------------------------------------------- the rates page in a host
+
+class RatesPageTest : public RatesTest {
+protected:
+    ~RatesPageTest() override { unload(); }
+    void unload()
+    {
+        page = nullptr;
+        QApplication::processEvents();
+    }
+    // Loads page 3 as the host does and docks its window in the host's panel.
+    void load()
+    {
+        host = com::make<AdminHost, IQuorvaleAdminPageEvents>();
+        hostImpl = static_cast<AdminHost*>(host.get());
+        page = server.as<IQuorvaleAdminPageSupplier>()->GetQuorvaleAdminPageObject(session, 3);
+        ASSERT_TRUE(page);
+        page->HookEvents(host);
+        page->SetupPage();
+        QWidget* w = page->hWnd();
+        panel.resize(700, 560);
+        ui::embedWindow(&panel, w);
+        w->setGeometry(0, 1, panel.width(), panel.height());
+        w->show();
+        panel.show();
+        page->SetFocus();
+        tables = child<QWidget>(w, "picPanel_0")->findChild<ui::FlexGrid*>();
+        rates = child<QWidget>(w, "picPanel_1")->findChild<ui::FlexGrid*>();
+        ASSERT_TRUE(tables && rates);
+    }
+    // The records under the heading row, their visible columns joined by "|".
+    QStringList list(ui::FlexGrid* grid, int columns = 4) const
+    {
+        QStringList out;
+        for (int r = 1; r < grid->rows(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < columns; ++col)
+                cells << grid->textMatrix(r, col).trimmed();
+            out << cells.join("|");
+        }
+        return out;
+    }
+    int recordWithID(ui::FlexGrid* grid, int32_t id) const
+    {
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 4).trimmed() == QString::number(id))
+                return r;
+        return -1;
+    }
+    void select(ui::FlexGrid* grid, int32_t id)
+    {
+        const int row = recordWithID(grid, id);
+        ASSERT_GT(row, 0) << id;
+        QTest::mouseClick(grid->viewportOf(row), Qt::LeftButton, {}, grid->cellRect(row, 1).center());
+    }
+    void doubleClick(ui::FlexGrid* grid, int32_t id)
+    {
+        select(grid, id);
+        const int row = recordWithID(grid, id);
+        QTest::mouseDClick(grid->viewportOf(row), Qt::LeftButton, {}, grid->cellRect(row, 1).center());
+    }
+    ui::CommandButtonX* button(const char* name) { return child<ui::CommandButtonX>(page->hWnd(), name); }
+    void press(const char* name) { click(button(name)); }
+    // Delete of the selected rate table, confirmed.
+    void deleteSelected(const QString& refusal = QString())
+    {
+        qvtest::ExpectMessageBox confirm(QMessageBox::Yes, "This will also remove all related Rates.\n\nAre you sure?");
+        std::unique_ptr<qvtest::ExpectMessageBox> refused;
+        if (!refusal.isEmpty())
+            refused = std::make_unique<qvtest::ExpectMessageBox>(QMessageBox::Ok, refusal);
+        press("cmdDeleteRateTable");
+        EXPECT_EQ(confirm.title(), "DELETE RATE TABLE");
+        EXPECT_EQ(confirm.icon(), QMessageBox::Question);
+        if (refused) {
+            EXPECT_EQ(refused->title(), "Quorvale Lists");
+        }
+    }
+
+    com::ComPtr<IQuorvaleAdminPageEvents> host;
+    AdminHost* hostImpl = nullptr;
+    com::ComPtr<IQuorvaleAdminPage> page;
+    QWidget panel;
+    ui::FlexGrid* tables = nullptr;
+    ui::FlexGrid* rates = nullptr;
+};
+
+// Three tables no session uses: 2002, 2003 and 2004.
+const QStringList THREE_FREE_TABLES = {
+    "UPDATE SESSION SET RATEID = NULL",
+    "UPDATE RATE_TABLES SET ExpiryDate = #12/31/2003# WHERE RateTableID = 2",
+    "INSERT INTO RATE_TABLES (RateTableID, TableNumber, StartDate, ExpiryDate, Comments) "
+    "VALUES (3, 3, #1/1/2004#, Null, '2004 rates')",
+    "INSERT INTO RATES (RateID, RateCode, RateTableID, RateName, RateDesc, DefaultRate) "
+    "VALUES (10, 'A', 3, 'Standard', '', False)",
+};
+
+TEST_F(RatesPageTest, TheListsShowTheTablesNewestFirstAndTheRatesOfTheSelectedOne)
+{
+    auto before = server.as<IQuorvaleAdminPageSupplier>()->GetQuorvaleAdminPageObject(session, 3);
+    ASSERT_TRUE(before.as<qvSessionLookups::ICAdminRates>());
+    EXPECT_TRUE(before.as<IQuorvaleExports>()->ExportMenu().isEmpty());
+    EXPECT_EQ(before.as<IQuorvaleExports>()->ExportSQL(1), "");
+    before->SetFocus(); // nothing to focus yet
+    before = nullptr;
+
+    load();
+    EXPECT_EQ(list(tables), QStringList({"2|" + shortDate(2003, 1, 1) + "||2003 rates",
+                                         "1|" + shortDate(2002, 1, 1) + "|" + shortDate(2002, 12, 31) + "|2002 rates"}));
+    EXPECT_EQ(list(rates), QStringList({"!|A|Standard|Normal hours", "|B|Overtime|Evenings", "|C||"}));
+    EXPECT_TRUE(button("cmdNewRateTable")->isEnabled());
+    EXPECT_TRUE(button("cmdEditRateTable")->isEnabled());
+    EXPECT_TRUE(button("cmdDeleteRateTable")->isEnabled());
+    EXPECT_TRUE(button("cmdEditRate")->isEnabled());
+    EXPECT_EQ(button("cmdClearRate")->caption(), "Clear");
+    EXPECT_FALSE(page->CanClose());
+    EXPECT_TRUE(page->SaveSettings());
+    EXPECT_EQ(page->PageCaption(), "");
+
+    select(rates, 5); // no name: nothing to clear
+    EXPECT_FALSE(button("cmdClearRate")->isEnabled());
+    select(rates, 4);
+    EXPECT_TRUE(button("cmdClearRate")->isEnabled());
+    select(tables, 1);
+    EXPECT_EQ(list(rates), QStringList({"!|A|Standard|Normal hours", "|B|Overtime|"}));
+
+    auto exports = page.as<IQuorvaleExports>();
+    EXPECT_EQ(exports->ExportMenu(), QStringList({"Selected Rate Table", "All Rate Tables"}));
+    auto selected = db->CreateRecordset(exports->ExportSQL(1), 5);
+    EXPECT_EQ(selected->RecordCount(), 2);
+    auto all = db->CreateRecordset(exports->ExportSQL(2), 5);
+    QStringList names;
+    for (int i = 0; i < all->Fields()->Count(); ++i)
+        names << all->Fields()->Item(i)->FieldName();
+    EXPECT_EQ(names, QStringList({"Rate Table", "Starts", "Expires", "Comments", "Rate", "Name", "Description"}));
+    EXPECT_EQ(all->RecordCount(), 5);
+    EXPECT_EQ(exports->ExportSQL(7), exports->ExportSQL(2));
+    EXPECT_FALSE(page->IsDirty());
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(RatesPageTest, DeletingATableGivesItsPeriodToTheOneBeforeAndNumbersTheRestAgain)
+{
+    run(THREE_FREE_TABLES);
+    struct Case {
+        const char* name;
+        int32_t id;
+        QStringList after;
+    } cases[] = {
+        {"the first", 1, {"1:2003-01-01..2003-12-31", "2:2004-01-01..open"}},
+        {"a middle one", 2, {"1:2002-01-01..2003-12-31", "2:2004-01-01..open"}},
+        {"the last", 3, {"1:2002-01-01..2002-12-31", "2:2003-01-01..open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t level = db->BeginTrans();
+        load();
+        select(tables, c.id);
+        deleteSelected();
+        EXPECT_EQ(chain(), c.after);
+        EXPECT_TRUE(chainIsWhole());
+        EXPECT_EQ(count(QString("RATES WHERE RateTableID = %1").arg(c.id)), 0);
+        EXPECT_EQ(tables->rows() - 1, 2);
+        EXPECT_EQ(recordWithID(tables, c.id), -1);
+        EXPECT_FALSE(list(rates).isEmpty());
+        EXPECT_EQ(hostImpl->changes, 1);
+        EXPECT_TRUE(page->IsDirty());
+        EXPECT_EQ(db->ActiveTransactions(), level);
+        unload();
+        db->RollBack();
+    }
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(RatesPageTest, ATableIsKeptWhileItOrATableStartingLaterIsUsed)
+{
+    const QString reasonHead = "This Rate-Table can not be deleted for the following reason(s) - \n\n";
+    struct Case {
+        const char* name;
+        QStringList setup;
+        int32_t id;
+        QString refusal; // empty: deleted
+        QStringList after;
+    } cases[] = {
+        {"used itself", {}, 2, reasonHead + "This Rate-Table has been used in 6 session(s).", SEEDED_CHAIN},
+        {"a table that starts later is used", {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"}, 1,
+         reasonHead + "A subsequent Rate Table has been associated with one or more Sessions.", SEEDED_CHAIN},
+        {"only a table with a greater id that starts earlier is used",
+         {"UPDATE SESSION SET RATEID = NULL",
+          "INSERT INTO RATE_TABLES (RateTableID, TableNumber, StartDate, ExpiryDate) "
+          "VALUES (3, 3, #1/1/2001#, #12/31/2001#)",
+          "INSERT INTO RATES (RateID, RateCode, RateTableID, RateName, DefaultRate) VALUES (10, 'A', 3, 'Old', False)",
+          "UPDATE SESSION SET RATEID = 10 WHERE SESSIONID = 6"},
+         2, "", {"2:2001-01-01..2001-12-31", "1:2002-01-01..open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t level = db->BeginTrans();
+        run(c.setup);
+        load();
+        select(tables, c.id);
+        const QStringList shown = list(tables);
+        deleteSelected(c.refusal);
+        EXPECT_EQ(chain(), c.after);
+        EXPECT_EQ(db->ActiveTransactions(), level);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(list(tables), shown);
+            EXPECT_EQ(hostImpl->changes, 0);
+            EXPECT_FALSE(page->IsDirty());
+        }
+        unload();
+        db->RollBack();
+    }
+
+    // No is no delete.
+    load();
+    {
+        qvtest::ExpectMessageBox confirm(QMessageBox::No);
+        press("cmdDeleteRateTable");
+    }
+    EXPECT_EQ(chain(), SEEDED_CHAIN);
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(RatesPageTest, ADeleteIsUndoneWithTheHostsRollback)
+{
+    // The tables as stored before the host opens its transaction.
+    db->RollBack();
+    run(THREE_FREE_TABLES);
+    db->BeginTrans();
+    load();
+    select(tables, 2);
+    deleteSelected();
+    ASSERT_EQ(chain(), QStringList({"1:2002-01-01..2003-12-31", "2:2004-01-01..open"}));
+    unload();
+    db->RollBack();
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(chain(), QStringList({"1:2002-01-01..2002-12-31", "2:2003-01-01..2003-12-31", "3:2004-01-01..open"}));
+    EXPECT_EQ(count("RATES WHERE RateTableID = 2"), 3);
+}
+
+TEST_F(RatesPageTest, ARateSessionsUseIsNotClearedAndAFreeOneKeepsOnlyItsCode)
+{
+    run({"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"});
+    load();
+    select(tables, 2);
+    select(rates, 5);
+    {
+        // A rate without a name has Clear disabled; the refusal comes for a used one.
+        run({"UPDATE RATES SET RateName = 'Night' WHERE RateID = 5"});
+        page->SetupPage();
+        select(tables, 2);
+        select(rates, 5);
+        qvtest::ExpectMessageBox box(QMessageBox::Ok,
+                                     "This Rate can not be deleted because...\n\nThis Rate has been allocated to 1 "
+                                     "session(s).");
+        press("cmdClearRate");
+        EXPECT_EQ(box.title(), "Quorvale Lists");
+    }
+    EXPECT_EQ(value("SELECT RateName FROM RATES WHERE RateID = 5").toString(), "Night");
+    EXPECT_EQ(hostImpl->changes, 0);
+    EXPECT_FALSE(page->IsDirty());
+
+    select(tables, 1);
+    select(rates, 1);
+    press("cmdClearRate");
+    EXPECT_EQ(list(rates).first(), "|A||");
+    EXPECT_FALSE(button("cmdClearRate")->isEnabled());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM RATES WHERE RateID = 1 AND RateCode = 'A' AND RateTableID = 1 AND "
+                    "DefaultRate = False"),
+              1);
+    EXPECT_EQ(hostImpl->changes, 1);
+    EXPECT_TRUE(page->IsDirty());
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(RatesPageTest, TheEditorsOpenFromThePageAndTheListsFollow)
+{
+    load();
+    // A new table offers the selected table's rates.
+    qvtest::withDialog(
+        [&] { press("cmdNewRateTable"); },
+        [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "RATE TABLE #3");
+            EXPECT_EQ(child<QCheckBox>(d, "chkCopy")->text(), "Duplicate the Rates from Rate Table #2");
+            child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2004, 1, 1));
+            click(child<ui::CommandButtonX>(d, "cmdSave"));
+        },
+        [](QDialog*) {});
+    EXPECT_EQ(list(tables).first(), "3|" + shortDate(2004, 1, 1) + "||");
+    EXPECT_EQ(list(rates).size(), 15);
+    EXPECT_EQ(hostImpl->changes, 1);
+
+    // A cancelled editor changes nothing.
+    qvtest::withDialog([&] { doubleClick(tables, 1); },
+                       [&](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); }, [](QDialog*) {});
+    EXPECT_EQ(hostImpl->changes, 1);
+
+    // Only the edited row is read again.
+    qvtest::withDialog(
+        [&] { doubleClick(tables, 1); },
+        [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
+            child<QPlainTextEdit>(d, "txtComments")->setPlainText("Zwei tausend zwei");
+            click(child<ui::CommandButtonX>(d, "cmdSave"));
+        },
+        [](QDialog*) {});
+    EXPECT_EQ(tables->textMatrix(recordWithID(tables, 1), 3).trimmed(), "Zwei tausend zwei");
+    EXPECT_EQ(hostImpl->changes, 2);
+
+    select(tables, 2);
+    qvtest::withDialog(
+        [&] { doubleClick(rates, 4); },
+        [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "RATE 'B' in Table #2");
+            auto* name = child<QLineEdit>(d, "txtRateName");
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::keyClicks(name, " late");
+            click(child<ui::CommandButtonX>(d, "cmdSave"));
+        },
+        [](QDialog*) {});
+    EXPECT_EQ(list(rates).at(1), "|B|Overtime late|Evenings");
+    EXPECT_EQ(hostImpl->changes, 3);
+    EXPECT_TRUE(page->IsDirty());
+    EXPECT_FALSE(hostImpl->restart);
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
+TEST_F(RatesPageTest, WithoutTablesThereIsNothingToEditAndTheSelectedExportHasNoRows)
+{
+    run({"UPDATE SESSION SET RATEID = NULL", "DELETE FROM RATES", "DELETE FROM RATE_TABLES"});
+    load();
+    EXPECT_TRUE(list(tables).isEmpty());
+    EXPECT_TRUE(list(rates).isEmpty());
+    EXPECT_FALSE(button("cmdEditRateTable")->isEnabled());
+    EXPECT_FALSE(button("cmdDeleteRateTable")->isEnabled());
+    EXPECT_FALSE(button("cmdEditRate")->isEnabled());
+    auto exports = page.as<IQuorvaleExports>();
+    EXPECT_TRUE(db->CreateRecordset(exports->ExportSQL(1), 5)->isEOF());
+    qvtest::withDialog(
+        [&] { press("cmdNewRateTable"); },
+        [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
+            EXPECT_FALSE(child<QCheckBox>(d, "chkCopy")->isVisible());
+            click(child<ui::CommandButtonX>(d, "cmdSave"));
+        },
+        [](QDialog*) {});
+    EXPECT_EQ(list(tables).size(), 1);
+    EXPECT_EQ(list(rates).size(), 15);
+    EXPECT_TRUE(button("cmdDeleteRateTable")->isEnabled());
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
 } // namespace
