@@ -112,4 +112,5 @@ QV_CLASS_TABLE(QV_CLASS("qvSessionLookups.CServer", qvSessionLookups::CLSID_CSer
                QV_CLASS("qvSessionLookups.CProjectActivity", qvSessionLookups::CLSID_CProjectActivity,
                         qvSessionLookups::CProjectActivity),
                QV_CLASS("qvSessionLookups.CRate", qvSessionLookups::CLSID_CRate, qvSessionLookups::CRate),
-               QV_CLASS("qvSessionLookups.CRateTable", qvSessionLookups::CLSID_CRateTable, qvSessionLookups::CRateTable))
+               QV_CLASS("qvSessionLookups.CRateTable", qvSessionLookups::CLSID_CRateTable,
+                        qvSessionLookups::CRateTable))

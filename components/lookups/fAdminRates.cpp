@@ -171,8 +171,7 @@ bool fAdminRates::eventFilter(QObject* watched, QEvent* e)
 
 void fAdminRates::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient)
 {
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"),
-                       [&] { recipient_ = oEventsRecipient; });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"), [&] { recipient_ = oEventsRecipient; });
 }
 
 void fAdminRates::SetFocus()
@@ -431,14 +430,15 @@ QString fAdminRates::DeleteRateTable(int32_t id)
         rs = nullptr;
         const qvcommon::wbn_CConvert convert;
         // The deleted table's period goes to the table before it.
-        db->ExecuteSQL(QStringLiteral(" UPDATE RATE_TABLES ") +
-                       (expiry.isNull() ? QStringLiteral(" SET EXPIRYDATE = NULL ")
-                                        : QStringLiteral(" SET EXPIRYDATE = #%1# ")
-                                              .arg(convert.DateToEnglishUSFormat(expiry.toDateTime()))) +
-                       QStringLiteral(" WHERE STARTDATE = ("
-                                      "    SELECT MAX(STARTDATE) FROM RATE_TABLES "
-                                      "    WHERE STARTDATE < #%1#)")
-                           .arg(convert.DateToEnglishUSFormat(start)));
+        db->ExecuteSQL(
+            QStringLiteral(" UPDATE RATE_TABLES ") +
+            (expiry.isNull()
+                 ? QStringLiteral(" SET EXPIRYDATE = NULL ")
+                 : QStringLiteral(" SET EXPIRYDATE = #%1# ").arg(convert.DateToEnglishUSFormat(expiry.toDateTime()))) +
+            QStringLiteral(" WHERE STARTDATE = ("
+                           "    SELECT MAX(STARTDATE) FROM RATE_TABLES "
+                           "    WHERE STARTDATE < #%1#)")
+                .arg(convert.DateToEnglishUSFormat(start)));
         db->ExecuteSQL(QStringLiteral(" DELETE FROM RATES WHERE RATETABLEID = %1").arg(id));
         db->ExecuteSQL(QStringLiteral(" DELETE FROM RATE_TABLES WHERE RATETABLEID = %1").arg(id));
         // The tables keep their order and are numbered 1 to n again.

@@ -30,29 +30,18 @@ constexpr int NAME_LENGTH = 35;
 constexpr int DESC_LENGTH = 255;
 } // namespace
 
-frmRate::frmRate() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmRate::frmRate() : LookupDialog(MODULE, 5235, 3825)
 {
-    setObjectName(MODULE);
-    setFont(fontOf(QStringLiteral("Arial"), 8.25));
-    setFixedSize(vb::twipsToPixelsX(5235), vb::twipsToPixelsY(3825));
-
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
-    auto label = [&](const char* name, const QRect& geometry) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(bold);
-        l->setGeometry(geometry);
-        return l;
-    };
-    label0_ = label("Label1_0", vb::twipsRect(135, 180, 5040, 255));
+    label0_ = addLabel("Label1_0", vb::twipsRect(135, 180, 5040, 255));
     txtRateName_ = new QLineEdit(this);
     txtRateName_->setObjectName(QStringLiteral("txtRateName"));
     txtRateName_->setFrame(false);
     txtRateName_->setMaxLength(NAME_LENGTH);
     txtRateName_->setFont(fixed);
     txtRateName_->setGeometry(vb::twipsRect(135, 405, 4650, 270));
-    label1_ = label("Label1_1", vb::twipsRect(135, 855, 4995, 255));
+    label1_ = addLabel("Label1_1", vb::twipsRect(135, 855, 4995, 255));
     txtRateDesc_ = new QPlainTextEdit(this);
     txtRateDesc_->setObjectName(QStringLiteral("txtRateDesc"));
     txtRateDesc_->setFrameShape(QFrame::NoFrame);
@@ -64,17 +53,12 @@ frmRate::frmRate() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     chkDefault_->setObjectName(QStringLiteral("chkDefault"));
     chkDefault_->setFont(bold);
     chkDefault_->setGeometry(vb::twipsRect(180, 2745, 4965, 330));
-    frame1_ = new QFrame(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setFrameShape(QFrame::Box);
-    frame1_->setGeometry(vb::twipsRect(-90, 3195, 7260, 780));
-    cmdSave_ = makeButton(frame1_, "cmdSave", vb::twipsRect(2880, 180, 1140, 375));
+    addButtons(vb::twipsRect(-90, 3195, 7260, 780), 2880, 4140);
     cmdSave_->setEnabled(false);
-    cmdCancel_ = makeButton(frame1_, "cmdCancel", vb::twipsRect(4140, 180, 1140, 375));
     // Hidden, outside the client area: they hold the caption's parts.
-    lblCode_ = label("lblCode", vb::twipsRect(6075, 3420, 765, 255));
+    lblCode_ = addLabel("lblCode", vb::twipsRect(6075, 3420, 765, 255));
     lblCode_->hide();
-    lblRateTable_ = label("lblRateTable", vb::twipsRect(6075, 3735, 1080, 255));
+    lblRateTable_ = addLabel("lblRateTable", vb::twipsRect(6075, 3735, 1080, 255));
     lblRateTable_->setText(QStringLiteral("???"));
     lblRateTable_->hide();
 
@@ -83,12 +67,8 @@ frmRate::frmRate() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     setTabOrder(cmdSave_, cmdCancel_);
     setTabOrder(cmdCancel_, chkDefault_);
 
-    txtRateName_->installEventFilter(this);
-    txtRateDesc_->installEventFilter(this);
-    connect(cmdSave_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
-    connect(cmdCancel_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); }));
+    colourOnFocus(txtRateName_, QStringLiteral("txtRateName"));
+    colourOnFocus(txtRateDesc_, QStringLiteral("txtRateDesc"));
     connect(chkDefault_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("chkDefault_Click"), [this] { updateSave(); }));
     connect(txtRateName_, &QLineEdit::textChanged, this,
@@ -106,21 +86,8 @@ frmRate::~frmRate() = default;
 
 void frmRate::Form_Load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
-    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
-        SetStaticRES();
-        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        windows->AddOfficeBorder(txtRateName_, 65535, 65535);
-        windows->AddOfficeBorder(txtRateDesc_, 65535, 65535);
-        auto s = qvcommon::session();
-        if (!s)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET);
-        windows->CenterFormOnForm(this, s->MDI());
-        highlight_ = vb::toQColor(sessionColor(SYSCOLOR_HIGHLIGHT));
-        cancelled_ = false;
-    });
+    // The margin message's value as the set-up has always passed it.
+    loadOnce([this] { SetStaticRES(); }, {txtRateName_, txtRateDesc_}, 65535);
 }
 
 void frmRate::SetStaticRES()
@@ -139,8 +106,8 @@ void frmRate::SetStaticRES()
 // Rate code A of table 3: RATE 'A' in Table #3.
 void frmRate::setCaption()
 {
-    setWindowTitle(qvcommon::TRANSLBL(1020).toUpper() + QStringLiteral(" '") + lblCode_->text() +
-                   QStringLiteral("' ") + qvcommon::TRANSMSG(124) + QStringLiteral(" #") + lblRateTable_->text());
+    setWindowTitle(qvcommon::TRANSLBL(1020).toUpper() + QStringLiteral(" '") + lblCode_->text() + QStringLiteral("' ") +
+                   qvcommon::TRANSMSG(124) + QStringLiteral(" #") + lblRateTable_->text());
 }
 
 void frmRate::EditItem(int32_t inItemID)
@@ -184,55 +151,12 @@ void frmRate::updateSave()
     cmdSave_->setEnabled(!txtRateName_->text().trimmed().isEmpty() && isVisible());
 }
 
-bool frmRate::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
-        return false;
-    const bool in = e->type() == QEvent::FocusIn;
-    if (watched == txtRateName_) {
-        qvcommon::guarded(MODULE, in ? QStringLiteral("txtRateName_GotFocus") : QStringLiteral("txtRateName_LostFocus"),
-                          [&] {
-                              setBoxColor(txtRateName_, in ? highlight_ : vb::toQColor(0xFFFFFF));
-                              if (in)
-                                  QTimer::singleShot(0, txtRateName_, [this] { txtRateName_->selectAll(); });
-                          });
-    } else if (watched == txtRateDesc_) {
-        qvcommon::guarded(MODULE, in ? QStringLiteral("txtRateDesc_GotFocus") : QStringLiteral("txtRateDesc_LostFocus"),
-                          [&] {
-                              setBoxColor(txtRateDesc_, in ? highlight_ : vb::toQColor(0xFFFFFF));
-                              if (in)
-                                  QTimer::singleShot(0, txtRateDesc_, [this] { txtRateDesc_->selectAll(); });
-                          });
-    }
-    return false;
-}
-
-// Save and Cancel are the only ways out: no Escape, no Enter, no close box.
-void frmRate::keyPressEvent(QKeyEvent* e)
-{
-    e->ignore();
-}
-
-void frmRate::closeEvent(QCloseEvent* e)
-{
-    e->ignore();
-}
-
 // ---------------------------------------------------------------- Save and Cancel
-
-void frmRate::cmdCancel_Click()
-{
-    cancelled_ = true;
-    done(QDialog::Rejected);
-    vb::DoEvents();
-}
 
 void frmRate::cmdSave_Click()
 {
     SaveItem();
-    cancelled_ = false;
-    done(QDialog::Accepted);
-    vb::DoEvents();
+    hideWindow(false);
 }
 
 void frmRate::SaveItem()
@@ -240,19 +164,19 @@ void frmRate::SaveItem()
     qvcommon::reported(MODULE, QStringLiteral("SaveItem"), [&] {
         // The name and the default flag together, or neither.
         inNestedTransaction([&] {
-        auto rs = qvcommon::database()->CreateRecordset(
-            QStringLiteral(" SELECT * FROM RATES  WHERE RATEID = %1").arg(rateID_), 1);
-        if (rs->isEOF())
-            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
-        rs->Edit();
-        rs->Fields()->Item(QStringLiteral("RATENAME"))->setValue(txtRateName_->text());
-        rs->Fields()->Item(QStringLiteral("RATEDESC"))->setValue(txtRateDesc_->toPlainText());
-        rs->Update();
-        rs = nullptr;
-        const QString now = chkDefault_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        if (now != defaultAsLoaded_)
-            SetRateDefault();
-        return true;
+            auto rs = qvcommon::database()->CreateRecordset(
+                QStringLiteral(" SELECT * FROM RATES  WHERE RATEID = %1").arg(rateID_), 1);
+            if (rs->isEOF())
+                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+            rs->Edit();
+            rs->Fields()->Item(QStringLiteral("RATENAME"))->setValue(txtRateName_->text());
+            rs->Fields()->Item(QStringLiteral("RATEDESC"))->setValue(txtRateDesc_->toPlainText());
+            rs->Update();
+            rs = nullptr;
+            const QString now = chkDefault_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+            if (now != defaultAsLoaded_)
+                SetRateDefault();
+            return true;
         });
     });
 }

@@ -1,8 +1,8 @@
 // frmRate: the modal window in which one rate gets its name, its description and the default flag.
 #pragma once
 
-#include <QColor>
-#include <QDialog>
+#include "LookupDialog.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -19,20 +19,17 @@ class CommandButtonX;
 namespace qvSessionLookups {
 
 // Rates are never created or deleted one by one: this window only changes one that exists.
-class frmRate : public QDialog {
+class frmRate : public LookupDialog {
 public:
     frmRate();
     ~frmRate() override;
 
     int32_t RateID() const { return rateID_; }
-    bool IsCancelled() const { return cancelled_; }
     // Shows the window modally and returns when Save or Cancel hides it.
     void EditItem(int32_t inItemID);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void cmdSave_Click() override;
 
 private:
     void Form_Load();
@@ -42,13 +39,7 @@ private:
     void SaveItem();
     void SetRateDefault();
 
-    void cmdSave_Click();
-    void cmdCancel_Click();
-
-    bool loaded_ = false;
-    bool cancelled_ = false;
     int32_t rateID_ = 0;
-    QColor highlight_;
     // The check box's value as loaded, "0" or "1".
     QString defaultAsLoaded_;
 
@@ -57,9 +48,6 @@ private:
     QLabel* label1_;
     QPlainTextEdit* txtRateDesc_;
     QCheckBox* chkDefault_;
-    QFrame* frame1_;
-    ui::CommandButtonX* cmdSave_;
-    ui::CommandButtonX* cmdCancel_;
     QLabel* lblCode_;
     QLabel* lblRateTable_;
 };

@@ -53,20 +53,11 @@ QString shortDate(const QDate& d)
 
 } // namespace
 
-frmRateTable::frmRateTable() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 3800)
 {
-    setObjectName(MODULE);
-    setFont(fontOf(QStringLiteral("Arial"), 8.25));
-    setFixedSize(vb::twipsToPixelsX(5235), vb::twipsToPixelsY(3800));
-
-    const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     auto label = [&](const char* name, const QRect& geometry, bool isBold, Qt::Alignment align) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        if (isBold)
-            l->setFont(bold);
+        QLabel* l = addLabel(name, geometry, isBold);
         l->setAlignment(align | Qt::AlignVCenter);
-        l->setGeometry(geometry);
         return l;
     };
     label0_ = label("Label1_0", vb::twipsRect(-135, 315, 2925, 210), true, Qt::AlignRight);
@@ -88,21 +79,12 @@ frmRateTable::frmRateTable() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
     txtComments_->setGeometry(vb::twipsRect(150, 1305, 4965, 1710));
     chkCopy_ = new QCheckBox(this);
     chkCopy_->setObjectName(QStringLiteral("chkCopy"));
-    chkCopy_->setFont(bold);
+    chkCopy_->setFont(fontOf(QStringLiteral("Arial"), 8.25, true));
     chkCopy_->setGeometry(vb::twipsRect(180, 3105, 4920, 330));
     chkCopy_->hide();
-    frame1_ = new QFrame(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setFrameShape(QFrame::Box);
-    frame1_->setGeometry(vb::twipsRect(-90, 3555, 7260, 780));
-    cmdSave_ = makeButton(frame1_, "cmdSave", vb::twipsRect(2790, 180, 1140, 375));
-    cmdCancel_ = makeButton(frame1_, "cmdCancel", vb::twipsRect(4050, 180, 1140, 375));
+    addButtons(vb::twipsRect(-90, 3555, 7260, 780), 2790, 4050);
 
-    txtComments_->installEventFilter(this);
-    connect(cmdSave_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
-    connect(cmdCancel_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); }));
+    colourOnFocus(txtComments_, QStringLiteral("txtComments"));
     connect(txtComments_, &QPlainTextEdit::textChanged, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtComments_Change"),
                                   [this] { limitLength(txtComments_, COMMENTS_LENGTH); }));
@@ -114,20 +96,7 @@ frmRateTable::~frmRateTable() = default;
 
 void frmRateTable::Form_Load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
-    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
-        SetStaticRES();
-        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        windows->AddOfficeBorder(txtComments_, 2, 2);
-        auto s = qvcommon::session();
-        if (!s)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET);
-        windows->CenterFormOnForm(this, s->MDI());
-        highlight_ = vb::toQColor(sessionColor(SYSCOLOR_HIGHLIGHT));
-        cancelled_ = false;
-    });
+    loadOnce([this] { SetStaticRES(); }, {txtComments_}, 2);
 }
 
 void frmRateTable::SetStaticRES()
@@ -225,59 +194,20 @@ void frmRateTable::NewItem(const QVariant& vCopyRTID)
     });
 }
 
-// ---------------------------------------------------------------- focus colouring
-
-bool frmRateTable::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched != txtComments_ || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
-        return false;
-    if (e->type() == QEvent::FocusIn) {
-        qvcommon::guarded(MODULE, QStringLiteral("txtComments_GotFocus"), [&] {
-            setBoxColor(txtComments_, highlight_);
-            QTimer::singleShot(0, txtComments_, [this] { txtComments_->selectAll(); });
-        });
-    } else {
-        qvcommon::guarded(MODULE, QStringLiteral("txtComments_LostFocus"),
-                          [&] { setBoxColor(txtComments_, vb::toQColor(0xFFFFFF)); });
-    }
-    return false;
-}
-
-// Save and Cancel are the only ways out: no Escape, no Enter, no close box.
-void frmRateTable::keyPressEvent(QKeyEvent* e)
-{
-    e->ignore();
-}
-
-void frmRateTable::closeEvent(QCloseEvent* e)
-{
-    e->ignore();
-}
-
 // ---------------------------------------------------------------- Save and Cancel
-
-void frmRateTable::cmdCancel_Click()
-{
-    cancelled_ = true;
-    done(QDialog::Rejected);
-    vb::DoEvents();
-}
 
 void frmRateTable::cmdSave_Click()
 {
     if (!ValidateForm())
         return;
     SaveItem();
-    cancelled_ = false;
-    done(QDialog::Accepted);
-    vb::DoEvents();
+    hideWindow(false);
 }
 
 bool frmRateTable::ValidateForm()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("ValidateForm"), [&] {
-        return rateTableID_ == -1 ? ValidateNewRateTable() : ValidateUpdatedRateTable();
-    });
+    return qvcommon::reported(MODULE, QStringLiteral("ValidateForm"),
+                              [&] { return rateTableID_ == -1 ? ValidateNewRateTable() : ValidateUpdatedRateTable(); });
 }
 
 // ---------------------------------------------------------------- the chain

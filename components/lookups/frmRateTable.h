@@ -1,9 +1,9 @@
 // frmRateTable: the modal window that creates or edits one rate table, one period of the chain.
 #pragma once
 
-#include <QColor>
+#include "LookupDialog.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -24,22 +24,19 @@ namespace qvSessionLookups {
 // Rate tables form a chain ordered by start date: each ends the day before the next begins and
 // only the latest is open. Validation settles the dates; Save writes the preceding table's new
 // expiry, the table and its rates together or not at all.
-class frmRateTable : public QDialog {
+class frmRateTable : public LookupDialog {
 public:
     frmRateTable();
     ~frmRateTable() override;
 
     int32_t RateTableID() const { return rateTableID_; }
-    bool IsCancelled() const { return cancelled_; }
 
     // Both show the window modally and return when Save or Cancel hides it.
     void NewItem(const QVariant& vCopyRTID = QVariant());
     void EditItem(int32_t inItemID);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void cmdSave_Click() override;
 
 private:
     // The table before a date in the chain.
@@ -68,18 +65,12 @@ private:
     bool acceptProposal(const QDate& proposed);
     void showClash();
 
-    void cmdSave_Click();
-    void cmdCancel_Click();
-
-    bool loaded_ = false;
-    bool cancelled_ = false;
     int32_t rateTableID_ = -1;
     int32_t copySource_ = 0;
     QDate workStart_;
     std::optional<QDate> workExpiry_;
     // The table that ends the day before the working start; 0 when none does.
     int32_t precedingID_ = 0;
-    QColor highlight_;
 
     QLabel* label0_;
     ui::DatePicker* dtStarts_;
@@ -89,9 +80,6 @@ private:
     QLabel* label2_;
     QPlainTextEdit* txtComments_;
     QCheckBox* chkCopy_;
-    QFrame* frame1_;
-    ui::CommandButtonX* cmdSave_;
-    ui::CommandButtonX* cmdCancel_;
 };
 
 } // namespace qvSessionLookups

@@ -60,7 +60,8 @@ protected:
     QStringList chain()
     {
         QStringList out;
-        auto rs = db->CreateRecordset("SELECT TableNumber, StartDate, ExpiryDate FROM RATE_TABLES ORDER BY StartDate", 5);
+        auto rs =
+            db->CreateRecordset("SELECT TableNumber, StartDate, ExpiryDate FROM RATE_TABLES ORDER BY StartDate", 5);
         while (!rs->isEOF()) {
             auto f = rs->Fields();
             const QVariant expiry = f->Item(2)->Value();
@@ -131,34 +132,70 @@ TEST_F(RatesTest, TheChainStaysWholeWhenATableIsAddedOrItsStartMoves)
         std::vector<Box> boxes;
         QStringList after; // empty: nothing saved
     } cases[] = {
-        {"new before every table", {}, 0, {2001, 6, 1}, {},
+        {"new before every table",
+         {},
+         0,
+         {2001, 6, 1},
+         {},
          {"3:2001-06-01..2001-12-31", "1:2002-01-01..2002-12-31", "2:2003-01-01..open"}},
-        {"new inside the first period", {}, 0, {2002, 12, 31}, {},
+        {"new inside the first period",
+         {},
+         0,
+         {2002, 12, 31},
+         {},
          {"1:2002-01-01..2002-12-30", "3:2002-12-31..2002-12-31", "2:2003-01-01..open"}},
-        {"new inside the open period", {}, 0, {2003, 6, 1}, {},
+        {"new inside the open period",
+         {},
+         0,
+         {2003, 6, 1},
+         {},
          {"1:2002-01-01..2002-12-31", "2:2003-01-01..2003-05-31", "3:2003-06-01..open"}},
-        {"new before sessions of the period, the proposal taken", {}, 0, {2003, 3, 1},
+        {"new before sessions of the period, the proposal taken",
+         {},
+         0,
+         {2003, 3, 1},
          {{proposal + shortDate(2003, 4, 1) + ".", B::Ok}},
          {"1:2002-01-01..2002-12-31", "2:2003-01-01..2003-03-31", "3:2003-04-01..open"}},
-        {"new before sessions of the period, the proposal declined", {}, 0, {2003, 3, 1},
-         {{proposal, B::Cancel}}, {}},
+        {"new before sessions of the period, the proposal declined", {}, 0, {2003, 3, 1}, {{proposal, B::Cancel}}, {}},
         {"new on another table's start", {}, 0, {2003, 1, 1}, {{clash, B::Ok}}, {}},
         {"new whose proposed start is another table's start",
-         {"INSERT INTO SESSION (DayDate, WeekNo, WeekDay, RateID) VALUES (#12/31/2002#, '200253', 'Tue', 1)"}, 0,
-         {2002, 12, 1}, {{proposal + shortDate(2003, 1, 1) + ".", B::Ok}, {clash, B::Ok}}, {}},
-        {"start of the open table moved later", {}, 2, {2003, 2, 1}, {},
+         {"INSERT INTO SESSION (DayDate, WeekNo, WeekDay, RateID) VALUES (#12/31/2002#, '200253', 'Tue', 1)"},
+         0,
+         {2002, 12, 1},
+         {{proposal + shortDate(2003, 1, 1) + ".", B::Ok}, {clash, B::Ok}},
+         {}},
+        {"start of the open table moved later",
+         {},
+         2,
+         {2003, 2, 1},
+         {},
          {"1:2002-01-01..2003-01-31", "2:2003-02-01..open"}},
-        {"start moved past the table's first session", {}, 2, {2003, 3, 1},
-         {{"The Start Date cannot be set past " + shortDate(2003, 2, 28) + " because", B::Ok}}, {}},
+        {"start moved past the table's first session",
+         {},
+         2,
+         {2003, 3, 1},
+         {{"The Start Date cannot be set past " + shortDate(2003, 2, 28) + " because", B::Ok}},
+         {}},
         {"start moved past the table's expiry", {}, 1, {2003, 2, 1}, {{"*after* the Expiry Date", B::Ok}}, {}},
         {"start moved onto the table's expiry", {}, 1, {2002, 12, 31}, {{"cannot be the same", B::Ok}}, {}},
         {"start moved back before the preceding table's start", {}, 2, {2001, 6, 1}, {{clash, B::Ok}}, {}},
-        {"start moved back into the preceding period, the proposal taken", {}, 2, {2002, 6, 1},
-         {{proposal + shortDate(2002, 12, 31) + ".", B::Ok}}, {"1:2002-01-01..2002-12-30", "2:2002-12-31..open"}},
+        {"start moved back into the preceding period, the proposal taken",
+         {},
+         2,
+         {2002, 6, 1},
+         {{proposal + shortDate(2002, 12, 31) + ".", B::Ok}},
+         {"1:2002-01-01..2002-12-30", "2:2002-12-31..open"}},
         {"start moved back into a preceding period without sessions",
-         {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"}, 2, {2002, 7, 1}, {},
+         {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"},
+         2,
+         {2002, 7, 1},
+         {},
          {"1:2002-01-01..2002-06-30", "2:2002-07-01..open"}},
-        {"start of the first table moved earlier", {}, 1, {2001, 1, 1}, {},
+        {"start of the first table moved earlier",
+         {},
+         1,
+         {2001, 1, 1},
+         {},
          {"1:2001-01-01..2002-12-31", "2:2003-01-01..open"}},
     };
     for (const Case& c : cases) {
@@ -166,21 +203,20 @@ TEST_F(RatesTest, TheChainStaysWholeWhenATableIsAddedOrItsStartMoves)
         const uint8_t level = db->BeginTrans();
         run(c.setup);
         auto editor = newRateTableEditor();
-        qvtest::withDialog(
-            [&] { c.edit ? editor->EditItem(c.edit) : editor->NewItem(); },
-            [&](QDialog* d) {
-                child<ui::DatePicker>(d, "dtStarts")->setValue(c.start);
-                Boxes boxes;
-                for (const Box& b : c.boxes)
-                    boxes.add(b.answer, b.contains);
-                click(child<ui::CommandButtonX>(d, "cmdSave"));
-                // Refused: the window stays with the user's date.
-                EXPECT_EQ(d->isVisible(), c.after.isEmpty());
-                if (d->isVisible()) {
-                    EXPECT_EQ(child<ui::DatePicker>(d, "dtStarts")->value().date(), c.start);
-                }
-            },
-            [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
+        qvtest::withDialog([&] { c.edit ? editor->EditItem(c.edit) : editor->NewItem(); },
+                           [&](QDialog* d) {
+                               child<ui::DatePicker>(d, "dtStarts")->setValue(c.start);
+                               Boxes boxes;
+                               for (const Box& b : c.boxes)
+                                   boxes.add(b.answer, b.contains);
+                               click(child<ui::CommandButtonX>(d, "cmdSave"));
+                               // Refused: the window stays with the user's date.
+                               EXPECT_EQ(d->isVisible(), c.after.isEmpty());
+                               if (d->isVisible()) {
+                                   EXPECT_EQ(child<ui::DatePicker>(d, "dtStarts")->value().date(), c.start);
+                               }
+                           },
+                           [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
         EXPECT_EQ(editor->IsCancelled(), c.after.isEmpty());
         EXPECT_EQ(chain(), c.after.isEmpty() ? SEEDED_CHAIN : c.after);
         EXPECT_TRUE(chainIsWhole());
@@ -193,19 +229,18 @@ TEST_F(RatesTest, TheChainStaysWholeWhenATableIsAddedOrItsStartMoves)
 TEST_F(RatesTest, AnUnchangedStartSavesTheCommentsOnly)
 {
     auto editor = newRateTableEditor();
-    qvtest::withDialog(
-        [&] { editor->EditItem(1); },
-        [&](QDialog* d) {
-            EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
-            EXPECT_EQ(child<QLabel>(d, "lblExpires")->text(), shortDate(2002, 12, 31));
-            EXPECT_FALSE(child<QCheckBox>(d, "chkCopy")->isVisible());
-            auto* comments = child<QPlainTextEdit>(d, "txtComments");
-            EXPECT_EQ(comments->toPlainText(), "2002 rates");
-            comments->setPlainText(QString(300, QChar(u'é')));
-            EXPECT_EQ(comments->toPlainText().size(), 255);
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-        },
-        [](QDialog*) {});
+    qvtest::withDialog([&] { editor->EditItem(1); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
+                           EXPECT_EQ(child<QLabel>(d, "lblExpires")->text(), shortDate(2002, 12, 31));
+                           EXPECT_FALSE(child<QCheckBox>(d, "chkCopy")->isVisible());
+                           auto* comments = child<QPlainTextEdit>(d, "txtComments");
+                           EXPECT_EQ(comments->toPlainText(), "2002 rates");
+                           comments->setPlainText(QString(300, QChar(u'é')));
+                           EXPECT_EQ(comments->toPlainText().size(), 255);
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                       },
+                       [](QDialog*) {});
     EXPECT_FALSE(editor->IsCancelled());
     EXPECT_EQ(editor->ItemID(), 1);
     EXPECT_EQ(value("SELECT Comments FROM RATE_TABLES WHERE RateTableID = 1").toString(), QString(255, QChar(u'é')));
@@ -222,13 +257,42 @@ TEST_F(RatesTest, ANewTableGetsFifteenEmptyRatesOrACopyOfTheOfferedTablesRates)
         QString number, copyCaption;
         QStringList codes, names, defaults;
     } cases[] = {
-        {"no table at all, a source passed", true, 2, false, "1", "", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"}, {}, {}},
-        {"a copy offered and left", false, 2, false, "3", "Duplicate the Rates from Rate Table #2",
-         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"}, {}, {}},
-        {"a copy offered and taken", false, 2, true, "3", "Duplicate the Rates from Rate Table #2", {"A", "B", "C"},
-         {"Standard", "Overtime", ""}, {"true", "false", "false"}},
-        {"a source that is no table", false, 9, false, "3", "",
-         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"}, {}, {}},
+        {"no table at all, a source passed",
+         true,
+         2,
+         false,
+         "1",
+         "",
+         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"},
+         {},
+         {}},
+        {"a copy offered and left",
+         false,
+         2,
+         false,
+         "3",
+         "Duplicate the Rates from Rate Table #2",
+         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"},
+         {},
+         {}},
+        {"a copy offered and taken",
+         false,
+         2,
+         true,
+         "3",
+         "Duplicate the Rates from Rate Table #2",
+         {"A", "B", "C"},
+         {"Standard", "Overtime", ""},
+         {"true", "false", "false"}},
+        {"a source that is no table",
+         false,
+         9,
+         false,
+         "3",
+         "",
+         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,22 +300,21 @@ TEST_F(RatesTest, ANewTableGetsFifteenEmptyRatesOrACopyOfTheOfferedTablesRates)
         if (c.emptyData)
             run({"UPDATE SESSION SET RATEID = NULL", "DELETE FROM RATES", "DELETE FROM RATE_TABLES"});
         auto editor = newRateTableEditor();
-        qvtest::withDialog(
-            [&] { editor->NewItem(c.source); },
-            [&](QDialog* d) {
-                EXPECT_EQ(d->windowTitle(), "RATE TABLE #" + c.number);
-                auto* copy = child<QCheckBox>(d, "chkCopy");
-                EXPECT_EQ(copy->isVisible(), !c.copyCaption.isEmpty());
-                if (copy->isVisible()) {
-                    EXPECT_EQ(copy->text(), c.copyCaption);
-                }
-                EXPECT_EQ(child<ui::DatePicker>(d, "dtStarts")->value().date(), QDate::currentDate());
-                child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2010, 1, 1));
-                if (c.tick)
-                    QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(6, copy->height() / 2));
-                click(child<ui::CommandButtonX>(d, "cmdSave"));
-            },
-            [](QDialog*) {});
+        qvtest::withDialog([&] { editor->NewItem(c.source); },
+                           [&](QDialog* d) {
+                               EXPECT_EQ(d->windowTitle(), "RATE TABLE #" + c.number);
+                               auto* copy = child<QCheckBox>(d, "chkCopy");
+                               EXPECT_EQ(copy->isVisible(), !c.copyCaption.isEmpty());
+                               if (copy->isVisible()) {
+                                   EXPECT_EQ(copy->text(), c.copyCaption);
+                               }
+                               EXPECT_EQ(child<ui::DatePicker>(d, "dtStarts")->value().date(), QDate::currentDate());
+                               child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2010, 1, 1));
+                               if (c.tick)
+                                   QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(6, copy->height() / 2));
+                               click(child<ui::CommandButtonX>(d, "cmdSave"));
+                           },
+                           [](QDialog*) {});
         const int32_t id = editor->ItemID();
         ASSERT_GT(id, 0);
         const QString of = QString(" FROM RATES WHERE RateTableID = %1 ORDER BY RateCode").arg(id);
@@ -318,18 +381,17 @@ TEST_F(RatesTest, ASaveThatFailsHalfwayLeavesNothingAndCanBeSavedAgain)
     failing->failOn = " SELECT * FROM RATES ";
     test->setSysDB(failing);
     auto editor = newRateTableEditor();
-    qvtest::withDialog(
-        [&] { editor->NewItem(); },
-        [&](QDialog* d) {
-            child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2003, 6, 1));
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(chain(), SEEDED_CHAIN);
-            EXPECT_EQ(db->ActiveTransactions(), 1);
-            failing->failOn.clear();
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-        },
-        [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
+    qvtest::withDialog([&] { editor->NewItem(); },
+                       [&](QDialog* d) {
+                           child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2003, 6, 1));
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                           EXPECT_TRUE(d->isVisible());
+                           EXPECT_EQ(chain(), SEEDED_CHAIN);
+                           EXPECT_EQ(db->ActiveTransactions(), 1);
+                           failing->failOn.clear();
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                       },
+                       [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
     EXPECT_EQ(test->errors().procedures(), QStringList({"SaveItem", "cmdSave_Click"}));
     EXPECT_EQ(test->frames().last().raiseType, RAISE_OUTERMOST);
     EXPECT_FALSE(editor->IsCancelled());
@@ -355,7 +417,7 @@ TEST_F(RatesTest, TheDefaultRateIsOneOverEveryTableOrNone)
         const char* name;
         int32_t rate;
         int ticks;
-        QString typed; // appended to the name
+        QString typed;        // appended to the name
         QStringList defaults; // RateIDs with the flag afterwards
         QString nameAfter;
     } cases[] = {
@@ -368,24 +430,23 @@ TEST_F(RatesTest, TheDefaultRateIsOneOverEveryTableOrNone)
         SCOPED_TRACE(c.name);
         db->BeginTrans();
         auto editor = com::CreateObject<ICRate>(QStringLiteral("qvSessionLookups.CRate"));
-        qvtest::withDialog(
-            [&] { editor->EditItem(c.rate); },
-            [&](QDialog* d) {
-                auto* name = child<QLineEdit>(d, "txtRateName");
-                auto* save = child<ui::CommandButtonX>(d, "cmdSave");
-                auto* box = child<QCheckBox>(d, "chkDefault");
-                EXPECT_FALSE(save->isEnabled());
-                for (int i = 0; i < c.ticks; ++i)
-                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-                name->setFocus();
-                QTest::keyClick(name, Qt::Key_End);
-                QTest::keyClicks(name, c.typed.isEmpty() ? "x" : c.typed);
-                if (c.typed.isEmpty())
-                    QTest::keyClick(name, Qt::Key_Backspace);
-                EXPECT_TRUE(save->isEnabled());
-                click(save);
-            },
-            [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
+        qvtest::withDialog([&] { editor->EditItem(c.rate); },
+                           [&](QDialog* d) {
+                               auto* name = child<QLineEdit>(d, "txtRateName");
+                               auto* save = child<ui::CommandButtonX>(d, "cmdSave");
+                               auto* box = child<QCheckBox>(d, "chkDefault");
+                               EXPECT_FALSE(save->isEnabled());
+                               for (int i = 0; i < c.ticks; ++i)
+                                   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                               name->setFocus();
+                               QTest::keyClick(name, Qt::Key_End);
+                               QTest::keyClicks(name, c.typed.isEmpty() ? "x" : c.typed);
+                               if (c.typed.isEmpty())
+                                   QTest::keyClick(name, Qt::Key_Backspace);
+                               EXPECT_TRUE(save->isEnabled());
+                               click(save);
+                           },
+                           [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
         EXPECT_FALSE(editor->IsCancelled());
         EXPECT_EQ(column("SELECT RateID FROM RATES WHERE DefaultRate = True ORDER BY RateID"), c.defaults);
         EXPECT_EQ(value(QString("SELECT RateName FROM RATES WHERE RateID = %1").arg(c.rate)).toString(), c.nameAfter);
@@ -398,23 +459,22 @@ TEST_F(RatesTest, AnEmptyRateWaitsForANameThatIsNotBlankAndCancelWritesNothing)
 {
     auto editor = com::CreateObject<ICRate>(QStringLiteral("qvSessionLookups.CRate"));
     editor->NewItem("ignored");
-    qvtest::withDialog(
-        [&] { editor->EditItem(5); },
-        [&](QDialog* d) {
-            EXPECT_EQ(d->windowTitle(), "RATE 'C' in Table #2");
-            auto* name = child<QLineEdit>(d, "txtRateName");
-            auto* save = child<ui::CommandButtonX>(d, "cmdSave");
-            auto* box = child<QCheckBox>(d, "chkDefault");
-            EXPECT_EQ(name->text(), "");
-            EXPECT_FALSE(box->isChecked());
-            QTest::keyClicks(name, "   ");
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-            EXPECT_FALSE(save->isEnabled());
-            QTest::keyClicks(name, "Nuit ");
-            EXPECT_TRUE(save->isEnabled());
-            click(child<ui::CommandButtonX>(d, "cmdCancel"));
-        },
-        [](QDialog*) {});
+    qvtest::withDialog([&] { editor->EditItem(5); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), "RATE 'C' in Table #2");
+                           auto* name = child<QLineEdit>(d, "txtRateName");
+                           auto* save = child<ui::CommandButtonX>(d, "cmdSave");
+                           auto* box = child<QCheckBox>(d, "chkDefault");
+                           EXPECT_EQ(name->text(), "");
+                           EXPECT_FALSE(box->isChecked());
+                           QTest::keyClicks(name, "   ");
+                           QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                           EXPECT_FALSE(save->isEnabled());
+                           QTest::keyClicks(name, "Nuit ");
+                           EXPECT_TRUE(save->isEnabled());
+                           click(child<ui::CommandButtonX>(d, "cmdCancel"));
+                       },
+                       [](QDialog*) {});
     EXPECT_TRUE(editor->IsCancelled());
     EXPECT_EQ(value("SELECT RateName FROM RATES WHERE RateID = 5").toString(), "");
     EXPECT_EQ(column("SELECT RateID FROM RATES WHERE DefaultRate = True ORDER BY RateID"), QStringList({"1", "3"}));
@@ -528,8 +588,9 @@ TEST_F(RatesPageTest, TheListsShowTheTablesNewestFirstAndTheRatesOfTheSelectedOn
     before = nullptr;
 
     load();
-    EXPECT_EQ(list(tables), QStringList({"2|" + shortDate(2003, 1, 1) + "||2003 rates",
-                                         "1|" + shortDate(2002, 1, 1) + "|" + shortDate(2002, 12, 31) + "|2002 rates"}));
+    EXPECT_EQ(list(tables),
+              QStringList({"2|" + shortDate(2003, 1, 1) + "||2003 rates",
+                           "1|" + shortDate(2002, 1, 1) + "|" + shortDate(2002, 12, 31) + "|2002 rates"}));
     EXPECT_EQ(list(rates), QStringList({"!|A|Standard|Normal hours", "|B|Overtime|Evenings", "|C||"}));
     EXPECT_TRUE(button("cmdNewRateTable")->isEnabled());
     EXPECT_TRUE(button("cmdEditRateTable")->isEnabled());
@@ -606,15 +667,20 @@ TEST_F(RatesPageTest, ATableIsKeptWhileItOrATableStartingLaterIsUsed)
         QStringList after;
     } cases[] = {
         {"used itself", {}, 2, reasonHead + "This Rate-Table has been used in 6 session(s).", SEEDED_CHAIN},
-        {"a table that starts later is used", {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"}, 1,
-         reasonHead + "A subsequent Rate Table has been associated with one or more Sessions.", SEEDED_CHAIN},
+        {"a table that starts later is used",
+         {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"},
+         1,
+         reasonHead + "A subsequent Rate Table has been associated with one or more Sessions.",
+         SEEDED_CHAIN},
         {"only a table with a greater id that starts earlier is used",
          {"UPDATE SESSION SET RATEID = NULL",
           "INSERT INTO RATE_TABLES (RateTableID, TableNumber, StartDate, ExpiryDate) "
           "VALUES (3, 3, #1/1/2001#, #12/31/2001#)",
           "INSERT INTO RATES (RateID, RateCode, RateTableID, RateName, DefaultRate) VALUES (10, 'A', 3, 'Old', False)",
           "UPDATE SESSION SET RATEID = 10 WHERE SESSIONID = 6"},
-         2, "", {"2:2001-01-01..2001-12-31", "1:2002-01-01..open"}},
+         2,
+         "",
+         {"2:2001-01-01..2001-12-31", "1:2002-01-01..open"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -702,15 +768,14 @@ TEST_F(RatesPageTest, TheEditorsOpenFromThePageAndTheListsFollow)
 {
     load();
     // A new table offers the selected table's rates.
-    qvtest::withDialog(
-        [&] { press("cmdNewRateTable"); },
-        [&](QDialog* d) {
-            EXPECT_EQ(d->windowTitle(), "RATE TABLE #3");
-            EXPECT_EQ(child<QCheckBox>(d, "chkCopy")->text(), "Duplicate the Rates from Rate Table #2");
-            child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2004, 1, 1));
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-        },
-        [](QDialog*) {});
+    qvtest::withDialog([&] { press("cmdNewRateTable"); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), "RATE TABLE #3");
+                           EXPECT_EQ(child<QCheckBox>(d, "chkCopy")->text(), "Duplicate the Rates from Rate Table #2");
+                           child<ui::DatePicker>(d, "dtStarts")->setValue(QDate(2004, 1, 1));
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                       },
+                       [](QDialog*) {});
     EXPECT_EQ(list(tables).first(), "3|" + shortDate(2004, 1, 1) + "||");
     EXPECT_EQ(list(rates).size(), 15);
     EXPECT_EQ(hostImpl->changes, 1);
@@ -721,29 +786,27 @@ TEST_F(RatesPageTest, TheEditorsOpenFromThePageAndTheListsFollow)
     EXPECT_EQ(hostImpl->changes, 1);
 
     // Only the edited row is read again.
-    qvtest::withDialog(
-        [&] { doubleClick(tables, 1); },
-        [&](QDialog* d) {
-            EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
-            child<QPlainTextEdit>(d, "txtComments")->setPlainText("Zwei tausend zwei");
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-        },
-        [](QDialog*) {});
+    qvtest::withDialog([&] { doubleClick(tables, 1); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
+                           child<QPlainTextEdit>(d, "txtComments")->setPlainText("Zwei tausend zwei");
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                       },
+                       [](QDialog*) {});
     EXPECT_EQ(tables->textMatrix(recordWithID(tables, 1), 3).trimmed(), "Zwei tausend zwei");
     EXPECT_EQ(hostImpl->changes, 2);
 
     select(tables, 2);
-    qvtest::withDialog(
-        [&] { doubleClick(rates, 4); },
-        [&](QDialog* d) {
-            EXPECT_EQ(d->windowTitle(), "RATE 'B' in Table #2");
-            auto* name = child<QLineEdit>(d, "txtRateName");
-            name->setFocus();
-            QTest::keyClick(name, Qt::Key_End);
-            QTest::keyClicks(name, " late");
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-        },
-        [](QDialog*) {});
+    qvtest::withDialog([&] { doubleClick(rates, 4); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), "RATE 'B' in Table #2");
+                           auto* name = child<QLineEdit>(d, "txtRateName");
+                           name->setFocus();
+                           QTest::keyClick(name, Qt::Key_End);
+                           QTest::keyClicks(name, " late");
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                       },
+                       [](QDialog*) {});
     EXPECT_EQ(list(rates).at(1), "|B|Overtime late|Evenings");
     EXPECT_EQ(hostImpl->changes, 3);
     EXPECT_TRUE(page->IsDirty());
@@ -762,14 +825,13 @@ TEST_F(RatesPageTest, WithoutTablesThereIsNothingToEditAndTheSelectedExportHasNo
     EXPECT_FALSE(button("cmdEditRate")->isEnabled());
     auto exports = page.as<IQuorvaleExports>();
     EXPECT_TRUE(db->CreateRecordset(exports->ExportSQL(1), 5)->isEOF());
-    qvtest::withDialog(
-        [&] { press("cmdNewRateTable"); },
-        [&](QDialog* d) {
-            EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
-            EXPECT_FALSE(child<QCheckBox>(d, "chkCopy")->isVisible());
-            click(child<ui::CommandButtonX>(d, "cmdSave"));
-        },
-        [](QDialog*) {});
+    qvtest::withDialog([&] { press("cmdNewRateTable"); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), "RATE TABLE #1");
+                           EXPECT_FALSE(child<QCheckBox>(d, "chkCopy")->isVisible());
+                           click(child<ui::CommandButtonX>(d, "cmdSave"));
+                       },
+                       [](QDialog*) {});
     EXPECT_EQ(list(tables).size(), 1);
     EXPECT_EQ(list(rates).size(), 15);
     EXPECT_TRUE(button("cmdDeleteRateTable")->isEnabled());
