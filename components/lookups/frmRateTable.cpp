@@ -274,12 +274,19 @@ std::optional<QDate> frmRateTable::lastSessionFrom(int32_t rateTableID, const QD
     return optionalDate(rs->Fields()->Item(0)->Value());
 }
 
-bool frmRateTable::acceptProposal(const QDate& proposed)
+frmRateTable::Proposal frmRateTable::proposeAfterSessions(int32_t precedingID, QDate& start)
 {
+    const auto last = lastSessionFrom(precedingID, start);
+    if (!last)
+        return Proposal::None;
     using qvcommon::TRANSMSG;
-    return vb::MsgBox(TRANSMSG(135) + QStringLiteral("\n\n") + TRANSMSG(136) + QStringLiteral(" ") +
-                          shortDate(proposed) + QStringLiteral("."),
-                      vb::vbOKCancel | vb::vbInformation, QUORVALE_TITLE) == vb::vbOK;
+    const QDate proposed = last->addDays(1);
+    if (vb::MsgBox(TRANSMSG(135) + QStringLiteral("\n\n") + TRANSMSG(136) + QStringLiteral(" ") + shortDate(proposed) +
+                       QStringLiteral("."),
+                   vb::vbOKCancel | vb::vbInformation, QUORVALE_TITLE) != vb::vbOK)
+        return Proposal::Declined;
+    start = proposed;
+    return Proposal::Accepted;
 }
 
 bool frmRateTable::ValidateNewRateTable()
@@ -295,11 +302,9 @@ bool frmRateTable::ValidateNewRateTable()
             std::optional<QDate> expiry;
             int32_t precedingID = 0;
             if (const auto before = preceding(start, 0)) {
-                if (const auto last = lastSessionFrom(before->id, start)) {
-                    const QDate proposed = last->addDays(1);
-                    if (!acceptProposal(proposed))
+                if (const Proposal p = proposeAfterSessions(before->id, start); p != Proposal::None) {
+                    if (p == Proposal::Declined)
                         return false;
-                    start = proposed;
                     continue;
                 }
                 // The new table takes over the rest of the preceding period.
@@ -363,11 +368,9 @@ bool frmRateTable::ValidateUpdatedRateTable()
                 return false;
             }
             if (const auto before = preceding(start, rateTableID_)) {
-                if (const auto last = lastSessionFrom(before->id, start)) {
-                    const QDate proposed = last->addDays(1);
-                    if (!acceptProposal(proposed))
+                if (const Proposal p = proposeAfterSessions(before->id, start); p != Proposal::None) {
+                    if (p == Proposal::Declined)
                         return false;
-                    start = proposed;
                     continue;
                 }
                 precedingID_ = before->id;

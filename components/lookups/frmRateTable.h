@@ -61,8 +61,10 @@ private:
     std::optional<Neighbour> following(const QDate& start);
     // The latest session of a table on or after a day; none when there is none.
     std::optional<QDate> lastSessionFrom(int32_t rateTableID, const QDate& day);
-    // Asks to go on with the day after the preceding table's last session.
-    bool acceptProposal(const QDate& proposed);
+    // Sessions of the preceding table on or after `start` move it to the day after the last of
+    // them, when the user agrees to go on with that day.
+    enum class Proposal { None, Accepted, Declined };
+    Proposal proposeAfterSessions(int32_t precedingID, QDate& start);
     void showClash();
 
     int32_t rateTableID_ = -1;
