@@ -3,10 +3,10 @@
 #pragma once
 
 #include "ComErrors.h"
-#include "Corpus.h"
 #include "MessageBoxes.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleExports.h"
+#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -46,15 +46,14 @@ protected:
         const QString path = env.dataFolder() + "/QUORVALE.DAT";
         {
             auto file = dao::Database::create(path);
-            for (const char* script : {"/schema.sql", "/seed.sql"})
-                for (const QString& sql : sqlcorpus::readScript(QStringLiteral(QV_SQLCORPUS_DIR) + script))
-                    file->execute(sql);
+            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
+                file->execute(sql);
         }
         daoErrors = com::make<qvtest::TestErrorStack>();
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                  ->ConnectToDatabase(daoErrors, path, QString(), QString());
         session->setSysDB(db);
-        session->setSysColor(501, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         server = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"));
         // The administration host's transaction, open for its whole visit.
         db->BeginTrans();

@@ -1,22 +1,8 @@
 // The lookups component through its classes: the project and activity dialog and the projects
 // and activities pages in a small administration host, on real offscreen windows over a real
 // data file with the system's schema and seed rows, inside the host's open transaction.
-<<<<<<< HEAD
 #include "LookupsFixture.h"
 #include "QuorvaleTextSupplier.h"
-=======
-#include "ComErrors.h"
-#include "MessageBoxes.h"
-#include "QuorvaleAdmin.h"
-#include "QuorvaleExports.h"
-#include "QuorvaleTextSupplier.h"
-#include "SystemSchema.h"
-#include "TestEnv.h"
-#include "TestSession.h"
-#include "com/Factory.h"
-#include "dao/Database.h"
-#include "qvSessionLookups.h"
->>>>>>> main
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
@@ -78,51 +64,6 @@ public:
     }
 };
 
-<<<<<<< HEAD
-=======
-class LookupsTest : public qvtest::Test {
-protected:
-    LookupsTest()
-    {
-        session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
-        test = static_cast<qvtest::TestSession*>(session.get());
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto file = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                file->execute(sql);
-        }
-        daoErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(daoErrors, path, QString(), QString());
-        session->setSysDB(db);
-        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
-        server = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"));
-        // The administration host's transaction, open for its whole visit.
-        db->BeginTrans();
-    }
-    ~LookupsTest() override
-    {
-        server = nullptr;
-        if (db && db->ActiveTransactions())
-            db->RollBack();
-        QApplication::processEvents();
-    }
-    QVariant value(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, 5);
-        return rs->isEOF() ? QVariant(QStringLiteral("<no row>")) : rs->Fields()->Item(0)->Value();
-    }
-    int count(const QString& table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
-
-    com::ComPtr<IQuorvaleGlobalSession> session;
-    qvtest::TestSession* test = nullptr;
-    com::ComPtr<qvtest::TestErrorStack> daoErrors;
-    com::ComPtr<IwbnDatabase> db;
-    com::ComPtr<ICServer> server;
-};
-
->>>>>>> main
 // ---------------------------------------------------------------- the dialog
 
 TEST_F(LookupsTest, OneServerHandsOutOneProjectDialogAndAnotherActivityDialog)
