@@ -22,6 +22,7 @@ com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvale
         ErrorHandler() = obj;
         auto db = com::make<CDatabase>();
         db->EstablishConnection(inConnectionString, sUID, sPWD);
+        PublishISAMFormats();
         return com::ComPtr<IwbnDatabase>(db.get());
     } catch (...) {
         Fault(m_ClassName, QStringLiteral("IwbnDBserver_ConnectToDatabase"));

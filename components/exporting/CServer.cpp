@@ -22,8 +22,7 @@ CServer::~CServer()
         controller_->HookEvents(nullptr);
 }
 
-void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sSQL,
-                          const QString& sCaption)
+void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sSQL, const QString& sCaption)
 {
     qvcommon::reported(MODULE, QStringLiteral("StartWizard"), [&] {
         if (!obj)

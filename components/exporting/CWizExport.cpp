@@ -33,8 +33,8 @@ struct Route {
     const char* to; // nullptr: the options when the format has them, else the format page
 };
 const Route ROUTES[] = {
-    {-1, "Finished", "ExportDestination"}, {-1, "ExportDestination", nullptr},
-    {-1, "ExportOptions", "ExportFormat"}, {1, "ExportFormat", "ExportOptions"},
+    {-1, "Finished", "ExportDestination"},     {-1, "ExportDestination", nullptr},
+    {-1, "ExportOptions", "ExportFormat"},     {1, "ExportFormat", "ExportOptions"},
     {1, "ExportOptions", "ExportDestination"}, {1, "ExportDestination", "Finished"},
 };
 

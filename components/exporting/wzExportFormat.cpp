@@ -94,13 +94,15 @@ void wzExportFormat::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, 
         s.sExportExtension = vsFormats->textMatrix(row, 2);
         if (!s.oExportFormat) {
             const QString component = s.sFormatKey.section(QLatin1Char(';'), 0, 0);
-            const auto supplier = com::CreateObject(component + QStringLiteral(".CServer")).as<IQuorvaleXPortFmtSupplier>();
+            const auto supplier =
+                com::CreateObject(component + QStringLiteral(".CServer")).as<IQuorvaleXPortFmtSupplier>();
             if (supplier)
                 s.oExportFormat = supplier->GetExportFormatObject(
                     qvcommon::session(), vb::CLng(s.sFormatKey.section(QLatin1Char(';'), 1, 1)));
         }
         const bool hasOptions = s.oExportFormat && s.oExportFormat.as<IQuorvaleXportFmtOptions>();
-        NextStep = Wizard->FindPageByKey(hasOptions ? QStringLiteral("ExportOptions") : QStringLiteral("ExportDestination"));
+        NextStep =
+            Wizard->FindPageByKey(hasOptions ? QStringLiteral("ExportOptions") : QStringLiteral("ExportDestination"));
     });
 }
 

@@ -58,7 +58,8 @@ void wzFinished::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
         lblExportFormat->setText(s.sFormatCaption);
         s.bOpenFile = chkOpenFile->isChecked();
         const auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
-        lblExportDest->setText(files->CompactPath(qvcommon::session(), lblExportDest, SCALE_TWIPS, 4000, s.sExportFile));
+        lblExportDest->setText(
+            files->CompactPath(qvcommon::session(), lblExportDest, SCALE_TWIPS, 4000, s.sExportFile));
     });
 }
 

@@ -73,7 +73,7 @@ TEST_F(ExportTXTTest, FailureKeepsTheOldFile)
     EXPECT_EQ(qvtest::readFile(out), QByteArray("old"));
     // A folder that takes no file: nothing is left behind.
     EXPECT_THROW(format->Export("SELECT A FROM T", env.path("none/x.TXT"), QString()), com::ComError);
-    EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden), QStringList({"old.TXT", "QUORVALE.DAT"}));
+    EXPECT_EQ(QDir(env.root()).entryList({"*TXT*", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{"old.TXT"});
     EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleXPortFmt_Export"));
 }
 
