@@ -11,7 +11,11 @@
 
 namespace wbnDAO {
 
-CServer::CServer() : m_ClassName(QStringLiteral("CServer")) {}
+namespace {
+const QString MODULE = QStringLiteral("CServer");
+} // namespace
+
+CServer::CServer() = default;
 
 com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvaleErrorHandler>& obj,
                                                      const QString& inConnectionString, const QString& sUID,
@@ -25,7 +29,7 @@ com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvale
         PublishISAMFormats();
         return com::ComPtr<IwbnDatabase>(db.get());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDBserver_ConnectToDatabase"));
+        Fault(MODULE, QStringLiteral("IwbnDBserver_ConnectToDatabase"));
     }
 }
 

@@ -12,6 +12,10 @@
 
 namespace wbnDAO {
 
+namespace {
+const QString MODULE = QStringLiteral("mDAO:");
+} // namespace
+
 com::ComPtr<IQuorvaleErrorHandler>& ErrorHandler()
 {
     static com::ComPtr<IQuorvaleErrorHandler>* handler = [] {
@@ -86,7 +90,7 @@ QString CleanSQL(const QString& inSQL)
         }
         return s;
     } catch (...) {
-        Fault(QStringLiteral("mDAO:"), QStringLiteral("CleanSQL"), 0, QVariantList{s});
+        Fault(MODULE, QStringLiteral("CleanSQL"), 0, QVariantList{s});
     }
 }
 

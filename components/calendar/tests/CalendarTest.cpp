@@ -527,9 +527,9 @@ TEST_F(CalendarTest, HostFailureInDateChangedEndsTheChainAtTheClick)
               QStringList({"oCal_DateChanged", "DateChangedEvent", "VS_BeforeMouseDown"}));
     EXPECT_EQ(frames[0].module, "qvCalendar:CServer");
     EXPECT_EQ(frames[0].component, "qvCalendar");
-    EXPECT_EQ(frames[0].raiseType, 0);
+    EXPECT_EQ(frames[0].raiseType, RAISE_INNER);
     EXPECT_EQ(frames[2].module, "flxCalendar");
-    EXPECT_EQ(frames[2].raiseType, 1);
+    EXPECT_EQ(frames[2].raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(frames[2].number, com::SYSTEM_ERROR);
     EXPECT_EQ(frames[2].diagnostics, QStringList({"5", "4", "6", "4"}));
     // The calendar stays usable on the day clicked.
