@@ -245,19 +245,11 @@ void fPageRecorder2::Unload()
 void fPageRecorder2::Form_QueryUnload()
 {
     exportMenu_.reset();
-    if (oCalendar_) {
-        auto source = oCalendar_.as<com::IEventSource>();
-        oCalendar_ = nullptr;
-        if (source)
-            source->Unadvise(calendarCookie_);
-    }
+    calendarEvents_.disconnect();
+    oCalendar_ = nullptr;
     browser_ = nullptr;
-    if (oSession_) {
-        auto source = oSession_.as<com::IEventSource>();
-        oSession_ = nullptr;
-        if (source)
-            source->Unadvise(sessionCookie_);
-    }
+    sessionEvents_.disconnect();
+    oSession_ = nullptr;
     toDoList_ = nullptr;
 }
 
@@ -336,8 +328,8 @@ void fPageRecorder2::SetupPage()
         if (!oSession_) {
             auto editor = com::CreateObject<qvSessions::ICServer>(qvSessions::CLSID_CServer);
             line = 104;
-            if (auto source = editor.as<com::IEventSource>())
-                sessionCookie_ = source->Advise(static_cast<IQuorvaleBrowserEvents*>(events_.get()));
+            sessionEvents_ = com::EventConnection(
+                editor, com::ComPtr<com::IUnknown>(static_cast<IQuorvaleBrowserEvents*>(events_.get())));
             oSession_ = editor;
             line = 106;
             QWidget* panel = oSession_->LoadForm(session);
@@ -358,8 +350,8 @@ void fPageRecorder2::SetupPage()
         if (!oCalendar_) {
             auto calendar = com::CreateObject<qvCalendar::ICServer>(qvCalendar::CLSID_CServer);
             line = 120;
-            calendarCookie_ =
-                calendar.as<com::IEventSource>()->Advise(static_cast<IQuorvaleBrowserEvents*>(events_.get()));
+            calendarEvents_ = com::EventConnection(
+                calendar, com::ComPtr<com::IUnknown>(static_cast<IQuorvaleBrowserEvents*>(events_.get())));
             oCalendar_ = calendar;
             line = 122;
             // Raises the first DateChanged, which fills the list, the header and the day texts.

@@ -49,14 +49,14 @@ protected:
         session = new qvtest::TestSession;
         server = com::CreateObject<qvWizSelectVale::ICServer>(QStringLiteral("qvWizSelectVale.CServer"));
         sink = new Sink;
-        cookie = server.as<com::IEventSource>()->Advise(sink.get());
+        events = com::EventConnection(server, sink);
     }
     void TearDown() override
     {
         if (QDialog* w = wizard())
             w->close();
         QCoreApplication::processEvents();
-        server.as<com::IEventSource>()->Unadvise(cookie);
+        events.disconnect();
         server = nullptr;
         session->setSysDB(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -148,7 +148,7 @@ protected:
     ComPtr<qvtest::TestSession> session;
     ComPtr<qvWizSelectVale::ICServer> server;
     ComPtr<Sink> sink;
-    int32_t cookie = 0;
+    com::EventConnection events;
 };
 
 TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)

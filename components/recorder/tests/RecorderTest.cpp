@@ -475,6 +475,45 @@ TEST_F(Recorder, AFailedStartOfAnEditLeavesTheDayUsable)
     EXPECT_EQ(session->frames().last().raiseType, 1);
 }
 
+TEST_F(Recorder, HeaderNamesTheWeekdayOnceWhateverTheLongDate)
+{
+    // One locale whose long date names the weekday and one whose long date does not.
+    QLocale plain = QLocale::c();
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        if (!l.dateFormat(QLocale::LongFormat).contains("dddd")) {
+            plain = l;
+            break;
+        }
+    ASSERT_NE(plain, QLocale::c());
+    createTables();
+    open();
+    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), plain}) {
+        SCOPED_TRACE(l.name().toStdString());
+        QLocale::setDefault(l);
+        pickDay(third.day());
+        pickDay(other.day());
+        const QString longDate = l.toString(other, QLocale::LongFormat);
+        const QString weekday = l.dayName(other.dayOfWeek());
+        EXPECT_EQ(dateHeader(), longDate.contains(weekday) ? longDate : weekday + ", " + longDate);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Recorder, AFailingDayReadEndsItsChainAndTheDayViewStaysUp)
+{
+    createTables();
+    open();
+    db->ExecuteSQL("DROP TABLE SESSION");
+    session->errors().clearFrames();
+    pickDay(other.day());
+    const QStringList procedures = session->errors().procedures();
+    ASSERT_FALSE(procedures.isEmpty());
+    EXPECT_TRUE(procedures.contains("RefreshBrowser")) << procedures.join(',').toStdString();
+    EXPECT_EQ(procedures.last(), "oCalendar_DateChanged");
+    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_TRUE(editable());
+}
+
 TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
 {
     createTables();
