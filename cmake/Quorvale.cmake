@@ -25,10 +25,16 @@ function(qv_string_table target tsv)
 endfunction()
 
 # qv_add_component(NAME wbnDAO VERSION 1.0.0 SOURCES ... [LIBS ...] [STRINGS strings.tsv]
-#                  [OUTPUT_DIR dir])
+#                  [OUTPUT_DIR dir] [TARGET target])
 # A component library named exactly as the deliverable, hidden except for its entry points.
+# TARGET names the build target when it differs from the library (a fixture standing in for a
+# real component of the same name).
 function(qv_add_component)
-  cmake_parse_arguments(C "" "NAME;VERSION;STRINGS;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(C "" "NAME;VERSION;STRINGS;OUTPUT_DIR;TARGET" "SOURCES;LIBS" ${ARGN})
+  set(lib ${C_NAME})
+  if(C_TARGET)
+    set(C_NAME ${C_TARGET})
+  endif()
   if(NOT C_VERSION)
     set(C_VERSION 1.0.0)
   endif()
@@ -38,13 +44,13 @@ function(qv_add_component)
   list(GET parts 2 revision)
   add_library(${C_NAME} SHARED ${C_SOURCES})
   set_target_properties(${C_NAME} PROPERTIES
-    PREFIX "" OUTPUT_NAME ${C_NAME}
+    PREFIX "" OUTPUT_NAME ${lib}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(C_OUTPUT_DIR)
     set_target_properties(${C_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${C_OUTPUT_DIR})
   endif()
   target_compile_definitions(${C_NAME} PRIVATE
-    QV_COMPONENT_NAME="${C_NAME}"
+    QV_COMPONENT_NAME="${lib}"
     QV_VERSION_MAJOR=${major} QV_VERSION_MINOR=${minor} QV_VERSION_REVISION=${revision})
   target_include_directories(${C_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${C_NAME} PRIVATE qvplatform qvinterfaces ${C_LIBS})

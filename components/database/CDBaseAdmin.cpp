@@ -16,6 +16,7 @@
 namespace wbnDAO {
 
 namespace {
+const QString MODULE = QStringLiteral("CDBaseAdmin");
 
 void removeForced(const QString& path)
 {
@@ -101,7 +102,7 @@ void CDBaseAdmin::CompactRepair(std::shared_ptr<dao::Database>& ioDatabase, cons
         }
         ioDatabase = dao::Database::open(dataFile, true, false, inConnect);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("CompactRepair"));
+        Fault(MODULE, QStringLiteral("CompactRepair"));
     }
 }
 

@@ -6,6 +6,7 @@
 namespace wbnDAO {
 
 namespace {
+const QString MODULE = QStringLiteral("CSQLParser");
 
 // The 1-based position as the parser keeps it: a signed 16-bit number.
 int16_t position16(int index)
@@ -36,7 +37,7 @@ QString CSQLParser::SQLAppendWhereClause(const QString& sSQL, const QString& sWh
             return sSQL.left(at - 1) + joiner + sWhereClause + ' ' + sSQL.mid(at - 1);
         return sSQL + joiner + sWhereClause + ' ';
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("SQLAppendWhereClause"));
+        Fault(MODULE, QStringLiteral("SQLAppendWhereClause"));
     }
 }
 

@@ -2,6 +2,8 @@
 #include "mDAO.h"
 
 #include "com/Component.h"
+#include "dao/Database.h"
+#include "registry/RegistryStore.h"
 
 #include <QMessageBox>
 
@@ -9,6 +11,10 @@
 #include <vector>
 
 namespace wbnDAO {
+
+namespace {
+const QString MODULE = QStringLiteral("mDAO:");
+} // namespace
 
 com::ComPtr<IQuorvaleErrorHandler>& ErrorHandler()
 {
@@ -84,7 +90,7 @@ QString CleanSQL(const QString& inSQL)
         }
         return s;
     } catch (...) {
-        Fault(QStringLiteral("mDAO:"), QStringLiteral("CleanSQL"), 0, QVariantList{s});
+        Fault(MODULE, QStringLiteral("CleanSQL"), 0, QVariantList{s});
     }
 }
 
@@ -108,6 +114,21 @@ QString OutsideLiterals(const QString& inSQL, bool brackets)
             out[i] = ' ';
     }
     return out;
+}
+
+void PublishISAMFormats()
+{
+    const QString formats =
+        QStringLiteral("Software\\Microsoft\\Jet\\") + dao::engineVersion() + QStringLiteral("\\ISAM Formats");
+    registry::RegistryKey key;
+    if (registry::RegistryKey::open(registry::LocalMachine, formats, key) == registry::Ok)
+        return;
+    if (registry::RegistryKey::create(registry::LocalMachine, formats + QStringLiteral("\\Excel 12.0 Xml"), key) !=
+        registry::Ok)
+        return;
+    key.setValue(QStringLiteral("Engine"), registry::StringType, registry::stringData(QStringLiteral("Excel")));
+    key.setValue(QStringLiteral("ExportFilter"), registry::StringType,
+                 registry::stringData(QStringLiteral("Excel Workbook (*.xlsx)")));
 }
 
 } // namespace wbnDAO
