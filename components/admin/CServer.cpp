@@ -41,9 +41,9 @@ QStringList CServer::QuorvalePages(const com::ComPtr<IQuorvaleGlobalSession>& ob
 {
     qvcommon::setSession(obj);
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvalePageRefSupplier_QuorvalePages"), [&] {
-        return QStringList{QStringList{properCase(qvcommon::TRANSLBL(1009)), qvcommon::componentName(),
-                                       QString::number(PAGE_Admin)}
-                               .join(QLatin1Char(';'))};
+        return QStringList{
+            QStringList{properCase(qvcommon::TRANSLBL(1009)), qvcommon::componentName(), QString::number(PAGE_Admin)}
+                .join(QLatin1Char(';'))};
     });
 }
 

@@ -118,10 +118,9 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     connect(esc, &QShortcut::activated, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("Form_KeyDown"), [this] { cmdCancel_Click(); }));
     connect(vgOptions_, &ui::FlexGrid::beforeSelChange, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("vgOptions_BeforeSelChange"),
-                                  [this](int, int, int newRowSel, int, bool& cancel) {
-                                      vgOptions_BeforeSelChange(newRowSel, cancel);
-                                  }));
+            qvcommon::guardedSlot(
+                MODULE, QStringLiteral("vgOptions_BeforeSelChange"),
+                [this](int, int, int newRowSel, int, bool& cancel) { vgOptions_BeforeSelChange(newRowSel, cancel); }));
     connect(vgOptions_, &ui::FlexGrid::afterSelChange, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("vgOptions_AfterSelChange"),
                                   [this](int, int, int newRowSel, int) { vgOptions_AfterSelChange(newRowSel); }));
@@ -378,8 +377,8 @@ void fPageLists::cmdOk_Click()
             vb::MsgBox(qvcommon::TRANSMSG(113), vb::vbInformation, QStringLiteral("Quorvale Administration"));
         emit ClosePage();
     } else {
-        vb::MsgBox(qvcommon::TRANSMSG(103) + QStringLiteral("\r\n\r\n") + qvcommon::TRANSMSG(104),
-                   vb::vbExclamation, qvcommon::TRANSMSG(105));
+        vb::MsgBox(qvcommon::TRANSMSG(103) + QStringLiteral("\r\n\r\n") + qvcommon::TRANSMSG(104), vb::vbExclamation,
+                   qvcommon::TRANSMSG(105));
     }
 }
 
@@ -388,9 +387,8 @@ void fPageLists::cmdCancel_Click()
     if (!cmdCancel_->isEnabled())
         return;
     if (cmdOk_->isEnabled()) {
-        const int32_t answer = vb::MsgBox(qvcommon::TRANSMSG(101),
-                                          vb::vbQuestion | vb::vbOKCancel | vb::vbDefaultButton2,
-                                          qvcommon::TRANSMSG(102));
+        const int32_t answer = vb::MsgBox(
+            qvcommon::TRANSMSG(101), vb::vbQuestion | vb::vbOKCancel | vb::vbDefaultButton2, qvcommon::TRANSMSG(102));
         if (answer == vb::vbCancel)
             return;
     }

@@ -30,7 +30,7 @@ struct ColorRow {
     int captionIndex; // the caption label of the row
 };
 const ColorRow colorRows[fSystemSettings::ROWS] = {
-    {SYSCOLOR_HIGHLIGHT, false, 0},      {SYSCOLOR_SEARCH_PANEL, false, 2}, {SYSCOLOR_BUTTON_FACE, true, 1},
+    {SYSCOLOR_HIGHLIGHT, false, 0},     {SYSCOLOR_SEARCH_PANEL, false, 2}, {SYSCOLOR_BUTTON_FACE, true, 1},
     {SYSCOLOR_SESSION_EDITOR, true, 3}, {SYSCOLOR_HEADINGS, true, 4},
 };
 
@@ -145,8 +145,7 @@ fSystemSettings::~fSystemSettings() = default;
 
 void fSystemSettings::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient)
 {
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"),
-                       [&] { recipient_ = oEventsRecipient; });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"), [&] { recipient_ = oEventsRecipient; });
 }
 
 void fSystemSettings::SetupPage()

@@ -16,9 +16,8 @@ const QString MODULE = QStringLiteral("qvPageAdmin");
 qvPageAdmin::qvPageAdmin() : form_(new fPageLists)
 {
     QObject::connect(form_, &fPageLists::RefreshExportsMenu, form_,
-                     qvcommon::guardedSlot(MODULE, QStringLiteral("fPageLists_RefreshExportsMenu"), [this] {
-                         relay(&IQuorvalePageEvents::RefreshExportsMenu);
-                     }));
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("fPageLists_RefreshExportsMenu"),
+                                           [this] { relay(&IQuorvalePageEvents::RefreshExportsMenu); }));
     QObject::connect(form_, &fPageLists::ClosePage, form_,
                      qvcommon::guardedSlot(MODULE, QStringLiteral("fPageLists_ClosePage"),
                                            [this] { relay(&IQuorvalePageEvents::ClosePage); }));
@@ -64,7 +63,8 @@ void qvPageAdmin::dropForm()
 
 QString qvPageAdmin::Caption()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_Caption"), [&] { return qvcommon::TRANSLBL(1009); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_Caption"),
+                              [&] { return qvcommon::TRANSLBL(1009); });
 }
 
 QWidget* qvPageAdmin::PageHandle()

@@ -63,10 +63,7 @@ public:
     }
 
 private:
-    static QString replaced(QString s)
-    {
-        return s.replace("%T", "Quorvale").replace("&", "&&");
-    }
+    static QString replaced(QString s) { return s.replace("%T", "Quorvale").replace("&", "&&"); }
 };
 
 std::string framesText(const QList<qvtest::Frame>& frames)
@@ -233,8 +230,7 @@ TEST_F(AdminTest, TranslatedListTextsAreInProperCaseAndTheCaptionKeepsItsCase)
               QStringList{"Administration Page;qvAdmin;1"});
     EXPECT_EQ(server.as<IQuorvaleAdminPageSupplier>()->QuorvaleAdminPages(lower),
               QStringList{"General Settings;Display Page;qvAdmin;2"});
-    EXPECT_EQ(server.as<IQuorvalePageRefSupplier>()->GetQuorvalePageObject(lower, 1)->Caption(),
-              "administration page");
+    EXPECT_EQ(server.as<IQuorvalePageRefSupplier>()->GetQuorvalePageObject(lower, 1)->Caption(), "administration page");
 }
 
 // ---------------------------------------------------------------- the host
@@ -248,9 +244,9 @@ TEST_F(AdminTest, TheTableOfContentsGroupsThePagesOfEverySupplierUnderBoldSectio
         col0 << g->textMatrix(r, 0);
         col1 << g->textMatrix(r, 1);
     }
-    const QStringList expected0{"Alpha Fixtures ", "    Changer",  "    Exports", "    Vanishing",
+    const QStringList expected0{"Alpha Fixtures ",   "    Changer", "    Exports",     "    Vanishing",
                                 "General Settings ", "    Display", "Session Editor ", "    Activities",
-                                "    Projects", "    Rates", "alpha fixtures ", "    Lower"};
+                                "    Projects",      "    Rates",   "alpha fixtures ", "    Lower"};
     EXPECT_EQ(col0, expected0);
     EXPECT_EQ(col1.mid(0, 6), (QStringList{"", "fxAdminPages;1", "fxAdminPages;2", "fxAdminPages;9", "", "qvAdmin;2"}));
     for (int r : {0, 4, 6, 10}) {
@@ -538,8 +534,14 @@ protected:
         display = docked();
     }
     QLabel* colorLabel(int i) const { return display->findChild<QLabel*>(QString("lblColor_%1").arg(i)); }
-    QAbstractButton* pick(int i) const { return display->findChild<QAbstractButton*>(QString("cmdPickColor_%1").arg(i)); }
-    QRadioButton* option(int i) const { return display->findChild<QRadioButton*>(QString("optDurationFormat_%1").arg(i)); }
+    QAbstractButton* pick(int i) const
+    {
+        return display->findChild<QAbstractButton*>(QString("cmdPickColor_%1").arg(i));
+    }
+    QRadioButton* option(int i) const
+    {
+        return display->findChild<QRadioButton*>(QString("optDurationFormat_%1").arg(i));
+    }
     // Picks `color` in the colour dialog of row i+1, or cancels it when `color` is invalid.
     void pickColor(int i, const QColor& color)
     {
