@@ -2,8 +2,10 @@
 // and the version text are common's.
 #pragma once
 
+#include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "qvSessionLookups.h"
+#include "ui/DesignFont.h"
 
 #include <QFont>
 #include <QString>
@@ -39,12 +41,12 @@ const LookupTable& lookupTable(int32_t dataType);
 const LookupTable* findLookupTable(int32_t dataType);
 
 // A font of the forms' design.
-QFont fontOf(const QString& family, double points, bool bold = false);
+using ui::fontOf;
 
 // Text in proper case: the first letter of every word in capitals, the rest small.
 QString properCase(const QString& s);
 
 // The session's colour setting as a colour number.
-int32_t sessionColor(int32_t setting);
+using qvcommon::sessionColor;
 
 } // namespace qvSessionLookups
