@@ -25,10 +25,16 @@ function(qv_string_table target tsv)
 endfunction()
 
 # qv_add_component(NAME wbnDAO VERSION 1.0.0 SOURCES ... [LIBS ...] [STRINGS strings.tsv]
-#                  [OUTPUT_DIR dir])
+#                  [OUTPUT_DIR dir] [TARGET target])
 # A component library named exactly as the deliverable, hidden except for its entry points.
+# TARGET names the build target when it differs from the library (a fixture standing in for a
+# real component of the same name).
 function(qv_add_component)
-  cmake_parse_arguments(C "" "NAME;VERSION;STRINGS;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(C "" "NAME;VERSION;STRINGS;OUTPUT_DIR;TARGET" "SOURCES;LIBS" ${ARGN})
+  set(lib ${C_NAME})
+  if(C_TARGET)
+    set(C_NAME ${C_TARGET})
+  endif()
   if(NOT C_VERSION)
     set(C_VERSION 1.0.0)
   endif()
@@ -38,13 +44,13 @@ function(qv_add_component)
   list(GET parts 2 revision)
   add_library(${C_NAME} SHARED ${C_SOURCES})
   set_target_properties(${C_NAME} PROPERTIES
-    PREFIX "" OUTPUT_NAME ${C_NAME}
+    PREFIX "" OUTPUT_NAME ${lib}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(C_OUTPUT_DIR)
     set_target_properties(${C_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${C_OUTPUT_DIR})
   endif()
   target_compile_definitions(${C_NAME} PRIVATE
-    QV_COMPONENT_NAME="${C_NAME}"
+    QV_COMPONENT_NAME="${lib}"
     QV_VERSION_MAJOR=${major} QV_VERSION_MINOR=${minor} QV_VERSION_REVISION=${revision})
   target_include_directories(${C_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${C_NAME} PRIVATE qvplatform qvinterfaces ${C_LIBS})
@@ -91,4 +97,28 @@ endfunction()
 function(qv_add_fixture)
   cmake_parse_arguments(F "" "SUITE" "" ${ARGN})
   qv_add_component(${F_UNPARSED_ARGUMENTS} OUTPUT_DIR ${QV_TESTS_DIR}/${F_SUITE})
+endfunction()
+
+# qv_rooms_present(<var> SUITE suite [PART what] ROOMS folder ...): TRUE in <var> when every
+# room (components/database, ...) is in the tree. Otherwise FALSE, and configuring says which
+# suite (or which part of it) is not built and which rooms it waits for.
+function(qv_rooms_present var)
+  cmake_parse_arguments(R "" "SUITE;PART" "ROOMS" ${ARGN})
+  set(missing)
+  foreach(room ${R_ROOMS})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${room}/CMakeLists.txt)
+      list(APPEND missing ${room})
+    endif()
+  endforeach()
+  if(missing)
+    set(what "suite ${R_SUITE}")
+    if(R_PART)
+      set(what "${R_PART} of suite ${R_SUITE}")
+    endif()
+    list(JOIN missing ", " missing_text)
+    message(WARNING "Not built: ${what}, which needs ${missing_text}")
+    set(${var} FALSE PARENT_SCOPE)
+  else()
+    set(${var} TRUE PARENT_SCOPE)
+  endif()
 endfunction()

@@ -10,6 +10,10 @@
 
 namespace qvcommon {
 
+namespace {
+const QString MODULE = QStringLiteral("mMain");
+} // namespace
+
 QString parentFolder(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -33,7 +37,7 @@ void EstablishDBaseConnection(const QString& path)
         db->setUID(QStringLiteral("1"));
         db->setDBFolder(parentFolder(path));
     } catch (...) {
-        reraise(QStringLiteral("mMain"), QStringLiteral("EstablishDBaseConnection"));
+        reraise(MODULE, QStringLiteral("EstablishDBaseConnection"));
     }
 }
 

@@ -21,12 +21,10 @@ QDateTime clsDateFunctions::startedAt(const QDateTime& now, int64_t milliseconds
 
 QString clsDateFunctions::time_WindowsStart() const
 {
-    try {
+    return reported(MODULE, "time_WindowsStart", [&]() -> QString {
         const QDateTime started = startedAt(vb::Now(), sys::millisecondsSinceStart());
         return vb::Format(QVariant(started), QStringLiteral("Long Time"));
-    } catch (...) {
-        reraise(MODULE, QStringLiteral("time_WindowsStart"));
-    }
+    });
 }
 
 } // namespace qvcommon

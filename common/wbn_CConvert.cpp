@@ -11,14 +11,12 @@ const QString MODULE = QStringLiteral("wbn_CConvert");
 
 QString wbn_CConvert::DateToEnglishUSFormat(const QDateTime& inDate) const
 {
-    try {
+    return reported(MODULE, "DateToEnglishUSFormat", [&]() -> QString {
         const QDate d = inDate.date();
         if (!d.isValid())
             throw com::ComError(com::ERR_TYPE_MISMATCH);
         return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
-    } catch (...) {
-        reraise(MODULE, QStringLiteral("DateToEnglishUSFormat"));
-    }
+    });
 }
 
 } // namespace qvcommon

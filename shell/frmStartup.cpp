@@ -6,6 +6,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "EstablishDBaseConnection.h"
+#include "cWizardEvents.h"
 #include "frmSplash.h"
 #include "mMain.h"
 #include "qvShellMDI.h"
@@ -28,28 +29,19 @@
 namespace qvShell {
 
 namespace {
+const QString MODULE = QStringLiteral("frmStartup");
 using qvcommon::DATA_FILE;
 const QString HELP_FILE = QStringLiteral("QUORVALE.HLP");
 } // namespace
 
-// The form's receivers: start-up alerts and the data-folder wizard's events.
-class cStartupEvents : public com::ComObject<IQuorvaleAlertEvents, qvWizSelectVale::CServerEvents> {
+// The form's receiver of start-up alerts.
+class cStartupEvents : public com::ComObject<IQuorvaleAlertEvents> {
 public:
     explicit cStartupEvents(frmStartup* form) : form_(form) {}
     void RaiseAlert(const QString& sTitle, const QString& sDetails, int32_t nAlertType) override
     {
         if (form_)
             form_->RaiseAlert(sTitle, sDetails, nAlertType);
-    }
-    void WizardCancelled() override
-    {
-        if (form_)
-            form_->oWiz_WizardCancelled();
-    }
-    void WizardFinished() override
-    {
-        if (form_)
-            form_->oWiz_WizardFinished();
     }
 
 private:
@@ -58,9 +50,8 @@ private:
 
 frmStartup::frmStartup(int splashTime, QObject* parent) : QObject(parent), splashTime_(splashTime)
 {
-    module_ = QStringLiteral("frmStartup");
-    qvcommon::guarded(module_, QStringLiteral("Form_Load"), [&] {
-        setObjectName(module_);
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
+        setObjectName(MODULE);
         waitingForWizard_ = false;
         wizardCancelled_ = false;
         events_ = new cStartupEvents(this);
@@ -74,17 +65,13 @@ frmStartup::~frmStartup()
 
 void frmStartup::Close()
 {
-    qvcommon::guarded(module_, QStringLiteral("Form_QueryUnload"), [&] { releaseWizard(); });
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] { releaseWizard(); });
 }
 
 void frmStartup::releaseWizard()
 {
-    if (!oWiz_)
-        return;
-    const auto wizard = std::move(oWiz_);
-    if (const auto source = wizard.as<com::IEventSource>(); source && oWizCookie_)
-        source->Unadvise(oWizCookie_);
-    oWizCookie_ = 0;
+    oWizEvents_.disconnect();
+    oWiz_ = nullptr;
 }
 
 void frmStartup::RaiseAlert(const QString&, const QString&, int32_t)
@@ -94,7 +81,7 @@ void frmStartup::RaiseAlert(const QString&, const QString&, int32_t)
 
 void frmStartup::oWiz_WizardCancelled()
 {
-    qvcommon::guarded(module_, QStringLiteral("oWiz_WizardCancelled"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardCancelled"), [&] {
         wizardCancelled_ = true;
         if (splash_)
             splash_->setVisible(true);
@@ -105,7 +92,7 @@ void frmStartup::oWiz_WizardCancelled()
 
 void frmStartup::oWiz_WizardFinished()
 {
-    qvcommon::guarded(module_, QStringLiteral("oWiz_WizardFinished"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("oWiz_WizardFinished"), [&] {
         wizardCancelled_ = false;
         if (splash_)
             splash_->setVisible(true);
@@ -118,8 +105,8 @@ void frmStartup::startWizard()
 {
     releaseWizard();
     oWiz_ = com::CreateObject<qvWizSelectVale::ICServer>(qvWizSelectVale::CLSID_CServer);
-    if (const auto source = oWiz_.as<com::IEventSource>())
-        oWizCookie_ = source->Advise(static_cast<qvWizSelectVale::CServerEvents*>(events_.get()));
+    oWizEvents_ = connectWizard<qvWizSelectVale::CServerEvents>(oWiz_, this, &frmStartup::oWiz_WizardCancelled,
+                                                                &frmStartup::oWiz_WizardFinished);
     const auto s = qvcommon::session();
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET, QString(), QStringLiteral("Object variable not set"));
@@ -163,7 +150,7 @@ void frmStartup::Startup()
                                     QStringLiteral("UNABLE TO GET LOCATION OF QUORVALE FOLDER"));
             const QString path = dataFolder_ + QLatin1Char('/') + DATA_FILE;
             qvcommon::EstablishDBaseConnection(path);
-            ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>(static_cast<IQuorvaleAlertEvents*>(events_.get())));
+            ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>(events_.get()));
             ExecuteStartupObjects();
             SetHelpFile();
             while (splash_ && splash_->Waiting())
@@ -179,7 +166,7 @@ void frmStartup::Startup()
         } catch (...) {
             if (!errorSeen) {
                 errorSeen = true;
-                qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("Startup"));
+                qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Startup"));
                 if (main_)
                     main_->close();
                 dataFolder_.clear();
@@ -221,7 +208,7 @@ void frmStartup::ActivatePrevInstance()
         // The running copy brings its own main window forward, restored when minimised.
         instance_->activateRunning();
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("ActivatePrevInstance"));
+        qvcommon::reraise(MODULE, QStringLiteral("ActivatePrevInstance"));
     }
 }
 
@@ -232,7 +219,7 @@ void frmStartup::CreateAppMutex()
         // its answer on the single-instance socket, where a second start asks for its window.
         instance_->listen();
         connect(instance_, &sys::SingleInstance::activationRequested, this,
-                qvcommon::guardedSlot(module_, QStringLiteral("ActivateMainWindow"), [this] {
+                qvcommon::guardedSlot(MODULE, QStringLiteral("ActivateMainWindow"), [this] {
                     if (!main_)
                         return;
                     main_->showNormal();
@@ -240,7 +227,7 @@ void frmStartup::CreateAppMutex()
                     main_->activateWindow();
                 }));
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("CreateAppMutex"));
+        qvcommon::reraise(MODULE, QStringLiteral("CreateAppMutex"));
     }
 }
 
@@ -254,7 +241,7 @@ QString frmStartup::GetDBLocation()
             return QString();
         return folder;
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("GetDBLocation"));
+        qvcommon::reraise(MODULE, QStringLiteral("GetDBLocation"));
     }
 }
 
@@ -266,7 +253,7 @@ void frmStartup::ExecuteStartupObjects()
         for (const QString& name : names)
             LoadStartupObject(name + QStringLiteral(".CServer"));
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("ExecuteStartupObjects"));
+        qvcommon::reraise(MODULE, QStringLiteral("ExecuteStartupObjects"));
     }
 }
 
@@ -286,11 +273,11 @@ void frmStartup::LoadStartupObject(const QString& className)
             return;
         }
         if (const auto alerts = object.as<IQuorvaleAlertsSupplier>())
-            alerts->HookEvents(com::ComPtr<IQuorvaleAlertEvents>(static_cast<IQuorvaleAlertEvents*>(events_.get())));
+            alerts->HookEvents(com::ComPtr<IQuorvaleAlertEvents>(events_.get()));
         if (const auto startup = object.as<IQuorvaleStartupObject>())
             startup->OnStartup(qvcommon::session());
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("LoadStartupObject"));
+        qvcommon::reraise(MODULE, QStringLiteral("LoadStartupObject"));
     }
 }
 
@@ -301,7 +288,7 @@ void frmStartup::SetHelpFile()
         qvcommon::CFilesFolders files;
         qvcommon::session()->setSysHelpFile(files.FileExists(path) ? path : QString());
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("SetHelpFile"));
+        qvcommon::reraise(MODULE, QStringLiteral("SetHelpFile"));
     }
 }
 
@@ -314,7 +301,7 @@ void frmStartup::InitialiseSystemSettings()
         const auto locale = com::CreateObject<qvAPI::ICAPI_Locale>(qvAPI::CLSID_CAPI_Locale);
         s->setSysFirstDayOfWeek(QString::number(locale->GetSystemFirstDayOfWeek()));
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("InitialiseSystemSettings"));
+        qvcommon::reraise(MODULE, QStringLiteral("InitialiseSystemSettings"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "qvShellMDI.h"
 
 #include "com/Factory.h"
+#include "registry/RegistryStore.h"
 #include "vb/Interaction.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@
 #include <QTimer>
 
 namespace {
+
+// The entry procedure reports as the start-up module.
+const QString MODULE = QStringLiteral("mMain");
 
 // The command line as the platform gives it: the text after the program's name.
 QString commandLine()
@@ -45,7 +49,7 @@ int Main(QPointer<frmStartup>& form)
         form = new frmStartup;
         form->Startup();
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, QStringLiteral("mMain"), QStringLiteral("Main"));
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Main"));
     }
     vb::DoEvents();
     if (form)
@@ -71,5 +75,7 @@ int main(int argc, char** argv)
     delete form;
     qvcommon::setSession(nullptr);
     com::cleanupLibraries();
+    // The settings store is left whole, without its journal beside it.
+    registry::closeStore();
     return rc ? rc : loop;
 }

@@ -36,7 +36,7 @@ TEST_F(ErrorReporting, InnerFrameCarriesTheComponentAndPassesTheSameErrorOn)
     }
     ASSERT_EQ(session->frames().size(), 1);
     const auto& f = session->frames().first();
-    EXPECT_EQ(f.raiseType, 0);
+    EXPECT_EQ(f.raiseType, RAISE_INNER);
     EXPECT_EQ(f.component, QStringLiteral("fxCommon"));
     EXPECT_EQ(f.version, QStringLiteral("1.4.3"));
     EXPECT_EQ(f.module, QStringLiteral("CFilesFolders"));
@@ -61,7 +61,7 @@ TEST_F(ErrorReporting, ChainOfRethrowsEndsAtTheOutermostFrame)
     }
     EXPECT_EQ(session->errors().procedures(),
               (QStringList{QStringLiteral("EstablishDBaseConnection"), QStringLiteral("Startup")}));
-    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_EQ(session->frames().last().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(session->errors().Source(), QStringLiteral("mMain:EstablishDBaseConnection()"));
     EXPECT_EQ(session->errors().ErrNumber(), 91);
 }
@@ -117,7 +117,7 @@ TEST_F(ErrorReporting, GuardEndsTheChainAndGivesTheDefaultValue)
     EXPECT_FALSE(handled);
     EXPECT_EQ(qvcommon::guarded(QStringLiteral("frmMain"), QStringLiteral("x"), [] { return 7; }), 7);
     ASSERT_EQ(session->frames().size(), 1);
-    EXPECT_EQ(session->frames().first().raiseType, 1);
+    EXPECT_EQ(session->frames().first().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(session->frames().first().procedure, QStringLiteral("Form_KeyDown"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(ErrorReporting, GuardedSlotKeepsTheEventLoopSafe)
     timer.start(0);
     ASSERT_TRUE(qvtest::waitUntil([&] { return ran && !session->frames().isEmpty(); }));
     const auto& f = session->frames().first();
-    EXPECT_EQ(f.raiseType, 1);
+    EXPECT_EQ(f.raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(f.module, QStringLiteral("frmMain"));
     EXPECT_EQ(f.description, QStringLiteral("refused"));
 }

@@ -12,8 +12,9 @@
 namespace qvBrowser {
 
 namespace {
+const QString MODULE = QStringLiteral("CServer");
 const QString prefix = QStringLiteral("IQuorvaleBrowser_");
-}
+} // namespace
 
 CServer::CServer()
 {
@@ -33,7 +34,7 @@ CServer::~CServer()
 flxBrowserList* CServer::BrowserList()
 {
     if (!list_) {
-        reported(module_, QStringLiteral("BrowserList"), [&] {
+        reported(MODULE, QStringLiteral("BrowserList"), [&] {
             list_ = new flxBrowserList();
             list_->setOwner(this);
         });
@@ -43,38 +44,38 @@ flxBrowserList* CServer::BrowserList()
 
 vb::Collection<QVariant> CServer::RowData(int32_t nRow)
 {
-    return reported(module_, prefix + "RowData", [&] { return BrowserList()->RowData(nRow); });
+    return reported(MODULE, prefix + "RowData", [&] { return BrowserList()->RowData(nRow); });
 }
 
 void CServer::HighlightAddNewRow()
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
-    reported(module_, prefix + "HighlightAddNewRow", [&] { BrowserList()->HighlightAddNewRow(); });
+    reported(MODULE, prefix + "HighlightAddNewRow", [&] { BrowserList()->HighlightAddNewRow(); });
 }
 
 void CServer::PrintGrid()
 {
-    reported(module_, prefix + "PrintGrid", [&] { BrowserList()->PrintGrid(); });
+    reported(MODULE, prefix + "PrintGrid", [&] { BrowserList()->PrintGrid(); });
 }
 
 void CServer::RefreshSelectedRow(const QString& inSQL)
 {
-    reported(module_, prefix + "RefreshSelectedRow", [&] { BrowserList()->RefreshSelectedRow(inSQL); });
+    reported(MODULE, prefix + "RefreshSelectedRow", [&] { BrowserList()->RefreshSelectedRow(inSQL); });
 }
 
 void CServer::DeleteSelectedRow()
 {
-    reported(module_, prefix + "DeleteSelectedRow", [&] { BrowserList()->DeleteSelectedRow(); });
+    reported(MODULE, prefix + "DeleteSelectedRow", [&] { BrowserList()->DeleteSelectedRow(); });
 }
 
 vb::Collection<QVariant> CServer::SelectedRow()
 {
-    return reported(module_, prefix + "SelectedRow", [&] { return BrowserList()->SelectedRow(); });
+    return reported(MODULE, prefix + "SelectedRow", [&] { return BrowserList()->SelectedRow(); });
 }
 
 void CServer::HookEvents(const com::ComPtr<IQuorvaleBrowserEvents>& oEventsRecipient, const QString& ConsumerName)
 {
-    reported(module_, prefix + "HookEvents", [&] {
+    reported(MODULE, prefix + "HookEvents", [&] {
         BrowserList();
         recipient_ = oEventsRecipient;
         consumerName_ = ConsumerName;
@@ -83,31 +84,31 @@ void CServer::HookEvents(const com::ComPtr<IQuorvaleBrowserEvents>& oEventsRecip
 
 QWidget* CServer::FormHandle()
 {
-    return reported(module_, prefix + "FormHandle", [&] { return static_cast<QWidget*>(BrowserList()); });
+    return reported(MODULE, prefix + "FormHandle", [&] { return static_cast<QWidget*>(BrowserList()); });
 }
 
 float CServer::ColTotal(int16_t inColIdx)
 {
-    return reported(module_, prefix + "ColTotal", [&] { return BrowserList()->ColTotal(int(inColIdx)); });
+    return reported(MODULE, prefix + "ColTotal", [&] { return BrowserList()->ColTotal(int(inColIdx)); });
 }
 
 int32_t CServer::RowCount()
 {
-    return reported(module_, prefix + "RowCount", [&] { return BrowserList()->RowCount(); });
+    return reported(MODULE, prefix + "RowCount", [&] { return BrowserList()->RowCount(); });
 }
 
 void CServer::Requery(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sSQL)
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
     qvcommon::setSession(obj);
-    reported(module_, prefix + "Requery", [&] { BrowserList()->Requery(sSQL); });
+    reported(MODULE, prefix + "Requery", [&] { BrowserList()->Requery(sSQL); });
 }
 
 void CServer::CreateCol(const QString& sName, float nWidth, const QString& sCaption, int32_t nAlignment,
                         int32_t nStyleSet, const QString& sNumberFormat, int32_t nDataType, int32_t inLevel,
                         bool bVisible, bool bTotal, int32_t nCaptionAlign)
 {
-    reported(module_, prefix + "CreateCol", [&] {
+    reported(MODULE, prefix + "CreateCol", [&] {
         auto* list = BrowserList();
         // Both are 16-bit in the list: a larger value is an overflow, not a silent cut.
         const int16_t style = vb::CInt(double(nStyleSet));
@@ -122,19 +123,19 @@ void CServer::SetGridFormat(const com::ComPtr<IQuorvaleGlobalSession>& obj, bool
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
     qvcommon::setSession(obj);
-    reported(module_, prefix + "SetGridFormat",
+    reported(MODULE, prefix + "SetGridFormat",
              [&] { BrowserList()->SetGridFormat(inShowAddNewRow, bEllipsis, bWatermark, bHighlightWithFocus); });
 }
 
 void CServer::DestroyGridFormat()
 {
-    reported(module_, prefix + "DestroyGridFormat", [&] { BrowserList()->DestroyFormat(); });
+    reported(MODULE, prefix + "DestroyGridFormat", [&] { BrowserList()->DestroyFormat(); });
 }
 
 void CServer::SelChanged()
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
-    reported(module_, QStringLiteral("oBrowserList_SelChanged"), [&] {
+    reported(MODULE, QStringLiteral("oBrowserList_SelChanged"), [&] {
         if (auto r = recipient_) {
             QString name = consumerName_;
             r->SelChanged(name);
@@ -145,7 +146,7 @@ void CServer::SelChanged()
 void CServer::DblClicked()
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
-    reported(module_, QStringLiteral("oBrowserList_DblClicked"), [&] {
+    reported(MODULE, QStringLiteral("oBrowserList_DblClicked"), [&] {
         if (auto r = recipient_) {
             QString name = consumerName_;
             r->DblClick(name);
@@ -156,7 +157,7 @@ void CServer::DblClicked()
 void CServer::KeyDown(int16_t& KeyCode, int16_t& Shift)
 {
     com::SelfRef keep(static_cast<ICServer*>(this));
-    reported(module_, QStringLiteral("oBrowserList_KeyDown"), [&] {
+    reported(MODULE, QStringLiteral("oBrowserList_KeyDown"), [&] {
         if (auto r = recipient_) {
             QString name = consumerName_;
             r->KeyDown(KeyCode, Shift, name);

@@ -42,7 +42,6 @@ private:
     void DblClicked() override;
     void KeyDown(int16_t& KeyCode, int16_t& Shift) override;
 
-    QString module_ = QStringLiteral("CServer");
     QPointer<flxBrowserList> list_;
     com::ComPtr<IQuorvaleBrowserEvents> recipient_;
     QString consumerName_;

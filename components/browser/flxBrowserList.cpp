@@ -25,7 +25,7 @@ namespace qvBrowser {
 
 namespace {
 
-const QString moduleName = QStringLiteral("flxBrowserList");
+const QString MODULE = QStringLiteral("flxBrowserList");
 const QString rnumKey = QStringLiteral("RNUM");
 // Deeper-level values are padded so that they run on across the hidden columns of their line.
 const QString padding(255, QLatin1Char(' '));
@@ -117,7 +117,7 @@ private:
 
 flxBrowserList::flxBrowserList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    setObjectName(moduleName);
+    setObjectName(MODULE);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8.25);
     setFont(f);
@@ -127,27 +127,25 @@ flxBrowserList::flxBrowserList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     VS2_->setSelectionMode(ui::FlexGrid::SelectionByRow);
     VS2_->setFocusRect(ui::FlexGrid::FocusRectNone);
 
-    connect(VS2_, &ui::FlexGrid::afterSelChange, this, [this](int, int, int newRowSel, int) {
-        qvcommon::guarded(moduleName, QStringLiteral("VS2_AfterSelChange"), [&] { VS2_AfterSelChange(newRowSel); });
-    });
-    connect(VS2_, &ui::FlexGrid::beforeMouseDown, this, [this](int, int, float, float, bool& cancel) {
-        qvcommon::guarded(moduleName, QStringLiteral("VS2_BeforeMouseDown"), [&] { VS2_BeforeMouseDown(cancel); });
-    });
-    connect(VS2_, &ui::FlexGrid::beforeSelChange, this, [this](int, int, int newRowSel, int, bool& cancel) {
-        qvcommon::guarded(moduleName, QStringLiteral("VS2_BeforeSelChange"),
-                          [&] { VS2_BeforeSelChange(newRowSel, cancel); });
-    });
+    connect(VS2_, &ui::FlexGrid::afterSelChange, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_AfterSelChange"),
+                                  [this](int, int, int newRowSel, int) { VS2_AfterSelChange(newRowSel); }));
+    connect(VS2_, &ui::FlexGrid::beforeMouseDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_BeforeMouseDown"),
+                                  [this](int, int, float, float, bool& cancel) { VS2_BeforeMouseDown(cancel); }));
+    connect(VS2_, &ui::FlexGrid::beforeSelChange, this,
+            qvcommon::guardedSlot(
+                MODULE, QStringLiteral("VS2_BeforeSelChange"),
+                [this](int, int, int newRowSel, int, bool& cancel) { VS2_BeforeSelChange(newRowSel, cancel); }));
     connect(VS2_, &ui::FlexGrid::dblClick, this,
-            [this] { qvcommon::guarded(moduleName, QStringLiteral("VS2_DblClick"), [&] { VS2_DblClick(); }); });
-    connect(VS2_, &ui::FlexGrid::keyDown, this, [this](int& keyCode, int shift) {
-        qvcommon::guarded(moduleName, QStringLiteral("VS2_KeyDown"), [&] { VS2_KeyDown(keyCode, shift); });
-    });
-    connect(VS2_, &ui::FlexGrid::mouseDown, this, [this](int, int, float, float) {
-        qvcommon::guarded(moduleName, QStringLiteral("VS2_MouseDown"), [&] { mouseDown_ = true; });
-    });
-    connect(VS2_, &ui::FlexGrid::mouseUp, this, [this](int, int, float, float) {
-        qvcommon::guarded(moduleName, QStringLiteral("VS2_MouseUp"), [&] { mouseDown_ = false; });
-    });
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_DblClick"), [this] { VS2_DblClick(); }));
+    connect(VS2_, &ui::FlexGrid::keyDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_KeyDown"),
+                                  [this](int& keyCode, int shift) { VS2_KeyDown(keyCode, shift); }));
+    connect(VS2_, &ui::FlexGrid::mouseDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_MouseDown"), [this] { mouseDown_ = true; }));
+    connect(VS2_, &ui::FlexGrid::mouseUp, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_MouseUp"), [this] { mouseDown_ = false; }));
 }
 
 flxBrowserList::~flxBrowserList() = default;
@@ -161,15 +159,15 @@ void flxBrowserList::CreateCol(const QString& sName, float nWidth, const QString
     Q_UNUSED(sNumberFormat);
     Q_UNUSED(nDataType);
     Q_UNUSED(bVisible);
-    reported(moduleName, QStringLiteral("CreateCol"), [&] {
+    reported(MODULE, QStringLiteral("CreateCol"), [&] {
         FillGuard guard(VS2_, busy_, false);
         if (sName == rnumKey)
-            throw com::ComError(com::SYSTEM_ERROR, moduleName,
+            throw com::ComError(com::SYSTEM_ERROR, MODULE,
                                 QStringLiteral("COLUMN NAME CANNOT BE '") + rnumKey +
                                     QStringLiteral("' SINCE IT USED TO RETURN THE SELECTED ROW NUMBER!"));
         // A level below 1 would write into the record above (or the header): refused.
         if (inLevel < 1)
-            throw com::ComError(com::ERR_INVALID_CALL, moduleName);
+            throw com::ComError(com::ERR_INVALID_CALL, MODULE);
         if (VS2_->rows() == 0) {
             VS2_->setRows(1);
             VS2_->setFixedRows(1);
@@ -200,7 +198,7 @@ void flxBrowserList::CreateCol(const QString& sName, float nWidth, const QString
 
 void flxBrowserList::SetGridFormat(bool inShowAddNewRow, bool bEllipsis, bool bWatermark, bool bHighlightWithFocus)
 {
-    reported(moduleName, QStringLiteral("SetGridFormat"), [&] {
+    reported(MODULE, QStringLiteral("SetGridFormat"), [&] {
         addNew_ = inShowAddNewRow;
         totals_.assign(size_t(VS2_->cols()), 0.0f);
         totalsSized_ = true;
@@ -233,7 +231,7 @@ void flxBrowserList::SetGridFormat(bool inShowAddNewRow, bool bEllipsis, bool bW
 
 void flxBrowserList::DestroyFormat()
 {
-    reported(moduleName, QStringLiteral("DestroyFormat"), [&] {
+    reported(MODULE, QStringLiteral("DestroyFormat"), [&] {
         VS2_->setRows(0);
         VS2_->setCols(0);
         VS2_->clear();
@@ -272,7 +270,7 @@ float flxBrowserList::cellNumber(const QString& text)
         return 0.0f;
     const auto n = vb::numberFromText(text);
     if (!n)
-        throw com::ComError(com::ERR_TYPE_MISMATCH, moduleName);
+        throw com::ComError(com::ERR_TYPE_MISMATCH, MODULE);
     return float(*n);
 }
 
@@ -298,7 +296,7 @@ void flxBrowserList::writeCell(int row, int col, const ColumnInfo& info, const Q
 
 void flxBrowserList::Requery(const QString& sSQL)
 {
-    reported(moduleName, QStringLiteral("Requery"), [&] {
+    reported(MODULE, QStringLiteral("Requery"), [&] {
         fill(sSQL);
         // Raised also for an empty list; an error of the owner's handler goes to the caller.
         if (owner_)
@@ -309,7 +307,7 @@ void flxBrowserList::Requery(const QString& sSQL)
 void flxBrowserList::fill(const QString& sSQL)
 {
     if (!totalsSized_)
-        throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+        throw com::ComError(com::ERR_SUBSCRIPT, MODULE);
     std::fill(totals_.begin(), totals_.end(), 0.0f);
     auto rs = qvcommon::database()->CreateRecordset(sSQL, wbnReadRecordset);
     FillGuard guard(VS2_, busy_, true);
@@ -371,7 +369,7 @@ void flxBrowserList::fill(const QString& sSQL)
                 const ColumnInfo& ci = info[size_t(i)];
                 if (ci.total) {
                     if (i >= int(totals_.size()))
-                        throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+                        throw com::ComError(com::ERR_SUBSCRIPT, MODULE);
                     totals_[size_t(i)] = totals_[size_t(i)] + fieldNumber(value, text);
                 }
                 const int L = std::clamp<int>(ci.level, 1, R);
@@ -401,11 +399,11 @@ void flxBrowserList::fill(const QString& sSQL)
 
 void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
 {
-    reported(moduleName, QStringLiteral("RefreshSelectedRow"), [&] {
+    reported(MODULE, QStringLiteral("RefreshSelectedRow"), [&] {
         auto rs = qvcommon::database()->CreateRecordset(inSQL, wbnReadRecordset);
         const int32_t n = rs->RecordCount();
         if (n != 1)
-            throw com::ComError(com::SYSTEM_ERROR, moduleName,
+            throw com::ComError(com::SYSTEM_ERROR, MODULE,
                                 QStringLiteral("ONE RECORD EXPECTED BUT ") + QString::number(n) +
                                     QStringLiteral(" FOUND!"));
         FillGuard guard(VS2_, busy_, true);
@@ -413,7 +411,7 @@ void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
         VS2_->getSelection(r1, c1, r2, c2);
         // The header is no record: rewriting it would put data into the headings.
         if (r2 - r1 + 1 != rowsPerRecord_ || r1 < VS2_->fixedRows())
-            throw com::ComError(com::SYSTEM_ERROR, moduleName,
+            throw com::ComError(com::SYSTEM_ERROR, MODULE,
                                 QStringLiteral("ONLY ONE SELECTED ROW EXPECTED BUT NOT FOUND!"));
         const auto info = columnInfo();
         std::vector<int> counter(size_t(rowsPerRecord_) + 1);
@@ -439,7 +437,7 @@ void flxBrowserList::RefreshSelectedRow(const QString& inSQL)
 
 void flxBrowserList::DeleteSelectedRow()
 {
-    reported(moduleName, QStringLiteral("DeleteSelectedRow"), [&] {
+    reported(MODULE, QStringLiteral("DeleteSelectedRow"), [&] {
         const int R = rowsPerRecord_;
         if (VS2_->rows() == R && addNew_)
             return;
@@ -464,7 +462,7 @@ void flxBrowserList::DeleteSelectedRow()
 
 void flxBrowserList::HighlightAddNewRow()
 {
-    reported(moduleName, QStringLiteral("HighlightAddNewRow"), [&] {
+    reported(MODULE, QStringLiteral("HighlightAddNewRow"), [&] {
         if (!addNew_ || VS2_->rows() - rowsPerRecord_ < VS2_->fixedRows() || VS2_->cols() == 0)
             return;
         VS2_->select(VS2_->rows() - rowsPerRecord_, 0, VS2_->rows() - 1, VS2_->cols() - 1);
@@ -486,7 +484,7 @@ void flxBrowserList::readRecord(vb::Collection<QVariant>& into, int firstRow, bo
 
 vb::Collection<QVariant> flxBrowserList::RowData(int32_t nRow)
 {
-    return reported(moduleName, QStringLiteral("RowData"), [&] {
+    return reported(MODULE, QStringLiteral("RowData"), [&] {
         vb::Collection<QVariant> record;
         readRecord(record, 1 + nRow * rowsPerRecord_, false);
         record.Add(nRow, rnumKey);
@@ -496,7 +494,7 @@ vb::Collection<QVariant> flxBrowserList::RowData(int32_t nRow)
 
 vb::Collection<QVariant> flxBrowserList::SelectedRow()
 {
-    return reported(moduleName, QStringLiteral("SelectedRow"), [&] {
+    return reported(MODULE, QStringLiteral("SelectedRow"), [&] {
         int r1, c1, r2, c2;
         VS2_->getSelection(r1, c1, r2, c2);
         const bool nothing = r1 < 1 || (r1 == r2 && rowsPerRecord_ > 1);
@@ -509,27 +507,27 @@ vb::Collection<QVariant> flxBrowserList::SelectedRow()
 
 int32_t flxBrowserList::RowCount()
 {
-    return reported(moduleName, QStringLiteral("RowCount"),
+    return reported(MODULE, QStringLiteral("RowCount"),
                     [&] { return std::max(0, (VS2_->rows() - 1) / rowsPerRecord_); });
 }
 
 float flxBrowserList::ColTotal(const QVariant& index)
 {
-    return reported(moduleName, QStringLiteral("ColTotal"), [&] {
+    return reported(MODULE, QStringLiteral("ColTotal"), [&] {
         if (!totalsSized_)
-            throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+            throw com::ComError(com::ERR_SUBSCRIPT, MODULE);
         if (!vb::isNumberType(index))
             return 0.0f;
         const int32_t i = vb::CLng(index);
         if (i < 0 || i >= int32_t(totals_.size()))
-            throw com::ComError(com::ERR_SUBSCRIPT, moduleName);
+            throw com::ComError(com::ERR_SUBSCRIPT, MODULE);
         return totals_[size_t(i)];
     });
 }
 
 void flxBrowserList::PrintGrid()
 {
-    reported(moduleName, QStringLiteral("PrintGrid"), [&] { VS2_->printGrid(QString(), true); });
+    reported(MODULE, QStringLiteral("PrintGrid"), [&] { VS2_->printGrid(QString(), true); });
 }
 
 int32_t flxBrowserList::GetVRow(int32_t row)
@@ -544,7 +542,7 @@ int32_t flxBrowserList::GetVRowTopRow(int32_t index)
 
 int32_t flxBrowserList::ColStyle(int16_t col)
 {
-    return reported(moduleName, QStringLiteral("ColStyle"), [&] {
+    return reported(MODULE, QStringLiteral("ColStyle"), [&] {
         return int32_t(vb::CInt(VS2_->colData(col).value<vb::Collection<QVariant>>().Item(QStringLiteral("STYLE"))));
     });
 }

@@ -12,7 +12,11 @@
 
 namespace qvCalendar {
 
-CServer::CServer() : module_(com::componentName() + QStringLiteral(":CServer"))
+namespace {
+const QString MODULE = QStringLiteral("qvCalendar:CServer");
+} // namespace
+
+CServer::CServer()
 {
     setHelpFile(QDir(com::programFolder()).filePath(QStringLiteral("qvRecorder.hlp")));
 }
@@ -31,7 +35,7 @@ CServer::~CServer()
 flxCalendar* CServer::shownCalendar() const
 {
     if (!oCal_)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
     return oCal_;
 }
 
@@ -42,7 +46,7 @@ void CServer::SetDate(const QDateTime& inDate)
         if (oCal_)
             oCal_->SelectDate(inDate);
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("SetDate"));
+        qvcommon::reraise(MODULE, QStringLiteral("SetDate"));
     }
 }
 
@@ -52,7 +56,7 @@ void CServer::SetCalendarCellValue(int16_t inDay, const QString& inText)
         if (oCal_)
             oCal_->SetDayCellText(inDay, inText);
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("SetCalendarCellValue"));
+        qvcommon::reraise(MODULE, QStringLiteral("SetCalendarCellValue"));
     }
 }
 
@@ -61,7 +65,7 @@ QDateTime CServer::DateSelected()
     try {
         return shownCalendar()->SelectedDate();
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("DateSelected"));
+        qvcommon::reraise(MODULE, QStringLiteral("DateSelected"));
     }
 }
 
@@ -70,7 +74,7 @@ QString CServer::WeekNo()
     try {
         return shownCalendar()->WeekNo();
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("WeekNo"));
+        qvcommon::reraise(MODULE, QStringLiteral("WeekNo"));
     }
 }
 
@@ -87,7 +91,7 @@ QWidget* CServer::DisplayCalendar(const com::ComPtr<IQuorvaleGlobalSession>& obj
         oCal_->InitialiseCalendar(inDate);
         return oCal_;
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("DisplayCalendar"));
+        qvcommon::reraise(MODULE, QStringLiteral("DisplayCalendar"));
     }
 }
 
@@ -96,7 +100,7 @@ void CServer::DateChanged(QDateTime& dDate, bool& MonthChanged)
     try {
         raise(&CServerEvents::DateChanged, dDate, MonthChanged);
     } catch (...) {
-        qvcommon::reraise(module_, QStringLiteral("oCal_DateChanged"));
+        qvcommon::reraise(MODULE, QStringLiteral("oCal_DateChanged"));
     }
 }
 

@@ -29,7 +29,6 @@ private:
     flxCalendar* shownCalendar() const;
     void DateChanged(QDateTime& dDate, bool& MonthChanged) override;
 
-    QString module_;
     QPointer<flxCalendar> oCal_;
 };
 

@@ -27,6 +27,8 @@ namespace qvCalendar {
 
 namespace {
 
+const QString MODULE = QStringLiteral("flxCalendar");
+
 constexpr int32_t GREY = 0x808080;    // a day of the neighbouring month, and its mark
 constexpr int32_t DAYFACE = 0xE0E0E0; // the days of the month shown
 constexpr int WEEKCOL_TWIPS = 270;
@@ -35,16 +37,6 @@ constexpr int HEADROW_TWIPS = 240;
 QDateTime dayOf(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
-}
-
-// An inner procedure: a failure is reported with its frame and raised to the caller.
-template <class F> auto inner(const QString& module, const char* procedure, F&& fn) -> decltype(fn())
-{
-    try {
-        return fn();
-    } catch (...) {
-        qvcommon::reraise(module, QString::fromLatin1(procedure));
-    }
 }
 
 // Both month buttons' pictures: a small solid arrow pointing left or right.
@@ -85,6 +77,8 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
         b->setFont(fontOf(QStringLiteral("Small Fonts"), 6.75, true));
         b->setIcon(arrowPicture(leftArrow));
         b->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
+        b->setBorderStyle(4);
+        b->setBorderColor(vb::toQColor(vb::vbWindowText));
         b->setMousePointer(vb::vbCustom);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(vb::twipsRect(left, 0, 375, 285));
@@ -112,19 +106,30 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
     mnuEnterDate_ = mnuPop_->addAction(QStringLiteral("Enter Date..."));
     mnuEnterDate_->setObjectName(QStringLiteral("mnuEnterDate"));
 
-    connect(cmdGoto_, &QAbstractButton::clicked, this, [this] { cmdGoto_Click(); });
-    connect(cmdGoto_, &ui::CommandButtonX::mouseEnter, this, [this] { cmdGoto_MouseEnter(); });
-    connect(cmdPreviousMonth_, &QAbstractButton::clicked, this, [this] { cmdPreviousMonth_Click(); });
-    connect(cmdNextMonth_, &QAbstractButton::clicked, this, [this] { cmdNextMonth_Click(); });
-    connect(mnuToday_, &QAction::triggered, this, [this] { mnuToday_Click(); });
-    connect(mnuEnterDate_, &QAction::triggered, this, [this] { mnuEnterDate_Click(); });
+    connect(cmdGoto_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdGoto_Click"), [this] { cmdGoto_Click(); }));
+    connect(cmdGoto_, &ui::CommandButtonX::mouseEnter, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdGoto_MouseEnter"), [this] { cmdGoto_MouseEnter(); }));
+    connect(
+        cmdPreviousMonth_, &QAbstractButton::clicked, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("cmdPreviousMonth_Click"), [this] { cmdPreviousMonth_Click(); }));
+    connect(cmdNextMonth_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdNextMonth_Click"), [this] { cmdNextMonth_Click(); }));
+    connect(mnuToday_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuToday_Click"), [this] { mnuToday_Click(); }));
+    connect(mnuEnterDate_, &QAction::triggered, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("mnuEnterDate_Click"), [this] { mnuEnterDate_Click(); }));
     connect(VS_, &ui::FlexGrid::beforeMouseDown, this,
-            [this](int, int, float, float, bool& cancel) { VS_BeforeMouseDown(cancel); });
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS_BeforeMouseDown"),
+                                  [this](int, int, float, float, bool& cancel) { VS_BeforeMouseDown(cancel); }));
     connect(VS_, &ui::FlexGrid::afterSelChange, this,
-            [this](int oldRowSel, int oldColSel, int newRowSel, int newColSel) {
-                VS_AfterSelChange(oldRowSel, oldColSel, newRowSel, newColSel);
-            });
-    connect(VS_, &ui::FlexGrid::keyDown, this, [this](int& keyCode, int) { VS_KeyDown(keyCode); });
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS_AfterSelChange"),
+                                  [this](int oldRowSel, int oldColSel, int newRowSel, int newColSel) {
+                                      VS_AfterSelChange(oldRowSel, oldColSel, newRowSel, newColSel);
+                                  }));
+    connect(VS_, &ui::FlexGrid::keyDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("VS_KeyDown"),
+                                  [this](int& keyCode, int) { VS_KeyDown(keyCode); }));
 }
 
 flxCalendar::~flxCalendar() = default;
@@ -135,7 +140,7 @@ int flxCalendar::firstDayOfWeek() const
 {
     auto s = qvcommon::session();
     if (!s)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
     return vb::CInt(QVariant(s->sysFirstDayOfWeek()));
 }
 
@@ -159,7 +164,7 @@ QColor flxCalendar::highlightColour() const
 {
     auto s = qvcommon::session();
     if (!s)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
     return vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_HIGHLIGHT)));
 }
 
@@ -167,7 +172,7 @@ QColor flxCalendar::highlightColour() const
 
 void flxCalendar::InitialiseCalendar(const QVariant& inDate)
 {
-    inner(module_, "InitialiseCalendar", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("InitialiseCalendar"), [&] {
         if (!loaded_)
             Form_Load();
         SetStaticRES();
@@ -175,7 +180,7 @@ void flxCalendar::InitialiseCalendar(const QVariant& inDate)
         // The date alone, as on every other path; the month is drawn before its cell is looked up.
         const QDate d = inDate.isValid() ? vb::CDate(inDate).date() : vb::Date().date();
         if (!d.isValid())
-            throw com::ComError(com::ERR_TYPE_MISMATCH, module_);
+            throw com::ComError(com::ERR_TYPE_MISMATCH, MODULE);
         nMonth_ = uint8_t(d.month());
         nYear_ = int16_t(d.year());
         DateChangedEvent(d, true);
@@ -184,10 +189,10 @@ void flxCalendar::InitialiseCalendar(const QVariant& inDate)
 
 void flxCalendar::SelectDate(const QDateTime& inDate)
 {
-    inner(module_, "SelectDate", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SelectDate"), [&] {
         const QDate d = inDate.date();
         if (!inDate.isValid() || !d.isValid())
-            throw com::ComError(com::ERR_TYPE_MISMATCH, module_);
+            throw com::ComError(com::ERR_TYPE_MISMATCH, MODULE);
         if (d.month() != nMonth_ || d.year() != nYear_)
             SetDate(d);
         HighlightDate(d);
@@ -197,9 +202,9 @@ void flxCalendar::SelectDate(const QDateTime& inDate)
 
 QDateTime flxCalendar::SelectedDate()
 {
-    return inner(module_, "SelectedDate", [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("SelectedDate"), [&] {
         if (nMonth_ == 0)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
+            throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
         int r1, c1, r2, c2;
         VS_->getSelection(r1, c1, r2, c2);
         int year = nYear_, month = nMonth_;
@@ -215,14 +220,14 @@ QDateTime flxCalendar::SelectedDate()
         }
         const QDate d(year, month, vb::CInt(QVariant(VS_->textMatrix(r1, c1))));
         if (!d.isValid())
-            throw com::ComError(com::ERR_INVALID_CALL, module_);
+            throw com::ComError(com::ERR_INVALID_CALL, MODULE);
         return dayOf(d);
     });
 }
 
 QString flxCalendar::WeekNo()
 {
-    return inner(module_, "WeekNo", [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("WeekNo"), [&] {
         const QDate d = SelectedDate().date();
         return vb::Format(QVariant(d.year()), QStringLiteral("0000")) +
                vb::Format(QVariant(weekNumber(d)), QStringLiteral("00"));
@@ -231,13 +236,13 @@ QString flxCalendar::WeekNo()
 
 void flxCalendar::SetDayCellText(int16_t inDay, const QString& inText)
 {
-    inner(module_, "SetDayCellText", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetDayCellText"), [&] {
         if (nMonth_ == 0)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET, module_);
+            throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
         // Only days of the month shown have a text row of their own.
         const QDate d(nYear_, nMonth_, 1);
         if (inDay < 1 || inDay > d.daysInMonth())
-            throw com::ComError(com::ERR_INVALID_CALL, module_);
+            throw com::ComError(com::ERR_INVALID_CALL, MODULE);
         int row, col;
         GetCellFromDate(QDate(nYear_, nMonth_, inDay), row, col);
         VS_->setCell(ui::FlexGrid::CellFontName, row + 1, col, QStringLiteral("Small Fonts"));
@@ -248,7 +253,7 @@ void flxCalendar::SetDayCellText(int16_t inDay, const QString& inText)
 
 void flxCalendar::Terminate()
 {
-    inner(module_, "Terminate", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("Terminate"), [&] {
         owner_ = nullptr;
         hide();
         deleteLater();
@@ -259,9 +264,8 @@ void flxCalendar::Terminate()
 
 void flxCalendar::Form_Load()
 {
-    qvcommon::guarded(module_, QStringLiteral("Form_Load"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
         loaded_ = true;
-        module_ = objectName();
         // Flush in the host's panel: no border, sizing frame or edges.
         SetEdgeStyle(false, 0, ui::WS_BORDER | ui::WS_THICKFRAME);
         SetEdgeStyle(true, 0, ui::WS_EX_STATICEDGE | ui::WS_EX_CLIENTEDGE | ui::WS_EX_WINDOWEDGE);
@@ -271,7 +275,7 @@ void flxCalendar::Form_Load()
 
 void flxCalendar::SetEdgeStyle(bool extended, uint32_t setBits, uint32_t clearBits)
 {
-    inner(module_, "SetEdgeStyle", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetEdgeStyle"), [&] {
         if (extended)
             ui::setWindowExStyle(this, (ui::windowExStyle(this) & ~clearBits) | setBits);
         else
@@ -282,7 +286,7 @@ void flxCalendar::SetEdgeStyle(bool extended, uint32_t setBits, uint32_t clearBi
 
 void flxCalendar::SetStaticRES()
 {
-    inner(module_, "SetStaticRES", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
         cmdGoto_->setToolTipText(qvcommon::TRANSMSG(103));
         const QPixmap hand = qvcommon::session() ? qvcommon::session()->IconClickable() : QPixmap();
         for (auto* b : {cmdPreviousMonth_, cmdGoto_, cmdNextMonth_})
@@ -294,7 +298,7 @@ void flxCalendar::SetStaticRES()
 
 void flxCalendar::BuildGridLayout()
 {
-    inner(module_, "BuildGridLayout", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("BuildGridLayout"), [&] {
         VS_->setRedraw(false);
         VS_->setScrollBars(ui::FlexGrid::ScrollBarNone);
         VS_->setFocusRect(ui::FlexGrid::FocusRectNone);
@@ -334,7 +338,7 @@ void flxCalendar::BuildGridLayout()
 
 void flxCalendar::BuildColHeadings()
 {
-    inner(module_, "BuildColHeadings", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("BuildColHeadings"), [&] {
         QDate d = nMonth_ ? QDate(nYear_, nMonth_, 1) : vb::Date().date();
         while (weekdayIndex(d) != 1)
             d = d.addDays(1);
@@ -349,7 +353,7 @@ void flxCalendar::BuildColHeadings()
 // Draws the month of d: 1 to 7 days of the month before, the month, then the month after.
 void flxCalendar::SetDate(const QDate& d)
 {
-    inner(module_, "SetDate", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetDate"), [&] {
         nMonth_ = uint8_t(d.month());
         nYear_ = int16_t(d.year());
         VS_->clear(ui::FlexGrid::ClearScrollable, ui::FlexGrid::ClearEverything);
@@ -392,7 +396,7 @@ void flxCalendar::SetDate(const QDate& d)
 
 void flxCalendar::GetCellFromDate(const QDate& d, int& row, int& col)
 {
-    inner(module_, "GetCellFromDate", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("GetCellFromDate"), [&] {
         const int a = vb::CInt(QVariant(VS_->textMatrix(1, 0)));
         const int week = weekNumber(d);
         int r = week - a + 1;
@@ -405,7 +409,7 @@ void flxCalendar::GetCellFromDate(const QDate& d, int& row, int& col)
 
 void flxCalendar::HighlightDate(const QDate& d)
 {
-    inner(module_, "HighlightDate", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("HighlightDate"), [&] {
         int row, col;
         GetCellFromDate(d, row, col);
         VS_->select(row, col, row + nRowsPerWeek_ - 1, col);
@@ -415,7 +419,7 @@ void flxCalendar::HighlightDate(const QDate& d)
 // Only the selected day's column heading and week number show the highlight.
 void flxCalendar::SetDayWeekHighlight(int dayRow, int col)
 {
-    inner(module_, "SetDayWeekHighlight", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("SetDayWeekHighlight"), [&] {
         const QColor heading; // the grid's own heading colour
         VS_->setCell(ui::FlexGrid::CellBackColor, 0, 1, 0, VS_->cols() - 1, heading);
         VS_->setCell(ui::FlexGrid::CellBackColor, 1, 0, VS_->rows() - 1, 0, heading);
@@ -428,7 +432,7 @@ void flxCalendar::SetDayWeekHighlight(int dayRow, int col)
 
 void flxCalendar::FormatTodayCell()
 {
-    inner(module_, "FormatTodayCell", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("FormatTodayCell"), [&] {
         int row, col;
         GetCellFromDate(vb::Date().date(), row, col);
         VS_->setCell(ui::FlexGrid::CellFontBold, row, col, true);
@@ -437,7 +441,7 @@ void flxCalendar::FormatTodayCell()
 
 void flxCalendar::DateChangedEvent(const QDate& d, bool redraw)
 {
-    inner(module_, "DateChangedEvent", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("DateChangedEvent"), [&] {
         if (redraw)
             SetDate(d);
         cmdGoto_->setCaption(vb::Format(dayOf(d), QStringLiteral("mmmm yyyy")));
@@ -454,19 +458,15 @@ void flxCalendar::DateChangedEvent(const QDate& d, bool redraw)
 
 void flxCalendar::cmdGoto_Click()
 {
-    qvcommon::guarded(module_, QStringLiteral("cmdGoto_Click"), [&] {
-        mnuPop_->setDefaultAction(mnuToday_);
-        const QPoint at(cmdGoto_->x(), cmdGoto_->y() + cmdGoto_->height() - vb::twipsToPixelsY(10));
-        mnuPop_->exec(mapToGlobal(at));
-    });
+    mnuPop_->setDefaultAction(mnuToday_);
+    const QPoint at(cmdGoto_->x(), cmdGoto_->y() + cmdGoto_->height() - vb::twipsToPixelsY(10));
+    mnuPop_->exec(mapToGlobal(at));
 }
 
 void flxCalendar::cmdGoto_MouseEnter()
 {
-    qvcommon::guarded(module_, QStringLiteral("cmdGoto_MouseEnter"), [&] {
-        mnuToday_->setText(qvcommon::TRANSLBL(1001) + QStringLiteral(" ~ ") +
-                           vb::Format(vb::Date(), QStringLiteral("Short Date")));
-    });
+    mnuToday_->setText(qvcommon::TRANSLBL(1001) + QStringLiteral(" ~ ") +
+                       vb::Format(vb::Date(), QStringLiteral("Short Date")));
 }
 
 void flxCalendar::cmdPreviousMonth_Click()
@@ -487,7 +487,7 @@ void flxCalendar::monthButtonClick(ui::CommandButtonX* button, int months)
     bBusy_ = true;
     button->setMousePointer(vb::vbHourglass);
     qvcommon::guarded(
-        module_, months < 0 ? QStringLiteral("cmdPreviousMonth_Click") : QStringLiteral("cmdNextMonth_Click"), [&] {
+        MODULE, months < 0 ? QStringLiteral("cmdPreviousMonth_Click") : QStringLiteral("cmdNextMonth_Click"), [&] {
             vb::DoEvents();
             // The same day of the other month, or its last day when that is shorter.
             SelectDate(vb::DateAdd(QStringLiteral("m"), months, SelectedDate()));
@@ -507,7 +507,7 @@ void flxCalendar::mnuToday_Click()
     QPointer<flxCalendar> alive(this);
     bBusy_ = true;
     vb::Screen::setMousePointer(vb::vbHourglass);
-    qvcommon::guarded(module_, QStringLiteral("mnuToday_Click"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("mnuToday_Click"), [&] {
         vb::DoEvents();
         SelectDate(vb::Date());
         VS_->setFocus();
@@ -526,7 +526,7 @@ void flxCalendar::mnuEnterDate_Click()
     bBusy_ = true;
     vb::Screen::setMousePointer(vb::vbHourglass);
     com::ComPtr<qvAPI::ICAPI_Locale> locale;
-    qvcommon::guarded(module_, QStringLiteral("mnuEnterDate_Click"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("mnuEnterDate_Click"), [&] {
         vb::DoEvents();
         locale = com::CreateObject<qvAPI::ICAPI_Locale>(qvAPI::CLSID_CAPI_Locale);
         const QString prompt = qvcommon::TRANSMSG(101) + QStringLiteral("...\n\n") + qvcommon::TRANSLBL(1002) +
@@ -573,7 +573,7 @@ void flxCalendar::VS_BeforeMouseDown(bool& cancel)
             DateChangedEvent(SelectedDate().date(), isOtherMonth(top, mc));
         }
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("VS_BeforeMouseDown"), QVariantList{r1, c1, r2, c2});
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("VS_BeforeMouseDown"), QVariantList{r1, c1, r2, c2});
     }
     cancel = true;
     if (!alive)
@@ -588,7 +588,7 @@ void flxCalendar::VS_AfterSelChange(int oldRowSel, int oldColSel, int newRowSel,
         if (newRowSel > 0 && newColSel > 0)
             SetDayWeekHighlight(newRowSel, newColSel);
     } catch (...) {
-        qvcommon::report(RAISE_OUTERMOST, module_, QStringLiteral("VS_AfterSelChange"),
+        qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("VS_AfterSelChange"),
                          QVariantList{oldRowSel, oldColSel, newRowSel, newColSel});
     }
 }
@@ -597,46 +597,44 @@ void flxCalendar::VS_KeyDown(int& keyCode)
 {
     const int code = keyCode;
     keyCode = 0; // the grid never moves by itself
-    qvcommon::guarded(module_, QStringLiteral("VS_KeyDown"), [&] {
-        if (nMonth_ == 0)
-            return;
-        int r1, c1, r2, c2;
-        VS_->getSelection(r1, c1, r2, c2);
-        const int n = nRowsPerWeek_;
-        const int lastDayCol = VS_->cols() - VS_->fixedCols();
-        int row = -1, col = -1, rowTo = -1, colTo = -1;
-        switch (code) {
-        case ui::VK_DOWN: // Down
-            if (r2 < VS_->rows() - 1) {
-                row = r2 + 1, col = c1, rowTo = r2 + n, colTo = c2;
-            }
-            break;
-        case ui::VK_UP:    // Up
-        case ui::VK_PRIOR: // Page Up
-            if (r1 != 1) {
-                row = r1 - n, col = c1, rowTo = r1 - 1, colTo = c2;
-            }
-            break;
-        case ui::VK_LEFT: // Left: the last day of the week row above from the first column
-            if (c1 == 1)
-                row = r1 - n, col = 7, rowTo = r1 - 1, colTo = 7;
-            else
-                row = r1, col = c1 - 1, rowTo = r2, colTo = c1 - 1;
-            break;
-        case ui::VK_RIGHT: // Right: the first day of the week row below from the last column
-            if (c2 == lastDayCol)
-                row = r2 + 1, col = 1, rowTo = r2 + n, colTo = 1;
-            else
-                row = r1, col = c1 + 1, rowTo = r2, colTo = c1 + 1;
-            break;
-        default:
-            break;
+    if (nMonth_ == 0)
+        return;
+    int r1, c1, r2, c2;
+    VS_->getSelection(r1, c1, r2, c2);
+    const int n = nRowsPerWeek_;
+    const int lastDayCol = VS_->cols() - VS_->fixedCols();
+    int row = -1, col = -1, rowTo = -1, colTo = -1;
+    switch (code) {
+    case ui::VK_DOWN: // Down
+        if (r2 < VS_->rows() - 1) {
+            row = r2 + 1, col = c1, rowTo = r2 + n, colTo = c2;
         }
-        if (row < 1)
-            return;
-        VS_->select(row, col, rowTo, colTo);
-        DateChangedEvent(SelectedDate().date(), isOtherMonth(row, col));
-    });
+        break;
+    case ui::VK_UP:    // Up
+    case ui::VK_PRIOR: // Page Up
+        if (r1 != 1) {
+            row = r1 - n, col = c1, rowTo = r1 - 1, colTo = c2;
+        }
+        break;
+    case ui::VK_LEFT: // Left: the last day of the week row above from the first column
+        if (c1 == 1)
+            row = r1 - n, col = 7, rowTo = r1 - 1, colTo = 7;
+        else
+            row = r1, col = c1 - 1, rowTo = r2, colTo = c1 - 1;
+        break;
+    case ui::VK_RIGHT: // Right: the first day of the week row below from the last column
+        if (c2 == lastDayCol)
+            row = r2 + 1, col = 1, rowTo = r2 + n, colTo = 1;
+        else
+            row = r1, col = c1 + 1, rowTo = r2, colTo = c1 + 1;
+        break;
+    default:
+        break;
+    }
+    if (row < 1)
+        return;
+    VS_->select(row, col, rowTo, colTo);
+    DateChangedEvent(SelectedDate().date(), isOtherMonth(row, col));
 }
 
 } // namespace qvCalendar

@@ -79,7 +79,6 @@ private:
     bool isOtherMonth(int row, int col) const;
     QColor highlightColour() const;
 
-    QString module_ = QStringLiteral("flxCalendar");
     ui::CommandButtonX* cmdPreviousMonth_;
     ui::CommandButtonX* cmdGoto_;
     ui::CommandButtonX* cmdNextMonth_;

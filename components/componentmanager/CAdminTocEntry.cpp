@@ -6,40 +6,43 @@
 
 namespace qvComponentManager {
 
+namespace {
+const QString MODULE = QStringLiteral("CAdminTocEntry");
+} // namespace
+
 using qvcommon::reported;
 
 void CAdminTocEntry::setComponent(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_Component"), [&] { m_sComponent = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_Component"), [&] { m_sComponent = RHS; });
 }
 QString CAdminTocEntry::Component()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_Component"), [&] { return m_sComponent; });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_Component"), [&] { return m_sComponent; });
 }
 void CAdminTocEntry::setPageID(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_PageID"), [&] { m_sPageID = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_PageID"), [&] { m_sPageID = RHS; });
 }
 QString CAdminTocEntry::PageID()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_PageID"), [&] { return m_sPageID; });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_PageID"), [&] { return m_sPageID; });
 }
 void CAdminTocEntry::setPageTitle(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_PageTitle"), [&] { m_sPageTitle = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_PageTitle"), [&] { m_sPageTitle = RHS; });
 }
 QString CAdminTocEntry::PageTitle()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_PageTitle"), [&] { return m_sPageTitle; });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_PageTitle"), [&] { return m_sPageTitle; });
 }
 void CAdminTocEntry::setAdminSection(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_AdminSection"), [&] { m_sAdminSection = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_AdminSection"), [&] { m_sAdminSection = RHS; });
 }
 QString CAdminTocEntry::AdminSection()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntry_AdminSection"),
-                    [&] { return m_sAdminSection; });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntry_AdminSection"), [&] { return m_sAdminSection; });
 }
 
 } // namespace qvComponentManager

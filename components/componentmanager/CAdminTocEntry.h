@@ -17,7 +17,6 @@ public:
     QString AdminSection() override;
 
 private:
-    const QString m_sClassName = QStringLiteral("CAdminTocEntry");
     QString m_sComponent, m_sPageID, m_sPageTitle, m_sAdminSection;
 };
 

@@ -6,39 +6,43 @@
 
 namespace qvComponentManager {
 
+namespace {
+const QString MODULE = QStringLiteral("CQuorvalePageRef");
+} // namespace
+
 using qvcommon::reported;
 
 void CQuorvalePageRef::setComponent(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvalePageRef_Component"), [&] { m_sComponent = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvalePageRef_Component"), [&] { m_sComponent = RHS; });
 }
 QString CQuorvalePageRef::Component()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRef_Component"), [&] { return m_sComponent; });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRef_Component"), [&] { return m_sComponent; });
 }
 void CQuorvalePageRef::setPageID(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvalePageRef_PageID"), [&] { m_sPageID = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvalePageRef_PageID"), [&] { m_sPageID = RHS; });
 }
 QString CQuorvalePageRef::PageID()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRef_PageID"), [&] { return m_sPageID; });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRef_PageID"), [&] { return m_sPageID; });
 }
 void CQuorvalePageRef::setPageTitle(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvalePageRef_PageTitle"), [&] { m_sPageTitle = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvalePageRef_PageTitle"), [&] { m_sPageTitle = RHS; });
 }
 QString CQuorvalePageRef::PageTitle()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRef_PageTitle"), [&] { return m_sPageTitle; });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRef_PageTitle"), [&] { return m_sPageTitle; });
 }
 void CQuorvalePageRef::setDefaultPage(bool RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvalePageRef_DefaultPage"), [&] { m_bDefaultPage = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvalePageRef_DefaultPage"), [&] { m_bDefaultPage = RHS; });
 }
 bool CQuorvalePageRef::DefaultPage()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRef_DefaultPage"), [&] { return m_bDefaultPage; });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRef_DefaultPage"), [&] { return m_bDefaultPage; });
 }
 
 } // namespace qvComponentManager

@@ -17,7 +17,6 @@ public:
     bool DefaultPage() override;
 
 private:
-    const QString m_sClassName = QStringLiteral("CQuorvalePageRef");
     QString m_sComponent, m_sPageID, m_sPageTitle;
     bool m_bDefaultPage = false;
 };

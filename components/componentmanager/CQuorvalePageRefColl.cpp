@@ -6,23 +6,27 @@
 
 namespace qvComponentManager {
 
+namespace {
+const QString MODULE = QStringLiteral("CQuorvalePageRefColl");
+} // namespace
+
 using qvcommon::reported;
 
 void CQuorvalePageRefColl::Add(const com::ComPtr<IQuorvalePageRef>& obj)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_Add"), [&] { m_col.Add(obj); });
+    reported(MODULE, QStringLiteral("IQuorvalePageRefColl_Add"), [&] { m_col.Add(obj); });
 }
 com::ComPtr<IQuorvalePageRef> CQuorvalePageRefColl::Item(const QVariant& index)
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_Item"), [&] { return m_col.Item(index); });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRefColl_Item"), [&] { return m_col.Item(index); });
 }
 int32_t CQuorvalePageRefColl::Count()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_Count"), [&] { return m_col.Count(); });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRefColl_Count"), [&] { return m_col.Count(); });
 }
 com::ComPtr<com::IUnknown> CQuorvalePageRefColl::NewEnum()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvalePageRefColl_NewEnum"), [&] { return m_col.NewEnum(); });
+    return reported(MODULE, QStringLiteral("IQuorvalePageRefColl_NewEnum"), [&] { return m_col.NewEnum(); });
 }
 
 } // namespace qvComponentManager

@@ -14,7 +14,6 @@ public:
     com::ComPtr<com::IUnknown> NewEnum() override;
 
 private:
-    const QString m_sClassName = QStringLiteral("CQuorvalePageRefColl");
     cItemList<IQuorvalePageRef> m_col;
 };
 

@@ -26,6 +26,7 @@
 namespace qvComponentManager {
 
 namespace {
+const QString MODULE = QStringLiteral("CServer");
 
 const QString COMPONENTS_KEY = QStringLiteral("SOFTWARE\\Wexholm\\Quorvale\\Components");
 
@@ -87,7 +88,7 @@ void CServer::RegisterAsStartupObject(const com::ComPtr<IQuorvaleGlobalSession>&
         reg->setValueType(qvAPI::REG_SZ);
         reg->setValue(QStringLiteral("1"));
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("RegisterAsStartupObject"));
+        qvcommon::reraise(MODULE, QStringLiteral("RegisterAsStartupObject"));
     }
 }
 
@@ -110,7 +111,7 @@ QStringList CServer::StartupComponents(const com::ComPtr<IQuorvaleGlobalSession>
         }
         return result;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("StartupComponents"));
+        qvcommon::reraise(MODULE, QStringLiteral("StartupComponents"));
     }
 }
 
@@ -188,7 +189,7 @@ QStringList CServer::Components(const com::ComPtr<IQuorvaleGlobalSession>& obj)
         line = 136;
         return result;
     } catch (...) {
-        qvcommon::reraiseAt(m_sClassName, QStringLiteral("Components"), line);
+        qvcommon::reraiseAt(MODULE, QStringLiteral("Components"), line);
     }
 }
 
@@ -221,7 +222,7 @@ com::ComPtr<IQuorvalePageRefColl> CServer::QuorvalePages(const com::ComPtr<IQuor
         line = 132;
         return result;
     } catch (...) {
-        qvcommon::reraiseAt(m_sClassName, QStringLiteral("QuorvalePages"), line);
+        qvcommon::reraiseAt(MODULE, QStringLiteral("QuorvalePages"), line);
     }
 }
 
@@ -244,7 +245,7 @@ com::ComPtr<IQuorvaleXPortFmtColl> CServer::ExportFormats(const com::ComPtr<IQuo
         }
         return result;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ExportFormats"));
+        qvcommon::reraise(MODULE, QStringLiteral("ExportFormats"));
     }
 }
 
@@ -267,7 +268,7 @@ com::ComPtr<IQuorvaleAdminTocEntryColl> CServer::QuorvaleAdminPages(const com::C
         }
         return result;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("QuorvaleAdminPages"));
+        qvcommon::reraise(MODULE, QStringLiteral("QuorvaleAdminPages"));
     }
 }
 
@@ -283,7 +284,7 @@ void CServer::AddQValePageDetails(const QString& sFileName, QStringList& sSortLi
             sSortList.append(f[0] + QLatin1Char(';') + f[1] + QLatin1Char(';') + f[2] + QStringLiteral(";0"));
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("AddQValePageDetails"));
+        qvcommon::reraise(MODULE, QStringLiteral("AddQValePageDetails"));
     }
 }
 
@@ -298,7 +299,7 @@ void CServer::AddAdminPageDetails(const QString& sFileName, QStringList& sSortLi
             sSortList.append(QStringList{f[0], f[1], f[2], f[3]}.join(QLatin1Char(';')));
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("AddAdminPageDetails"));
+        qvcommon::reraise(MODULE, QStringLiteral("AddAdminPageDetails"));
     }
 }
 
@@ -314,7 +315,7 @@ void CServer::AddExportDetails(const QString& sFileName, QStringList& sSortList)
             sSortList.append(QStringList{f[0], f[2], f[1], f[3]}.join(QLatin1Char(';')));
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("AddExportDetails"));
+        qvcommon::reraise(MODULE, QStringLiteral("AddExportDetails"));
     }
 }
 
@@ -329,8 +330,10 @@ com::ComPtr<IQuorvalePageRef> CServer::CreatePageRef(const QString& sComponent, 
         ref->setDefaultPage(bDefaultPage);
         return ref;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreatePageRef"));
+        qvcommon::reraise(MODULE, QStringLiteral("CreatePageRef"));
     }
 }
 
 } // namespace qvComponentManager
+
+QV_CLASS_TABLE(QV_CLASS("qvComponentManager.CServer", qvComponentManager::CLSID_CServer, qvComponentManager::CServer))

@@ -33,8 +33,6 @@ private:
     void AddExportDetails(const QString& sFileName, QStringList& sSortList);
     com::ComPtr<IQuorvalePageRef> CreatePageRef(const QString& sComponent, const QString& sPageTitle,
                                                 const QString& sPageID, bool bDefaultPage);
-
-    const QString m_sClassName = QStringLiteral("CServer");
 };
 
 } // namespace qvComponentManager

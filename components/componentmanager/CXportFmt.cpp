@@ -6,40 +6,43 @@
 
 namespace qvComponentManager {
 
+namespace {
+const QString MODULE = QStringLiteral("CXportFmt");
+} // namespace
+
 using qvcommon::reported;
 
 void CXportFmt::setComponent(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_Component"), [&] { m_sComponent = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_Component"), [&] { m_sComponent = RHS; });
 }
 QString CXportFmt::Component()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_Component"), [&] { return m_sComponent; });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_Component"), [&] { return m_sComponent; });
 }
 void CXportFmt::setExportFormatID(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_ExportFormatID"), [&] { m_sExportFormatID = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_ExportFormatID"), [&] { m_sExportFormatID = RHS; });
 }
 QString CXportFmt::ExportFormatID()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_ExportFormatID"),
-                    [&] { return m_sExportFormatID; });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_ExportFormatID"), [&] { return m_sExportFormatID; });
 }
 void CXportFmt::setExportTitle(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_ExportTitle"), [&] { m_sExportTitle = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_ExportTitle"), [&] { m_sExportTitle = RHS; });
 }
 QString CXportFmt::ExportTitle()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_ExportTitle"), [&] { return m_sExportTitle; });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_ExportTitle"), [&] { return m_sExportTitle; });
 }
 void CXportFmt::setFileExtension(const QString& RHS)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_FileExtension"), [&] { m_sFileExtension = RHS; });
+    reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_FileExtension"), [&] { m_sFileExtension = RHS; });
 }
 QString CXportFmt::FileExtension()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmt_FileExtension"), [&] { return m_sFileExtension; });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmt_FileExtension"), [&] { return m_sFileExtension; });
 }
 
 } // namespace qvComponentManager

@@ -20,7 +20,6 @@ public:
     void Export(const QString&, const QString&, const QString&) override {}
 
 private:
-    const QString m_sClassName = QStringLiteral("CXportFmt");
     QString m_sComponent, m_sExportFormatID, m_sExportTitle, m_sFileExtension;
 };
 

@@ -8,12 +8,16 @@
 
 namespace qvComponentManager {
 
+namespace {
+const QString MODULE = QStringLiteral("CXportFmtColl");
+} // namespace
+
 using qvcommon::reported;
 
 void CXportFmtColl::Add(const QString& sComponent, const QString& sExportTitle, const QString& sFileExtension,
                         const QString& sExportFormatID)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_Add"), [&] {
+    reported(MODULE, QStringLiteral("IQuorvaleXPortFmtColl_Add"), [&] {
         auto format = com::make<CXportFmt, IQuorvaleXPortFmt>();
         format->setComponent(sComponent);
         format->setExportTitle(sExportTitle);
@@ -24,15 +28,15 @@ void CXportFmtColl::Add(const QString& sComponent, const QString& sExportTitle, 
 }
 com::ComPtr<IQuorvaleXPortFmt> CXportFmtColl::Item(const QVariant& index)
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_Item"), [&] { return m_col.Item(index); });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmtColl_Item"), [&] { return m_col.Item(index); });
 }
 int32_t CXportFmtColl::Count()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_Count"), [&] { return m_col.Count(); });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmtColl_Count"), [&] { return m_col.Count(); });
 }
 com::ComPtr<com::IUnknown> CXportFmtColl::NewEnum()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleXPortFmtColl_NewEnum"), [&] { return m_col.NewEnum(); });
+    return reported(MODULE, QStringLiteral("IQuorvaleXPortFmtColl_NewEnum"), [&] { return m_col.NewEnum(); });
 }
 
 } // namespace qvComponentManager

@@ -15,7 +15,6 @@ public:
     com::ComPtr<com::IUnknown> NewEnum() override;
 
 private:
-    const QString m_sClassName = QStringLiteral("CXportFmtColl");
     cItemList<IQuorvaleXPortFmt> m_col;
 };
 

@@ -8,12 +8,16 @@
 
 namespace qvComponentManager {
 
+namespace {
+const QString MODULE = QStringLiteral("collAdminTocEntries");
+} // namespace
+
 using qvcommon::reported;
 
 void collAdminTocEntries::Add(const QString& sComponent, const QString& sPageTitle, const QString& sPageID,
                               const QString& sAdminSection)
 {
-    reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_Add"), [&] {
+    reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntryColl_Add"), [&] {
         auto entry = com::make<CAdminTocEntry, IQuorvaleAdminTocEntry>();
         entry->setComponent(sComponent);
         entry->setAdminSection(sAdminSection);
@@ -24,16 +28,15 @@ void collAdminTocEntries::Add(const QString& sComponent, const QString& sPageTit
 }
 com::ComPtr<IQuorvaleAdminTocEntry> collAdminTocEntries::Item(const QVariant& index)
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_Item"), [&] { return m_col.Item(index); });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntryColl_Item"), [&] { return m_col.Item(index); });
 }
 int32_t collAdminTocEntries::Count()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_Count"), [&] { return m_col.Count(); });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntryColl_Count"), [&] { return m_col.Count(); });
 }
 com::ComPtr<com::IUnknown> collAdminTocEntries::NewEnum()
 {
-    return reported(m_sClassName, QStringLiteral("IQuorvaleAdminTocEntryColl_NewEnum"),
-                    [&] { return m_col.NewEnum(); });
+    return reported(MODULE, QStringLiteral("IQuorvaleAdminTocEntryColl_NewEnum"), [&] { return m_col.NewEnum(); });
 }
 
 } // namespace qvComponentManager

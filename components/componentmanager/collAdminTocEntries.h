@@ -15,7 +15,6 @@ public:
     com::ComPtr<com::IUnknown> NewEnum() override;
 
 private:
-    const QString m_sClassName = QStringLiteral("collAdminTocEntries");
     cItemList<IQuorvaleAdminTocEntry> m_col;
 };
 

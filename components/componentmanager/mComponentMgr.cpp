@@ -1,12 +1,7 @@
-// The component manager's class table and its start-up module.
+// The component manager's start-up module.
 #include "mComponentMgr.h"
 
-#include "CServer.h"
-
-#include "com/Component.h"
 #include "vb/Strings.h"
-
-QV_CLASS_TABLE(QV_CLASS("qvComponentManager.CServer", qvComponentManager::CLSID_CServer, qvComponentManager::CServer))
 
 namespace qvComponentManager {
 namespace mComponentMgr {

@@ -7,11 +7,16 @@
 #include <utility>
 
 namespace qvComponentManager {
+
+namespace {
+const QString MODULE = QStringLiteral("mSorting");
+} // namespace
+
 namespace mSorting {
 
 void ShellSortString(QStringList& sArray, bool bDescending)
 {
-    qvcommon::reported(QStringLiteral("mSorting"), QStringLiteral("ShellSortString"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("ShellSortString"), [&] {
         const qsizetype n = sArray.size();
         qsizetype gap = 0;
         while (gap <= n)

@@ -10,7 +10,7 @@ namespace wbnDAO {
 
 class CDBaseAdmin {
 public:
-    CDBaseAdmin() : m_ClassName(QStringLiteral("CDBaseAdmin")) {}
+    CDBaseAdmin() = default;
 
     // Repairs and compacts a copy of the open data file and puts it in the file's place in one
     // rename; the database is closed meanwhile and open again afterwards. Any failure leaves
@@ -18,7 +18,6 @@ public:
     void CompactRepair(std::shared_ptr<dao::Database>& ioDatabase, const QString& inConnect, const QString& inFolder);
 
 private:
-    QString m_ClassName;
 };
 
 } // namespace wbnDAO

@@ -8,7 +8,11 @@
 
 namespace wbnDAO {
 
-CDatabase::CDatabase() : m_ClassName(QStringLiteral("CDatabase")) {}
+namespace {
+const QString MODULE = QStringLiteral("CDatabase");
+} // namespace
+
+CDatabase::CDatabase() = default;
 
 CDatabase::~CDatabase()
 {
@@ -52,7 +56,7 @@ void CDatabase::EstablishConnection(const QString& inConnectionString, const QSt
         }
         m_Connect = connect;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("EstablishConnection"), line);
+        Fault(MODULE, QStringLiteral("EstablishConnection"), line);
     }
 }
 
@@ -61,7 +65,7 @@ void CDatabase::setUID(const QString& RHS)
     try {
         m_UID = RHS;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_UID"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_UID"));
     }
 }
 
@@ -70,7 +74,7 @@ QString CDatabase::UID()
     try {
         return m_UID;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_UID"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_UID"));
     }
 }
 
@@ -83,7 +87,7 @@ void CDatabase::setDBFolder(const QString& RHS)
         else
             m_DBFolder = RHS;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_DBFolder"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_DBFolder"));
     }
 }
 
@@ -92,7 +96,7 @@ QString CDatabase::DBFolder()
     try {
         return m_DBFolder;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_DBFolder"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_DBFolder"));
     }
 }
 
@@ -101,7 +105,7 @@ uint8_t CDatabase::ActiveTransactions()
     try {
         return m_Transactions;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_ActiveTransactions"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_ActiveTransactions"));
     }
 }
 
@@ -110,7 +114,7 @@ QString CDatabase::ProviderVersion()
     try {
         return dao::engineVersion();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_ProviderVersion"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_ProviderVersion"));
     }
 }
 
@@ -128,7 +132,7 @@ QString CDatabase::ParseSQLData(const QString& inSQLData)
         }
         return out;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_Parse_SQLData"), 0, QVariantList{inSQLData});
+        Fault(MODULE, QStringLiteral("IwbnDatabase_Parse_SQLData"), 0, QVariantList{inSQLData});
     }
 }
 
@@ -139,7 +143,7 @@ void CDatabase::UpdateSchema(const com::ComPtr<DDLObject>& obj)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("wbnDAO"));
         engine().execute(obj->SQL(), false);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_UpdateSchema"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_UpdateSchema"));
     }
 }
 
@@ -149,7 +153,7 @@ QString CDatabase::SQLAppendWhereClause(const QString& sSQL, const QString& sWhe
         const QString cleaned = CleanSQL(sSQL);
         return CSQLParser().SQLAppendWhereClause(cleaned, sWhereClause);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_SQLAppendWhereClause"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_SQLAppendWhereClause"));
     }
 }
 
@@ -158,7 +162,8 @@ void CDatabase::ExecuteSQL(const QString& inSQL)
     try {
         engine().execute(CleanSQL(inSQL), true);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_ExecuteSQL"), 0, QVariantList{inSQL});
+        followEngineLevels();
+        Fault(MODULE, QStringLiteral("IwbnDatabase_ExecuteSQL"), 0, QVariantList{inSQL});
     }
 }
 
@@ -171,8 +176,14 @@ uint8_t CDatabase::BeginTrans()
         engine().beginTrans();
         return ++m_Transactions;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_BeginTrans"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_BeginTrans"));
     }
+}
+
+void CDatabase::followEngineLevels()
+{
+    if (m_Database && m_Database->isOpen() && m_Transactions > m_Database->transactionLevel())
+        m_Transactions = static_cast<uint8_t>(m_Database->transactionLevel());
 }
 
 void CDatabase::CommitTrans()
@@ -183,7 +194,8 @@ void CDatabase::CommitTrans()
             throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("wbnDAO"));
         --m_Transactions;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_CommitTrans"));
+        followEngineLevels();
+        Fault(MODULE, QStringLiteral("IwbnDatabase_CommitTrans"));
     }
 }
 
@@ -195,7 +207,8 @@ void CDatabase::RollBack()
             throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("wbnDAO"));
         --m_Transactions;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_RollBack"));
+        followEngineLevels();
+        Fault(MODULE, QStringLiteral("IwbnDatabase_RollBack"));
     }
 }
 
@@ -204,7 +217,7 @@ QString CDatabase::WildCardChar()
     try {
         return QStringLiteral("*");
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_WildCardChar"));
+        Fault(MODULE, QStringLiteral("IwbnDatabase_WildCardChar"));
     }
 }
 
@@ -217,7 +230,7 @@ com::ComPtr<IwbnRecordset> CDatabase::CreateRecordset(const QString& inSQL, int3
         rs->CreateRecordset(m_Database, cleaned, inRecordsetType);
         return com::ComPtr<IwbnRecordset>(rs.get());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDatabase_CreateRecordset"), 0, QVariantList{inSQL});
+        Fault(MODULE, QStringLiteral("IwbnDatabase_CreateRecordset"), 0, QVariantList{inSQL});
     }
 }
 
@@ -226,7 +239,7 @@ void CDatabase::CompactRepair()
     try {
         CDBaseAdmin().CompactRepair(m_Database, m_Connect, m_DBFolder);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDBaseMaintenance_CompactRepair"));
+        Fault(MODULE, QStringLiteral("IwbnDBaseMaintenance_CompactRepair"));
     }
 }
 

@@ -37,9 +37,9 @@ public:
     void CompactRepair() override;
 
 private:
+    // After a failure: the count follows the engine, which drops levels SQLite ended itself.
+    void followEngineLevels();
     dao::Database& engine();
-
-    QString m_ClassName;
     std::shared_ptr<dao::Database> m_Database;
     QString m_Connect;
     QString m_UID;

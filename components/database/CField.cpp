@@ -5,7 +5,11 @@
 
 namespace wbnDAO {
 
-CField::CField() : m_ClassName(QStringLiteral("CField")) {}
+namespace {
+const QString MODULE = QStringLiteral("CField");
+} // namespace
+
+CField::CField() = default;
 
 dao::Recordset& CField::engine()
 {
@@ -20,7 +24,7 @@ void CField::setRecordsetField(const std::shared_ptr<dao::Recordset>& inRecordse
         m_Recordset = inRecordset;
         m_Field = inField;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("RecordsetField"));
+        Fault(MODULE, QStringLiteral("RecordsetField"));
     }
 }
 
@@ -29,7 +33,7 @@ QString CField::FieldName()
     try {
         return engine().fieldName(m_Field);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnField_FieldName"));
+        Fault(MODULE, QStringLiteral("IwbnField_FieldName"));
     }
 }
 
@@ -38,7 +42,7 @@ void CField::setValue(const QVariant& RHS)
     try {
         engine().setValue(m_Field, RHS);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnField_Value"));
+        Fault(MODULE, QStringLiteral("IwbnField_Value"));
     }
 }
 
@@ -47,7 +51,7 @@ QVariant CField::Value()
     try {
         return engine().value(m_Field);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnField_Value"));
+        Fault(MODULE, QStringLiteral("IwbnField_Value"));
     }
 }
 
@@ -60,7 +64,7 @@ int32_t CField::FieldSize()
             return rs.valueSize(m_Field);
         return rs.fieldSize(m_Field);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnField_FieldSize"));
+        Fault(MODULE, QStringLiteral("IwbnField_FieldSize"));
     }
 }
 

@@ -22,8 +22,6 @@ public:
 
 private:
     dao::Recordset& engine();
-
-    QString m_ClassName;
     std::shared_ptr<dao::Recordset> m_Recordset;
     int m_Field = -1;
 };

@@ -6,7 +6,11 @@
 
 namespace wbnDAO {
 
-CRecordset::CRecordset() : m_ClassName(QStringLiteral("CRecordset")) {}
+namespace {
+const QString MODULE = QStringLiteral("CRecordset");
+} // namespace
+
+CRecordset::CRecordset() = default;
 
 CRecordset::~CRecordset()
 {
@@ -32,7 +36,7 @@ dao::RecordsetType CRecordset::DAOCursor(int32_t inRecordsetType)
     try {
         return (inRecordsetType & 3) == 3 ? dao::RecordsetType::ForwardOnly : dao::RecordsetType::Dynaset;
     } catch (...) {
-        Fault(QStringLiteral("CRecordset"), QStringLiteral("DAOCursor"));
+        Fault(MODULE, QStringLiteral("DAOCursor"));
     }
 }
 
@@ -41,7 +45,7 @@ dao::LockEdit CRecordset::DAOLock(int32_t inRecordsetType)
     try {
         return (inRecordsetType & 2) ? dao::LockEdit::ReadOnly : dao::LockEdit::Pessimistic;
     } catch (...) {
-        Fault(QStringLiteral("CRecordset"), QStringLiteral("DAOLock"));
+        Fault(MODULE, QStringLiteral("DAOLock"));
     }
 }
 
@@ -75,7 +79,7 @@ void CRecordset::CreateRecordset(const std::shared_ptr<dao::Database>& inDatabas
         line = 114;
         m_SQL = inSQL;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("CreateRecordset"), line, QVariantList{inSQL});
+        Fault(MODULE, QStringLiteral("CreateRecordset"), line, QVariantList{inSQL});
     }
 }
 
@@ -84,7 +88,7 @@ bool CRecordset::isEOF()
     try {
         return engine().isEOF();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_EOF"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_EOF"));
     }
 }
 
@@ -93,7 +97,7 @@ bool CRecordset::isBOF()
     try {
         return engine().isBOF();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_BOF"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_BOF"));
     }
 }
 
@@ -105,7 +109,7 @@ int32_t CRecordset::RecordCount()
             rs.moveLast();
         return rs.recordCount();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_RecordCount"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_RecordCount"));
     }
 }
 
@@ -114,7 +118,7 @@ void CRecordset::setSQL(const QString& RHS)
     try {
         CreateRecordset(m_Database, RHS, m_RecordsetType);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_SQL"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_SQL"));
     }
 }
 
@@ -123,7 +127,7 @@ QString CRecordset::SQL()
     try {
         return m_SQL;
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_SQL"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_SQL"));
     }
 }
 
@@ -132,7 +136,7 @@ void CRecordset::setBookmark(const QVariant& RHS)
     try {
         engine().setBookmark(RHS.toByteArray());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Bookmark"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Bookmark"));
     }
 }
 
@@ -141,7 +145,7 @@ QVariant CRecordset::Bookmark()
     try {
         return QVariant(engine().bookmark());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Bookmark"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Bookmark"));
     }
 }
 
@@ -150,7 +154,7 @@ void CRecordset::CloseRecordset()
     try {
         engine().close();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_CloseRecordset"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_CloseRecordset"));
     }
 }
 
@@ -159,7 +163,7 @@ void CRecordset::AddNew()
     try {
         engine().addNew();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_AddNew"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_AddNew"));
     }
 }
 
@@ -168,7 +172,7 @@ void CRecordset::Edit()
     try {
         engine().edit();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Edit"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Edit"));
     }
 }
 
@@ -177,7 +181,7 @@ void CRecordset::Delete()
     try {
         engine().deleteCurrent();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Delete"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Delete"));
     }
 }
 
@@ -186,7 +190,7 @@ void CRecordset::Update()
     try {
         engine().update();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Update"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Update"));
     }
 }
 
@@ -195,7 +199,7 @@ void CRecordset::Requery(const QString& inSQL)
     try {
         CreateRecordset(m_Database, inSQL.isEmpty() ? m_SQL : inSQL, m_RecordsetType);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Requery"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Requery"));
     }
 }
 
@@ -209,7 +213,7 @@ com::ComPtr<IwbnRecordsetFields> CRecordset::Fields()
         }
         return com::ComPtr<IwbnRecordsetFields>(m_Fields.get());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_Fields"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_Fields"));
     }
 }
 
@@ -218,7 +222,7 @@ bool CRecordset::NoMatch()
     try {
         return engine().noMatch();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_NoMatch"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_NoMatch"));
     }
 }
 
@@ -227,7 +231,7 @@ void CRecordset::FindFirst(const QString& inWhereClause)
     try {
         engine().findFirst(inWhereClause);
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_FindFirst"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_FindFirst"));
     }
 }
 
@@ -238,7 +242,7 @@ void CRecordset::MoveFirst()
         if (!engine().isBOF())
             engine().moveFirst();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_MoveFirst"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_MoveFirst"));
     }
 }
 
@@ -248,7 +252,7 @@ void CRecordset::MoveNext()
         if (!engine().isEOF())
             engine().moveNext();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_MoveNext"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_MoveNext"));
     }
 }
 
@@ -258,7 +262,7 @@ void CRecordset::MoveLast()
         if (!engine().isEOF())
             engine().moveLast();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_MoveLast"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_MoveLast"));
     }
 }
 
@@ -268,7 +272,7 @@ void CRecordset::MovePrevious()
         if (!engine().isBOF())
             engine().movePrevious();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordset_MovePrevious"));
+        Fault(MODULE, QStringLiteral("IwbnRecordset_MovePrevious"));
     }
 }
 

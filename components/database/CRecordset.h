@@ -44,8 +44,6 @@ public:
 
 private:
     dao::Recordset& engine();
-
-    QString m_ClassName;
     std::shared_ptr<dao::Recordset> m_Recordset;
     com::ComPtr<CRecordsetFields> m_Fields;
     std::shared_ptr<dao::Database> m_Database;

@@ -6,7 +6,11 @@
 
 namespace wbnDAO {
 
-CRecordsetFields::CRecordsetFields() : m_ClassName(QStringLiteral("CRecordsetFields")) {}
+namespace {
+const QString MODULE = QStringLiteral("CRecordsetFields");
+} // namespace
+
+CRecordsetFields::CRecordsetFields() = default;
 
 CRecordsetFields::~CRecordsetFields() = default;
 
@@ -17,7 +21,7 @@ void CRecordsetFields::setRecordset(const std::shared_ptr<dao::Recordset>& RHS)
         m_Positions.clear();
         m_Items.clear();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("Recordset"));
+        Fault(MODULE, QStringLiteral("Recordset"));
     }
 }
 
@@ -56,7 +60,7 @@ com::ComPtr<IwbnField> CRecordsetFields::Item(const QVariant& index)
         }
         return com::ComPtr<IwbnField>(item.get());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordsetFields_Item"));
+        Fault(MODULE, QStringLiteral("IwbnRecordsetFields_Item"));
     }
 }
 
@@ -67,7 +71,7 @@ int32_t CRecordsetFields::Count()
             throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("wbnDAO"));
         return m_Recordset->fieldCount();
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnRecordsetFields_Count"));
+        Fault(MODULE, QStringLiteral("IwbnRecordsetFields_Count"));
     }
 }
 

@@ -24,8 +24,6 @@ public:
 
 private:
     int position(const QVariant& index);
-
-    QString m_ClassName;
     std::shared_ptr<dao::Recordset> m_Recordset;
     // Names asked before, as written, and their positions: the columns of an engine
     // recordset never change.

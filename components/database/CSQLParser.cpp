@@ -6,6 +6,7 @@
 namespace wbnDAO {
 
 namespace {
+const QString MODULE = QStringLiteral("CSQLParser");
 
 // The 1-based position as the parser keeps it: a signed 16-bit number.
 int16_t position16(int index)
@@ -21,10 +22,12 @@ int16_t position16(int index)
 QString CSQLParser::SQLAppendWhereClause(const QString& sSQL, const QString& sWhereClause)
 {
     try {
+        // keywords count outside literals and [names] only
+        const QString plain = OutsideLiterals(sSQL, true);
         const QString joiner =
-            sSQL.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-        const int16_t orderAt = position16(sSQL.indexOf(QLatin1String("ORDER BY")));
-        const int16_t groupAt = position16(sSQL.indexOf(QLatin1String("GROUP BY")));
+            plain.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+        const int16_t orderAt = position16(plain.indexOf(QLatin1String("ORDER BY")));
+        const int16_t groupAt = position16(plain.indexOf(QLatin1String("GROUP BY")));
         int16_t at = 0;
         if (orderAt > 0 && groupAt > 0)
             at = std::min(orderAt, groupAt);
@@ -34,7 +37,7 @@ QString CSQLParser::SQLAppendWhereClause(const QString& sSQL, const QString& sWh
             return sSQL.left(at - 1) + joiner + sWhereClause + ' ' + sSQL.mid(at - 1);
         return sSQL + joiner + sWhereClause + ' ';
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("SQLAppendWhereClause"));
+        Fault(MODULE, QStringLiteral("SQLAppendWhereClause"));
     }
 }
 

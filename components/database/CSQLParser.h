@@ -7,7 +7,7 @@ namespace wbnDAO {
 
 class CSQLParser {
 public:
-    CSQLParser() : m_ClassName(QStringLiteral("CSQLParser")) {}
+    CSQLParser() = default;
 
     // The condition goes ahead of "GROUP BY" or "ORDER BY" (whichever comes first), joined by
     // " AND " when the text holds "WHERE" anywhere, else by " WHERE "; both tests are
@@ -15,7 +15,6 @@ public:
     QString SQLAppendWhereClause(const QString& sSQL, const QString& sWhereClause);
 
 private:
-    QString m_ClassName;
 };
 
 } // namespace wbnDAO

@@ -11,7 +11,11 @@
 
 namespace wbnDAO {
 
-CServer::CServer() : m_ClassName(QStringLiteral("CServer")) {}
+namespace {
+const QString MODULE = QStringLiteral("CServer");
+} // namespace
+
+CServer::CServer() = default;
 
 com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvaleErrorHandler>& obj,
                                                      const QString& inConnectionString, const QString& sUID,
@@ -22,9 +26,10 @@ com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvale
         ErrorHandler() = obj;
         auto db = com::make<CDatabase>();
         db->EstablishConnection(inConnectionString, sUID, sPWD);
+        PublishISAMFormats();
         return com::ComPtr<IwbnDatabase>(db.get());
     } catch (...) {
-        Fault(m_ClassName, QStringLiteral("IwbnDBserver_ConnectToDatabase"));
+        Fault(MODULE, QStringLiteral("IwbnDBserver_ConnectToDatabase"));
     }
 }
 

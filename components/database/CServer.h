@@ -14,7 +14,6 @@ public:
                                                 const QString& sPWD) override;
 
 private:
-    QString m_ClassName;
 };
 
 } // namespace wbnDAO

@@ -2,10 +2,19 @@
 #include "mDAO.h"
 
 #include "com/Component.h"
+#include "dao/Database.h"
+#include "registry/RegistryStore.h"
 
 #include <QMessageBox>
 
+#include <utility>
+#include <vector>
+
 namespace wbnDAO {
+
+namespace {
+const QString MODULE = QStringLiteral("mDAO:");
+} // namespace
 
 com::ComPtr<IQuorvaleErrorHandler>& ErrorHandler()
 {
@@ -61,25 +70,65 @@ QString CleanSQL(const QString& inSQL)
         if (!s.contains('['))
             return s; // no bracketed alias: spares the folding search on every query
 
-        int found = s.indexOf(QLatin1String(" AS ["), 0, Qt::CaseInsensitive);
+        // the aliases, found outside literals: a text the user typed keeps its "." and "!"
+        const QString plain = OutsideLiterals(s, false);
+        std::vector<std::pair<int, int>> aliases; // first character, closing "]"
+        int found = plain.indexOf(QLatin1String(" AS ["), 0, Qt::CaseInsensitive);
         while (found >= 0) {
             const int aliasStart = found + 5;
             const int close = s.indexOf(']', aliasStart);
             if (close < 0)
                 break; // an alias without its "]": the rest stays as it is
-            int next = close + 1;
-            if (close - aliasStart >= 2) {
-                QString alias = s.mid(aliasStart, close - aliasStart);
-                alias.remove('.').remove('!');
-                s.replace(aliasStart, close - aliasStart, alias);
-                next = aliasStart + alias.size() + 1;
-            }
-            found = s.indexOf(QLatin1String(" AS ["), next, Qt::CaseInsensitive);
+            if (close - aliasStart >= 2)
+                aliases.emplace_back(aliasStart, close);
+            found = plain.indexOf(QLatin1String(" AS ["), close + 1, Qt::CaseInsensitive);
+        }
+        for (auto it = aliases.rbegin(); it != aliases.rend(); ++it) {
+            QString alias = s.mid(it->first, it->second - it->first);
+            alias.remove('.').remove('!');
+            s.replace(it->first, it->second - it->first, alias);
         }
         return s;
     } catch (...) {
-        Fault(QStringLiteral("mDAO:"), QStringLiteral("CleanSQL"), 0, QVariantList{s});
+        Fault(MODULE, QStringLiteral("CleanSQL"), 0, QVariantList{s});
     }
+}
+
+QString OutsideLiterals(const QString& inSQL, bool brackets)
+{
+    QString out = inSQL;
+    QChar open; // the quote or "[" of the literal or name we are in
+    for (int i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (open.isNull()) {
+            if (c == '\'' || c == '"' || c == '[')
+                open = c;
+            continue;
+        }
+        const bool closes = open == '[' ? c == ']' : c == open;
+        if (closes) {
+            open = QChar();
+            continue; // a doubled quote closes and opens again: the same blanks
+        }
+        if (open != '[' || brackets)
+            out[i] = ' ';
+    }
+    return out;
+}
+
+void PublishISAMFormats()
+{
+    const QString formats =
+        QStringLiteral("Software\\Microsoft\\Jet\\") + dao::engineVersion() + QStringLiteral("\\ISAM Formats");
+    registry::RegistryKey key;
+    if (registry::RegistryKey::open(registry::LocalMachine, formats, key) == registry::Ok)
+        return;
+    if (registry::RegistryKey::create(registry::LocalMachine, formats + QStringLiteral("\\Excel 12.0 Xml"), key) !=
+        registry::Ok)
+        return;
+    key.setValue(QStringLiteral("Engine"), registry::StringType, registry::stringData(QStringLiteral("Excel")));
+    key.setValue(QStringLiteral("ExportFilter"), registry::StringType,
+                 registry::stringData(QStringLiteral("Excel Workbook (*.xlsx)")));
 }
 
 } // namespace wbnDAO

@@ -8,6 +8,10 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("CDateFunctions");
+} // namespace
+
 QDateTime CDateFunctions::GetEndOfWeek(QDateTime date, int16_t& firstDayOfWeek)
 {
     try {
@@ -20,7 +24,7 @@ QDateTime CDateFunctions::GetEndOfWeek(QDateTime date, int16_t& firstDayOfWeek)
             date = date.addDays(1);
         return date;
     } catch (...) {
-        qvcommon::reraise(QStringLiteral("CDateFunctions"), QStringLiteral("GetEndOfWeek"));
+        qvcommon::reraise(MODULE, QStringLiteral("GetEndOfWeek"));
     }
 }
 

@@ -1,6 +1,8 @@
 // StartWizard and the two events of the data-folder wizard.
 #include "CServer.h"
 
+#include "com/Component.h"
+
 #include "CWizStartup.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
@@ -13,6 +15,10 @@
 #include "vb/Strings.h"
 
 namespace qvWizSelectVale {
+
+namespace {
+const QString MODULE = QStringLiteral("CServer");
+} // namespace
 
 CServer::~CServer()
 {
@@ -32,6 +38,8 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
             controller_ = nullptr;
         }
         runState().createdFolders.clear();
+        runState().builtDataFile.clear();
+        runState().startFolder = obj->sysDB() ? obj->sysDB()->DBFolder() : QString();
 
         QString caption;
         if (inWizType == WIZ_Startup) {
@@ -51,20 +59,22 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
             throw com::ComError(com::ERR_NOT_SUPPORTED, qvcommon::componentName());
         engine_->StartWizard(obj, controller_, caption);
     } catch (...) {
-        qvcommon::reraise(className_, QStringLiteral("StartWizard"));
+        qvcommon::reraise(MODULE, QStringLiteral("StartWizard"));
     }
 }
 
 void CServer::WizCancelled()
 {
-    qvcommon::guarded(className_, QStringLiteral("IwbnWizardEvents_WizCancelled"),
+    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizCancelled"),
                       [this] { raise(&CServerEvents::WizardCancelled); });
 }
 
 void CServer::WizFinished()
 {
-    qvcommon::guarded(className_, QStringLiteral("IwbnWizardEvents_WizFinished"),
+    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizFinished"),
                       [this] { raise(&CServerEvents::WizardFinished); });
 }
 
 } // namespace qvWizSelectVale
+
+QV_CLASS_TABLE(QV_CLASS("qvWizSelectVale.CServer", qvWizSelectVale::CLSID_CServer, qvWizSelectVale::CServer))

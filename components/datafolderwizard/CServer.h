@@ -20,7 +20,6 @@ public:
 private:
     com::ComPtr<IQuorvaleWizController> controller_;
     com::ComPtr<IQValeWizEng> engine_;
-    QString className_ = QStringLiteral("CServer");
 };
 
 } // namespace qvWizSelectVale

@@ -26,7 +26,6 @@ protected:
     CWizController(QString className, bool withWelcome);
 
 private:
-    template <class F> auto member(const char* name, F&& fn) -> decltype(fn());
     // After a cancelled or failed run: the session back on the folder of SETTING_DATA_FOLDER, and
     // the folders this run created taken away while empty. Never fails.
     void undoRun();

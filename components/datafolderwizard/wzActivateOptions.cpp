@@ -10,16 +10,20 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("wzActivateOptions");
+} // namespace
+
 using qvcommon::TRANSMSG;
 
-wzActivateOptions::wzActivateOptions() : wzPage(QStringLiteral("wzActivateOptions"))
+wzActivateOptions::wzActivateOptions() : wzPage(MODULE)
 {
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
         opt[i] = new QRadioButton(this);
         opt[i]->setObjectName(QStringLiteral("opt%1").arg(i));
         connect(opt[i], &QRadioButton::clicked, this,
-                qvcommon::guardedSlot(formName_, QStringLiteral("opt_Click"), [this, i] { opt_Click(i); }));
+                qvcommon::guardedSlot(MODULE, QStringLiteral("opt_Click"), [this, i] { opt_Click(i); }));
     }
     layout->addWidget(opt[1]);
     layout->addWidget(opt[0]);
@@ -41,17 +45,17 @@ void wzActivateOptions::opt_Click(int index)
 
 QString wzActivateOptions::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(104); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(104); });
 }
 
 QString wzActivateOptions::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(103); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(103); });
 }
 
 void wzActivateOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         opt[1]->setText(TRANSMSG(101));
         opt[0]->setText(TRANSMSG(102));
     });
@@ -59,7 +63,7 @@ void wzActivateOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int1
 
 void wzActivateOptions::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         if (goingBack(Wizard, NextStep)) {
             Cancel = false;
             return;

@@ -17,10 +17,14 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("wzBrowseVale");
+} // namespace
+
 using qvcommon::TRANSLBL;
 using qvcommon::TRANSMSG;
 
-wzBrowseVale::wzBrowseVale() : wzPage(QStringLiteral("wzBrowseVale"))
+wzBrowseVale::wzBrowseVale() : wzPage(MODULE)
 {
     auto* layout = new QGridLayout(this);
     Label1_0 = newLabel(QStringLiteral("Label1_0"));
@@ -42,26 +46,42 @@ wzBrowseVale::wzBrowseVale() : wzPage(QStringLiteral("wzBrowseVale"))
     layout->addWidget(lblFlash, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     connect(txtPassword, &QLineEdit::textChanged, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("txtPassword_Change"), [this] { lblFlash->clear(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] { lblFlash->clear(); }));
 }
 
 QString wzBrowseVale::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(110); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(110); });
 }
 
 QString wzBrowseVale::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(109); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(109); });
 }
 
 void wzBrowseVale::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         Label1_0->setText(fieldCaption(TRANSMSG(105)));
         Label1_1->setText(fieldCaption(TRANSLBL(1001)));
         lblFlash->hide();
     });
+}
+
+// A file that is not a data file of ours, or a damaged one, is said on the page: it is the
+// user's choice that is wrong, not the program. What the failed read reported is let go.
+bool wzBrowseVale::readableVale(const QString& dataFile, ValeCredentials& stored)
+{
+    try {
+        stored = readValeCredentials(dataFile);
+        return true;
+    } catch (...) {
+        try {
+            qvcommon::session()->Errors()->ResetErrorStacks();
+        } catch (...) {
+        }
+        return false;
+    }
 }
 
 void wzBrowseVale::refuse(const QString& message, QWidget* focus)
@@ -73,7 +93,7 @@ void wzBrowseVale::refuse(const QString& message, QWidget* focus)
 
 void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         auto& run = runState();
         run.chosenFolder.clear();
         if (goingBack(Wizard, NextStep)) {
@@ -107,8 +127,10 @@ void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, in
             const auto settings = s->Settings();
             stored.owner = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_OWNER)).toString().trimmed();
             stored.password = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_PASSWORD)).toString().trimmed();
-        } else {
-            stored = readValeCredentials(dataFile);
+        } else if (!readableVale(dataFile, stored)) {
+            refuse(TRANSMSG(132), txtFolder);
+            Cancel = true;
+            return;
         }
 
         const QString account = com::CreateObject<qvAPI::ICSystem>(QStringLiteral("qvAPI.CSystem"))->UserName();

@@ -7,10 +7,14 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("wzFinished");
+} // namespace
+
 using qvcommon::TRANSLBL;
 using qvcommon::TRANSMSG;
 
-wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"))
+wzFinished::wzFinished() : wzPage(MODULE)
 {
     auto* layout = new QVBoxLayout(this);
     Label1_2 = newLabel(QStringLiteral("Label1_2"), true);
@@ -23,17 +27,18 @@ wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"))
 
 QString wzFinished::PageTitle()
 {
-    return member("PageTitle", [] { return properCase(TRANSLBL(1002)); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"),
+                              [] { return properCase(TRANSLBL(1002)); });
 }
 
 QString wzFinished::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(114); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(114); });
 }
 
 void wzFinished::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         Label1_2->setText(TRANSMSG(111));
         Label1_1->setText(TRANSMSG(112) + QStringLiteral("\r\n\r\n") + TRANSMSG(113));
     });

@@ -16,6 +16,10 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("wzNewVale");
+} // namespace
+
 using qvcommon::TRANSLBL;
 using qvcommon::TRANSMSG;
 
@@ -35,7 +39,7 @@ QStringList missingFolders(const QString& path)
 
 } // namespace
 
-wzNewVale::wzNewVale() : wzPage(QStringLiteral("wzNewVale"))
+wzNewVale::wzNewVale() : wzPage(MODULE)
 {
     auto* layout = new QGridLayout(this);
     Label1_0 = newLabel(QStringLiteral("Label1_0"));
@@ -58,9 +62,9 @@ wzNewVale::wzNewVale() : wzPage(QStringLiteral("wzNewVale"))
     layout->addWidget(lblFlash, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     connect(txtFolder, &ui::BrowseBox::Change, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("txtFolder_Change"), [this] { lblFlash->clear(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtFolder_Change"), [this] { lblFlash->clear(); }));
     connect(txtFolder, &ui::BrowseBox::KeyPress, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("txtFolder_KeyPress"), [this](int16_t& KeyAscii) {
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtFolder_KeyPress"), [this](int16_t& KeyAscii) {
                 if (!acceptsKey(txtFolder->text(), QChar(static_cast<char16_t>(KeyAscii))))
                     KeyAscii = 0;
             }));
@@ -82,17 +86,17 @@ bool wzNewVale::acceptsKey(const QString& text, QChar key)
 
 QString wzNewVale::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(121); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(121); });
 }
 
 QString wzNewVale::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(120); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(120); });
 }
 
 void wzNewVale::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         Label1_0->setText(fieldCaption(TRANSMSG(115)));
         Label1_1->setText(fieldCaption(TRANSLBL(1003)));
         const QString account = com::CreateObject<qvAPI::ICSystem>(QStringLiteral("qvAPI.CSystem"))->UserName();
@@ -111,7 +115,7 @@ void wzNewVale::refuse(const QString& message, bool focusFolder)
 
 void wzNewVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         auto& run = runState();
         run.chosenFolder.clear();
         QString folder = txtFolder->text();

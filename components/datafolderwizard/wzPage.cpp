@@ -5,7 +5,7 @@
 
 namespace qvWizSelectVale {
 
-wzPage::wzPage(const QString& formName) : formName_(formName)
+wzPage::wzPage(const QString& formName)
 {
     setObjectName(formName);
     // Borderless: the wizard shows it inside its page area.

@@ -1,4 +1,4 @@
-// What every page of the data-folder wizard shares: its form, its name for reports, its texts.
+// What every page of the data-folder wizard shares: its form and its texts.
 #pragma once
 
 #include "ErrorReporting.h"
@@ -13,17 +13,8 @@ namespace qvWizSelectVale {
 
 class wzPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
 protected:
+    // formName: the form's object name, the module its reports name.
     explicit wzPage(const QString& formName);
-
-    // Runs a member of IQuorvaleWizPage; a failure is one frame naming the form and the member.
-    template <class F> auto member(const char* name, F&& fn) -> decltype(fn())
-    {
-        try {
-            return fn();
-        } catch (...) {
-            qvcommon::reraise(formName_, QStringLiteral("IQuorvaleWizPage_") + QLatin1String(name));
-        }
-    }
 
     // A field caption: the text in proper case followed by " :".
     static QString fieldCaption(const QString& text);
@@ -32,8 +23,6 @@ protected:
     static bool goingBack(const com::ComPtr<IQuorvaleWizard>& wizard, int16_t nextStep);
 
     QLabel* newLabel(const QString& objectName, bool bold = false, bool darkRed = false);
-
-    QString formName_;
 };
 
 } // namespace qvWizSelectVale

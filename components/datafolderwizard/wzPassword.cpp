@@ -12,6 +12,10 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("wzPassword");
+} // namespace
+
 using qvcommon::TRANSLBL;
 using qvcommon::TRANSMSG;
 
@@ -27,7 +31,7 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name)
 }
 } // namespace
 
-wzPassword::wzPassword() : wzPage(QStringLiteral("wzPassword"))
+wzPassword::wzPassword() : wzPage(MODULE)
 {
     auto* layout = new QGridLayout(this);
     Label1_3 = newLabel(QStringLiteral("Label1_3"));
@@ -45,17 +49,17 @@ wzPassword::wzPassword() : wzPage(QStringLiteral("wzPassword"))
 
 QString wzPassword::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(125); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(125); });
 }
 
 QString wzPassword::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(124); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(124); });
 }
 
 void wzPassword::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         Label1_3->setText(fieldCaption(TRANSLBL(1001)));
         Label1_0->setText(fieldCaption(TRANSLBL(1005)));
         Label1_1->setText(TRANSMSG(122));
@@ -64,7 +68,7 @@ void wzPassword::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 
 void wzPassword::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         if (goingBack(Wizard, NextStep)) {
             Cancel = false;
             return;

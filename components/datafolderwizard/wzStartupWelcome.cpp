@@ -7,10 +7,14 @@
 
 namespace qvWizSelectVale {
 
+namespace {
+const QString MODULE = QStringLiteral("wzStartupWelcome");
+} // namespace
+
 using qvcommon::TRANSLBL;
 using qvcommon::TRANSMSG;
 
-wzStartupWelcome::wzStartupWelcome() : wzPage(QStringLiteral("wzStartupWelcome"))
+wzStartupWelcome::wzStartupWelcome() : wzPage(MODULE)
 {
     auto* layout = new QVBoxLayout(this);
     Label1_1 = newLabel(QStringLiteral("Label1_1"));
@@ -23,17 +27,18 @@ wzStartupWelcome::wzStartupWelcome() : wzPage(QStringLiteral("wzStartupWelcome")
 
 QString wzStartupWelcome::PageTitle()
 {
-    return member("PageTitle", [] { return properCase(TRANSLBL(1006)); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"),
+                              [] { return properCase(TRANSLBL(1006)); });
 }
 
 QString wzStartupWelcome::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(128); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(128); });
 }
 
 void wzStartupWelcome::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         Label1_1->setText(TRANSMSG(126));
         Label1_3->setText(TRANSMSG(127));
     });

@@ -8,6 +8,7 @@
 namespace qvINet {
 
 namespace {
+const QString MODULE = QStringLiteral("CServer");
 // The longest text EncodeStr takes.
 constexpr qsizetype MAX_ENCODE_CHARS = 32766;
 } // namespace
@@ -21,8 +22,7 @@ bool CServer::Post(const QString& sWebSite, const QString& sScriptPage, const QS
         return inet.Post(sWebSite, sScriptPage, sRequest, sResponse);
     } catch (...) {
         const com::ComError e = com::currentError();
-        throw com::ComError(e.number(),
-                            QStringLiteral("%1.%2.Post:%3").arg(com::componentName(), m_sClassName, e.source()),
+        throw com::ComError(e.number(), QStringLiteral("%1.%2.Post:%3").arg(com::componentName(), MODULE, e.source()),
                             e.description());
     }
 }
@@ -30,8 +30,7 @@ bool CServer::Post(const QString& sWebSite, const QString& sScriptPage, const QS
 QString CServer::EncodeStr(const QString& sIN)
 {
     if (sIN.size() > MAX_ENCODE_CHARS)
-        throw com::ComError(com::ERR_OVERFLOW,
-                            QStringLiteral("%1.%2.EncodeStr").arg(com::componentName(), m_sClassName));
+        throw com::ComError(com::ERR_OVERFLOW, QStringLiteral("%1.%2.EncodeStr").arg(com::componentName(), MODULE));
     static const char hex[] = "0123456789ABCDEF";
     const QByteArray bytes = sIN.toUtf8(); // the system's code page
     QString out;

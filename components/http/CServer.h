@@ -14,7 +14,6 @@ public:
     QString EncodeStr(const QString& sIN) override;
 
 private:
-    const QString m_sClassName = QStringLiteral("CServer");
 };
 
 } // namespace qvINet

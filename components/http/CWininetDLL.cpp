@@ -14,6 +14,7 @@
 namespace qvINet {
 
 namespace {
+const QString MODULE = QStringLiteral("CWininetDLL");
 
 const QString FAILED_CONNECT = QStringLiteral("Failed to connect to server.");
 const QString FAILED_POST = QStringLiteral("Failed to post response to html or script page.");
@@ -81,7 +82,7 @@ bool CWininetDLL::Post(const QString& sWebSite, const QString& sScriptPage, cons
     } catch (...) {
         const com::ComError e = com::currentError();
         Disconnect();
-        throw com::ComError(e.number(), QStringLiteral("%1.Post(%2):%3").arg(m_sClassName, step, e.source()),
+        throw com::ComError(e.number(), QStringLiteral("%1.Post(%2):%3").arg(MODULE, step, e.source()),
                             e.description());
     }
 }
@@ -103,7 +104,7 @@ bool CWininetDLL::InetConnect(const QString& sServerName, const QString& sProxy)
     initCurlOnce();
     m_hRequest = curl_easy_init();
     if (!m_hRequest)
-        throw com::ComError(com::ERR_OUT_OF_MEMORY, QStringLiteral("%1.InetConnect").arg(m_sClassName));
+        throw com::ComError(com::ERR_OUT_OF_MEMORY, QStringLiteral("%1.InetConnect").arg(MODULE));
     m_origin = url.adjusted(QUrl::RemovePath).toEncoded();
     if (!sProxy.isEmpty())
         curl_easy_setopt(m_hRequest, CURLOPT_PROXY, sProxy.toUtf8().constData());

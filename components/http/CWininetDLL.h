@@ -25,8 +25,6 @@ private:
     bool InetConnect(const QString& sServerName, const QString& sProxy);
     Outcome PostRequest(const QString& sScriptPage, const QString& sRequest, QString& sResponse, bool& bComplete);
     void Disconnect();
-
-    const QString m_sClassName = QStringLiteral("CWininetDLL");
     CURL* m_hRequest = nullptr;
     QByteArray m_origin; // scheme, host and port of the server
 };

@@ -14,6 +14,7 @@
 namespace qvSchemaManager {
 
 namespace {
+const QString MODULE = QStringLiteral("CServer");
 
 QString whereExtension(const QString& sClassName)
 {
@@ -28,7 +29,7 @@ void CServer::CreateNewSchema(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     try {
         run(obj);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreateNewSchema"));
+        qvcommon::reraise(MODULE, QStringLiteral("CreateNewSchema"));
     }
 }
 
@@ -37,7 +38,7 @@ void CServer::ApplyNewSchemaUpdates(const com::ComPtr<IQuorvaleGlobalSession>& o
     try {
         run(obj);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ApplyNewSchemaUpdates"));
+        qvcommon::reraise(MODULE, QStringLiteral("ApplyNewSchemaUpdates"));
     }
 }
 
@@ -86,7 +87,7 @@ void CServer::LoadAndVerifySchemaPatches(const QString& sClassName)
             throw;
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("LoadAndVerifySchemaPatches"));
+        qvcommon::reraise(MODULE, QStringLiteral("LoadAndVerifySchemaPatches"));
     }
 }
 
@@ -95,7 +96,7 @@ com::ComPtr<com::IUnknown> CServer::CreateQuorvaleObject(const QString& sClassNa
     try {
         return com::CreateObject(sClassName);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreateQuorvaleObject"), {sClassName});
+        qvcommon::reraise(MODULE, QStringLiteral("CreateQuorvaleObject"), {sClassName});
     }
 }
 
@@ -109,7 +110,7 @@ int16_t CServer::GetSchemaPatchFromDB(const QString& sClassName)
             return -1;
         return vb::CInt(rs->Fields()->Item(0)->Value());
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("GetSchemaPatchFromDB"));
+        qvcommon::reraise(MODULE, QStringLiteral("GetSchemaPatchFromDB"));
     }
 }
 
@@ -128,7 +129,7 @@ void CServer::ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGen
                 db->UpdateSchema(patch->Item(s));
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ApplySchemaPatch"));
+        qvcommon::reraise(MODULE, QStringLiteral("ApplySchemaPatch"));
     }
 }
 
@@ -147,7 +148,7 @@ void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
         rs->Fields()->Item(QStringLiteral("AppliedOn"))->setValue(QDateTime::currentDateTime());
         rs->Update();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("RegisterPatchUpdate"));
+        qvcommon::reraise(MODULE, QStringLiteral("RegisterPatchUpdate"));
     }
 }
 

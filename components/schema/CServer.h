@@ -22,8 +22,6 @@ private:
     void ApplySchemaPatch(const com::ComPtr<IQuorvaleSchemaGenerator>& oGenerator, int16_t nFirstPatch,
                           int16_t nLastPatch);
     void RegisterPatchUpdate(const QString& sClassName, int16_t nPatches);
-
-    const QString m_sClassName = QStringLiteral("CServer");
 };
 
 } // namespace qvSchemaManager

@@ -21,12 +21,10 @@ CSession::CSession() : dayDate_(vb::zeroDate(), QTime(0, 0)) {}
 
 bool CSession::IsEmpty()
 {
-    try {
+    return qvcommon::reported(MODULE, "IsEmpty", [&]() -> bool {
         return vb::Trim(startTime_).isEmpty() && vb::Trim(endTime_).isEmpty() && vb::Trim(break_).isEmpty() &&
                vb::Trim(details_).isEmpty() && projectID_ == -1 && activityID_ == -1;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("IsEmpty"));
-    }
+    });
 }
 
 QString CSession::SessionNumber() const
@@ -36,11 +34,7 @@ QString CSession::SessionNumber() const
 
 void CSession::setSessionNumber(const QString& RHS)
 {
-    try {
-        sessionNumber_ = vb::CInt(QVariant(RHS));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SessionNumber"));
-    }
+    qvcommon::reported(MODULE, "SessionNumber", [&] { sessionNumber_ = vb::CInt(QVariant(RHS)); });
 }
 
 int32_t CSession::netMinutes()
@@ -55,32 +49,24 @@ int32_t CSession::netMinutes()
 
 float CSession::Hours()
 {
-    try {
+    return qvcommon::reported(MODULE, "Hours", [&]() -> float {
         // Net minutes first and one rounding: 08:00 to 08:20 less 00:10 is 0.17, not 0.33 - 0.17.
         return SymArith(netMinutes() / 60.0, 100);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("Hours"));
-    }
+    });
 }
 
 int32_t CSession::NetMinutes()
 {
-    try {
-        return netMinutes();
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("NetMinutes"));
-    }
+    return qvcommon::reported(MODULE, "NetMinutes", [&]() -> int32_t { return netMinutes(); });
 }
 
 float CSession::SymArith(double value, double factor)
 {
-    try {
+    return qvcommon::reported(MODULE, "SymArith", [&]() -> float {
         if (factor == 0)
             throw com::ComError(com::ERR_DIVISION_BY_ZERO);
         return float(vb::Fix(value * factor + 0.5 * vb::Sgn(value)) / factor);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SymArith"));
-    }
+    });
 }
 
 int CSession::firstDayOfWeek() const
@@ -96,21 +82,16 @@ int CSession::firstDayOfWeek() const
 
 QString CSession::WeekDay()
 {
-    try {
+    return qvcommon::reported(MODULE, "WeekDay", [&]() -> QString {
         const int first = firstDayOfWeek();
         return vb::UCase(vb::Left(vb::WeekdayName(vb::Weekday(dayDate_, first), false, first), 3));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("WeekDay"));
-    }
+    });
 }
 
 QString CSession::WeekNo()
 {
-    try {
-        return qvcommon::weekKey(dayDate_.date(), firstDayOfWeek());
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("WeekNo"));
-    }
+    return qvcommon::reported(MODULE, "WeekNo",
+                              [&]() -> QString { return qvcommon::weekKey(dayDate_.date(), firstDayOfWeek()); });
 }
 
 } // namespace qvSessions

@@ -83,7 +83,7 @@ float clsValidate::ConvertTimeString(QString& text, int32_t& unit)
 
 float clsValidate::Convert(QString& text, int32_t& sourceUnit, int32_t& targetUnit)
 {
-    try {
+    return qvcommon::reported(MODULE, "Convert", [&]() -> float {
         if (!vb::IsNumeric(QVariant(text)))
             throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("'%1' MUST BE NUMERIC").arg(text));
         const double number = vb::CDbl(QVariant(text));
@@ -97,26 +97,22 @@ float clsValidate::Convert(QString& text, int32_t& sourceUnit, int32_t& targetUn
         if (targetUnit < tuSeconds || targetUnit > tuHours)
             return 0;
         return inUnit(int64_t(seconds), targetUnit);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("Convert"));
-    }
+    });
 }
 
 std::optional<int32_t> clsValidate::MinutesBetween(const QString& start, const QString& end)
 {
-    try {
+    return qvcommon::reported(MODULE, "MinutesBetween", [&]() -> std::optional<int32_t> {
         const auto seconds = secondsBetween(start, end);
         if (!seconds)
             return std::nullopt;
         return *seconds / 60;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("MinutesBetween"));
-    }
+    });
 }
 
 float clsValidate::TimeDiff(const QString& start, const QString& end, int32_t& type)
 {
-    try {
+    return qvcommon::reported(MODULE, "TimeDiff", [&]() -> float {
         const auto seconds = secondsBetween(start, end);
         if (!seconds)
             return 0;
@@ -130,14 +126,12 @@ float clsValidate::TimeDiff(const QString& start, const QString& end, int32_t& t
         const int32_t hours = *seconds / 3600;
         const int32_t minutes = *seconds / 60 - hours * 60;
         return float(hours + vb::roundHalfEven(minutes / 60.0 * 100) / 100);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("TimeDiff"));
-    }
+    });
 }
 
 void clsValidate::ValidateKeyPress(int16_t& KeyAscii, int32_t mask)
 {
-    try {
+    qvcommon::reported(MODULE, "ValidateKeyPress", [&] {
         const char16_t c = char16_t(KeyAscii);
         bool passes = false;
         if (mask == 32) {
@@ -155,9 +149,7 @@ void clsValidate::ValidateKeyPress(int16_t& KeyAscii, int32_t mask)
         }
         if (!passes)
             KeyAscii = 0;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("ValidateKeyPress"));
-    }
+    });
 }
 
 } // namespace qvSessions

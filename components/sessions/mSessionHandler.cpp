@@ -90,7 +90,7 @@ QString fieldText(const com::ComPtr<IwbnRecordset>& rs, int index)
 
 bool SessionOverlap(CSession& session, const QDateTime& day)
 {
-    try {
+    return qvcommon::reported(MODULE, "SessionOverlap", [&]() -> bool {
         MinuteMap map{};
         QString sql = QStringLiteral(" SELECT STARTTIME, ENDTIME FROM SESSION ") +
                       QStringLiteral(" WHERE DAYDATE = #") + qvcommon::wbn_CConvert().DateToEnglishUSFormat(day) +
@@ -103,22 +103,18 @@ bool SessionOverlap(CSession& session, const QDateTime& day)
             rs->MoveNext();
         }
         return !IsSessionPeriodClear(map, day, session.StartTime(), session.EndTime());
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SessionOverlap"));
-    }
+    });
 }
 
 QString ValidateSession(CSession& session, const QDateTime& day)
 {
-    try {
+    return qvcommon::reported(MODULE, "ValidateSession", [&]() -> QString {
         if (session.IsEmpty())
             return qvcommon::TRANSMSG(MSG_COMPLETE_ONE_FIELD);
         if (!session.StartTime().isEmpty() && !session.EndTime().isEmpty() && SessionOverlap(session, day))
             return qvcommon::TRANSMSG(MSG_OVERLAPS) + QLatin1Char('\n');
         return QString();
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("ValidateSession"));
-    }
+    });
 }
 
 // An id of 1 or more, else Null.
@@ -129,7 +125,7 @@ QVariant idOrNull(int32_t id)
 
 void PersistSession(CSession& session, const QDateTime& day)
 {
-    try {
+    qvcommon::reported(MODULE, "PersistSession", [&] {
         QString sql = QStringLiteral(" SELECT * FROM SESSION ");
         const bool isNew = session.SessionID() == -1;
         if (!isNew)
@@ -162,9 +158,7 @@ void PersistSession(CSession& session, const QDateTime& day)
         const int32_t id = vb::CLng(fields->Item(QStringLiteral("SESSIONID"))->Value());
         rs->Update();
         session.setSessionID(id);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("PersistSession"));
-    }
+    });
 }
 
 void stampLastUsed(const QString& sql)
@@ -179,27 +173,23 @@ void stampLastUsed(const QString& sql)
 
 void TimestampProjectUse(int32_t projectId)
 {
-    try {
+    qvcommon::reported(MODULE, "TimestampProjectUse", [&] {
         stampLastUsed(QStringLiteral(" SELECT * FROM PROJECT WHERE PROJECTID = ") + QString::number(projectId));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("TimestampProjectUse"));
-    }
+    });
 }
 
 void TimestampActivityUse(int32_t activityId)
 {
-    try {
+    qvcommon::reported(MODULE, "TimestampActivityUse", [&] {
         stampLastUsed(QStringLiteral(" SELECT * FROM ACTIVITY WHERE ACTIVITYID = ") + QString::number(activityId));
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("TimestampActivityUse"));
-    }
+    });
 }
 
 } // namespace
 
 QString SaveSession(CSession& session, const QDateTime& inDate)
 {
-    try {
+    return qvcommon::reported(MODULE, "SaveSession", [&]() -> QString {
         const QString message = ValidateSession(session, inDate);
         if (!message.isEmpty())
             return message;
@@ -224,9 +214,7 @@ QString SaveSession(CSession& session, const QDateTime& inDate)
             throw;
         }
         return QString();
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SaveSession"));
-    }
+    });
 }
 
 namespace {

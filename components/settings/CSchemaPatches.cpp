@@ -7,6 +7,10 @@
 
 namespace qvSettings {
 
+namespace {
+const QString MODULE = QStringLiteral("CSchemaPatches");
+} // namespace
+
 com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
 {
     try {
@@ -18,7 +22,7 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
             CreateDDLObject(QStringLiteral("INSERT INTO OPTIONS (OptionID, OptionValue) VALUES (1,'11796403');")));
         return patch;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("SchemaPatch001"));
+        qvcommon::reraise(MODULE, QStringLiteral("SchemaPatch001"));
     }
 }
 
@@ -29,7 +33,7 @@ com::ComPtr<DDLObject> CSchemaPatches::CreateDDLObject(const QString& sSQL)
         ddl->setSQL(sSQL);
         return ddl;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("CreateDDLObject"));
+        qvcommon::reraise(MODULE, QStringLiteral("CreateDDLObject"));
     }
 }
 

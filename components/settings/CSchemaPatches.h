@@ -11,8 +11,6 @@ public:
 
 private:
     com::ComPtr<DDLObject> CreateDDLObject(const QString& sSQL);
-
-    const QString m_sClassName = QStringLiteral("CSchemaPatches");
 };
 
 } // namespace qvSettings

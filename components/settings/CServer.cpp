@@ -1,6 +1,8 @@
 // The settings manager: registry values under "SOFTWARE\Wexholm\Quorvale", rows of OPTIONS, the undo log.
 #include "CServer.h"
 
+#include "com/Component.h"
+
 #include "CSchemaPatches.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
@@ -14,6 +16,7 @@
 namespace qvSettings {
 
 namespace {
+const QString MODULE = QStringLiteral("CServer");
 
 const QString KEY_PATH = QStringLiteral("SOFTWARE\\Wexholm\\Quorvale");
 const QString TABLE = QStringLiteral("OPTIONS");
@@ -46,7 +49,7 @@ void CServer::REGBeginTrans()
             throw com::ComError(com::SYSTEM_ERROR, QString(), com::LoadResString(9001));
         m_bTransOpen = true;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGBeginTrans"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_REGBeginTrans"));
     }
 }
 
@@ -56,7 +59,7 @@ void CServer::REGCommitTrans()
         m_bTransOpen = false;
         ResetRegRollbackStack();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGCommitTrans"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_REGCommitTrans"));
     }
 }
 
@@ -70,7 +73,7 @@ void CServer::REGRollback()
         }
         ResetRegRollbackStack();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_REGRollback"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_REGRollback"));
     }
 }
 
@@ -80,7 +83,7 @@ void CServer::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
         qvcommon::setSession(obj);
         saveSetting(qvAPI::HKEY_CURRENT_USER, nSetting, vVal, true);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveUserSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_SaveUserSetting"));
     }
 }
 
@@ -94,7 +97,7 @@ QVariant CServer::GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
             return vDefaultVal;
         return result;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetUserSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_GetUserSetting"));
     }
 }
 
@@ -104,7 +107,7 @@ void CServer::SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, 
         qvcommon::setSession(obj);
         saveSetting(qvAPI::HKEY_LOCAL_MACHINE, nSetting, vVal, false);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveSystemSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_SaveSystemSetting"));
     }
 }
 
@@ -114,7 +117,7 @@ QVariant CServer::GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& ob
         qvcommon::setSession(obj);
         return readSetting(qvAPI::HKEY_LOCAL_MACHINE, nSetting, QString(QLatin1String("")));
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetSystemSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_GetSystemSetting"));
     }
 }
 
@@ -136,7 +139,7 @@ void CServer::SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, in
         rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->setValue(vVal);
         rs->Update();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_SaveValeSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_SaveValeSetting"));
     }
 }
 
@@ -152,7 +155,7 @@ QVariant CServer::GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj,
             return QString(QLatin1String(""));
         return vb::Trim(textOf(rs->Fields()->Item(QStringLiteral("OPTIONVALUE"))->Value()));
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQValeSettingsMgr_GetValeSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQValeSettingsMgr_GetValeSetting"));
     }
 }
 
@@ -165,7 +168,7 @@ com::ComPtr<SchemaPatchList> CServer::SchemaPatches(const com::ComPtr<IQuorvaleG
         list->Add(patches.SchemaPatch001());
         return list;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleSchemaGenerator_SchemaPatches"));
     }
 }
 
@@ -176,7 +179,7 @@ com::ComPtr<qvAPI::IcRegistry> CServer::TheRegistry()
             m_Registry = com::CreateObject<qvAPI::IcRegistry>(qvAPI::CLSID_cRegistry);
         return m_Registry;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("TheRegistry"));
+        qvcommon::reraise(MODULE, QStringLiteral("TheRegistry"));
     }
 }
 
@@ -217,7 +220,7 @@ void CServer::StackRegSetting(const UndoEntry& entry)
     try {
         m_RollbackLog.append(entry);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("StackRegSetting"));
+        qvcommon::reraise(MODULE, QStringLiteral("StackRegSetting"));
     }
 }
 
@@ -236,7 +239,7 @@ void CServer::RollbackRegSettings()
             reg->setValue(it->previousValue);
         }
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("RollbackRegSettings"));
+        qvcommon::reraise(MODULE, QStringLiteral("RollbackRegSettings"));
     }
 }
 
@@ -245,8 +248,10 @@ void CServer::ResetRegRollbackStack()
     try {
         m_RollbackLog.clear();
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("ResetRegRollbackStack"));
+        qvcommon::reraise(MODULE, QStringLiteral("ResetRegRollbackStack"));
     }
 }
 
 } // namespace qvSettings
+
+QV_CLASS_TABLE(QV_CLASS("qvSettings.CServer", qvSettings::CLSID_CServer, qvSettings::CServer))

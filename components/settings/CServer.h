@@ -46,8 +46,6 @@ private:
     void StackRegSetting(const UndoEntry& entry);
     void RollbackRegSettings();
     void ResetRegRollbackStack();
-
-    const QString m_sClassName = QStringLiteral("CServer");
     com::ComPtr<qvAPI::IcRegistry> m_Registry;
     bool m_bTransOpen = false;
     QList<UndoEntry> m_RollbackLog;

@@ -10,7 +10,7 @@
 namespace qvAPI {
 
 namespace {
-const QString className = QStringLiteral("CAPI_Locale");
+const QString MODULE = QStringLiteral("CAPI_Locale");
 }
 
 int32_t CAPI_Locale::GetSystemFirstDayOfWeek()
@@ -25,7 +25,7 @@ int32_t CAPI_Locale::GetSystemFirstDayOfWeek()
         throw com::ComError(com::SYSTEM_ERROR, QString(),
                             QStringLiteral("API returned unrecognised LOCALE_IFIRSTDAYOFWEEK = %1").arg(n));
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("GetSystemFirstDayOfWeek"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("GetSystemFirstDayOfWeek"));
     }
 }
 
@@ -34,7 +34,7 @@ QVariant CAPI_Locale::GetUserLocaleDateInfo(eLocaleDateSettings nSetting)
     try {
         return GetUserLocaleInfo(uint32_t(nSetting));
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("GetUserLocaleDateInfo"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("GetUserLocaleDateInfo"));
     }
 }
 

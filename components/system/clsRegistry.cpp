@@ -10,7 +10,7 @@ namespace qvAPI {
 
 namespace {
 const QString userKey = QStringLiteral("SOFTWARE\\Wexholm");
-const QString className = QStringLiteral("clsRegistry");
+const QString MODULE = QStringLiteral("clsRegistry");
 } // namespace
 
 void clsRegistry::reg_SetUserKey(const QString& sKey, const QVariant& vVal)
@@ -18,7 +18,7 @@ void clsRegistry::reg_SetUserKey(const QString& sKey, const QVariant& vVal)
     try {
         modRegistry::RegistrySetKeyValue(uint32_t(HKEY_CURRENT_USER), userKey, sKey, vb::CStr(vVal), REG_SZ);
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("reg_SetUserKey"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("reg_SetUserKey"));
     }
 }
 
@@ -30,7 +30,7 @@ QString clsRegistry::reg_GetUserKey(QString& sKey)
             return QString::fromLatin1(v.toByteArray().toHex().toUpper()); // binary values as hex digits
         return vb::CStr(v);
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("reg_GetUserKey"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("reg_GetUserKey"));
     }
 }
 

@@ -13,7 +13,7 @@
 namespace qvAPI {
 
 namespace {
-const QString className = QStringLiteral("clsWindows");
+const QString MODULE = QStringLiteral("clsWindows");
 constexpr int32_t useFontInfo = 0xFFFF;
 
 int16_t toInteger(int32_t value)
@@ -44,7 +44,7 @@ void clsWindows::SetBorder(QWidget* hwnd, e_BorderStyles inBorderStyle)
             ex |= ui::WS_EX_TRANSPARENT;
         ui::setWindowExStyle(hwnd, ex); // redraws the frame either way
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("SetBorder"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("SetBorder"));
     }
 }
 
@@ -54,7 +54,7 @@ QVariant clsWindows::AddOfficeBorder(QWidget* hwnd, int32_t lLHMargin, int32_t l
         ui::setWindowExStyle(hwnd, ui::windowExStyle(hwnd) | ui::WS_EX_STATICEDGE);
         ui::setEditMargins(hwnd, marginOf(lLHMargin), marginOf(lRHMargin));
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("AddOfficeBorder"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("AddOfficeBorder"));
     }
     return QVariant();
 }
@@ -68,7 +68,7 @@ void clsWindows::winSetParent(QWidget* po_ParentWindow, QWidget* po_ChildWindow,
         if (bWin2kEdge)
             ui::setWindowExStyle(po_ChildWindow, ui::windowExStyle(po_ChildWindow) | ui::WS_EX_CLIENTEDGE);
     } catch (...) {
-        mShared::RaisePrefixed(className, QStringLiteral("winSetParent"));
+        mShared::RaisePrefixed(MODULE, QStringLiteral("winSetParent"));
     }
 }
 

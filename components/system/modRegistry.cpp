@@ -13,7 +13,7 @@
 namespace qvAPI::modRegistry {
 
 namespace {
-const QString moduleName = QStringLiteral("modRegistry:");
+const QString MODULE = QStringLiteral("modRegistry:");
 
 [[noreturn]] void fail(const QString& text)
 {
@@ -48,7 +48,7 @@ QVariant RegistryGetKeyValue(uint32_t inRoot, const QString& strKeyName, const Q
             return QVariant();
         }
     } catch (...) {
-        mShared::ReportAndRaise(moduleName, QStringLiteral("RegistryGetKeyValue"));
+        mShared::ReportAndRaise(MODULE, QStringLiteral("RegistryGetKeyValue"));
     }
 }
 
@@ -97,7 +97,7 @@ void RegistrySetKeyValue(uint32_t inRoot, const QString& strKeyName, const QStri
                      .arg(rc)
                      .arg(strValueName, text));
     } catch (...) {
-        mShared::ReportAndRaise(moduleName, QStringLiteral("RegistrySetKeyValue"));
+        mShared::ReportAndRaise(MODULE, QStringLiteral("RegistrySetKeyValue"));
     }
 }
 

@@ -9,6 +9,10 @@
 
 namespace qvTranslate {
 
+namespace {
+const QString MODULE = QStringLiteral("CServer:");
+} // namespace
+
 bool CServer::IsTranslating(const com::ComPtr<IQuorvaleGlobalSession>& obj)
 {
     try {
@@ -19,7 +23,7 @@ bool CServer::IsTranslating(const com::ComPtr<IQuorvaleGlobalSession>& obj)
         INI().setINIFile(path);
         return true;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_IsTranslating"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleTranslator_IsTranslating"));
     }
 }
 
@@ -31,7 +35,7 @@ QString CServer::TranslateLabel(const QString& inText)
             return QString();
         return INI().GetKeyValue(QStringLiteral("labels"), inText);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateLabel"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleTranslator_TranslateLabel"));
     }
 }
 
@@ -42,7 +46,7 @@ QString CServer::TranslateMessage(const QString& oINID, const QString& inCompone
             return QString();
         return INI().GetKeyValue(inComponent, oINID);
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("IQuorvaleTranslator_TranslateMessage"));
+        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleTranslator_TranslateMessage"));
     }
 }
 
@@ -53,7 +57,7 @@ qvcommon::clsINI& CServer::INI()
             m_INI = std::make_unique<qvcommon::clsINI>();
         return *m_INI;
     } catch (...) {
-        qvcommon::reraise(m_sClassName, QStringLiteral("INI"));
+        qvcommon::reraise(MODULE, QStringLiteral("INI"));
     }
 }
 

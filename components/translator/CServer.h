@@ -17,8 +17,6 @@ public:
 
 private:
     qvcommon::clsINI& INI();
-
-    const QString m_sClassName = QStringLiteral("CServer:");
     std::unique_ptr<qvcommon::clsINI> m_INI;
 };
 

@@ -14,6 +14,7 @@
 namespace qvTranslate {
 
 namespace {
+const QString MODULE = QStringLiteral("mTranslate:");
 const QString FILE_NAME = QStringLiteral("QVALETEXT.INI");
 } // namespace
 
@@ -48,7 +49,7 @@ QString TranslationFile()
         const QString path = QDir(folder).filePath(FILE_NAME);
         return QFileInfo(path).isFile() ? path : QString();
     } catch (...) {
-        qvcommon::reraise(QStringLiteral("mTranslate:"), QStringLiteral("TranslationFile"));
+        qvcommon::reraise(MODULE, QStringLiteral("TranslationFile"));
     }
 }
 

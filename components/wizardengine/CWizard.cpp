@@ -8,6 +8,7 @@
 #include "com/Events.h"
 #include "mTranslateDLL.h"
 #include "modWizard.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -31,7 +32,7 @@ namespace qvWizardEngine {
 
 namespace {
 
-const QString ModuleName = QStringLiteral("CWizard");
+const QString MODULE = QStringLiteral("CWizard");
 
 QString proper(const QString& s)
 {
@@ -67,6 +68,17 @@ CWizardPageArea::CWizardPageArea(CWizard* owner, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::TabFocus);
 }
 
+void CWizardPageArea::keyPressEvent(QKeyEvent* e)
+{
+    // A page's Enter stays in the page: its keys reach the wizard only through TranslateKey,
+    // so Enter in a page's field never presses Next or Finish.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void CWizardPageArea::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
@@ -83,13 +95,20 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     setFont(font);
     setFixedSize(vb::twipsToPixelsX(7695), vb::twipsToPixelsY(4890));
 
-    Shape1 = new QWidget(this);
+    // The header band reaches past the window on three sides: of its button-shadow border only
+    // the lower edge shows, above the white line.
+    auto* band = new QFrame(this);
+    Shape1 = band;
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(QRect(0, 0, width(), vb::twipsToPixelsY(1005)));
+    band->setFrameStyle(QFrame::Box | QFrame::Plain);
+    band->setLineWidth(1);
+    Shape1->setGeometry(QRect(vb::twipsToPixelsX(-675), vb::twipsToPixelsY(-45), width() + vb::twipsToPixelsX(1350),
+                              vb::twipsToPixelsY(1050)));
     Shape1->setAutoFillBackground(true);
-    QPalette band = Shape1->palette();
-    band.setColor(QPalette::Window, Qt::white);
-    Shape1->setPalette(band);
+    QPalette bandColours = Shape1->palette();
+    bandColours.setColor(QPalette::Window, Qt::white);
+    bandColours.setColor(QPalette::WindowText, vb::toQColor(vb::vbButtonShadow));
+    Shape1->setPalette(bandColours);
 
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSizeF(9.75);
@@ -138,18 +157,21 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     QWidget::setTabOrder(cmdStepFwd, cmdTerminate);
     QWidget::setTabOrder(cmdTerminate, picPage);
 
-    QObject::connect(cmdStepBack, &QPushButton::clicked, this, [this] {
-        if (owner_)
-            owner_->cmdStepBack_Click();
-    });
-    QObject::connect(cmdStepFwd, &QPushButton::clicked, this, [this] {
-        if (owner_)
-            owner_->cmdStepFwd_Click();
-    });
-    QObject::connect(cmdTerminate, &QPushButton::clicked, this, [this] {
-        if (owner_)
-            owner_->cmdTerminate_Click();
-    });
+    QObject::connect(cmdStepBack, &QPushButton::clicked, this,
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("cmdStepBack_Click"), [this] {
+                         if (owner_)
+                             owner_->cmdStepBack_Click();
+                     }));
+    QObject::connect(cmdStepFwd, &QPushButton::clicked, this,
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("cmdStepFwd_Click"), [this] {
+                         if (owner_)
+                             owner_->cmdStepFwd_Click();
+                     }));
+    QObject::connect(cmdTerminate, &QPushButton::clicked, this,
+                     qvcommon::guardedSlot(MODULE, QStringLiteral("cmdTerminate_Click"), [this] {
+                         if (owner_)
+                             owner_->cmdTerminate_Click();
+                     }));
 }
 
 bool CWizardForm::event(QEvent* e)
@@ -175,9 +197,14 @@ void CWizardForm::closeEvent(QCloseEvent* e)
 
 void CWizardForm::keyPressEvent(QKeyEvent* e)
 {
-    // No button of the window is a cancel button: Escape reaches the wizard only through TranslateKey.
+    // Esc is the wizard's key (TranslateKey): with Cancel enabled it clicks Cancel, else it does nothing.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
+        if (owner_)
+            qvcommon::guarded(MODULE, QStringLiteral("Form_KeyDown"), [&] {
+                int16_t keyCode = ui::VK_ESCAPE, shift = 0;
+                owner_->TranslateKey(keyCode, shift);
+            });
         return;
     }
     QDialog::keyPressEvent(e);
@@ -204,14 +231,11 @@ CWizard::~CWizard()
     }
 }
 
+// A member of IQuorvaleWizard: the wizard stays alive for the whole call.
 template <class F> auto CWizard::member(const char* procedure, F&& fn) -> decltype(fn())
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    try {
-        return fn();
-    } catch (...) {
-        qvcommon::reraise(ModuleName, QString::fromLatin1(procedure));
-    }
+    return qvcommon::reported(MODULE, QString::fromLatin1(procedure), fn);
 }
 
 void CWizard::setWizCaption(const QString& RHS)
@@ -502,7 +526,7 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
             form_->lblPageTitle->setText(oldTitle);
             form_->lblPageDescription->setText(oldDescription);
         }
-        qvcommon::reraise(ModuleName, QStringLiteral("InitStep"));
+        qvcommon::reraise(MODULE, QStringLiteral("InitStep"));
     }
 }
 
@@ -540,7 +564,7 @@ int16_t CWizard::ResolvePageIndexByParam(const QVariant& v)
         }
         return FindPageByKey(v);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("ResolvePageIndexByParam"));
+        qvcommon::reraise(MODULE, QStringLiteral("ResolvePageIndexByParam"));
     }
 }
 
@@ -564,7 +588,7 @@ void CWizard::SetStaticRES()
             b->setMousePointer(vb::vbCustom);
         }
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("SetStaticRES"));
+        qvcommon::reraise(MODULE, QStringLiteral("SetStaticRES"));
     }
 }
 
@@ -598,7 +622,7 @@ void CWizard::NotifyPageChange()
         if (f->picPage->isVisible())
             f->picPage->setFocus(Qt::OtherFocusReason);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("NotifyPageChange"));
+        qvcommon::reraise(MODULE, QStringLiteral("NotifyPageChange"));
     }
 }
 
@@ -610,7 +634,7 @@ void CWizard::OnLastStep()
         f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1004)));
         setDefaultButton(f->cmdTerminate);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("OnLastStep"));
+        qvcommon::reraise(MODULE, QStringLiteral("OnLastStep"));
     }
 }
 
@@ -619,7 +643,7 @@ void CWizard::OnFirstStep()
     try {
         ensureForm()->cmdStepBack->setEnabled(false);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("OnFirstStep"));
+        qvcommon::reraise(MODULE, QStringLiteral("OnFirstStep"));
     }
 }
 
@@ -663,7 +687,7 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             return;
         CWizardForm* f = ensureForm();
         switch (KeyCode) {
-        case 13: {
+        case ui::VK_RETURN: {
             if (Shift != 0)
                 return;
             const std::pair<WizardButton*, void (CWizard::*)()> order[] = {
@@ -680,17 +704,17 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             vb::Beep();
             return;
         }
-        case 27:
+        case ui::VK_ESCAPE:
             if (Shift == 0 && f->cmdTerminate->isEnabled()) {
                 KeyCode = 0;
                 cmdTerminate_Click();
             }
             return;
-        case 37:
+        case ui::VK_LEFT:
             if (Shift == 4 && f->cmdStepBack->isEnabled())
                 Step(-1);
             return;
-        case 39:
+        case ui::VK_RIGHT:
             if (Shift == 4 && f->cmdStepFwd->isEnabled())
                 Step(1);
             return;
@@ -710,7 +734,7 @@ void CWizard::CenterMeOnScreen()
         form_->move(area.left() + area.width() / 2 - form_->frameGeometry().width() / 2,
                     area.top() + area.height() / 2 - form_->frameGeometry().height() / 2);
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("CenterMeOnScreen"));
+        qvcommon::reraise(MODULE, QStringLiteral("CenterMeOnScreen"));
     }
 }
 
@@ -729,7 +753,7 @@ void CWizard::load()
         return;
     loaded_ = true;
     loadedRef_ = this;
-    qvcommon::guarded(ModuleName, QStringLiteral("Form_Load"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
         CWizardForm* f = ensureForm();
         QWidget* mdi = nullptr;
         if (const auto s = qvcommon::session())
@@ -753,7 +777,7 @@ void CWizard::load()
 void CWizard::Form_Activate()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    qvcommon::guarded(ModuleName, QStringLiteral("Form_Activate"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Activate"), [&] {
         const auto s = qvcommon::session();
         if (!form_ || !s)
             return;
@@ -777,7 +801,7 @@ void CWizard::closeRun()
         return;
     }
     closing_ = true;
-    qvcommon::guarded(ModuleName, QStringLiteral("Form_QueryUnload"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] {
         if (const auto client = client_) {
             bool cancel = false;
             client->OnCancel(cancel);
@@ -834,7 +858,7 @@ void CWizard::stepByButton(WizardButton* button, int32_t direction, const char* 
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
     const QPointer<WizardButton> b = button;
-    qvcommon::guarded(ModuleName, QString::fromLatin1(procedure), [&] {
+    qvcommon::guarded(MODULE, QString::fromLatin1(procedure), [&] {
         b->setMousePointer(vb::vbHourglass);
         focusButton_ = b.data();
         Step(direction);
@@ -858,7 +882,7 @@ void CWizard::cmdStepFwd_Click()
 void CWizard::cmdTerminate_Click()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    qvcommon::guarded(ModuleName, QStringLiteral("cmdTerminate_Click"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("cmdTerminate_Click"), [&] {
         if (!form_)
             return;
         focusButton_ = form_->cmdTerminate;
@@ -873,7 +897,7 @@ void CWizard::cmdTerminate_Click()
 void CWizard::picPage_GotFocus()
 {
     com::SelfRef keep(static_cast<IQuorvaleWizard*>(this));
-    qvcommon::guarded(ModuleName, QStringLiteral("picPage_GotFocus"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("picPage_GotFocus"), [&] {
         if (currentStep_ < 1 || currentStep_ > static_cast<int>(pages_.size()) || !pages_[currentStep_ - 1].Page)
             return;
         focusTarget(CForm(pages_[currentStep_ - 1].Page))->setFocus(Qt::OtherFocusReason);

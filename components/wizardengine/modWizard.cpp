@@ -12,7 +12,7 @@
 namespace qvWizardEngine {
 
 namespace {
-const QString ModuleName = QStringLiteral("modWizard");
+const QString MODULE = QStringLiteral("modWizard");
 }
 
 com::ComPtr<IQuorvaleWizController>& componentController()
@@ -42,7 +42,7 @@ bool IsValidVariant(const QVariant& v)
             return true;
         }
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("IsValidVariant"));
+        qvcommon::reraise(MODULE, QStringLiteral("IsValidVariant"));
     }
 }
 
@@ -56,7 +56,7 @@ QWidget* CForm(const com::ComPtr<IQuorvaleWizPage>& page)
             throw com::ComError(com::ERR_TYPE_MISMATCH);
         return form;
     } catch (...) {
-        qvcommon::reraise(ModuleName, QStringLiteral("CForm"));
+        qvcommon::reraise(MODULE, QStringLiteral("CForm"));
     }
 }
 

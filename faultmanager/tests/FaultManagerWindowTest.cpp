@@ -141,6 +141,22 @@ TEST_F(FaultManagerWindow, EmailCopiesTheReportAndNamesTheMailbox)
         << qPrintable(QApplication::clipboard()->text().right(40));
 }
 
+TEST_F(FaultManagerWindow, AnOpenedButEmptyCommentsBoxAddsNothingAndTakesAt255Characters)
+{
+    open();
+    const QString report = reportText(fmtest::reportFields());
+    typeComments(QString()); // the focus alone clears the prompt
+    EXPECT_TRUE(comments()->toPlainText().isEmpty());
+    {
+        qvtest::ExpectMessageBox box(QMessageBox::Ok);
+        QTest::mouseClick(button("cmdEmail"), Qt::LeftButton);
+        ASSERT_TRUE(box.wait());
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), report.mid(report.indexOf("ERROR:")) + "\r\n");
+    QTest::keyClicks(comments(), QString(300, 'z'));
+    EXPECT_EQ(comments()->toPlainText(), QString(255, 'z'));
+}
+
 TEST_F(FaultManagerWindow, WithoutAMailboxEmailNamesNoAddress)
 {
     open();
@@ -220,6 +236,9 @@ TEST_F(FaultManagerWindow, EveryOtherOutcomeEndsInTheFailureBox)
                           "Please try sending the details by clicking on the email button.")
             << c.what;
         EXPECT_EQ(server.requests().size() - before, c.posts) << c.what;
+        if (c.posts == 2) { // the prompt, never touched, is no comment
+            EXPECT_TRUE(bodyOf(server.requests().last()).endsWith("&COm=")) << c.what;
+        }
         // One send per run; the window, Email and Close stay.
         EXPECT_TRUE(form->isVisible()) << c.what;
         EXPECT_FALSE(button("cmdPostData")->isEnabled()) << c.what;

@@ -1,6 +1,7 @@
 // The data file as the engine opens it: exclusive, password-checked, Jet SQL in, Jet errors out.
 #include "dao/Database.h"
 
+#include "dao/Ddl.h"
 #include "dao/Errors.h"
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
@@ -37,17 +38,25 @@ void syncFolderOf(const QString& path)
 
 // The verifier's row in qv_meta.
 const char* kVerifierKey = "password";
+// The row that says the file's text indexes are ordered by the engine's own NOCASE.
+const char* kCollationKey = "collation";
+const char* kCollationVersion = "unicode-fold-1";
+// Translations kept per connection: the components' statements are few and repeat, and a
+// full cache starts again rather than tracking use.
+constexpr int kTranslationCacheSize = 256;
+// Prepared statements kept for reopening: the recordsets a page opens over and over.
+constexpr int kStatementCacheSize = 16;
 
-// The password of a connect text: everything after "PWD=" (the system puts it last, so a
-// password may hold ";").
+// The password of a connect text: everything after its "PWD=" key (the system puts it last, so
+// a password may hold ";"). The key stands at the start or after a ";": a user name may hold
+// "PWD=" too.
 QString passwordOf(const QString& connect)
 {
-    const int at = connect.indexOf(QLatin1String("PWD="), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    if (at > 0 && connect[at - 1] != ';')
-        return {};
-    return connect.mid(at + 4);
+    for (int at = connect.indexOf(QLatin1String("PWD="), 0, Qt::CaseInsensitive); at >= 0;
+         at = connect.indexOf(QLatin1String("PWD="), at + 1, Qt::CaseInsensitive))
+        if (at == 0 || connect[at - 1] == ';')
+            return connect.mid(at + 4);
+    return {};
 }
 
 // Refuses what is no data file of ours, naming an Access (Jet) file as what it is.
@@ -91,6 +100,8 @@ struct Database::Impl {
     sqlite3* db = nullptr;
     QString path;
     int level = 0;
+    bool lost = false; // SQLite ended the transaction by itself; the caller is not told yet
+    int writes = 0;    // writes and rollbacks so far: gathered rows older than this are read again
     int changes = 0;
     std::vector<int> schemaAtLevel; // the schema version when each open level began
     std::vector<Recordset*> live;
@@ -115,9 +126,50 @@ struct Database::Impl {
             db = nullptr;
         }
         level = 0;
+        lost = false;
         schemaAtLevel.clear();
     }
+
+    // SQLite rolls a transaction back by itself on some failures (a full disk): the levels
+    // go with it, and the caller learns it at its next commit or rollback.
+    void checkTransaction()
+    {
+        if (level > 0 && db && sqlite3_get_autocommit(db)) {
+            level = 0;
+            schemaAtLevel.clear();
+            lost = true;
+        }
+    }
 };
+
+namespace {
+
+com::ComError transactionLost()
+{
+    return com::ComError(ERR_NO_TRANSACTION, QStringLiteral("DAO.Database"),
+                         QStringLiteral("The transaction was ended by the engine after a failed statement; "
+                                        "none of its changes were saved."));
+}
+
+// Brings a file's text indexes to the engine's NOCASE once, where an older engine ordered them
+// by ASCII letters only.
+void updateCollation(sqlite3* h)
+{
+    detail::run(h, QStringLiteral("CREATE TABLE IF NOT EXISTS qv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
+    {
+        detail::Statement s(h, QStringLiteral("SELECT Value FROM qv_meta WHERE Name = ?"), QString());
+        s.bind(1, QString::fromLatin1(kCollationKey));
+        if (s.step() && s.text(0) == QLatin1String(kCollationVersion))
+            return;
+    }
+    detail::run(h, QStringLiteral("REINDEX NOCASE"));
+    detail::Statement s(h, QStringLiteral("INSERT OR REPLACE INTO qv_meta (Name, Value) VALUES (?, ?)"), QString());
+    s.bind(1, QString::fromLatin1(kCollationKey));
+    s.bind(2, QString::fromLatin1(kCollationVersion));
+    s.step();
+}
+
+} // namespace
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 
@@ -147,6 +199,7 @@ std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive
         throw e;
     }
     sqlite3_extended_result_codes(h, 1);
+    registerJetFunctions(h); // before any statement: NOCASE is the engine's own
     try {
         detail::run(h, QStringLiteral("PRAGMA foreign_keys = ON"));
         detail::run(h, QStringLiteral("PRAGMA synchronous = FULL"));
@@ -168,7 +221,8 @@ std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive
         const QString verifier = readVerifier(h);
         if (checkPassword && !verifier.isEmpty() && !passwordHashAccepts(verifier, passwordOf(connect)))
             throw jetError(ERR_NOT_VALID_PASSWORD);
-        registerJetFunctions(h);
+        if (!readOnly && sqlite3_db_readonly(h, "main") == 0)
+            updateCollation(h);
     } catch (...) {
         db->d->closeNow();
         throw;
@@ -234,7 +288,7 @@ Translated Database::translation(const QString& jetSql)
     if (it != d->translations.constEnd())
         return it.value();
     Translated t = translate(jetSql);
-    if (d->translations.size() >= 256)
+    if (d->translations.size() >= kTranslationCacheSize)
         d->translations.clear();
     d->translations.insert(jetSql, t);
     return t;
@@ -259,7 +313,7 @@ void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (d->statements.size() >= 16) {
+    if (d->statements.size() >= kStatementCacheSize) {
         sqlite3_finalize(d->statements.front().second);
         d->statements.erase(d->statements.begin());
     }
@@ -308,56 +362,82 @@ void Database::execute(const QString& jetSql, bool failOnError)
     Q_UNUSED(failOnError);
     sqlite3* h = handle();
     const Translated t = translation(jetSql);
-    if (detail::isDdl(t.firstWord)) {
+    const bool ddl = detail::isDdl(t.firstWord);
+    if (t.firstWord == QLatin1String("SELECT")) {
+        if (t.excelFile.isEmpty())
+            throw jetError(ERR_SELECT_EXECUTE);
+        exportToWorkbook(t, jetSql);
+        return;
+    }
+    if (!ddl && t.firstWord != QLatin1String("INSERT") && t.firstWord != QLatin1String("UPDATE") &&
+        t.firstWord != QLatin1String("DELETE"))
+        throw jetError(ERR_INVALID_STATEMENT);
+    // the verifier and the index catalogue are the engine's to change
+    if (t.namesEngineTable)
+        throw jetError(ERR_READ_ONLY);
+    beforeWrite();
+    if (ddl) {
         // SQLite refuses to drop a table while a read is pending on the connection
-        parkRecordsets();
         dropStatements();
         detail::executeDdl(h, jetSql);
         d->changes = 0;
         return;
     }
-    if (t.firstWord == QLatin1String("SELECT")) {
-        if (t.excelFile.isEmpty())
-            throw jetError(ERR_SELECT_EXECUTE);
-        detail::Statement s(h, t.sql, jetSql);
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
-            columns << QString::fromUtf8(sqlite3_column_name(s.get(), i));
-        int rows = 0;
-        writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
-            if (!s.step())
-                return false;
-            row.clear();
-            for (int i = 0; i < columns.size(); ++i) {
-                sqlite3_stmt* st = s.get();
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_NULL:
-                    row << QVariant();
-                    break;
-                case SQLITE_INTEGER:
-                    row << QVariant::fromValue(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-                    break;
-                case SQLITE_FLOAT:
-                    row << sqlite3_column_double(st, i);
-                    break;
-                default: {
-                    const QString text = s.text(i);
-                    const QDateTime date = parseStoredDate(text);
-                    row << (date.isValid() ? QVariant(date) : QVariant(text));
-                }
-                }
-            }
-            ++rows;
-            return true;
-        });
-        d->changes = rows;
-        return;
-    }
-    if (t.firstWord != QLatin1String("INSERT") && t.firstWord != QLatin1String("UPDATE") &&
-        t.firstWord != QLatin1String("DELETE"))
-        throw jetError(ERR_INVALID_STATEMENT);
     detail::run(h, t.sql, jetSql);
     d->changes = sqlite3_changes(h);
+}
+
+void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
+{
+    detail::Statement s(handle(), t.sql, jetSql);
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(s.get(), i));
+    int rows = 0;
+    writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
+        if (!s.step())
+            return false;
+        row.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            sqlite3_stmt* st = s.get();
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                row << QVariant();
+                break;
+            case SQLITE_INTEGER:
+                row << QVariant::fromValue(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                row << sqlite3_column_double(st, i);
+                break;
+            default: {
+                const QString text = s.text(i);
+                const QDateTime date = parseStoredDate(text);
+                row << (date.isValid() ? QVariant(date) : QVariant(text));
+            }
+            }
+        }
+        ++rows;
+        return true;
+    });
+    d->changes = rows;
+}
+
+void Database::beforeWrite()
+{
+    handle();
+    d->checkTransaction();
+    if (d->lost)
+        throw transactionLost();
+    // A read still streaming would see this write (and a read loop that changes its own rows
+    // would meet them again): its keys are gathered first.
+    parkRecordsets();
+    ++d->writes;
+}
+
+int Database::writeCount() const
+{
+    return d->writes;
 }
 
 int Database::recordsAffected() const
@@ -381,15 +461,30 @@ int schemaVersion(sqlite3* h)
 
 void Database::beginTrans()
 {
-    detail::run(handle(), QStringLiteral("SAVEPOINT qv_trans_%1").arg(d->level + 1));
+    sqlite3* h = handle();
+    d->checkTransaction();
+    if (d->lost)
+        throw transactionLost();
+    detail::run(h, QStringLiteral("SAVEPOINT qv_trans_%1").arg(d->level + 1));
     d->schemaAtLevel.push_back(schemaVersion(d->db));
     ++d->level;
 }
 
-void Database::commitTrans()
+void Database::endTransaction()
 {
+    handle();
+    d->checkTransaction();
+    if (d->lost) {
+        d->lost = false;
+        throw transactionLost();
+    }
     if (d->level == 0)
         throw jetError(ERR_NO_TRANSACTION);
+}
+
+void Database::commitTrans()
+{
+    endTransaction();
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
     d->schemaAtLevel.pop_back();
     --d->level;
@@ -397,14 +492,14 @@ void Database::commitTrans()
 
 void Database::rollback()
 {
-    if (d->level == 0)
-        throw jetError(ERR_NO_TRANSACTION);
+    endTransaction();
     // Rolling back a schema change aborts pending reads: hold them in memory first.
     if (schemaVersion(handle()) != d->schemaAtLevel.back()) {
         parkRecordsets();
         dropStatements();
     }
     // ROLLBACK TO keeps open readers valid, where a plain ROLLBACK would abort them.
+    ++d->writes;
     detail::run(handle(), QStringLiteral("ROLLBACK TO qv_trans_%1").arg(d->level));
     detail::run(handle(), QStringLiteral("RELEASE qv_trans_%1").arg(d->level));
     d->schemaAtLevel.pop_back();
@@ -413,12 +508,14 @@ void Database::rollback()
 
 int Database::transactionLevel() const
 {
+    d->checkTransaction();
     return d->level;
 }
 
 void Database::setPassword(const QString& password)
 {
     sqlite3* h = handle();
+    beforeWrite();
     dropStatements();
     detail::run(h, QStringLiteral("CREATE TABLE IF NOT EXISTS qv_meta (Name TEXT PRIMARY KEY, Value TEXT)"));
     if (password.isEmpty()) {

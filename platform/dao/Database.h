@@ -85,6 +85,12 @@ private:
     void attach(Recordset* r);
     void detach(Recordset* r);
     void parkRecordsets();
+    // Before any write: a transaction SQLite ended by itself is reported, and pending reads
+    // are gathered so that they do not see the write.
+    void beforeWrite();
+    void endTransaction();
+    int writeCount() const;
+    void exportToWorkbook(const Translated& t, const QString& jetSql);
     // Translations and prepared statements of this run, kept for the next use of the same
     // text; statements are dropped at every schema change.
     Translated translation(const QString& jetSql);

@@ -1,4 +1,6 @@
 // Jet DDL on SQLite: column types, per-table index names, foreign keys by rebuilding the table.
+#include "dao/Ddl.h"
+
 #include "dao/Errors.h"
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"

@@ -64,6 +64,8 @@ QString textOf(int32_t number)
         {ERR_DISK_IO, "Disk or network error."},
         {ERR_INVALID_PATTERN, "Invalid pattern string."},
         {ERR_INVALID_ARGUMENT, "Invalid argument."},
+        {ERR_CHARACTERS_AFTER_END, "Characters found after end of SQL statement."},
+        {ERR_IN_TRANSACTION, "Operation not supported in transactions."},
         {ERR_DATABASE_EXISTS, "Database already exists."},
         {ERR_PRIMARY_EXISTS, "Primary key already exists."},
         {ERR_FIELD_IN_INDEX, "Can't delete a field that is part of an index or is needed by the system."},

@@ -58,6 +58,8 @@ enum JetError : int32_t {
     ERR_INTEGRITY = 3285,
     ERR_DATABASE_EXISTS = 3204,
     ERR_INVALID_ARGUMENT = 3001,
+    ERR_CHARACTERS_AFTER_END = 3142,
+    ERR_IN_TRANSACTION = 3246,
 };
 
 // A Jet error with its text; %1 and %2 of the text are filled from the arguments.

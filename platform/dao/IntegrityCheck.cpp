@@ -1,6 +1,8 @@
 // The integrity check over SQLite's own page and index check.
 #include "dao/IntegrityCheck.h"
 
+#include "dao/JetFunctions.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -37,6 +39,7 @@ bool checkIntegrity(const QString& path)
     const QByteArray name = path.toUtf8();
     bool whole = false;
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        registerJetFunctions(db); // text indexes are in the order of the engine's NOCASE
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW) {

@@ -182,6 +182,65 @@ QString formatValue(const QVariant& value, const QString& pattern)
     return vb::Format(value, pattern);
 }
 
+// ---- text without regard to case
+
+namespace {
+
+// The letter at `at` of UTF-8 text, case-folded, and the position after it. A byte that
+// starts no whole character stands for itself, above every character.
+char32_t foldedAt(const unsigned char* s, int n, int& at)
+{
+    const unsigned char c = s[at];
+    if (c < 0x80) {
+        ++at;
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    }
+    int len = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    }
+    if (len == 0 || at + len > n) {
+        ++at;
+        return 0x110000 + c;
+    }
+    for (int k = 1; k < len; ++k) {
+        if ((s[at + k] & 0xC0) != 0x80) {
+            ++at;
+            return 0x110000 + c;
+        }
+        cp = (cp << 6) | (s[at + k] & 0x3F);
+    }
+    at += len;
+    return QChar::toCaseFolded(cp);
+}
+
+// Text columns compare as Jet compares text: every letter without regard to case (SQLite's
+// own NOCASE folds ASCII letters only). Registered under NOCASE, the collation text columns
+// are declared with.
+int compareFolded(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    int i = 0, j = 0;
+    while (i < n1 && j < n2) {
+        const char32_t x = foldedAt(a, n1, i);
+        const char32_t y = foldedAt(b, n2, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return (i < n1) - (j < n2);
+}
+
+} // namespace
+
 // ---- LIKE
 
 namespace {
@@ -295,7 +354,7 @@ bool matchFrom(const Pattern& p, size_t pi, const QString& s, int si)
 }
 
 // The same walk over UTF-8 bytes for an ASCII pattern: "?" and sets take one whole
-// character; letters fold in ASCII, which is all an ASCII pattern can name.
+// character; letters fold as the collation folds them.
 bool matchBytes(const Pattern& p, const unsigned char* s, int n)
 {
     auto charEnd = [&](int at) {
@@ -305,19 +364,24 @@ bool matchBytes(const Pattern& p, const unsigned char* s, int n)
         return k;
     };
     auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+    // the collation's fold, for the few letters beyond ASCII that fold into it
+    auto foldedOf = [&](int at) { return foldedAt(s, n, at); };
     auto one = [&](const PatternItem& item, int at) {
         const unsigned char c = s[at];
         switch (item.kind) {
         case PatternItem::Literal:
-            return c < 128 && fold(c) == item.chars[0].unicode();
+            if (c < 128)
+                return fold(c) == item.chars[0].unicode();
+            return foldedOf(at) == item.chars[0].unicode();
         case PatternItem::AnyOne:
             return true;
         case PatternItem::Digit:
             return c >= '0' && c <= '9';
         case PatternItem::Set: {
             bool in = false;
-            if (c < 128) {
-                const QChar f(fold(c));
+            const char32_t folded = c < 128 ? fold(c) : foldedOf(at);
+            if (folded < 128) {
+                const QChar f(static_cast<char16_t>(folded));
                 in = item.chars.contains(f);
                 for (int k = 0; !in && k + 1 < item.ranges.size(); k += 2)
                     in = f >= item.ranges[k] && f <= item.ranges[k + 1];
@@ -745,6 +809,7 @@ bool likeMatch(const QString& pattern, const QString& value)
 
 void registerJetFunctions(sqlite3* db)
 {
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareFolded, nullptr);
     add(db, "like", 2, likeFunction);
     add(db, "like", 3, likeFunction);
     add(db, "jet_format", 1, fnFormat, false);

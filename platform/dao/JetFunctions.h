@@ -11,7 +11,8 @@ struct sqlite3;
 
 namespace dao {
 
-// Registers Format, Int, CInt, DateDiff, Now, Month, Year, ... and like() on `db`.
+// Registers Format, Int, CInt, DateDiff, Now, Month, Year, ... and like() on `db`, and
+// NOCASE as Jet's comparison of text (every letter without regard to case).
 void registerJetFunctions(sqlite3* db);
 
 // Jet's LIKE: "*", "?", "#", "[...]", "[!...]", without regard to case. An unclosed "["

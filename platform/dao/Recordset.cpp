@@ -14,59 +14,6 @@
 
 namespace dao {
 
-namespace detail {
-
-void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr) {
-        sqlite3_bind_null(s, i);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int(s, i, v.toBool() ? -1 : 0); // Jet's True
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-        sqlite3_bind_int64(s, i, v.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(s, i, v.toDouble());
-        return;
-    case QMetaType::QDateTime: {
-        const QByteArray u = storedDateText(v.toDateTime()).toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QDate: {
-        const QByteArray u = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray u = v.toString().toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-} // namespace detail
-
 namespace {
 
 const QVariant kNull = QVariant::fromValue(nullptr);
@@ -112,9 +59,9 @@ QVariant textFromBytes(const char* p, int n)
 
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
-    constexpr int SLOTS = 512;
-    constexpr int LONGEST = 48;
-    constexpr int WARM = 64;
+    constexpr int SLOTS = 512;  // a column's distinct values in a list: projects, activities, times of day
+    constexpr int LONGEST = 48; // longer texts (details) seldom repeat
+    constexpr int WARM = 64;    // rows read before a column starts keeping values
     if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
     uint32_t h = 2166136261u; // FNV-1a: cheaper than Qt's seeded hash on these short texts
@@ -149,6 +96,7 @@ struct Row {
     qint64 rowid = 0;
     QVector<QVariant> values;
     bool deleted = false;
+    int generation = 0; // the connection's write count when the values were read
 };
 
 FieldType typeOf(const QString& declared, int& size)
@@ -293,7 +241,93 @@ double finiteNumberFrom(const QVariant& v)
     return d;
 }
 
-// A value as the column will hold it; a text longer than the column fails as Jet does.
+QVariant booleanFrom(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return numberFrom(v) != 0;
+}
+
+// Byte, Integer and Long: rounded, and within the type's range.
+QVariant wholeNumberFrom(FieldType type, const QVariant& v)
+{
+    const double r = std::nearbyint(finiteNumberFrom(v));
+    const double low = type == FieldType::Byte ? 0 : type == FieldType::Integer ? -32768 : -2147483648.0;
+    const double high = type == FieldType::Byte ? 255 : type == FieldType::Integer ? 32767 : 2147483647.0;
+    if (r < low || r > high)
+        throw jetError(ERR_TYPE_CONVERSION);
+    if (type == FieldType::Integer)
+        return QVariant::fromValue(static_cast<int16_t>(r));
+    if (type == FieldType::Byte)
+        return QVariant::fromValue(static_cast<uchar>(r));
+    return QVariant(static_cast<int>(r));
+}
+
+QVariant singleFrom(const QVariant& v)
+{
+    const double d = finiteNumberFrom(v);
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+        throw jetError(ERR_TYPE_CONVERSION);
+    return QVariant(static_cast<float>(d));
+}
+
+// A date from a text: the stored form, a Jet date literal, or the locale's short date.
+QDateTime dateOfText(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDateTime d = parseStoredDate(t);
+    if (!d.isValid()) {
+        const QString lit = dateLiteralText(t);
+        if (!lit.isEmpty())
+            d = parseStoredDate(lit);
+    }
+    if (!d.isValid()) {
+        const QDate ld = QLocale().toDate(t, QLocale::ShortFormat);
+        if (ld.isValid())
+            d = QDateTime(ld, QTime(0, 0));
+    }
+    if (!d.isValid())
+        throw jetError(ERR_TYPE_CONVERSION);
+    return d;
+}
+
+QVariant dateFrom(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QString)
+        return dateOfText(v.toString());
+    const double serial = finiteNumberFrom(v);
+    if (serial < -657434.0 || serial >= 2958466.0) // before 1 January 100 or after 31 December 9999
+        throw jetError(ERR_TYPE_CONVERSION);
+    const double days = std::floor(serial);
+    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
+                     QTime(0, 0).addSecs(static_cast<int>(std::llround((serial - days) * 86400.0))));
+}
+
+// A text longer than the column fails as Jet does.
+QVariant textFrom(const Column& c, const QVariant& v)
+{
+    QString t;
+    if (v.typeId() == QMetaType::Bool)
+        t = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        t = formatValue(v, QStringLiteral("General Date"));
+    else
+        t = v.toString();
+    if (c.type == FieldType::Text && t.size() > c.size)
+        throw jetError(ERR_FIELD_TOO_SMALL);
+    return t;
+}
+
+// A value as the column will hold it.
 QVariant coerce(const Column& c, const QVariant& v)
 {
     if (isNullish(v))
@@ -302,83 +336,56 @@ QVariant coerce(const Column& c, const QVariant& v)
         return v;
     switch (c.type) {
     case FieldType::Boolean:
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                return true;
-            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-                return false;
-        }
-        return numberFrom(v) != 0;
+        return booleanFrom(v);
     case FieldType::Byte:
     case FieldType::Integer:
-    case FieldType::Long: {
-        const double r = std::nearbyint(finiteNumberFrom(v));
-        const double low = c.type == FieldType::Byte ? 0 : c.type == FieldType::Integer ? -32768 : -2147483648.0;
-        const double high = c.type == FieldType::Byte ? 255 : c.type == FieldType::Integer ? 32767 : 2147483647.0;
-        if (r < low || r > high)
-            throw jetError(ERR_TYPE_CONVERSION);
-        if (c.type == FieldType::Integer)
-            return QVariant::fromValue(static_cast<int16_t>(r));
-        if (c.type == FieldType::Byte)
-            return QVariant::fromValue(static_cast<uchar>(r));
-        return QVariant(static_cast<int>(r));
-    }
-    case FieldType::Single: {
-        const double d = finiteNumberFrom(v);
-        if (std::fabs(d) > std::numeric_limits<float>::max())
-            throw jetError(ERR_TYPE_CONVERSION);
-        return QVariant(static_cast<float>(d));
-    }
+    case FieldType::Long:
+        return wholeNumberFrom(c.type, v);
+    case FieldType::Single:
+        return singleFrom(v);
     case FieldType::Double:
     case FieldType::Currency:
         return finiteNumberFrom(v);
-    case FieldType::Date: {
-        if (v.typeId() == QMetaType::QDateTime)
-            return v.toDateTime();
-        if (v.typeId() == QMetaType::QDate)
-            return QDateTime(v.toDate(), QTime(0, 0));
-        if (v.typeId() == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            QDateTime d = parseStoredDate(t);
-            if (!d.isValid()) {
-                const QString lit = dateLiteralText(t);
-                if (!lit.isEmpty())
-                    d = parseStoredDate(lit);
-            }
-            if (!d.isValid()) {
-                const QDate ld = QLocale().toDate(t, QLocale::ShortFormat);
-                if (ld.isValid())
-                    d = QDateTime(ld, QTime(0, 0));
-            }
-            if (!d.isValid())
-                throw jetError(ERR_TYPE_CONVERSION);
-            return d;
-        }
-        const double serial = finiteNumberFrom(v);
-        if (serial < -657434.0 || serial >= 2958466.0) // before 1 January 100 or after 31 December 9999
-            throw jetError(ERR_TYPE_CONVERSION);
-        const double days = std::floor(serial);
-        return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
-                         QTime(0, 0).addSecs(static_cast<int>(std::llround((serial - days) * 86400.0))));
-    }
+    case FieldType::Date:
+        return dateFrom(v);
     case FieldType::Text:
-    case FieldType::Memo: {
-        QString t;
-        if (v.typeId() == QMetaType::Bool)
-            t = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-            t = formatValue(v, QStringLiteral("General Date"));
-        else
-            t = v.toString();
-        if (c.type == FieldType::Text && t.size() > c.size)
-            throw jetError(ERR_FIELD_TOO_SMALL);
-        return t;
-    }
+    case FieldType::Memo:
+        return textFrom(c, v);
     case FieldType::LongBinary:
         return v.toByteArray();
     }
     return v;
+}
+
+// The fields of a prepared query after its hidden row key (`offset` columns): their types,
+// and for the columns of `table` (the updatable one) where they come from.
+std::vector<Column> columnsOf(sqlite3* h, sqlite3_stmt* s, int offset, const QString& table)
+{
+    std::vector<Column> cols;
+    const int n = sqlite3_column_count(s);
+    for (int i = offset; i < n; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(sqlite3_column_name(s, i));
+        const char* decl = sqlite3_column_decltype(s, i);
+        const char* base = sqlite3_column_table_name(s, i);
+        const char* origin = sqlite3_column_origin_name(s, i);
+        if (decl) {
+            c.type = typeOf(QString::fromUtf8(decl), c.size);
+            c.dynamic = false;
+        }
+        if (base && origin && offset && QString::fromUtf8(base).compare(table, Qt::CaseInsensitive) == 0) {
+            c.table = QString::fromUtf8(base);
+            c.origin = QString::fromUtf8(origin);
+            int notNull = 0, primary = 0, autoinc = 0;
+            const char* type = nullptr;
+            const char* coll = nullptr;
+            if (sqlite3_table_column_metadata(h, nullptr, base, origin, &type, &coll, &notNull, &primary, &autoinc) ==
+                SQLITE_OK)
+                c.counter = primary && autoinc;
+        }
+        cols.push_back(c);
+    }
+    return cols;
 }
 
 } // namespace
@@ -456,26 +463,42 @@ struct Recordset::Impl {
             throw jetError(ERR_NOT_SUPPORTED);
         const bool wasEof = eof;
         const int target = pos;
+        // the current row is a row key, wherever it stands in the result now
+        const bool keyed = offset && hasCurrent();
+        const qint64 currentKey = keyed ? sqlite3_column_int64(stmt.get(), 0) : 0;
         sqlite3_reset(stmt.get());
         rows.clear();
         while (stmt.step()) {
             Row r;
             r.rowid = offset ? sqlite3_column_int64(stmt.get(), 0) : static_cast<qint64>(rows.size());
             r.values = currentFromStream();
+            r.generation = db->writeCount();
             rows.push_back(std::move(r));
         }
         sqlite3_reset(stmt.get());
         materialized = true;
         const int n = static_cast<int>(rows.size());
-        if (n == 0) {
+        if (n == 0 && !keyed) {
             bof = eof = true;
             pos = 0;
         } else if (wasEof) {
             pos = n;
             eof = true;
             bof = false;
-        } else {
+        } else if (!keyed) {
             pos = std::min(target, n - 1);
+        } else {
+            const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.rowid == currentKey; });
+            if (at != rows.end()) {
+                pos = static_cast<int>(at - rows.begin());
+            } else {
+                // deleted meanwhile: it stays current, as a deleted row
+                Row gone;
+                gone.rowid = currentKey;
+                gone.deleted = true;
+                pos = std::min(target, n);
+                rows.insert(rows.begin() + pos, std::move(gone));
+            }
         }
     }
 
@@ -508,6 +531,31 @@ struct Recordset::Impl {
     }
     int parkedOffset = 0; // rows a parked forward-only recordset had passed before
 
+    // A keyed row gathered before a later write is read again by its key when visited; a row
+    // deleted meanwhile is marked so.
+    void refresh(int i)
+    {
+        Row& r = rows[i];
+        if (!offset || r.deleted || r.generation == db->writeCount())
+            return;
+        r.generation = db->writeCount();
+        bool found = false;
+        r.values = reread(r.rowid, r.values, &found);
+        r.deleted = !found;
+    }
+    // The next (or previous) row still there, fresh.
+    int visit(int from, bool forward)
+    {
+        for (int i = forward ? liveAfter(from) : liveBefore(from); i >= 0; i = forward ? liveAfter(i) : liveBefore(i)) {
+            refresh(i);
+            if (!rows[i].deleted)
+                return i;
+        }
+        return -1;
+    }
+    int visitAfter(int from) { return visit(from, true); }
+    int visitBefore(int from) { return visit(from, false); }
+
     int liveAfter(int from) const
     {
         for (int i = from + 1; i < static_cast<int>(rows.size()); ++i)
@@ -530,7 +578,9 @@ struct Recordset::Impl {
             throw jetError(ERR_READ_ONLY);
     }
 
-    qint64 nextCounter() const
+    // The COUNTER value a new row gets, taken at once: each recordset adding at the same
+    // time, and each INSERT meanwhile, gets one of its own.
+    qint64 takeCounter() const
     {
         qint64 top = 0;
         {
@@ -538,16 +588,30 @@ struct Recordset::Impl {
             if (s.step())
                 top = s.int64(0);
         }
-        detail::Statement s(h(), QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+        {
+            detail::Statement s(h(), QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+                                jetSql);
+            s.bind(1, table);
+            if (s.step())
+                top = std::max(top, s.int64(0));
+        }
+        const qint64 next = top + 1;
+        detail::Statement s(h(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? COLLATE NOCASE"),
                             jetSql);
-        s.bind(1, table);
-        if (s.step())
-            top = std::max(top, s.int64(0));
-        return top + 1;
+        s.bind(1, next);
+        s.bind(2, table);
+        s.step();
+        if (sqlite3_changes(h()) == 0) {
+            detail::Statement add(h(), QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), jetSql);
+            add.bind(1, table);
+            add.bind(2, next);
+            add.step();
+        }
+        return next;
     }
 
     // The row's values as the table holds them now (expression fields keep what they had).
-    QVector<QVariant> reread(qint64 rowid, const QVector<QVariant>& fallback) const
+    QVector<QVariant> reread(qint64 rowid, const QVector<QVariant>& fallback, bool* found = nullptr) const
     {
         QVector<QVariant> out = fallback;
         QStringList names;
@@ -564,9 +628,12 @@ struct Recordset::Impl {
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), quoteName(table)),
             jetSql);
         s.bind(1, rowid);
-        if (s.step())
+        const bool there = s.step();
+        if (there)
             for (size_t k = 0; k < which.size(); ++k)
                 out[which[k]] = readValue(s.get(), static_cast<int>(k), cols[which[k]]);
+        if (found)
+            *found = there;
         return out;
     }
 };
@@ -605,32 +672,12 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     else
         d->stmt = detail::Statement(h, sql, jetSql);
     d->sqliteSql = sql;
-    sqlite3_stmt* s = d->stmt.get();
-    const int n = sqlite3_column_count(s);
-    for (int i = d->offset; i < n; ++i) {
-        Column c;
-        c.name = QString::fromUtf8(sqlite3_column_name(s, i));
-        const char* decl = sqlite3_column_decltype(s, i);
-        const char* table = sqlite3_column_table_name(s, i);
-        const char* origin = sqlite3_column_origin_name(s, i);
-        if (decl) {
-            c.type = typeOf(QString::fromUtf8(decl), c.size);
-            c.dynamic = false;
-        }
-        if (table && origin && d->offset && QString::fromUtf8(table).compare(d->table, Qt::CaseInsensitive) == 0) {
-            c.table = QString::fromUtf8(table);
-            c.origin = QString::fromUtf8(origin);
-            int notNull = 0, primary = 0, autoinc = 0;
-            const char* type = nullptr;
-            const char* coll = nullptr;
-            if (sqlite3_table_column_metadata(h, nullptr, table, origin, &type, &coll, &notNull, &primary, &autoinc) ==
-                SQLITE_OK)
-                c.counter = primary && autoinc;
-        }
-        d->cols.push_back(c);
-    }
+    d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
+    // the engine's own tables read as any other, but only the engine changes them
+    if (isEngineTable(d->table))
+        d->readOnly = true;
     d->stepStream();
     d->db->attach(this); // only once constructed: a failing first row leaves nothing registered
 }
@@ -693,7 +740,7 @@ void Recordset::moveFirst()
     if (d->forwardOnly)
         throw jetError(ERR_NOT_SUPPORTED);
     d->materialize();
-    const int first = d->liveAfter(-1);
+    const int first = d->visitAfter(-1);
     if (first < 0)
         throw jetError(ERR_NO_CURRENT_RECORD);
     d->pos = first;
@@ -710,7 +757,7 @@ void Recordset::moveNext()
         d->stepStream();
         return;
     }
-    const int next = d->liveAfter(d->pos);
+    const int next = d->visitAfter(d->pos);
     d->bof = false;
     if (next < 0) {
         d->pos = static_cast<int>(d->rows.size());
@@ -729,7 +776,7 @@ void Recordset::movePrevious()
         throw jetError(ERR_NO_CURRENT_RECORD);
     d->mode = Impl::None;
     d->materialize();
-    const int prev = d->liveBefore(d->pos);
+    const int prev = d->visitBefore(d->pos);
     d->eof = false;
     if (prev < 0) {
         d->pos = -1;
@@ -746,7 +793,7 @@ void Recordset::moveLast()
         throw jetError(ERR_NOT_SUPPORTED);
     d->mode = Impl::None;
     d->materialize();
-    const int last = d->liveBefore(static_cast<int>(d->rows.size()));
+    const int last = d->visitBefore(static_cast<int>(d->rows.size()));
     if (last < 0)
         throw jetError(ERR_NO_CURRENT_RECORD);
     d->pos = last;
@@ -782,6 +829,8 @@ void Recordset::setBookmark(const QByteArray& bookmark)
     qint64 index = -1;
     if (bookmark.size() == 8)
         std::memcpy(&index, bookmark.constData(), sizeof index);
+    if (index >= 0 && index < static_cast<qint64>(d->rows.size()))
+        d->refresh(static_cast<int>(index));
     if (index < 0 || index >= static_cast<qint64>(d->rows.size()) || d->rows[index].deleted)
         throw jetError(ERR_NOT_A_BOOKMARK);
     d->mode = Impl::None;
@@ -806,7 +855,7 @@ void Recordset::findFirst(const QString& criteria)
     const QString expr = translate(criteria, true).sql;
     detail::Statement s(
         d->h(), QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, fields.join(QStringLiteral(", "))), criteria);
-    for (int r = d->liveAfter(-1); r >= 0; r = d->liveAfter(r)) {
+    for (int r = d->visitAfter(-1); r >= 0; r = d->visitAfter(r)) {
         for (size_t i = 0; i < d->cols.size(); ++i)
             detail::bindVariant(s.get(), static_cast<int>(i) + 1, d->rows[r].values[static_cast<int>(i)]);
         const bool row = s.step();
@@ -838,10 +887,13 @@ void Recordset::addNew()
 {
     d->checkUpdatable();
     d->materialize();
+    const bool counted = std::any_of(d->cols.begin(), d->cols.end(), [](const Column& c) { return c.counter; });
+    if (counted)
+        d->db->beforeWrite();
     d->buffer.clear();
     for (const Column& c : d->cols) {
         if (c.counter)
-            d->buffer << QVariant(static_cast<int>(d->nextCounter()));
+            d->buffer << QVariant(static_cast<int>(d->takeCounter()));
         else if (!c.dynamic && c.type == FieldType::Boolean && !c.origin.isEmpty())
             d->buffer << false; // a Yes/No field starts as False
         else
@@ -856,6 +908,8 @@ void Recordset::edit()
     d->checkUpdatable();
     d->checkCurrent();
     d->materialize();
+    d->refresh(d->pos);
+    d->checkCurrent();
     d->buffer = d->rows[d->pos].values;
     d->changed.assign(d->cols.size(), false);
     d->mode = Impl::Editing;
@@ -866,6 +920,7 @@ void Recordset::update()
     d->checkOpen();
     if (d->mode == Impl::None)
         throw jetError(ERR_UPDATE_WITHOUT_EDIT);
+    d->db->beforeWrite();
     // one value per table column; the last field written wins
     QStringList names;
     QVector<QVariant> values;
@@ -908,6 +963,7 @@ void Recordset::update()
         Row r;
         r.rowid = rowid;
         r.values = d->reread(rowid, d->buffer);
+        r.generation = d->db->writeCount();
         d->rows.push_back(std::move(r));
         // the new row joins the end; the position stays where it was
         if (d->eof)
@@ -924,7 +980,13 @@ void Recordset::update()
             detail::bindVariant(s.get(), k + 1, values[k]);
         s.bind(values.size() + 1, d->rows[d->pos].rowid);
         s.step();
+        if (sqlite3_changes(d->h()) == 0) {
+            d->rows[d->pos].deleted = true;
+            d->mode = Impl::None;
+            throw jetError(ERR_RECORD_DELETED);
+        }
         d->rows[d->pos].values = d->reread(d->rows[d->pos].rowid, d->buffer);
+        d->rows[d->pos].generation = d->db->writeCount();
     }
     d->mode = Impl::None;
 }
@@ -940,6 +1002,8 @@ void Recordset::deleteCurrent()
     d->checkUpdatable();
     d->checkCurrent();
     d->materialize();
+    d->checkCurrent();
+    d->db->beforeWrite();
     detail::Statement s(d->h(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)),
                         QStringLiteral("DELETE FROM ") + d->table);
     s.bind(1, d->rows[d->pos].rowid);
@@ -1038,6 +1102,8 @@ QVariant Recordset::value(int field) const
         throw jetError(ERR_FIELD_NOT_FOUND);
     if (d->mode != Impl::None)
         return d->buffer[field];
+    if (d->materialized && d->hasCurrent())
+        d->refresh(d->pos);
     d->checkCurrent();
     if (d->materialized)
         return d->rows[d->pos].values[field];

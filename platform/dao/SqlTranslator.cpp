@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
 
 namespace dao {
 
@@ -282,17 +283,6 @@ QString writeToken(const std::vector<Token>& t, size_t i)
     }
 }
 
-// "Excel 8.0; database=FILE" -> FILE
-QString excelDatabase(const QString& connect)
-{
-    for (const QString& part : connect.split(';')) {
-        const QString p = part.trimmed();
-        if (p.startsWith(QLatin1String("database="), Qt::CaseInsensitive))
-            return p.mid(9).trimmed();
-    }
-    return {};
-}
-
 // "Month(col) = m AND Year(col) = y" (either order) over one column is the range of that
 // month, which the column's index answers instead of a call per row. Returns the token index
 // after the match and the range text, or 0 when the tokens at `i` are no such pair.
@@ -358,8 +348,6 @@ size_t monthYearRange(const std::vector<Token>& t, size_t i, QString& out)
                    first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")));
     return b.end;
 }
-
-} // namespace
 
 // Where an operand of "&" ends: Jet's "&" binds more loosely than arithmetic and more tightly
 // than comparisons, logic, lists and clauses.
@@ -434,46 +422,104 @@ void rewriteConcatenation(std::vector<Token>& t)
     }
 }
 
-QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to)
+// Jet has no comments: "5 --3" is five minus minus three. A piece is written so that SQLite
+// never reads "--" or "/*" across the joint.
+void append(QString& out, const QString& piece)
 {
-    QString out;
-    for (size_t i = from; i < to && i < tokens.size(); ++i)
-        out += writeToken(tokens, i);
-    return out;
+    if (!out.isEmpty() && !piece.isEmpty() &&
+        ((out.back() == '-' && piece.front() == '-') || (out.back() == '/' && piece.front() == '*')))
+        out += ' ';
+    out += piece;
 }
 
-Translated translate(const QString& jetSql, bool expressionOnly)
+// A trailing ";" (and blanks) ends the statement in Jet; SQLite needs none. Anything else
+// after the end is a second statement, which Jet refuses whole.
+void dropTerminator(std::vector<Token>& t)
 {
-    std::vector<Token> t = tokenize(jetSql);
-    // A trailing ";" (and blanks) ends the statement in Jet; SQLite needs none.
-    while (!t.empty() && (t.back().kind == Token::Space || t.back().isSymbol(";")))
+    while (!t.empty() && t.back().kind == Token::Space)
         t.pop_back();
-    rewriteConcatenation(t);
+    if (!t.empty() && t.back().isSymbol(";"))
+        t.pop_back();
+    while (!t.empty() && t.back().kind == Token::Space)
+        t.pop_back();
+    for (const Token& tok : t)
+        if (tok.isSymbol(";"))
+            throw jetError(ERR_CHARACTERS_AFTER_END);
+}
 
-    Translated r;
-    if (expressionOnly) {
-        r.sql = writeTokens(t, 0, t.size());
-        return r;
-    }
+QString firstWordOf(const std::vector<Token>& t)
+{
     const size_t first = nextSolid(t, 0);
-    if (first < t.size() && t[first].kind == Token::Word)
-        r.firstWord = t[first].text.toUpper();
+    return first < t.size() && t[first].kind == Token::Word ? t[first].text.toUpper() : QString();
+}
 
-    QString limit;
-    bool plain = r.firstWord == QLatin1String("SELECT");
-    std::vector<bool> drop(t.size(), false);
-    // Jet's "DELETE * FROM T" and "DELETE T.* FROM T": SQLite names no columns there
-    if (r.firstWord == QLatin1String("DELETE")) {
-        size_t k = nextSolid(t, first + 1);
-        const size_t from = k;
-        while (k < t.size() && !t[k].is("FROM"))
-            ++k;
-        if (k < t.size() && k > from)
-            for (size_t d = from; d < k; ++d)
-                drop[d] = true;
-    }
-    int depth = 0;
+// Jet's "DELETE * FROM T" and "DELETE T.* FROM T": SQLite names no columns there.
+void dropDeleteTargets(const std::vector<Token>& t, std::vector<bool>& drop)
+{
+    size_t k = nextSolid(t, nextSolid(t, 0) + 1);
+    const size_t from = k;
+    while (k < t.size() && !t[k].is("FROM"))
+        ++k;
+    if (k < t.size() && k > from)
+        for (size_t d = from; d < k; ++d)
+            drop[d] = true;
+}
+
+// What the clauses at the top level of a SELECT say.
+struct Clauses {
     size_t fromAt = 0;
+    bool plain = false; // no aggregate, DISTINCT, UNION, GROUP, HAVING or JOIN
+    QString limit;      // TOP n
+};
+
+// "TOP n" becomes SQLite's LIMIT n.
+void takeTop(const std::vector<Token>& t, size_t i, Clauses& c, std::vector<bool>& drop)
+{
+    const size_t n = nextSolid(t, i + 1);
+    if (n < t.size() && t[n].kind == Token::Number) {
+        c.limit = t[n].text;
+        for (size_t k = i; k <= n; ++k)
+            drop[k] = true;
+    }
+}
+
+// "Excel 8.0; database=FILE" -> FILE
+QString excelDatabase(const QString& connect)
+{
+    for (const QString& part : connect.split(';')) {
+        const QString p = part.trimmed();
+        if (p.startsWith(QLatin1String("database="), Qt::CaseInsensitive))
+            return p.mid(9).trimmed();
+    }
+    return {};
+}
+
+// "INTO [Excel 8.0; database=FILE].[SHEET]": the workbook the rows go to.
+void takeWorkbookTarget(const std::vector<Token>& t, size_t i, const QString& jetSql, Translated& r,
+                        std::vector<bool>& drop)
+{
+    const size_t db = nextSolid(t, i + 1);
+    if (db >= t.size() || t[db].kind != Token::Bracketed ||
+        !t[db].name().trimmed().startsWith(QLatin1String("Excel"), Qt::CaseInsensitive))
+        return;
+    const size_t dot = nextSolid(t, db + 1);
+    const size_t sheet = nextSolid(t, dot + 1);
+    if (dot >= t.size() || !t[dot].isSymbol(".") || sheet >= t.size() ||
+        (t[sheet].kind != Token::Bracketed && t[sheet].kind != Token::Word))
+        throw jetError(ERR_SYNTAX_QUERY, jetSql.trimmed());
+    r.excelFile = excelDatabase(t[db].name());
+    r.excelSheet = t[sheet].name();
+    for (size_t k = i; k <= sheet; ++k)
+        drop[k] = true;
+}
+
+// One walk over the top level: TOP, the workbook target, FROM, and whether the query is plain.
+Clauses scanClauses(const std::vector<Token>& t, const QString& jetSql, Translated& r, std::vector<bool>& drop)
+{
+    Clauses c;
+    const bool select = r.firstWord == QLatin1String("SELECT");
+    c.plain = select;
+    int depth = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         const Token& tok = t[i];
         if (tok.isSymbol("(")) {
@@ -486,80 +532,118 @@ Translated translate(const QString& jetSql, bool expressionOnly)
         }
         if (tok.kind != Token::Word)
             continue;
-        if (isAggregate(tok) && fromAt == 0)
-            plain = false;
+        if (isAggregate(tok) && c.fromAt == 0)
+            c.plain = false;
         if (depth != 0)
             continue;
         if (tok.is("DISTINCT") || tok.is("DISTINCTROW") || tok.is("UNION") || tok.is("GROUP") || tok.is("HAVING") ||
             tok.is("JOIN"))
-            plain = false;
-        if (tok.is("TOP") && r.firstWord == QLatin1String("SELECT") && fromAt == 0) {
-            const size_t n = nextSolid(t, i + 1);
-            if (n < t.size() && t[n].kind == Token::Number) {
-                limit = t[n].text;
-                for (size_t k = i; k <= n; ++k)
-                    drop[k] = true;
-            }
-        } else if (tok.is("INTO") && r.firstWord == QLatin1String("SELECT") && fromAt == 0) {
-            const size_t db = nextSolid(t, i + 1);
-            if (db < t.size() && t[db].kind == Token::Bracketed &&
-                t[db].name().trimmed().startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {
-                const size_t dot = nextSolid(t, db + 1);
-                const size_t sheet = nextSolid(t, dot + 1);
-                if (dot >= t.size() || !t[dot].isSymbol(".") || sheet >= t.size() ||
-                    (t[sheet].kind != Token::Bracketed && t[sheet].kind != Token::Word))
-                    throw jetError(ERR_SYNTAX_QUERY, jetSql.trimmed());
-                r.excelFile = excelDatabase(t[db].name());
-                r.excelSheet = t[sheet].name();
-                for (size_t k = i; k <= sheet; ++k)
-                    drop[k] = true;
-            }
-        } else if (tok.is("FROM") && fromAt == 0) {
-            fromAt = i;
-        }
+            c.plain = false;
+        if (tok.is("TOP") && select && c.fromAt == 0)
+            takeTop(t, i, c, drop);
+        else if (tok.is("INTO") && select && c.fromAt == 0)
+            takeWorkbookTarget(t, i, jetSql, r, drop);
+        else if (tok.is("FROM") && c.fromAt == 0)
+            c.fromAt = i;
     }
+    return c;
+}
 
-    // A plain SELECT over one table, as a dynaset can update.
-    if (plain && fromAt != 0) {
-        size_t i = nextSolid(t, fromAt + 1);
-        QString table;
-        if (i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::Bracketed)) {
-            table = t[i].name();
-            i = nextSolid(t, i + 1);
-            if (i < t.size() && t[i].is("AS"))
-                i = nextSolid(t, i + 1);
-            if (i < t.size() &&
-                (t[i].kind == Token::Bracketed || (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
-                i = nextSolid(t, i + 1);
-            if (i >= t.size() || t[i].is("WHERE") || t[i].is("ORDER"))
-                r.singleTable = table;
-        }
-    }
+// The one table of a plain SELECT, as a dynaset can update; empty for any other query.
+QString singleTableOf(const std::vector<Token>& t, const Clauses& c)
+{
+    if (!c.plain || c.fromAt == 0)
+        return {};
+    size_t i = nextSolid(t, c.fromAt + 1);
+    if (i >= t.size() || (t[i].kind != Token::Word && t[i].kind != Token::Bracketed))
+        return {};
+    const QString table = t[i].name();
+    i = nextSolid(t, i + 1);
+    if (i < t.size() && t[i].is("AS"))
+        i = nextSolid(t, i + 1);
+    if (i < t.size() &&
+        (t[i].kind == Token::Bracketed || (t[i].kind == Token::Word && !t[i].is("WHERE") && !t[i].is("ORDER"))))
+        i = nextSolid(t, i + 1);
+    if (i >= t.size() || t[i].is("WHERE") || t[i].is("ORDER"))
+        return table;
+    return {};
+}
 
+// The month's range for "Month(c) = m AND Year(c) = y" at `i`, only after WHERE, AND or "(",
+// so no OR binds to the pair from the left. Returns the index after it, or 0.
+size_t monthRangeAt(const std::vector<Token>& t, size_t i, QString& range)
+{
+    if (!t[i].is("MONTH") && !t[i].is("YEAR"))
+        return 0;
+    size_t before = i;
+    while (before > 0 && t[before - 1].kind == Token::Space)
+        --before;
+    if (before == 0 || !(t[before - 1].is("WHERE") || t[before - 1].is("AND") || t[before - 1].isSymbol("(")))
+        return 0;
+    return monthYearRange(t, i, range);
+}
+
+QString writeOutput(const std::vector<Token>& t, const std::vector<bool>& drop, const QString& limit)
+{
     QString out;
     for (size_t i = 0; i < t.size(); ++i) {
         if (drop[i])
             continue;
-        // only after WHERE or AND, so no OR binds to the pair from the left
-        if (t[i].is("MONTH") || t[i].is("YEAR")) {
-            size_t before = i;
-            while (before > 0 && t[before - 1].kind == Token::Space)
-                --before;
-            QString range;
-            if (before > 0 && (t[before - 1].is("WHERE") || t[before - 1].is("AND") || t[before - 1].isSymbol("("))) {
-                const size_t end = monthYearRange(t, i, range);
-                if (end) {
-                    out += range;
-                    i = end - 1;
-                    continue;
-                }
-            }
+        QString range;
+        if (const size_t end = monthRangeAt(t, i, range)) {
+            append(out, range);
+            i = end - 1;
+            continue;
         }
-        out += writeToken(t, i);
+        append(out, writeToken(t, i));
     }
     if (!limit.isEmpty())
         out += QStringLiteral(" LIMIT ") + limit;
-    r.sql = out;
+    return out;
+}
+
+bool namesEngineTable(const std::vector<Token>& t)
+{
+    return std::any_of(t.begin(), t.end(), [](const Token& tok) {
+        return (tok.kind == Token::Word || tok.kind == Token::Bracketed) && isEngineTable(tok.name());
+    });
+}
+
+} // namespace
+
+bool isEngineTable(const QString& name)
+{
+    return name.compare(QLatin1String("qv_meta"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("qv_indexes"), Qt::CaseInsensitive) == 0 ||
+           name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
+
+QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to)
+{
+    QString out;
+    for (size_t i = from; i < to && i < tokens.size(); ++i)
+        append(out, writeToken(tokens, i));
+    return out;
+}
+
+Translated translate(const QString& jetSql, bool expressionOnly)
+{
+    std::vector<Token> t = tokenize(jetSql);
+    dropTerminator(t);
+    rewriteConcatenation(t);
+    Translated r;
+    if (expressionOnly) {
+        r.sql = writeTokens(t, 0, t.size());
+        return r;
+    }
+    r.firstWord = firstWordOf(t);
+    r.namesEngineTable = namesEngineTable(t);
+    std::vector<bool> drop(t.size(), false);
+    if (r.firstWord == QLatin1String("DELETE"))
+        dropDeleteTargets(t, drop);
+    const Clauses clauses = scanClauses(t, jetSql, r, drop);
+    r.singleTable = singleTableOf(t, clauses);
+    r.sql = writeOutput(t, drop, clauses.limit);
     return r;
 }
 

@@ -34,6 +34,7 @@ struct Translated {
     QString singleTable; // the one table of a plain single-table SELECT (updatable)
     QString excelFile;   // SELECT ... INTO [Excel 8.0; database=FILE].[SHEET]
     QString excelSheet;
+    bool namesEngineTable = false; // names qv_meta, qv_indexes or an sqlite_ table
 };
 
 // Translates a SELECT, INSERT, UPDATE or DELETE statement (or an expression when
@@ -43,6 +44,9 @@ QV_PLATFORM_EXPORT Translated translate(const QString& jetSql, bool expressionOn
 
 // Writes tokens back as SQLite text (the per-token part of translate()).
 QString writeTokens(const std::vector<Token>& tokens, size_t from, size_t to);
+
+// Whether a table is one of the engine's own, which Jet SQL may read but not change.
+bool isEngineTable(const QString& name);
 
 // SQLite's quoting of a name.
 QString quoteName(const QString& name);

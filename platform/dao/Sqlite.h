@@ -87,11 +87,7 @@ inline void run(sqlite3* db, const QString& sql, const QString& jetSql = QString
     }
 }
 
-// Binds a QVariant in the engine's stored forms (dates as text, Yes as -1).
+// Binds a QVariant in the engine's stored forms (dates as text, Yes as -1); Sqlite.cpp.
 void bindVariant(sqlite3_stmt* s, int i, const QVariant& v);
-
-// Jet DDL: CREATE TABLE / INDEX, ALTER TABLE, DROP TABLE / INDEX.
-bool isDdl(const QString& firstWord);
-void executeDdl(sqlite3* db, const QString& jetSql);
 
 } // namespace dao::detail

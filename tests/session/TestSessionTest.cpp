@@ -20,7 +20,7 @@ TEST(TestSession, RecordsEveryFrameAndClosesTheChainOnRaiseTypeOne)
 
     ASSERT_EQ(session->frames().size(), 2);
     const auto& f = session->frames().first();
-    EXPECT_EQ(f.raiseType, 0);
+    EXPECT_EQ(f.raiseType, RAISE_INNER);
     EXPECT_EQ(f.component, QStringLiteral("wbnDAO"));
     EXPECT_EQ(f.number, 3022);
     EXPECT_EQ(f.line, 100);

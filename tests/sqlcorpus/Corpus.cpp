@@ -111,15 +111,6 @@ QList<Case> readCorpus(const QString& path)
     return cases;
 }
 
-QStringList readScript(const QString& path)
-{
-    QStringList statements;
-    for (const QString& line : readLines(path))
-        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("--")))
-            statements.append(line);
-    return statements;
-}
-
 QString valueText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())

@@ -1,6 +1,7 @@
 // The SQL corpus: the components' statements, their expected answers, and the checks that compare them.
 #pragma once
 
+#include "SystemSchema.h"
 #include "com/ComError.h"
 
 #include <QHash>
@@ -43,8 +44,8 @@ struct Answer {
 // The cases of a corpus file in file order; a malformed line fails with its number.
 QList<Case> readCorpus(const QString& path);
 
-// The statements of a script (schema.sql, seed.sql): one a line, "--" lines are comments.
-QStringList readScript(const QString& path);
+// The statements of a script (schema.sql, seed.sql): the harness's reader.
+using qvtest::readScript;
 
 // A value as the corpus writes it: <null>, True/False, dates yyyy-mm-dd[ hh:mm:ss], numbers
 // in their shortest form, text as it stands.

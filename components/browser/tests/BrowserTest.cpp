@@ -371,7 +371,7 @@ TEST_F(BrowserTest, HostErrorsEndInTheGridHandlerButReachRequerysCaller)
     test->errors().clearFrames();
     click(2);
     EXPECT_EQ(test->errors().procedures(), QStringList({"oBrowserList_SelChanged", "VS2_AfterSelChange"}));
-    EXPECT_EQ(test->frames().last().raiseType, 1);
+    EXPECT_EQ(test->frames().last().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(selTop(), 2);
 }
 

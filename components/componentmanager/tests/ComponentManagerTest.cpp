@@ -168,7 +168,7 @@ TEST_F(ComponentManager, FailingPageSupplierFailsTheWholeListing)
             EXPECT_EQ(f.component, "qvComponentManager");
             EXPECT_EQ(f.version, "1.0.0");
             EXPECT_EQ(f.number, c.number);
-            EXPECT_EQ(f.raiseType, 0);
+            EXPECT_EQ(f.raiseType, RAISE_INNER);
         }
     }
     // The other listings do not read page suppliers.

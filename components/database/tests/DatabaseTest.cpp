@@ -2,8 +2,12 @@
 // transactions, error reports, compaction.
 #include "DaoComponent.h"
 
+#include "dao/Errors.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 using daotest::Component;
 
@@ -256,4 +260,78 @@ TEST_F(Component, CompactRepairKeepsTheDataAndLeavesNoCopies)
     db = nullptr;
     maintenance = nullptr;
     EXPECT_EQ(errorOf([&] { connect("other"); }), 3031); // the password came through
+}
+
+// Quoted literals are the user's text: no alias clean-up reaches into them, and no keyword
+// found inside one moves the inserted condition.
+TEST_F(Component, LiteralsKeepTheirTextAndHideTheirKeywords)
+{
+    auto db = connect();
+    const QString typed = "Call Jones AS [Dr. Smith!] re. invoice";
+    db->ExecuteSQL("INSERT INTO REMINDERS (Reminder) VALUES ('" + typed + "')");
+    db->ExecuteSQL("INSERT INTO REMINDERS (Reminder) VALUES ('it''s AS [a.b] too')");
+    auto rs = db->CreateRecordset("SELECT Reminder AS [R.1] FROM REMINDERS WHERE Reminder = '" + typed + "'", 5);
+    EXPECT_EQ(rs->Fields()->Item(0)->Value().toString(), typed);
+    EXPECT_EQ(rs->Fields()->Item(0)->FieldName(), "R1");
+    EXPECT_EQ(
+        db->CreateRecordset("SELECT Reminder FROM REMINDERS WHERE Reminder = 'it''s AS [a.b] too'", 5)->RecordCount(),
+        1);
+
+    const char* cases[][3] = {
+        {"SELECT * FROM R WHERE Reminder LIKE '*ORDER BY*' ORDER BY ReminderID", "ReminderID > 0",
+         "SELECT * FROM R WHERE Reminder LIKE '*ORDER BY*'  AND ReminderID > 0 ORDER BY ReminderID"},
+        {"SELECT * FROM R WHERE X = \"GROUP BY\"", "A=1", "SELECT * FROM R WHERE X = \"GROUP BY\" AND A=1 "},
+        {"SELECT * FROM R ORDER BY [WHERE]", "A=1", "SELECT * FROM R  WHERE A=1 ORDER BY [WHERE]"},
+        {"SELECT 'WHERE' AS W FROM R", "A=1", "SELECT 'WHERE' AS W FROM R WHERE A=1 "},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(db->SQLAppendWhereClause(c[0], c[1]), QString(c[2])) << c[0];
+    const QString sql = db->SQLAppendWhereClause(
+        "SELECT Reminder FROM REMINDERS WHERE Reminder LIKE '*ORDER BY*' ORDER BY ReminderID", "ReminderID > 0");
+    EXPECT_EQ(db->CreateRecordset(sql, 5)->RecordCount(), 0);
+}
+
+// Compaction with a transaction open is refused: the pending writes and the count stay.
+TEST_F(Component, CompactRepairRefusesAnOpenTransaction)
+{
+    auto db = connect();
+    db->setDBFolder(folder);
+    auto maintenance = db.as<IwbnDBaseMaintenance>();
+    db->BeginTrans();
+    db->ExecuteSQL("INSERT INTO REMINDERS (Reminder) VALUES ('pending')");
+    EXPECT_EQ(errorOf([&] { maintenance->CompactRepair(); }), dao::ERR_IN_TRANSACTION);
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    db->CommitTrans();
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    maintenance->CompactRepair();
+    EXPECT_EQ(db->CreateRecordset("SELECT * FROM REMINDERS", 5)->RecordCount(), 1);
+}
+
+// A failing compaction of a read-only data file leaves no copy behind; a working folder on
+// another file system still compacts the file.
+TEST_F(Component, CompactRepairCleansUpAndCrossesFileSystems)
+{
+    auto db = connect();
+    auto maintenance = db.as<IwbnDBaseMaintenance>();
+    db->setDBFolder(folder);
+    // the copies take the data file's permissions; the compacted copy cannot be made
+    QDir(folder).mkdir("~COPY2.DAT");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_NE(errorOf([&] { maintenance->CompactRepair(); }), 0);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QDir(folder).rmdir("~COPY2.DAT");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/~COPY.DAT"));
+
+    QTemporaryDir other(QStringLiteral("/dev/shm/qvcompactXXXXXX"));
+    struct stat a {
+    }, b{};
+    if (!other.isValid() || ::stat(QFile::encodeName(folder).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(other.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system for the working folder";
+    db->ExecuteSQL("DELETE FROM PROJECT WHERE ProjectName = 'Beta'");
+    db->setDBFolder(other.path());
+    maintenance->CompactRepair();
+    EXPECT_EQ(db->CreateRecordset("SELECT * FROM PROJECT", 5)->RecordCount(), 2);
+    EXPECT_TRUE(QDir(other.path()).isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"QUORVALE.DAT"});
 }

@@ -508,7 +508,7 @@ TEST_F(ToDoList, AReminderRemovedMeanwhileIsReportedAndNothingIsWritten)
     EXPECT_EQ(session->frames()[0].number, com::SYSTEM_ERROR);
     EXPECT_EQ(session->frames()[0].description, "RECORD EXPECTED BUT NOT FOUND!");
     EXPECT_EQ(session->frames().back().procedure, "cmdSave_Click");
-    EXPECT_EQ(session->frames().back().raiseType, 1);
+    EXPECT_EQ(session->frames().back().raiseType, RAISE_OUTERMOST);
     EXPECT_EQ(stored(), QStringList({"Second", "Third", "Fourth", "Fifth"}));
     EXPECT_EQ(shown().size(), 5); // cancelled: not read again
 

@@ -9,8 +9,8 @@
 #include "ComponentSession.h"
 #include "clsDateFunctions.h"
 
-#include "Corpus.h"
 #include "MessageBoxes.h"
+#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -50,9 +50,8 @@ protected:
         const QString path = env.dataFolder() + "/QUORVALE.DAT";
         {
             auto raw = dao::Database::create(path);
-            for (const char* script : {"schema.sql", "seed.sql"})
-                for (const QString& sql : sqlcorpus::readScript(QStringLiteral(QV_SQLCORPUS_DIR "/") + script))
-                    raw->execute(sql);
+            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
+                raw->execute(sql);
         }
         dbErrors = com::make<qvtest::TestErrorStack>();
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
@@ -608,7 +607,7 @@ TEST(PickList, AnEmptyListOffersNoSelectionAndHeaderSelectionIsEmpty)
     const QString path = env.dataFolder() + "/QUORVALE.DAT";
     {
         auto raw = dao::Database::create(path);
-        for (const QString& sql : sqlcorpus::readScript(QStringLiteral(QV_SQLCORPUS_DIR "/schema.sql")))
+        for (const QString& sql : qvtest::schemaScript())
             raw->execute(sql);
     }
     auto errors = com::make<qvtest::TestErrorStack>();

@@ -5,7 +5,7 @@
 #include "ComponentSession.h"
 
 #include "ComErrors.h"
-#include "Corpus.h"
+#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -47,9 +47,8 @@ protected:
         const QString path = env.dataFolder() + "/QUORVALE.DAT";
         {
             auto raw = dao::Database::create(path);
-            for (const char* script : {"schema.sql", "seed.sql"})
-                for (const QString& sql : sqlcorpus::readScript(QStringLiteral(QV_SQLCORPUS_DIR "/") + script))
-                    raw->execute(sql);
+            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
+                raw->execute(sql);
         }
         dbErrors = com::make<qvtest::TestErrorStack>();
         db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))

@@ -328,7 +328,7 @@ TEST_F(clsRegistryTest, StoreFailureIsReportedThroughTheSessionSlotAndPrefixed)
     EXPECT_EQ(e.description(), "RegOpenKeyEx() failed (ERRNO = 1016) with strKeyName := SOFTWARE\\Wexholm");
     ASSERT_EQ(test->frames().size(), 1);
     const qvtest::Frame& f = test->frames()[0];
-    EXPECT_EQ(f.raiseType, 0);
+    EXPECT_EQ(f.raiseType, RAISE_INNER);
     EXPECT_EQ(f.component, "qvAPI");
     EXPECT_EQ(f.version, "2.0.17");
     EXPECT_EQ(f.module, "modRegistry:");

@@ -6,6 +6,7 @@
 #include "TestSession.h"
 #include "com/ComError.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,20 @@ TEST_F(INI, RenameSectionKeepsALongSectionWhole)
     EXPECT_EQ(ini.GetKeysInSection("labels"), "");
 }
 
+TEST_F(INI, AFolderThatCannotBeWrittenReadsWithoutAFile)
+{
+    const QString folder = env.path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qvtest::Immutable locked(folder);
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable folders here";
+    ini.setINIFile(folder + QStringLiteral("/QVALETEXT.INI"));
+    EXPECT_EQ(ini.GetKeyValue("labels", "Name"), "");
+    EXPECT_EQ(ini.GetSections(), "");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/QVALETEXT.INI")));
+    EXPECT_TRUE(session->frames().isEmpty());
+}
+
 TEST_F(INI, FailuresAreReportedOncePerLevelAndRaised)
 {
     ini.setINIFile(env.path(QStringLiteral("missing/QVALETEXT.INI")));
@@ -138,7 +153,7 @@ TEST_F(INI, FailuresAreReportedOncePerLevelAndRaised)
     EXPECT_EQ(frame.version, "2.1.0");
     EXPECT_EQ(frame.module, "clsINI:");
     EXPECT_EQ(frame.number, com::ERR_PATH_NOT_FOUND);
-    EXPECT_EQ(frame.raiseType, 0);
+    EXPECT_EQ(frame.raiseType, RAISE_INNER);
 
     // A write the platform refuses is no longer silent.
     session->errors().clearFrames();

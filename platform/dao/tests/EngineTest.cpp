@@ -2,6 +2,7 @@
 #include "DaoFixture.h"
 
 #include "dao/Errors.h"
+#include "dao/IntegrityCheck.h"
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
 #include "vb/Variant.h"
@@ -387,4 +388,148 @@ TEST_F(Test, RepairAndCompactionKeepRowsAndPassword)
     db = dao::Database::open(copy, true, false, "MS Access;PWD=pw");
     EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"kept"});
     EXPECT_EQ(errorOf([&] { db->execute("CREATE INDEX idxPK ON REMINDERS (Reminder)"); }), dao::ERR_INDEX_EXISTS);
+}
+
+// Comparison, sorting, grouping, unique indexes and LIKE all ignore case for every letter.
+TEST_F(Test, CaseRulesHoldForEveryLetter)
+{
+    db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('Ärger')");
+    EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('ärger')"); }),
+              dao::ERR_DUPLICATE_KEY);
+    db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('Ölfeld')");
+    db->execute("INSERT INTO ACTIVITY (ActivityName, ActivityDesc) VALUES ('x1', 'ÉTÉ')");
+    db->execute("INSERT INTO ACTIVITY (ActivityName, ActivityDesc) VALUES ('x2', 'été')");
+    db->execute("INSERT INTO ACTIVITY (ActivityName, ActivityDesc) VALUES ('x3', 'Eta')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName = 'ÄRGER'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName LIKE 'är*'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITY WHERE ActivityDesc = 'Été'").toInt(), 2);
+    EXPECT_EQ(rows("SELECT ActivityDesc, COUNT(*) FROM ACTIVITY GROUP BY ActivityDesc ORDER BY ActivityDesc").size(),
+              2);
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT WHERE ProjectName > 'äz' ORDER BY ProjectName"),
+              QStringList{"Ölfeld"});
+    // the Kelvin sign is a "k" to both
+    db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('\u212Aelvin')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName = 'kelvin'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName LIKE 'kel*'").toInt(), 1);
+    db.reset();
+    EXPECT_TRUE(dao::checkIntegrity(path));
+}
+
+// One statement per text: a second one fails the whole text, and nothing runs.
+TEST_F(Test, TextAfterTheStatementFailsAndRunsNothing)
+{
+    EXPECT_EQ(errorOf([&] {
+                  db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('one'); INSERT INTO REMINDERS (Reminder) "
+                              "VALUES ('two')");
+              }),
+              dao::ERR_CHARACTERS_AFTER_END);
+    EXPECT_EQ(errorOf([&] { db->openRecordset("SELECT * FROM REMINDERS; DELETE FROM REMINDERS"); }),
+              dao::ERR_CHARACTERS_AFTER_END);
+    EXPECT_EQ(errorOf([&] { db->execute("DROP TABLE REMINDERS; x"); }), dao::ERR_CHARACTERS_AFTER_END);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 0);
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('a;b') ;  ");
+    EXPECT_EQ(scalar("SELECT Reminder FROM REMINDERS").toString(), "a;b");
+}
+
+// Jet has no comments: "--" is two minus signs.
+TEST_F(Test, DoubleMinusIsNoComment)
+{
+    db->execute("CREATE TABLE NUMS (N INTEGER)");
+    db->execute("INSERT INTO NUMS (N) VALUES (1)");
+    db->execute("UPDATE NUMS SET N = 5 --3");
+    EXPECT_EQ(scalar("SELECT N FROM NUMS").toInt(), 8);
+    EXPECT_EQ(scalar("SELECT 5--3 AS X FROM NUMS").toInt(), 8);
+    // nor does "/*": the text stays whole, and fails as Jet's does
+    EXPECT_NE(errorOf([&] { scalar("SELECT 6/*3 AS X FROM NUMS"); }), 0);
+}
+
+// The engine's own tables read through Jet SQL, but only the engine changes them.
+TEST_F(Test, EngineTablesAreRefusedToJetWrites)
+{
+    db->setPassword("pw");
+    const char* writes[] = {
+        "DELETE FROM qv_meta",
+        "UPDATE [QV_META] SET Value = 'x'",
+        "INSERT INTO qv_indexes (TableName, IndexName) VALUES ('PROJECT', 'idxPK')",
+        "DELETE FROM sqlite_sequence",
+        "DROP TABLE qv_indexes",
+        "ALTER TABLE qv_meta ADD COLUMN X INTEGER",
+        "CREATE INDEX idxX ON qv_meta (Value)",
+    };
+    for (const char* sql : writes)
+        EXPECT_EQ(errorOf([&] { db->execute(sql); }), dao::ERR_READ_ONLY) << sql;
+    auto rs = db->openRecordset("SELECT * FROM qv_meta", dao::RecordsetType::Dynaset);
+    EXPECT_FALSE(rs->isUpdatable());
+    EXPECT_EQ(errorOf([&] { rs->addNew(); }), dao::ERR_READ_ONLY);
+    rs.reset();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM qv_indexes WHERE TableName = 'PROJECT'").toInt(), 2);
+    db.reset();
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path); }), dao::ERR_NOT_VALID_PASSWORD);
+}
+
+// When SQLite ends a transaction by itself, the engine's levels go too: nothing later commits
+// as if inside it, and the caller's rollback reports it.
+TEST_F(Test, TransactionEndedBySqliteIsReported)
+{
+    db->beginTrans();
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('inside')");
+    // an interrupted write rolls the whole transaction back, as a full disk does
+    sqlite3_progress_handler(
+        db->handle(), 1, [](void*) { return 1; }, nullptr);
+    EXPECT_NE(errorOf([&] { db->execute("UPDATE REMINDERS SET Reminder = 'changed'"); }), 0);
+    sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('after')"); }),
+              dao::ERR_NO_TRANSACTION);
+    try {
+        db->rollback();
+        ADD_FAILURE() << "the rollback succeeded";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), dao::ERR_NO_TRANSACTION);
+        EXPECT_TRUE(e.description().contains("ended by the engine")) << e.description().toStdString();
+    }
+    EXPECT_EQ(db->transactionLevel(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM REMINDERS").toInt(), 0);
+    db->beginTrans();
+    db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('again')");
+    db->commitTrans();
+    db.reset();
+    db = dao::Database::open(path);
+    EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"again"});
+}
+
+// The password is the connect text's PWD= key, whatever the user name holds.
+TEST_F(Test, UserNameHoldingPwdLeavesThePasswordAlone)
+{
+    db->setPassword("right");
+    db.reset();
+    for (const char* connect : {"MS Access;UID=PWD=joe;PWD=right", "MS Access;UID=joePWD=x;PWD=right", "PWD=right"})
+        EXPECT_NO_THROW(dao::Database::open(path, true, false, connect)) << connect;
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path, true, false, "MS Access;UID=x;XPWD=right"); }),
+              dao::ERR_NOT_VALID_PASSWORD);
+}
+
+// A file whose text indexes an older engine ordered by ASCII letters is brought to the
+// engine's order once, at its next writable open.
+TEST_F(Test, OlderFilesGetTheirTextIndexesReordered)
+{
+    db.reset();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    // distinct to SQLite's NOCASE, and in another order than the engine's
+    ASSERT_EQ(sqlite3_exec(h,
+                           "DELETE FROM qv_meta WHERE Name = 'collation';"
+                           "INSERT INTO PROJECT (ProjectName) VALUES ('\xC3\x84"
+                           "b'), ('\xC3\xA4"
+                           "a')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+    EXPECT_FALSE(dao::checkIntegrity(path));
+    db = dao::Database::open(path);
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT ORDER BY ProjectName"), (QStringList{QString::fromUtf8("\xC3\xA4"
+                                                                                                           "a"),
+                                                                                         QString::fromUtf8("\xC3\x84"
+                                                                                                           "b")}));
+    db.reset();
+    EXPECT_TRUE(dao::checkIntegrity(path));
 }

@@ -290,3 +290,74 @@ TEST_F(Test, RepeatedTextsReadBackAsStored)
     rs->movePrevious();
     EXPECT_EQ(rs->value(0).toString(), codes[298]);
 }
+
+// The current row is a row key: a delete or insert ahead of it on the connection moves no edit
+// onto another row, and a row deleted meanwhile is reported as deleted.
+TEST_F(Test, EditStandsOnTheRowWhateverTheConnectionDidMeanwhile)
+{
+    for (const char* name : {"a", "b", "c", "d"})
+        db->execute(QStringLiteral("INSERT INTO PROJECT (ProjectName) VALUES ('%1')").arg(QLatin1String(name)));
+    auto rs = db->openRecordset("SELECT * FROM PROJECT ORDER BY ProjectName", RecordsetType::Dynaset);
+    rs->moveNext();
+    ASSERT_EQ(rs->value(1).toString(), "b");
+    db->execute("DELETE FROM PROJECT WHERE ProjectName = 'a'");
+    db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('0 first')");
+    rs->edit();
+    rs->setValue(1, "b2");
+    rs->update();
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT ORDER BY ProjectID"), (QStringList{"b2", "c", "d", "0 first"}));
+    EXPECT_EQ(rs->value(1).toString(), "b2");
+
+    db->execute("DELETE FROM PROJECT WHERE ProjectName = 'b2'");
+    EXPECT_EQ(errorOf([&] { rs->edit(); }), dao::ERR_RECORD_DELETED);
+    rs->moveNext();
+    EXPECT_EQ(rs->value(1).toString(), "c");
+    rs->edit();
+    db->execute("DELETE FROM PROJECT WHERE ProjectName = 'c'");
+    rs->setValue(1, "c2");
+    EXPECT_EQ(errorOf([&] { rs->update(); }), dao::ERR_RECORD_DELETED);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE ProjectName = 'c2'").toInt(), 0);
+}
+
+// A read visits each row of its result once, in the order it had when opened, whatever the
+// loop writes meanwhile; values of a keyed dynaset are read at the visit.
+TEST_F(Test, ReadLoopThatChangesItsRowsEnds)
+{
+    db->execute("CREATE TABLE NUMS (NumID COUNTER, N INTEGER)");
+    db->execute("CREATE INDEX idxN ON NUMS (N)"); // the read walks the index as the loop changes it
+    for (int n : {1, 2, 3})
+        db->execute(QStringLiteral("INSERT INTO NUMS (N) VALUES (%1)").arg(n));
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::ForwardOnly}) {
+        auto rs = db->openRecordset("SELECT NumID, N FROM NUMS ORDER BY N", type);
+        QStringList seen;
+        for (int visits = 0; !rs->isEOF() && visits < 10; ++visits, rs->moveNext()) {
+            seen << rs->value(1).toString();
+            db->execute(QStringLiteral("UPDATE NUMS SET N = N + 10 WHERE NumID = %1").arg(rs->value(0).toInt()));
+        }
+        EXPECT_TRUE(rs->isEOF());
+        EXPECT_EQ(seen.size(), 3);
+    }
+    EXPECT_EQ(rows("SELECT N FROM NUMS ORDER BY NumID"), (QStringList{"21", "22", "23"}));
+}
+
+// Each AddNew takes a COUNTER value of its own, and the value shown is the value stored.
+TEST_F(Test, RecordsetsAddingAtOnceGetCountersOfTheirOwn)
+{
+    auto one = db->openRecordset("SELECT * FROM PROJECT", RecordsetType::Dynaset);
+    auto two = db->openRecordset("SELECT * FROM PROJECT", RecordsetType::Dynaset);
+    one->addNew();
+    two->addNew();
+    const int first = one->value(0).toInt();
+    const int second = two->value(0).toInt();
+    EXPECT_NE(first, second);
+    db->execute("INSERT INTO PROJECT (ProjectName) VALUES ('between')");
+    one->setValue(1, "one");
+    two->setValue(1, "two");
+    two->update();
+    one->update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ProjectName FROM PROJECT WHERE ProjectID = %1").arg(first)).toString(),
+              "one");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ProjectName FROM PROJECT WHERE ProjectID = %1").arg(second)).toString(),
+              "two");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 3);
+}

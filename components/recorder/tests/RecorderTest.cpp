@@ -1,0 +1,575 @@
+// The recorder through its interfaces: its schema patches on a real data file, the page
+// supplier, and the day view on real offscreen widgets driven by clicks and keys, with the
+// real grid browser, calendar and reminders list and a fixture session panel.
+#include "ComErrors.h"
+#include "MessageBoxes.h"
+#include "TestEnv.h"
+#include "TestSession.h"
+
+#include "QuorvaleExports.h"
+#include "QuorvalePages.h"
+#include "QuorvaleSchema.h"
+#include "QuorvaleTextSupplier.h"
+#include "qvSchemaManager.h"
+#include "wbnDatabase.h"
+
+#include "com/ComError.h"
+#include "com/Factory.h"
+#include "dao/Database.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowHandles.h"
+#include "vb/Colors.h"
+#include "vb/Format.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using ui::FlexGrid;
+
+// The suite runs twice: beside the reminders component and in a folder without it.
+bool withReminders()
+{
+    return QFile::exists(qvtest::testFolder() + "/qvToDoList.so");
+}
+
+QString jetDate(const QDate& d)
+{
+    return QString("#%1/%2/%3#").arg(d.month()).arg(d.day()).arg(d.year());
+}
+
+// A translation that writes the page caption in capitals and puts brackets into captions.
+class TranslatedSession : public qvtest::TestSession {
+public:
+    QString TranslateLabel(const QString& inDefaultText) override
+    {
+        if (inDefaultText == "Recorder")
+            return "SESSION RECORDER";
+        if (inDefaultText == "Start")
+            return "Beginn] FROM X; [";
+        return inDefaultText;
+    }
+};
+
+class Recorder : public qvtest::Test {
+protected:
+    void SetUp() override { connect(com::make<qvtest::TestSession>()); }
+    void TearDown() override
+    {
+        page = nullptr;
+        delete host;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (session)
+            session->setSysDB(nullptr);
+    }
+
+    void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT")
+    {
+        session = s;
+        session->setSysFirstDayOfWeek("1");
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_HEADINGS, 0x00808000);
+        const QString path = env.dataFolder() + "/" + file;
+        dao::Database::create(path)->execute(
+            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP);");
+        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
+        session->setSysDB(db);
+    }
+    com::ComPtr<IQuorvaleSchemaGenerator> generator()
+    {
+        return com::CreateObject<IQuorvaleSchemaGenerator>(QStringLiteral("qvRecorder.CServer"));
+    }
+    void applyPatch(const com::ComPtr<SchemaPatch>& p)
+    {
+        for (int32_t s = 1; s <= p->Count(); ++s)
+            db->UpdateSchema(p->Item(s));
+    }
+    // Every table through the schema manager, as a new data folder receives them.
+    void createTables()
+    {
+        com::CreateObject<qvSchemaManager::ICServer>(qvSchemaManager::CLSID_CServer)->ApplyNewSchemaUpdates(session);
+    }
+    QString cell(const QString& sql)
+    {
+        auto rs = db->CreateRecordset(sql, 5);
+        return rs->isEOF() ? QString("<none>") : rs->Fields()->Item(0)->Value().toString();
+    }
+    int32_t addSession(const QDate& day, const QString& start, const QString& end, const QString& hours,
+                       const QString& details = "x")
+    {
+        db->ExecuteSQL(QString("INSERT INTO SESSION (DAYDATE, WEEKNO, WEEKDAY, STARTTIME, ENDTIME, BREAK, HOURS, "
+                               "DETAILS) VALUES (%1, '%2', 'MON', '%3', '%4', '00:00', %5, '%6')")
+                           .arg(jetDate(day), day.toString("yyyyMM"), start, end, hours, details));
+        return cell("SELECT MAX(SESSIONID) FROM SESSION").toInt();
+    }
+
+    void open()
+    {
+        auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvRecorder.CServer"));
+        page = supplier->GetQuorvalePageObject(session, 1);
+        ASSERT_TRUE(page);
+        window = page->PageHandle();
+        host = new QWidget;
+        host->resize(1000, 700);
+        ui::embedWindow(host, window);
+        window->setGeometry(0, 0, 1000, 700);
+        window->show();
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        page->SetupPage();
+        list = window->findChild<QWidget*>("picPanel_2")->findChild<FlexGrid*>();
+        calendar = window->findChild<QWidget*>("picPanel_0")->findChild<FlexGrid*>("VS");
+        panel = window->findChild<QWidget*>("fxSessionPanel");
+        ASSERT_TRUE(list && calendar && panel);
+    }
+
+    QString total() const { return window->findChild<QLabel*>("lblTotal")->text(); }
+    QString dateHeader() const { return window->findChild<QLabel*>("lblDate")->text(); }
+    QStringList refreshes() const { return panel->property("refreshes").toStringList(); }
+    QString lastRefresh() const { return refreshes().value(refreshes().size() - 1); }
+    // Records of the day list (two grid rows each) as "START-END DURATION|HOURS", the add-new
+    // record last.
+    QStringList records() const
+    {
+        QStringList out;
+        for (int r = 1; r + 1 < list->rows() + 1; r += 2)
+            out << list->textMatrix(r, 0) + "-" + list->textMatrix(r, 1) + " " + list->textMatrix(r, 4) + "|" +
+                       list->textMatrix(r, 3);
+        return out;
+    }
+    void clickRecord(int k, bool twice = false)
+    {
+        const int r = 1 + 2 * k;
+        const QPoint at = list->cellRect(r, 6).center();
+        if (twice)
+            QTest::mouseDClick(list->viewportOf(r), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(list->viewportOf(r), Qt::LeftButton, {}, at);
+    }
+    // The calendar cell of a day of the month shown.
+    QPoint dayCell(int day) const
+    {
+        for (int r = 1; r < calendar->rows(); r += 2)
+            for (int c = 1; c <= 7; ++c)
+                if (calendar->textMatrix(r, c) == QString::number(day) &&
+                    vb::fromQColor(calendar->cell(FlexGrid::CellForeColor, r, c).value<QColor>()) != 0x808080)
+                    return {r, c};
+        return {-1, -1};
+    }
+    void pickDay(int day)
+    {
+        const QPoint rc = dayCell(day);
+        ASSERT_GE(rc.x(), 0);
+        QTest::mouseClick(calendar->viewportOf(rc.x()), Qt::LeftButton, {},
+                          calendar->cellRect(rc.x(), rc.y()).center());
+    }
+    QString dayText(int day) const
+    {
+        const QPoint rc = dayCell(day);
+        return calendar->textMatrix(rc.x() + 1, rc.y());
+    }
+    QPushButton* button(const char* name) const { return panel->findChild<QPushButton*>(name); }
+    void type(const char* field, const QString& text)
+    {
+        auto* e = panel->findChild<QLineEdit*>(field);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    bool editable() const
+    {
+        return window->findChild<QWidget*>("picPanel_0")->isEnabled() &&
+               window->findChild<QWidget*>("picPanel_2")->isEnabled();
+    }
+    auto exports() { return page.as<IQuorvaleExports>(); }
+    int rowsOf(const QString& sql)
+    {
+        int n = 0;
+        for (auto rs = db->CreateRecordset(sql, 5); !rs->isEOF(); rs->MoveNext())
+            ++n;
+        return n;
+    }
+
+    com::ComPtr<qvtest::TestSession> session;
+    com::ComPtr<IwbnDatabase> db;
+    com::ComPtr<IQuorvalePage> page;
+    QWidget* host = nullptr;
+    QWidget* window = nullptr;
+    FlexGrid* list = nullptr;
+    FlexGrid* calendar = nullptr;
+    QWidget* panel = nullptr;
+    // Days of the current month that are never today: day views of other days.
+    const QDate today = QDate::currentDate();
+    const QDate other = QDate(today.year(), today.month(), today.day() == 2 ? 3 : 2);
+    const QDate third = QDate(today.year(), today.month(), today.day() == 4 ? 5 : 4);
+};
+
+// ---------------------------------------------------------------- schema
+
+TEST_F(Recorder, TwoPatchesBuildTheMainTablesAndPatchTwoEnablesEverything)
+{
+    auto g = generator();
+    auto first = g->SchemaPatches(session);
+    auto second = g->SchemaPatches(session);
+    ASSERT_EQ(first->Count(), 2);
+    EXPECT_EQ(first->Item(1)->Count(), 16);
+    EXPECT_EQ(first->Item(2)->Count(), 4);
+    EXPECT_FALSE(first->Item(1).sameObject(second->Item(1)));
+    EXPECT_EQ(first->Item(1)->Item(16)->SQL(), second->Item(1)->Item(16)->SQL());
+    EXPECT_EQ(first->Item(1)->Item(6)->SQL(),
+              "CREATE UNIQUE INDEX idxProjectName ON PROJECT (ProjectName ASC) WITH IGNORE NULL");
+
+    // A file that holds patch 1 only, with a disabled project and an inactive activity.
+    applyPatch(first->Item(1));
+    db->ExecuteSQL("INSERT INTO PROJECT (ProjectName, ExpiresOn) VALUES ('Alpha', '2002-01-01')");
+    db->ExecuteSQL("INSERT INTO ACTIVITY (ActivityName, Active) VALUES ('Coding', False)");
+    applyPatch(first->Item(2));
+    auto names = [&](const QString& table) {
+        auto rs = db->CreateRecordset("SELECT * FROM " + table, 5);
+        auto f = rs->Fields();
+        QStringList out;
+        for (int i = 0; i < f->Count(); ++i)
+            out << f->Item(i)->FieldName();
+        return out.join(',');
+    };
+    EXPECT_EQ(names("PROJECT"), "ProjectID,ProjectName,ProjectDesc,Created,LastUsed,ExpiresOn");
+    EXPECT_EQ(names("ACTIVITY"), "ActivityID,ActivityName,ActivityDesc,LastUsed,ExpiresOn");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM PROJECT WHERE EXPIRESON IS NULL"), "1");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ACTIVITY WHERE EXPIRESON IS NULL"), "1");
+}
+
+TEST_F(Recorder, ANewDataFileReceivesBothPatchesInOneRun)
+{
+    createTables();
+    EXPECT_EQ(cell("SELECT PatchNumber FROM SCHEMAUPDATES WHERE Extension = 'qvRecorder.CServer'"), "2");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION"), "0");
+    // A second run applies nothing again.
+    createTables();
+    EXPECT_EQ(cell("SELECT PatchNumber FROM SCHEMAUPDATES WHERE Extension = 'qvRecorder.CServer'"), "2");
+}
+
+TEST_F(Recorder, KeysOfTheMainTables)
+{
+    createTables();
+    db->ExecuteSQL("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (1, #1/1/2002#)");
+    db->ExecuteSQL("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #1/1/2003#)");
+    db->ExecuteSQL("INSERT INTO PROJECT (ProjectName) VALUES ('Alpha')");
+    db->ExecuteSQL("INSERT INTO ACTIVITY (ActivityName) VALUES ('Coding')");
+    db->ExecuteSQL("INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('A', 1, True)");
+    struct Case {
+        const char* sql;
+        int error; // 0: accepted; -1: any error
+    } cases[] = {
+        {"INSERT INTO PROJECT (ProjectName) VALUES ('Alpha')", 3022},
+        {"INSERT INTO PROJECT (ProjectDesc) VALUES ('no name')", -1},
+        {"INSERT INTO ACTIVITY (ActivityDesc) VALUES ('one')", 0},
+        {"INSERT INTO ACTIVITY (ActivityDesc) VALUES ('two')", 0},
+        {"INSERT INTO ACTIVITY (ActivityName) VALUES ('Coding')", 3022},
+        {"INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('A', 1, False)", 3022},
+        {"INSERT INTO RATES (RateCode, RateTableID, DefaultRate) VALUES ('A', 2, False)", 0},
+        {"DELETE FROM RATE_TABLES WHERE RateTableID = 1", 3200},
+        {"INSERT INTO SESSION (DayDate, WeekNo, WeekDay, ProjectID, ActivityID, RateID) "
+         "VALUES (#1/2/2003#, '200301', 'THU', 99, 98, 97)",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const int got = qvtest::errorOf([&] { db->ExecuteSQL(c.sql); });
+        if (c.error < 0)
+            EXPECT_NE(got, 0);
+        else
+            EXPECT_EQ(got, c.error);
+    }
+}
+
+// ---------------------------------------------------------------- page supplier
+
+TEST_F(Recorder, SupplierListsOnePageAndMakesANewObjectForNumberOne)
+{
+    auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvRecorder.CServer"));
+    EXPECT_TRUE(supplier.as<IQValeTextSupplier>());
+    EXPECT_EQ(supplier->QuorvalePages(session), QStringList{"Session Recorder;qvRecorder;1"});
+    for (int32_t n : {0, 2, -1})
+        EXPECT_FALSE(supplier->GetQuorvalePageObject(session, n)) << n;
+    auto a = supplier->GetQuorvalePageObject(session, 1);
+    auto b = supplier->GetQuorvalePageObject(session, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a.sameObject(b));
+    EXPECT_FALSE(a->IsModal());
+    a->SetupPageWithEvents(nullptr);
+    EXPECT_EQ(a->Caption(), "Recorder");
+    session->setSysDB(nullptr);
+    connect(com::make<TranslatedSession>(), "SECOND.DAT");
+    supplier->QuorvalePages(session);
+    EXPECT_EQ(a->Caption(), "Session Recorder");
+}
+
+TEST_F(Recorder, ClosedPageMakesAFreshWindowWhenAskedAgain)
+{
+    createTables();
+    open();
+    QPointer<QWidget> first = window;
+    page->ClosePage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    QWidget* second = page->PageHandle();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->findChild<QWidget*>("picPanel_3"), nullptr);
+    window = nullptr;
+}
+
+// ---------------------------------------------------------------- day view
+
+TEST_F(Recorder, PickedDayListsItsSessionsAndPassesTheSelectionToThePanel)
+{
+    createTables();
+    const int32_t a = addSession(other, "09:00", "10:30", "1.5");
+    const int32_t b = addSession(other, "11:00", "12:00", "1");
+    open();
+    // Today first: only the add-new record, shown as a new session 1.
+    EXPECT_EQ(records().size(), 1);
+    EXPECT_EQ(lastRefresh(), QString("-1|%1|1|").arg(today.toString(Qt::ISODate)));
+
+    pickDay(other.day());
+    const QString day = other.toString(Qt::ISODate);
+    EXPECT_EQ(records(), (QStringList{"09:00-10:30 |1.50", "11:00-12:00 |1.00", "- |"}));
+    EXPECT_EQ(lastRefresh(), QString("%1|%2|1|").arg(a).arg(day));
+    clickRecord(2);
+    EXPECT_EQ(lastRefresh(), QString("-1|%1|3|12:00").arg(day));
+    clickRecord(1);
+    EXPECT_EQ(lastRefresh(), QString("%1|%2|2|10:30").arg(b).arg(day));
+    EXPECT_EQ(total(), "Total Hours = 2.50");
+    EXPECT_EQ(dayText(other.day()), "2.5");
+    EXPECT_EQ(dateHeader().count(vb::Format(QVariant(QDateTime(other, QTime())), "dddd")), 1);
+    // The date half of the header is highlighted only on today.
+    auto* dateShape = window->findChild<QWidget*>("Shape1_0");
+    EXPECT_EQ(vb::fromQColor(dateShape->palette().color(QPalette::Window)), 0x00FFFFFF);
+    pickDay(today.day());
+    EXPECT_EQ(vb::fromQColor(dateShape->palette().color(QPalette::Window)), 0x00FF8080);
+
+    // A second set-up creates nothing new.
+    QWidget* listWindow = list;
+    page->SetupPage();
+    EXPECT_EQ(window->findChild<QWidget*>("picPanel_2")->findChild<FlexGrid*>(), listWindow);
+    EXPECT_EQ(window->findChildren<QWidget*>("fxSessionPanel").size(), 1);
+}
+
+TEST_F(Recorder, DurationFormatsOfTheListHeaderAndCalendar)
+{
+    createTables();
+    addSession(other, "08:00", "11:00", "3");
+    addSession(other, "12:00", "16:30", "4.5");
+    // Hours without a value, 59.5 minutes and a negative quarter: 0, carried, and signed.
+    addSession(third, "08:00", "08:00", "Null");
+    addSession(third, "09:00", "10:00", "0.9916667");
+    addSession(third, "11:00", "11:00", "-0.25");
+    struct Case {
+        int format;
+        const char* heading;
+        const char* total;
+        const char* durations;
+    } cases[] = {
+        {1, "====", "Total Hours = 7.50", "0.00|0.99|-0.25"},
+        {2, "====", "Total Duration = 07:30", "00:00|01:00|-00:15"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        session->setDurationFormat(c.format);
+        page->Refresh();
+        pickDay(other.day());
+        EXPECT_EQ(total(), c.total);
+        EXPECT_EQ(dayText(other.day()), "7.5");
+        EXPECT_EQ(list->textMatrix(0, c.format == 1 ? 3 : 4), c.heading);
+        pickDay(third.day());
+        QStringList shown;
+        for (int k = 0; k < 3; ++k)
+            shown << list->textMatrix(1 + 2 * k, c.format == 1 ? 3 : 4);
+        EXPECT_EQ(shown.join('|'), c.durations);
+    }
+}
+
+TEST_F(Recorder, BookingEditingAndDeletingThroughThePanel)
+{
+    createTables();
+    open();
+    pickDay(other.day());
+    // A double click on the add-new record starts a new session; the day stays fixed meanwhile.
+    clickRecord(0, true);
+    EXPECT_FALSE(editable());
+    type("txtStart", "09:00");
+    type("txtEnd", "11:30");
+    QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(editable());
+    EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "- |"}));
+    EXPECT_EQ(total(), "Total Hours = 2.50");
+    EXPECT_EQ(dayText(other.day()), "2.5");
+
+    // The panel's own New: the add-new record is highlighted without re-pointing the panel.
+    const int before = refreshes().size();
+    QTest::mouseClick(button("cmdNew"), Qt::LeftButton);
+    EXPECT_EQ(refreshes().size(), before);
+    int r1, c1, r2, c2;
+    list->getSelection(r1, c1, r2, c2);
+    EXPECT_EQ(r1, 3);
+    type("txtStart", "13:00");
+    type("txtEnd", "14:00");
+    QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "13:00-14:00 |1.00", "- |"}));
+    EXPECT_EQ(dayText(other.day()), "3.5");
+
+    // Editing the first: only its record is read again.
+    clickRecord(0);
+    clickRecord(0, true);
+    type("txtEnd", "12:00");
+    QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(records().value(0), "09:00-12:00 |3.00");
+    EXPECT_EQ(total(), "Total Hours = 4.00");
+    EXPECT_EQ(dayText(other.day()), "4.0");
+
+    // Delete (and Backspace) ask the panel to delete the shown session.
+    clickRecord(1);
+    QTest::keyClick(list->focusProxy() ? list->focusProxy() : list, Qt::Key_Delete);
+    EXPECT_EQ(records(), (QStringList{"09:00-12:00 |3.00", "- |"}));
+    EXPECT_EQ(dayText(other.day()), "3.0");
+    clickRecord(0);
+    QTest::keyClick(list->focusProxy() ? list->focusProxy() : list, Qt::Key_Backspace, Qt::ShiftModifier);
+    EXPECT_EQ(records(), QStringList{"- |"});
+    EXPECT_EQ(dayText(other.day()), "");
+    EXPECT_EQ(total(), "Total Hours = 0.00");
+}
+
+TEST_F(Recorder, SessionSavedOnAnotherDayMovesTheCalendarThere)
+{
+    createTables();
+    open();
+    pickDay(other.day());
+    panel->setProperty("saveDay", third);
+    clickRecord(0, true);
+    type("txtStart", "08:00");
+    type("txtEnd", "09:00");
+    QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "- |"}));
+    EXPECT_EQ(dayText(third.day()), "1.0");
+    EXPECT_TRUE(lastRefresh().contains(third.toString(Qt::ISODate)));
+}
+
+TEST_F(Recorder, AFailedStartOfAnEditLeavesTheDayUsable)
+{
+    createTables();
+    open();
+    panel->setProperty("failStart", true);
+    clickRecord(0, true);
+    EXPECT_TRUE(editable());
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    ASSERT_FALSE(session->frames().isEmpty());
+    EXPECT_EQ(session->frames().last().procedure, "IQuorvaleBrowserEvents_DblClick");
+    EXPECT_EQ(session->frames().last().raiseType, 1);
+}
+
+TEST_F(Recorder, HeaderNamesTheWeekdayOnceWhateverTheLongDate)
+{
+    // One locale whose long date names the weekday and one whose long date does not.
+    QLocale plain = QLocale::c();
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        if (!l.dateFormat(QLocale::LongFormat).contains("dddd")) {
+            plain = l;
+            break;
+        }
+    ASSERT_NE(plain, QLocale::c());
+    createTables();
+    open();
+    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), plain}) {
+        SCOPED_TRACE(l.name().toStdString());
+        QLocale::setDefault(l);
+        pickDay(third.day());
+        pickDay(other.day());
+        const QString longDate = l.toString(other, QLocale::LongFormat);
+        const QString weekday = l.dayName(other.dayOfWeek());
+        EXPECT_EQ(dateHeader(), longDate.contains(weekday) ? longDate : weekday + ", " + longDate);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Recorder, AFailingDayReadEndsItsChainAndTheDayViewStaysUp)
+{
+    createTables();
+    open();
+    db->ExecuteSQL("DROP TABLE SESSION");
+    session->errors().clearFrames();
+    pickDay(other.day());
+    const QStringList procedures = session->errors().procedures();
+    ASSERT_FALSE(procedures.isEmpty());
+    EXPECT_TRUE(procedures.contains("RefreshBrowser")) << procedures.join(',').toStdString();
+    EXPECT_EQ(procedures.last(), "oCalendar_DateChanged");
+    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_TRUE(editable());
+}
+
+TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
+{
+    createTables();
+    addSession(other, "09:00", "10:00", "1");
+    addSession(third, "09:00", "10:00", "1");
+    addSession(today.addMonths(-1), "09:00", "10:00", "1");
+    addSession(today.addYears(-1), "09:00", "10:00", "1");
+    open();
+    pickDay(other.day());
+    auto x = exports();
+    const QStringList menu = x->ExportMenu();
+    QStringList expected{"Daily Sessions List", "Weekly Sessions List", "Monthly Sessions List", "Annual Sessions List",
+                         "All Sessions"};
+    if (withReminders())
+        expected << "-"
+                 << "Reminders List";
+    EXPECT_EQ(menu, expected);
+    EXPECT_EQ(rowsOf(x->ExportSQL(1)), 1);
+    EXPECT_EQ(rowsOf(x->ExportSQL(3)), 2);
+    EXPECT_EQ(rowsOf(x->ExportSQL(4)), today.month() == 1 ? 2 : 3);
+    EXPECT_EQ(rowsOf(x->ExportSQL(5)), 4);
+    EXPECT_EQ(x->ExportSQL(0), x->ExportSQL(5));
+    EXPECT_EQ(x->ExportSQL(6), "");
+    EXPECT_EQ(x->ExportSQL(8), "");
+    if (withReminders()) {
+        db->ExecuteSQL("INSERT INTO REMINDERS (Reminder, CreatedOn) VALUES ('Call', Now())");
+        EXPECT_EQ(rowsOf(x->ExportSQL(7)), 1);
+    } else {
+        EXPECT_EQ(x->ExportSQL(7), "");
+    }
+    // The week: the calendar's week key against what the sessions store.
+    db->ExecuteSQL("UPDATE SESSION SET WEEKNO = '" +
+                   cell("SELECT WEEKNO FROM SESSION WHERE DAYDATE = " + jetDate(other)) + "'");
+    const QString week = x->ExportSQL(2);
+    EXPECT_TRUE(week.contains(" WHERE SL.WEEKNO = '")) << week.toStdString();
+    auto rs = db->CreateRecordset(x->ExportSQL(1), 5);
+    auto f = rs->Fields();
+    QStringList names;
+    for (int i = 0; i < f->Count(); ++i)
+        names << f->Item(i)->FieldName();
+    EXPECT_EQ(names.join('|'), "Date|Start|End|Break|Duration|Hours|Rate|Project|Activity|Details");
+    EXPECT_EQ(f->Item(4)->Value().toString(), "01:00");
+}
+
+TEST_F(Recorder, TranslatedCaptionsStayColumnNames)
+{
+    session->setSysDB(nullptr);
+    db = nullptr;
+    connect(com::make<TranslatedSession>(), "SECOND.DAT");
+    createTables();
+    addSession(other, "09:00", "10:00", "1");
+    open();
+    pickDay(other.day());
+    auto rs = db->CreateRecordset(exports()->ExportSQL(1), 5);
+    EXPECT_EQ(rs->Fields()->Count(), 10);
+    EXPECT_FALSE(rs->isEOF());
+}
+
+} // namespace
