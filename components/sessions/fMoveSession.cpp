@@ -85,7 +85,8 @@ void fMoveSession::SetStaticRES()
     qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
         setWindowTitle(qvcommon::TRANSMSG(114));
         label1_->setText(qvcommon::TRANSMSG(111).toUpper() + QStringLiteral(" :"));
-        const std::pair<ui::CommandButtonX*, int32_t> captions[] = {{cmdCopy_, 1015}, {cmdMove_, 1016}, {cmdCancel_, 1018}};
+        const std::pair<ui::CommandButtonX*, int32_t> captions[] = {
+            {cmdCopy_, 1015}, {cmdMove_, 1016}, {cmdCancel_, 1018}};
         const QColor face = vb::toQColor(qvcommon::sessionColor(SYSCOLOR_BUTTON_FACE));
         const QPixmap hand = qvcommon::session()->IconClickable();
         for (const auto& [b, label] : captions) {

@@ -206,12 +206,12 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     vgIntelliSense_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
     vgIntelliSense_->hide();
 
-    for (QWidget* w : {static_cast<QWidget*>(txtTime_[0]), static_cast<QWidget*>(txtTime_[1]),
-                       static_cast<QWidget*>(txtTime_[2]), static_cast<QWidget*>(txtTime_[3]),
-                       static_cast<QWidget*>(txtProjectActivity_[0]), static_cast<QWidget*>(txtProjectActivity_[1]),
-                       static_cast<QWidget*>(txtMemo_), static_cast<QWidget*>(cboRate_),
-                       static_cast<QWidget*>(cmdSelectProject_), static_cast<QWidget*>(cmdSelectActivity_),
-                       vgIntelliSense_->focusProxy()})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtTime_[0]), static_cast<QWidget*>(txtTime_[1]), static_cast<QWidget*>(txtTime_[2]),
+          static_cast<QWidget*>(txtTime_[3]), static_cast<QWidget*>(txtProjectActivity_[0]),
+          static_cast<QWidget*>(txtProjectActivity_[1]), static_cast<QWidget*>(txtMemo_),
+          static_cast<QWidget*>(cboRate_), static_cast<QWidget*>(cmdSelectProject_),
+          static_cast<QWidget*>(cmdSelectActivity_), vgIntelliSense_->focusProxy()})
         w->installEventFilter(this);
     vgIntelliSense_->focusProxy()->setMouseTracking(true);
 
@@ -229,8 +229,9 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     connect(cboRate_, &ui::ComboBox::gotFocus, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_GotFocus"),
                                   [this] { cboRate_->setBackColor(nFocusColor_); }));
-    connect(cboRate_, &ui::ComboBox::lostFocus, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_LostFocus"), [this] { cboRate_->setBackColor(WHITE); }));
+    connect(
+        cboRate_, &ui::ComboBox::lostFocus, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_LostFocus"), [this] { cboRate_->setBackColor(WHITE); }));
     connect(cboRate_, &ui::ComboBox::keyDown, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyDown"),
                                   [this](int& keyCode, int shift) { cboRate_KeyDown(keyCode, shift); }));
@@ -250,17 +251,21 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
                                       [this, name](int& keyAscii) { cmdSelect_KeyPress(name, keyAscii); }));
     }
     connect(vgIntelliSense_, &ui::FlexGrid::afterSelChange, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_AfterSelChange"),
-                                  [this](int oldRow, int, int newRow, int) { vgIntelliSense_AfterSelChange(oldRow, newRow); }));
+            qvcommon::guardedSlot(
+                MODULE, QStringLiteral("vgIntelliSense_AfterSelChange"),
+                [this](int oldRow, int, int newRow, int) { vgIntelliSense_AfterSelChange(oldRow, newRow); }));
     connect(vgIntelliSense_, &ui::FlexGrid::keyDown, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_KeyDown"),
                                   [this](int& keyCode, int shift) { vgIntelliSense_KeyDown(keyCode, shift); }));
     connect(vgIntelliSense_, &ui::FlexGrid::mouseDown, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_MouseDown"), [this] { vgIntelliSense_MouseDown(); }));
-    connect(vgIntelliSense_, &ui::FlexGrid::mouseMove, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_MouseMove"), [this] { bSkipValidation_ = true; }));
-    connect(vgIntelliSense_, &ui::FlexGrid::gotFocus, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_GotFocus"), [this] { bSkipValidation_ = true; }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_MouseDown"),
+                                  [this] { vgIntelliSense_MouseDown(); }));
+    connect(
+        vgIntelliSense_, &ui::FlexGrid::mouseMove, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_MouseMove"), [this] { bSkipValidation_ = true; }));
+    connect(
+        vgIntelliSense_, &ui::FlexGrid::gotFocus, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_GotFocus"), [this] { bSkipValidation_ = true; }));
 
     qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] { Form_Load(); });
 }
@@ -275,10 +280,10 @@ fSessionEditor::~fSessionEditor()
 void fSessionEditor::Form_Load()
 {
     auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-    for (QWidget* w : {static_cast<QWidget*>(txtProjectActivity_[0]), static_cast<QWidget*>(txtProjectActivity_[1]),
-                       static_cast<QWidget*>(txtMemo_), static_cast<QWidget*>(txtTime_[0]),
-                       static_cast<QWidget*>(txtTime_[1]), static_cast<QWidget*>(txtTime_[2]),
-                       static_cast<QWidget*>(txtTime_[3])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtProjectActivity_[0]), static_cast<QWidget*>(txtProjectActivity_[1]),
+          static_cast<QWidget*>(txtMemo_), static_cast<QWidget*>(txtTime_[0]), static_cast<QWidget*>(txtTime_[1]),
+          static_cast<QWidget*>(txtTime_[2]), static_cast<QWidget*>(txtTime_[3])})
         windows->AddOfficeBorder(w, 2, 2);
     HideIntellisense();
     bSkipValidation_ = false;
@@ -383,12 +388,11 @@ void fSessionEditor::GetRates()
 {
     qvcommon::reported(MODULE, QStringLiteral("GetRates"), [&] {
         const QString d = qvcommon::wbn_CConvert().DateToEnglishUSFormat(oEditSession_->DayDate());
-        const QString sql = QStringLiteral(" SELECT HR.* ") + QStringLiteral(" FROM RATES HR, RATE_TABLES RT  ") +
-                            QStringLiteral(" WHERE HR.RateTableID = RT.RateTableID ") +
-                            QStringLiteral(" AND RT.StartDate <= #") + d + QStringLiteral("# ") +
-                            QStringLiteral(" AND (RT.ExpiryDate > #") + d + QStringLiteral("# ") +
-                            QStringLiteral("      OR RT.ExpiryDate is null) ") +
-                            QStringLiteral(" AND HR.RateName <> ''");
+        const QString sql =
+            QStringLiteral(" SELECT HR.* ") + QStringLiteral(" FROM RATES HR, RATE_TABLES RT  ") +
+            QStringLiteral(" WHERE HR.RateTableID = RT.RateTableID ") + QStringLiteral(" AND RT.StartDate <= #") + d +
+            QStringLiteral("# ") + QStringLiteral(" AND (RT.ExpiryDate > #") + d + QStringLiteral("# ") +
+            QStringLiteral("      OR RT.ExpiryDate is null) ") + QStringLiteral(" AND HR.RateName <> ''");
         const auto rs = qvcommon::database()->CreateRecordset(sql, 5);
         cboRate_->Clear();
         cboRate_->AddItem(QString());
@@ -571,7 +575,8 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
         if (b >= 0 && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
             auto* k = static_cast<QKeyEvent*>(e);
             const QString procedure = QStringLiteral("txtProjectActivity_KeyUp");
-            qvcommon::guarded(MODULE, procedure, [&] { txtProjectActivity_KeyUp(b, ui::keyCode(k), ui::shiftState(k->modifiers())); });
+            qvcommon::guarded(MODULE, procedure,
+                              [&] { txtProjectActivity_KeyUp(b, ui::keyCode(k), ui::shiftState(k->modifiers())); });
             // The key is over also when its handling failed.
             vb::DoEvents();
             bKeyInProgress_ = false;
@@ -682,8 +687,7 @@ bool fSessionEditor::keyEvent(QWidget* w, QKeyEvent* k)
         return true;
     const bool keyDiscarded = code == 0 && ui::keyCode(k) != 0;
     if (ascii != 0) {
-        if (!qvcommon::guarded(MODULE, QStringLiteral("Form_KeyPress"), [&] { return Form_KeyPress(ascii); }) ||
-            !alive)
+        if (!qvcommon::guarded(MODULE, QStringLiteral("Form_KeyPress"), [&] { return Form_KeyPress(ascii); }) || !alive)
             return true;
         if (t >= 0)
             qvcommon::guarded(MODULE, QStringLiteral("txtTime_KeyPress"), [&] { txtTime_KeyPress(t, ascii); });
@@ -1057,7 +1061,8 @@ void fSessionEditor::HideIntellisense()
 
 bool fSessionEditor::IsIntellisenseVisible()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("IsIntellisenseVisible"), [&] { return !vgIntelliSense_->isHidden(); });
+    return qvcommon::reported(MODULE, QStringLiteral("IsIntellisenseVisible"),
+                              [&] { return !vgIntelliSense_->isHidden(); });
 }
 
 void fSessionEditor::IntelliSense(const QString& typed, int box)

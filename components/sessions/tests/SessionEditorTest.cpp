@@ -10,6 +10,7 @@
 #include "clsDateFunctions.h"
 
 #include "MessageBoxes.h"
+#include "SessionsFixture.h"
 #include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -43,40 +44,21 @@ QDateTime dayOf(int y, int m, int d)
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
-class SessionEditor : public qvtest::Test {
+class SessionEditor : public qvsessionstest::DataFileTest {
 protected:
     SessionEditor()
     {
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto raw = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                raw->execute(sql);
-        }
-        dbErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(dbErrors, path, QString(), QString());
-        session->setSysDB(db);
-        session->setSysFirstDayOfWeek("2");
         session->setSysColor(501, 0x00FF8080);
         session->setMDI(&host);
-        qvcommon::setSession(session);
         host.resize(700, 260);
     }
-    ~SessionEditor() override
-    {
-        editor.reset();
-        qvcommon::setSession(nullptr);
-        session->setSysDB(nullptr);
-    }
+    ~SessionEditor() override { editor.reset(); }
     // Opens the editor on `record` inside the shown, active host window.
     void open(CSession& record)
     {
         editor = std::make_unique<fSessionEditor>();
         editor->setParent(&host);
-        editor->SessionTotalChanged = [this](float& total, float& split) {
-            totals.append({total, split});
-        };
+        editor->SessionTotalChanged = [this](float& total, float& split) { totals.append({total, split}); };
         editor->Setup(record);
         editor->show();
         host.show();
@@ -89,6 +71,12 @@ protected:
         QApplication::processEvents();
         host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+    // A new session of 3/4/2003.
+    void openNew(CSession& fresh)
+    {
+        fresh.setDayDate(dayOf(2003, 3, 4));
+        open(fresh);
     }
     QLineEdit* time(int i) { return editor->txtTime(i); }
     QLineEdit* box(int i) { return editor->txtProjectActivity(i); }
@@ -121,16 +109,7 @@ protected:
         s->setEndTime(end);
         return s;
     }
-    QVariant cell(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, wbnReadRecordset);
-        return rs->isEOF() ? QVariant() : rs->Fields()->Item(0)->Value();
-    }
-
     QWidget host;
-    com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
-    com::ComPtr<qvtest::TestErrorStack> dbErrors;
-    com::ComPtr<IwbnDatabase> db;
     std::unique_ptr<fSessionEditor> editor;
     QList<std::pair<float, float>> totals;
 };
@@ -145,11 +124,11 @@ TEST_F(SessionEditor, TimesAreTypedDigitByDigitUnderTheMask)
         int caret;
     };
     const Case cases[] = {
-        {"930", "09:30", 5},  // 3 to 9 completes the hours at once
-        {"1745", "17:45", 5}, // the caret steps over the colon
-        {"25", "2_:__", 1},   // 24 and above are refused at the second digit
-        {"126", "12:__", 3},  // minutes begin at 0 to 5
-        {"12a", "12:__", 3},  // a letter is dropped
+        {"930", "09:30", 5},   // 3 to 9 completes the hours at once
+        {"1745", "17:45", 5},  // the caret steps over the colon
+        {"25", "2_:__", 1},    // 24 and above are refused at the second digit
+        {"126", "12:__", 3},   // minutes begin at 0 to 5
+        {"12a", "12:__", 3},   // a letter is dropped
         {"08304", "08:30", 5}, // nothing beyond the fifth character
     };
     auto record = stored(dayOf(2003, 3, 4), "", "");
@@ -276,8 +255,8 @@ TEST_F(SessionEditor, DefaultTimesComeFromTheComputerStartAndThePreviousEnd)
     open(first);
     focusOn(time(0));
     EXPECT_NE(time(0)->text(), "07:00");
-    EXPECT_TRUE(QTime::fromString(time(0)->text(), "HH:mm").isValid()) << time(0)->text().toStdString() << " "
-                                                                        << qvcommon::clsDateFunctions().time_WindowsStart().toStdString();
+    EXPECT_TRUE(QTime::fromString(time(0)->text(), "HH:mm").isValid())
+        << time(0)->text().toStdString() << " " << qvcommon::clsDateFunctions().time_WindowsStart().toStdString();
     EXPECT_EQ(time(0)->selectedText(), time(0)->text());
     // The end of a session of today is now.
     focusOn(time(1));
@@ -300,8 +279,16 @@ TEST_F(SessionEditor, FocusRunsRoundTheEditorInAFixedRing)
 {
     auto record = stored(dayOf(2003, 3, 4), "09:00", "17:00");
     open(*record);
-    QWidget* ring[] = {time(0), time(1), time(2), box(0), button("cmdSelectProject"), box(1), button("cmdSelectActivity"),
-                       editor->cboRate(), editor->txtMemo(), time(0)};
+    QWidget* ring[] = {time(0),
+                       time(1),
+                       time(2),
+                       box(0),
+                       button("cmdSelectProject"),
+                       box(1),
+                       button("cmdSelectActivity"),
+                       editor->cboRate(),
+                       editor->txtMemo(),
+                       time(0)};
     focusOn(time(0));
     for (size_t i = 1; i < std::size(ring); ++i) {
         key(Qt::Key_Tab);
@@ -394,8 +381,7 @@ TEST_F(SessionEditor, EscapeAnywhereCancelsTheEdit)
 TEST_F(SessionEditor, TheRatesOfTheDayWithTheDefaultSelected)
 {
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     ui::ComboBox* rates = editor->cboRate();
     ASSERT_EQ(rates->ListCount(), 3);
     EXPECT_EQ(rates->List(0), "");
@@ -444,8 +430,7 @@ TEST_F(SessionEditor, TheDetailsCounterCountsDown)
 TEST_F(SessionEditor, TheFirstLetterCompletesWithTheMostRecentlyUsedName)
 {
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     focusOn(box(0));
     keys("a");
     EXPECT_EQ(box(0)->text(), "alpha");
@@ -476,8 +461,7 @@ TEST_F(SessionEditor, TheFirstLetterCompletesWithTheMostRecentlyUsedName)
 TEST_F(SessionEditor, TypeAheadOfAnActivityMatchesAnyCaseAndCompletesASingleMatch)
 {
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     focusOn(box(1));
     keys("es");
     // "es" is held by Design and Testing; "est" by Testing alone, which begins otherwise.
@@ -503,8 +487,7 @@ TEST_F(SessionEditor, TypeAheadOfAnActivityMatchesAnyCaseAndCompletesASingleMatc
 TEST_F(SessionEditor, PatternCharactersAreMatchedAsTyped)
 {
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     focusOn(box(0));
     keys("*");
     EXPECT_EQ(box(0)->text(), "*");
@@ -523,8 +506,7 @@ TEST_F(SessionEditor, PatternCharactersAreMatchedAsTyped)
 TEST_F(SessionEditor, SpacesCannotLeadOrDouble)
 {
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     focusOn(box(0));
     keys(" ");
     EXPECT_EQ(box(0)->text(), "");
@@ -538,8 +520,7 @@ TEST_F(SessionEditor, SpacesCannotLeadOrDouble)
 TEST_F(SessionEditor, AMissingNameIsCreatedOnTheSpot)
 {
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     focusOn(box(0));
     keys("Zeta");
     {
@@ -575,10 +556,11 @@ TEST_F(SessionEditor, AMissingNameIsCreatedOnTheSpot)
 
 TEST_F(SessionEditor, ThePickListOffersTheNamesThatHaveNotExpired)
 {
-    db->ExecuteSQL("INSERT INTO ACTIVITY (ActivityName, ActivityDesc) VALUES ('Tab" "\t" "bed', Null)");
+    db->ExecuteSQL("INSERT INTO ACTIVITY (ActivityName, ActivityDesc) VALUES ('Tab"
+                   "\t"
+                   "bed', Null)");
     CSession fresh;
-    fresh.setDayDate(dayOf(2003, 3, 4));
-    open(fresh);
+    openNew(fresh);
     focusOn(box(1));
     QStringList shown;
     {
@@ -593,39 +575,29 @@ TEST_F(SessionEditor, ThePickListOffersTheNamesThatHaveNotExpired)
         EXPECT_TRUE(dialog.seen());
     }
     reactivate();
-    EXPECT_EQ(shown, QStringList({"ACTIVITY|DESCRIPTION", "Coding|Writing code", "Design|Drawing up",
-                                  "Tab bed|", "Testing|Checking"}));
+    EXPECT_EQ(shown, QStringList({"ACTIVITY|DESCRIPTION", "Coding|Writing code", "Design|Drawing up", "Tab bed|",
+                                  "Testing|Checking"}));
     EXPECT_EQ(box(1)->text(), "Design");
     EXPECT_EQ(box(1)->selectedText(), "esign");
     EXPECT_EQ(memorised("lblActivityID"), 1);
 }
 
-TEST(PickList, AnEmptyListOffersNoSelectionAndHeaderSelectionIsEmpty)
+class EmptyDataFile : public qvsessionstest::DataFileTest {
+protected:
+    EmptyDataFile() : DataFileTest(false) {}
+};
+
+TEST_F(EmptyDataFile, AnEmptyPickListOffersNoSelection)
 {
-    qvtest::TempEnv env;
-    com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
-    const QString path = env.dataFolder() + "/QUORVALE.DAT";
-    {
-        auto raw = dao::Database::create(path);
-        for (const QString& sql : qvtest::schemaScript())
-            raw->execute(sql);
-    }
-    auto errors = com::make<qvtest::TestErrorStack>();
-    session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                          ->ConnectToDatabase(errors, path, QString(), QString()));
-    qvcommon::setSession(session);
-    {
-        qvSessions::flxPickList pick;
-        pick.SetFormat(1);
-        pick.RefreshPicklist();
-        EXPECT_EQ(pick.windowTitle(), "PROJECTS");
-        EXPECT_EQ(pick.grid()->rows(), 1);
-        EXPECT_FALSE(pick.findChild<ui::CommandButtonX*>("cmdExit")->isEnabled());
-        EXPECT_TRUE(pick.Cancelled());
-        EXPECT_EQ(pick.SelectedRow(), QStringList({"", "", ""}));
-    }
-    qvcommon::setSession(nullptr);
-    session->setSysDB(nullptr);
+    qvSessions::flxPickList pick;
+    pick.SetFormat(1);
+    pick.RefreshPicklist();
+    EXPECT_EQ(pick.windowTitle(), "PROJECTS");
+    EXPECT_EQ(pick.grid()->rows(), 1);
+    EXPECT_FALSE(pick.findChild<ui::CommandButtonX*>("cmdExit")->isEnabled());
+    EXPECT_TRUE(pick.Cancelled());
+    // The header row's selection gives one empty text per column.
+    EXPECT_EQ(pick.SelectedRow(), QStringList({"", "", ""}));
 }
 
 // ---------------------------------------------------------------- move and copy
@@ -646,11 +618,13 @@ TEST_F(SessionEditor, MoveAndCopyAreCheckedAgainstTheTargetDay)
     EXPECT_EQ(record->SessionID(), -1);
     record->setSessionID(id);
     EXPECT_EQ(qvSessions::MoveSession(*record, dayOf(2003, 3, 5)), overlap);
-    EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(), dayOf(2003, 3, 4));
+    EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
+              dayOf(2003, 3, 4));
     // The time of day a date entry may carry is not stored.
     EXPECT_EQ(qvSessions::MoveSession(*record, QDateTime(QDate(2003, 3, 10), QTime(15, 20))), "");
     EXPECT_EQ(record->SessionID(), id);
-    EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(), dayOf(2003, 3, 10));
+    EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
+              dayOf(2003, 3, 10));
     EXPECT_EQ(cell(QString("SELECT WEEKDAY FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(), "MON");
     EXPECT_EQ(qvSessions::CopySession(*record, QDateTime(QDate(2003, 3, 11), QTime(8, 0))), "");
     EXPECT_GT(record->SessionID(), id);
