@@ -6,6 +6,7 @@
 #include "profile/ProfileStrings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qvcommon {
 
@@ -39,9 +40,16 @@ QString clsINI::fileOf(const QString& INIFileLoc) const
 }
 
 // The file read is the file primed, so a call with its own file never makes an empty INIFile.
+// A file that exists is read as it is, and one that cannot be made reads as empty: a file or
+// folder installed read-only still answers every lookup.
 void clsINI::primeINIFile(const QString& file)
 {
     try {
+        const QFileInfo info(file);
+        if (info.isFile())
+            return;
+        if (!info.exists() && info.absoluteDir().exists() && !QFileInfo(info.absolutePath()).isWritable())
+            return;
         profile::touchFile(file);
     } catch (...) {
         reraise(MODULE, QStringLiteral("primeINIFile"));

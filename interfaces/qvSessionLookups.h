@@ -4,6 +4,7 @@
 #include "com/Unknown.h"
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 struct IQuorvaleGlobalSession;
@@ -36,6 +37,30 @@ struct ICProjectActivity : com::IUnknown {
     // The name box's text, not trimmed.
     virtual QString ItemText() = 0;
     // Both open the dialog modally and return when it is closed by Save or Cancel.
+    virtual void NewItem(const QString& sItemName) = 0;
+    virtual void EditItem(int32_t inItemID) = 0;
+};
+
+// The rate-table editor: a new table (its rates copied from another when the user asks) or an
+// edited one, kept in the chain of periods.
+struct ICRateTable : com::IUnknown {
+    static constexpr com::Guid IID{"{4D2A7F97-7180-49AC-A7CA-73C23B9155E6}"};
+    // Both fail before the first NewItem or EditItem.
+    virtual bool IsCancelled() = 0;
+    // -1 for a new table that was not saved.
+    virtual int32_t ItemID() = 0;
+    // vCopyRTID: empty, or the RateTableID whose rates the new table may copy.
+    virtual void NewItem(const QVariant& vCopyRTID = QVariant()) = 0;
+    virtual void EditItem(int32_t inItemID) = 0;
+};
+
+// The rate editor: a rate's name, description and the one default rate.
+struct ICRate : com::IUnknown {
+    static constexpr com::Guid IID{"{D42F1235-37E4-455A-BBC1-DA4C98F26F2D}"};
+    // Both fail before the first EditItem.
+    virtual bool IsCancelled() = 0;
+    virtual int32_t ItemID() = 0;
+    // Rates come with their table: nothing to do.
     virtual void NewItem(const QString& sItemName) = 0;
     virtual void EditItem(int32_t inItemID) = 0;
 };

@@ -345,7 +345,8 @@ bool CGlobalSettings::LaunchFaultManager()
 QString CGlobalSettings::WEBROOT()
 {
     try {
-        QString root = qvcommon::systemValue(QStringLiteral("WebRoot"), QString());
+        QString root =
+            qvcommon::systemValue(isIDE_ ? QStringLiteral("TestWebRoot") : QStringLiteral("WebRoot"), QString());
         if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
             root += QLatin1Char('/');
         return root;

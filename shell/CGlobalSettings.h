@@ -47,6 +47,10 @@ public:
     void setSysFirstDayOfWeek(const QString& RHS) override;
     QString sysDurationFormat(float nHours) override;
 
+    // The base address of the maker's web server, ending with "/" (the test server's in the
+    // development environment); empty when none is configured.
+    QString WEBROOT();
+
 private:
     com::ComPtr<IQValeSettingsMgr> settingsManager();
     void StartTranslator();
@@ -54,7 +58,6 @@ private:
     QString durationSetting();
     void WriteFaultLog();
     bool LaunchFaultManager();
-    QString WEBROOT();
 
     QString helpFile_, firstDayOfWeek_, cLineArgs_;
     bool isIDE_ = false;

@@ -14,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace qvShell {
 
@@ -46,6 +47,10 @@ frmSplash::frmSplash(QWidget* parent, int interval)
     connect(&SSSplash1_, &QTimer::timeout, this,
             qvcommon::guardedSlot(module_, QStringLiteral("SSSplash1_Timer"), [this] { waiting_ = false; }));
     SSSplash1_.start();
+    // The window takes no focus of its own: it goes when another window of the program takes it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            qvcommon::guardedSlot(module_, QStringLiteral("Form_Deactivate"),
+                                  [this](QWindow* active) { Form_Deactivate(active); }));
     qvcommon::guarded(module_, QStringLiteral("Form_Load"), [&] {
         waiting_ = true;
         const bool debug = DebugMode();
@@ -134,14 +139,56 @@ void frmSplash::keyPressEvent(QKeyEvent*)
     });
 }
 
+void frmSplash::setVisible(bool visible)
+{
+    if (visible && sentAway_)
+        return;
+    QDialog::setVisible(visible);
+}
+
+// A window manager may keep part of a window on the screen, a strip at its edge: a splash
+// sent away is then put away altogether.
+void frmSplash::keepAway()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (sentAway_ && isVisible() && screen && screen->geometry().intersects(frameGeometry()))
+        QDialog::setVisible(false);
+}
+
+void frmSplash::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    keepAway();
+}
+
+void frmSplash::Form_Deactivate(QWindow* active)
+{
+    // Errors are ignored: the window only gets out of the way.
+    try {
+        if (active && active == windowHandle())
+            hadFocus_ = true;
+        if (!isVisible() || !active || active == windowHandle())
+            return;
+        // Another window of the program is active.
+        if (isEnabled()) {
+            if (!hadFocus_)
+                return; // not yet active: a window still taking the focus before it
+            // The about window is modal: off the screen it could be neither seen nor closed.
+            close();
+            return;
+        }
+        sentAway_ = true;
+        move(vb::twipsToPixelsX(-10000), y());
+        keepAway();
+    } catch (...) {
+    }
+}
+
 void frmSplash::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     try {
-        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && !isEnabled() &&
-            QApplication::activeWindow())
-            move(vb::twipsToPixelsX(-10000), y()); // another window of the program is active
-        else if (event->type() == QEvent::WindowStateChange && isMinimized())
+        if (event->type() == QEvent::WindowStateChange && isMinimized())
             hide();
     } catch (...) {
     }

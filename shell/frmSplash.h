@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class QLabel;
+class QWindow;
 
 namespace qvShell {
 
@@ -19,18 +20,26 @@ public:
     QString versionCaption() const;
     // The product's splash picture, drawn at its designed size.
     static QPixmap splashPicture();
+    // Once another window of the program has sent the splash off the screen, it stays away
+    // until it is closed: showing it again changes nothing.
+    void setVisible(bool visible) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     bool DebugMode();
     void CenterMe();
+    void keepAway();
+    void Form_Deactivate(QWindow* active);
 
     QString module_;
     bool waiting_ = true;
+    bool sentAway_ = false;
+    bool hadFocus_ = false;
     QTimer SSSplash1_;
     QLabel* lblVersion_ = nullptr;
     QLabel* Image1_ = nullptr;

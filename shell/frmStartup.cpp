@@ -6,6 +6,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "EstablishDBaseConnection.h"
+#include "cWizardEvents.h"
 #include "frmSplash.h"
 #include "mMain.h"
 #include "qvShellMDI.h"
@@ -33,24 +34,14 @@ using qvcommon::DATA_FILE;
 const QString HELP_FILE = QStringLiteral("QUORVALE.HLP");
 } // namespace
 
-// The form's receivers: start-up alerts and the data-folder wizard's events.
-class cStartupEvents : public com::ComObject<IQuorvaleAlertEvents, qvWizSelectVale::CServerEvents> {
+// The form's receiver of start-up alerts.
+class cStartupEvents : public com::ComObject<IQuorvaleAlertEvents> {
 public:
     explicit cStartupEvents(frmStartup* form) : form_(form) {}
     void RaiseAlert(const QString& sTitle, const QString& sDetails, int32_t nAlertType) override
     {
         if (form_)
             form_->RaiseAlert(sTitle, sDetails, nAlertType);
-    }
-    void WizardCancelled() override
-    {
-        if (form_)
-            form_->oWiz_WizardCancelled();
-    }
-    void WizardFinished() override
-    {
-        if (form_)
-            form_->oWiz_WizardFinished();
     }
 
 private:
@@ -79,12 +70,8 @@ void frmStartup::Close()
 
 void frmStartup::releaseWizard()
 {
-    if (!oWiz_)
-        return;
-    const auto wizard = std::move(oWiz_);
-    if (const auto source = wizard.as<com::IEventSource>(); source && oWizCookie_)
-        source->Unadvise(oWizCookie_);
-    oWizCookie_ = 0;
+    oWizEvents_.disconnect();
+    oWiz_ = nullptr;
 }
 
 void frmStartup::RaiseAlert(const QString&, const QString&, int32_t)
@@ -118,8 +105,8 @@ void frmStartup::startWizard()
 {
     releaseWizard();
     oWiz_ = com::CreateObject<qvWizSelectVale::ICServer>(qvWizSelectVale::CLSID_CServer);
-    if (const auto source = oWiz_.as<com::IEventSource>())
-        oWizCookie_ = source->Advise(static_cast<qvWizSelectVale::CServerEvents*>(events_.get()));
+    oWizEvents_ = connectWizard<qvWizSelectVale::CServerEvents>(oWiz_, this, &frmStartup::oWiz_WizardCancelled,
+                                                                &frmStartup::oWiz_WizardFinished);
     const auto s = qvcommon::session();
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET, QString(), QStringLiteral("Object variable not set"));
@@ -163,7 +150,7 @@ void frmStartup::Startup()
                                     QStringLiteral("UNABLE TO GET LOCATION OF QUORVALE FOLDER"));
             const QString path = dataFolder_ + QLatin1Char('/') + DATA_FILE;
             qvcommon::EstablishDBaseConnection(path);
-            ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>(static_cast<IQuorvaleAlertEvents*>(events_.get())));
+            ApplyNewSchemaUpdates(com::ComPtr<com::IUnknown>(events_.get()));
             ExecuteStartupObjects();
             SetHelpFile();
             while (splash_ && splash_->Waiting())
@@ -286,7 +273,7 @@ void frmStartup::LoadStartupObject(const QString& className)
             return;
         }
         if (const auto alerts = object.as<IQuorvaleAlertsSupplier>())
-            alerts->HookEvents(com::ComPtr<IQuorvaleAlertEvents>(static_cast<IQuorvaleAlertEvents*>(events_.get())));
+            alerts->HookEvents(com::ComPtr<IQuorvaleAlertEvents>(events_.get()));
         if (const auto startup = object.as<IQuorvaleStartupObject>())
             startup->OnStartup(qvcommon::session());
     } catch (...) {

@@ -1,6 +1,7 @@
 // The hidden start-up form frmStartup: the road from the program's entry to the main window.
 #pragma once
 
+#include "com/Events.h"
 #include "com/Unknown.h"
 
 #include <QObject>
@@ -60,7 +61,7 @@ private:
     bool failed_ = false;
     int splashTime_;
     com::ComPtr<qvWizSelectVale::ICServer> oWiz_;
-    int32_t oWizCookie_ = 0;
+    com::EventConnection oWizEvents_;
     com::ComPtr<cStartupEvents> events_;
     QPointer<frmSplash> splash_;
     QPointer<qvShellMDI> main_;

@@ -6,6 +6,7 @@
 #include "qvShellMDI.h"
 
 #include "com/Factory.h"
+#include "registry/RegistryStore.h"
 #include "vb/Interaction.h"
 
 #include <QApplication>
@@ -74,5 +75,7 @@ int main(int argc, char** argv)
     delete form;
     qvcommon::setSession(nullptr);
     com::cleanupLibraries();
+    // The settings store is left whole, without its journal beside it.
+    registry::closeStore();
     return rc ? rc : loop;
 }

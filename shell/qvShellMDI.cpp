@@ -1,10 +1,11 @@
 // The main window: page stack and hosting, menus and commands, geometry, subclassing and shutdown.
 #include "qvShellMDI.h"
 
+#include "CGlobalSettings.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "EstablishDBaseConnection.h"
-#include "SystemValues.h"
+#include "cWizardEvents.h"
 #include "frmSplash.h"
 #include "mMain.h"
 
@@ -65,19 +66,24 @@ com::ComPtr<IQuorvaleGlobalSession> session()
     return qvcommon::session();
 }
 
-// A wizard's events, handed on to the main window.
-template <class Events> class cWizardSink : public com::ComObject<Events> {
-public:
-    cWizardSink(std::function<void()> cancelled, std::function<void()> finished)
-        : cancelled_(std::move(cancelled)), finished_(std::move(finished))
-    {
+// A translated caption keeps the access key of its design caption: translation doubles every
+// "&", so "&" goes before the first `key` (in either case), else before the first letter.
+QString withAccessKey(const QString& caption, QChar key)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            ++i; // "&&" shows one ampersand
+            continue;
+        }
+        if (caption.at(i).toCaseFolded() == key.toCaseFolded())
+            return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+        if (first < 0 && caption.at(i).isLetterOrNumber())
+            first = i;
     }
-    void WizardCancelled() override { cancelled_(); }
-    void WizardFinished() override { finished_(); }
+    return first < 0 ? caption : caption.left(first) + QLatin1Char('&') + caption.mid(first);
+}
 
-private:
-    std::function<void()> cancelled_, finished_;
-};
 } // namespace
 
 // The main window's IQuorvalePageEvents; the window may go while a page still holds it.
@@ -104,7 +110,6 @@ public:
         if (w_)
             w_->IQuorvalePageEvents_RefreshPages();
     }
-    com::ComPtr<com::IUnknown> valeWizardSink, exportWizardSink;
 
 private:
     QPointer<qvShellMDI> w_;
@@ -129,6 +134,7 @@ qvShellMDI::qvShellMDI(QWidget* parent) : QMainWindow(parent)
         events_ = new cMDIEvents(this);
         buildMenus();
         TipOfTheDay1_ = new ui::TipOfTheDay(this);
+        TipOfTheDay1_->setObjectName(QStringLiteral("TipOfTheDay1"));
         TipOfTheDay1_->setModal(false);
         TipOfTheDay1_->setStatusVisible(false);
         TipOfTheDay1_->setTipFont(QFont(QStringLiteral("MS Sans Serif"), 10));
@@ -158,48 +164,58 @@ qvShellMDI::~qvShellMDI()
 
 void qvShellMDI::buildMenus()
 {
+    // Menus and items carry their names, by which the window's callers and checks find them.
+    const auto menu = [](QMenu* m, const char* name) {
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto item = [](QAction* a, const char* name) {
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
     QMenuBar* bar = menuBar();
-    mnuFile_ = bar->addMenu(QStringLiteral("&File"));
-    mnuChangeVale_ = mnuFile_->addAction(QStringLiteral("New / Open..."));
+    mnuFile_ = menu(bar->addMenu(QStringLiteral("&File")), "mnuFile");
+    mnuChangeVale_ = item(mnuFile_->addAction(QStringLiteral("New / Open...")), "mnuChangeVale");
     mnuChangeVale_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(mnuChangeVale_, &QAction::triggered, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("mnuChangeVale_Click"), [this] { mnuChangeVale_Click(); }));
     mnuFile_->addSeparator();
-    mnuClose_ = mnuFile_->addAction(QStringLiteral("E&xit"));
+    mnuClose_ = item(mnuFile_->addAction(QStringLiteral("E&xit")), "mnuClose");
     mnuClose_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(mnuClose_, &QAction::triggered, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("mnuClose_Click"), [this] { close(); }));
 
-    mnuModules_ = bar->addMenu(QStringLiteral("&Contents"));
-    mnuModule_.append(mnuModules_->addAction(QString()));
+    mnuModules_ = menu(bar->addMenu(QStringLiteral("&Contents")), "mnuModules");
+    mnuModule_.append(item(mnuModules_->addAction(QString()), "mnuModule"));
 
-    mnuPublish_ = bar->addMenu(QStringLiteral("P&ublish"));
-    mnuExportMain_ = mnuPublish_->addMenu(QStringLiteral("&Export"));
-    mnuExport_.append(mnuExportMain_->addAction(QString()));
+    mnuPublish_ = menu(bar->addMenu(QStringLiteral("P&ublish")), "mnuPublish");
+    mnuExportMain_ = menu(mnuPublish_->addMenu(QStringLiteral("&Export")), "mnuExportMain");
+    mnuExport_.append(item(mnuExportMain_->addAction(QString()), "mnuExport"));
 
-    mnuIDE_ = bar->addMenu(QStringLiteral("IDE Tools"));
-    mnuError_ = mnuIDE_->addAction(QStringLiteral("Test Fault Manager"));
+    mnuIDE_ = menu(bar->addMenu(QStringLiteral("IDE Tools")), "mnuIDE");
+    mnuError_ = item(mnuIDE_->addAction(QStringLiteral("Test Fault Manager")), "mnuError");
     connect(mnuError_, &QAction::triggered, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("mnuError_Click"), [this] { mnuError_Click(); }));
 
-    mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
-    mnuHelpContents_ = mnuHelp_->addAction(QStringLiteral("Help Topics"));
+    mnuHelp_ = menu(bar->addMenu(QStringLiteral("&Help")), "mnuHelp");
+    mnuHelpContents_ = item(mnuHelp_->addAction(QStringLiteral("Help Topics")), "mnuHelpContents");
     connect(
         mnuHelpContents_, &QAction::triggered, this,
         qvcommon::guardedSlot(MODULE, QStringLiteral("mnuHelpContents_Click"), [this] { mnuHelpContents_Click(); }));
     mnuHelpSeparator_ = mnuHelp_->addSeparator();
     mnuHelpSeparator_->setVisible(false);
-    mnuTipOfTheDay_ = mnuHelp_->addAction(QStringLiteral("Tip of the Day"));
+    mnuTipOfTheDay_ = item(mnuHelp_->addAction(QStringLiteral("Tip of the Day")), "mnuTipOfTheDay");
     connect(mnuTipOfTheDay_, &QAction::triggered, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("mnuTipOfTheDay_Click"), [this] { TipOfTheDay1_->Show(); }));
     mnuHelp_->addSeparator();
-    mnuOnline_ = mnuHelp_->addMenu(QStringLiteral("Quorvale Online"));
-    mnuMailList_ = mnuOnline_->addAction(QStringLiteral("Join the Quorvale Mailing List..."));
-    mnuUpdateCheck_ = mnuOnline_->addAction(QStringLiteral("Check for new release..."));
+    mnuOnline_ = menu(mnuHelp_->addMenu(QStringLiteral("Quorvale Online")), "mnuOnline");
+    mnuMailList_ = item(mnuOnline_->addAction(QStringLiteral("Join the Quorvale Mailing List...")), "mnuMailList");
+    mnuUpdateCheck_ = item(mnuOnline_->addAction(QStringLiteral("Check for new release...")), "mnuUpdateCheck");
     mnuUpdateCheck_->setVisible(false);
-    mnuFeedback_ = mnuOnline_->addAction(QStringLiteral("Send feedback..."));
-    mnuForums_ = mnuOnline_->addAction(QStringLiteral("Support && Discussion Forums..."));
-    mnuHomePage_ = mnuOnline_->addAction(QStringLiteral("Quorvale Website..."));
+    mnuFeedback_ = item(mnuOnline_->addAction(QStringLiteral("Send feedback...")), "mnuFeedback");
+    mnuForums_ = item(mnuOnline_->addAction(QStringLiteral("Support && Discussion Forums...")), "mnuForums");
+    mnuHomePage_ = item(mnuOnline_->addAction(QStringLiteral("Quorvale Website...")), "mnuHomePage");
     const std::pair<QAction*, const char*> links[] = {
         {mnuMailList_, "MAIL"}, {mnuFeedback_, "FBACK"}, {mnuForums_, "FORUM"}, {mnuHomePage_, ""}};
     const char* linkProcedures[] = {"mnuMailList_Click", "mnuFeedback_Click", "mnuForums_Click", "mnuHomePage_Click"};
@@ -212,7 +228,7 @@ void qvShellMDI::buildMenus()
                 }));
     }
     mnuHelp_->addSeparator();
-    mnuAbout_ = mnuHelp_->addAction(QStringLiteral("About Quorvale"));
+    mnuAbout_ = item(mnuHelp_->addAction(QStringLiteral("About Quorvale")), "mnuAbout");
     connect(mnuAbout_, &QAction::triggered, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("mnuAbout_Click"), [this] { mnuAbout_Click(); }));
 }
@@ -445,14 +461,14 @@ void qvShellMDI::IQuorvalePageEvents_RefreshPages()
 void qvShellMDI::SetFormCaptions()
 {
     try {
-        mnuFile_->setTitle(TRANSLATE(1001, 1));
-        mnuClose_->setText(TRANSLATE(1006, 1));
+        mnuFile_->setTitle(withAccessKey(TRANSLATE(1001, 1), u'F'));
+        mnuClose_->setText(withAccessKey(TRANSLATE(1006, 1), u'x'));
         mnuChangeVale_->setText(TRANSLATE(1005, 1) + QStringLiteral(" / ") + TRANSLATE(1012, 1) +
                                 QStringLiteral("..."));
-        mnuModules_->setTitle(TRANSLATE(1002, 1));
-        mnuPublish_->setTitle(TRANSLATE(1003, 1));
-        mnuExportMain_->setTitle(TRANSLATE(1007, 1));
-        mnuHelp_->setTitle(TRANSLATE(1004, 1));
+        mnuModules_->setTitle(withAccessKey(TRANSLATE(1002, 1), u'C'));
+        mnuPublish_->setTitle(withAccessKey(TRANSLATE(1003, 1), u'u'));
+        mnuExportMain_->setTitle(withAccessKey(TRANSLATE(1007, 1), u'E'));
+        mnuHelp_->setTitle(withAccessKey(TRANSLATE(1004, 1), u'H'));
         mnuHelpContents_->setText(TRANSLATE(116, 2));
         mnuTipOfTheDay_->setText(TRANSLATE(117, 2));
         mnuOnline_->setTitle(TRANSLATE(112, 2));
@@ -481,6 +497,7 @@ void qvShellMDI::EnumerateModules()
             QAction* item = mnuModule_.first();
             if (!item->text().isEmpty()) {
                 item = mnuModules_->addAction(QString());
+                item->setObjectName(QStringLiteral("mnuModule"));
                 mnuModule_.append(item);
             }
             const int index = static_cast<int>(mnuModule_.indexOf(item));
@@ -517,21 +534,18 @@ bool qvShellMDI::refusedForTransaction()
 
 void qvShellMDI::mnuModule_Click(int index)
 {
+    QAction* item = mnuModule_.value(index);
+    // The menu toggles the mark before this runs: the mark is put back, the window alone sets it.
+    if (item && item->isCheckable())
+        item->setChecked(!item->isChecked());
     if (refusedForTransaction() || busy_)
         return;
     busy_ = true;
     const auto clear = qScopeGuard([this] { busy_ = false; });
     vb::HourglassGuard hourglass;
     vb::DoEvents();
-    QAction* item = mnuModule_.value(index);
-    if (!item)
-        return;
-    // The menu has already toggled the mark: a checked item does nothing.
-    if (!item->isChecked()) {
-        item->setChecked(true);
-        return;
-    }
-    item->setChecked(false);
+    if (!item || item->isChecked())
+        return; // a checked item does nothing
     LoadQuorvalePageObject(contents_.value(QString::number(index)));
     if (!TopPage()->IsModal()) {
         for (QAction* other : mnuModule_)
@@ -553,11 +567,12 @@ void qvShellMDI::EnumerateExportMenu(const com::ComPtr<IQuorvalePage>& page)
         if (const auto exports = page.as<IQuorvaleExports>()) {
             const QStringList entries = exports->ExportMenu();
             for (const QString& entry : entries) {
-                QAction* item = mnuExportMain_->addAction(entry);
+                // A "-" entry is a separator line only, without a caption beside it.
+                QAction* item =
+                    entry == QLatin1String("-") ? mnuExportMain_->addSeparator() : mnuExportMain_->addAction(entry);
+                item->setObjectName(QStringLiteral("mnuExport"));
                 const int index = static_cast<int>(mnuExport_.size());
                 mnuExport_.append(item);
-                if (entry == QLatin1String("-"))
-                    item->setSeparator(true);
                 connect(item, &QAction::triggered, this,
                         qvcommon::guardedSlot(MODULE, QStringLiteral("mnuExport_Click"),
                                               [this, index] { mnuExport_Click(index); }));
@@ -590,10 +605,8 @@ void qvShellMDI::ShowExportWizard(int index, const QString& caption)
     try {
         releaseExportWizard();
         oWizExport_ = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
-        events_->exportWizardSink = new cWizardSink<qvExporting::CServerEvents>(
-            [this] { oWizExport_WizardCancelled(); }, [this] { oWizExport_WizardFinished(); });
-        if (const auto source = oWizExport_.as<com::IEventSource>())
-            oWizExportCookie_ = source->Advise(events_->exportWizardSink.get());
+        oWizExportEvents_ = connectWizard<qvExporting::CServerEvents>(
+            oWizExport_, this, &qvShellMDI::oWizExport_WizardCancelled, &qvShellMDI::oWizExport_WizardFinished);
         const auto exports = TopPage().as<IQuorvaleExports>();
         if (!exports)
             throw com::ComError(com::ERR_NOT_SUPPORTED, QString(),
@@ -606,12 +619,8 @@ void qvShellMDI::ShowExportWizard(int index, const QString& caption)
 
 void qvShellMDI::releaseExportWizard()
 {
-    if (!oWizExport_)
-        return;
-    const auto wizard = std::move(oWizExport_);
-    if (const auto source = wizard.as<com::IEventSource>(); source && oWizExportCookie_)
-        source->Unadvise(oWizExportCookie_);
-    oWizExportCookie_ = 0;
+    oWizExportEvents_.disconnect();
+    oWizExport_ = nullptr;
 }
 
 void qvShellMDI::oWizExport_WizardCancelled()
@@ -634,21 +643,15 @@ void qvShellMDI::mnuChangeVale_Click()
     vb::DoEvents();
     releaseWizard();
     oWiz_ = com::CreateObject<qvWizSelectVale::ICServer>(qvWizSelectVale::CLSID_CServer);
-    events_->valeWizardSink = new cWizardSink<qvWizSelectVale::CServerEvents>([this] { oWiz_WizardCancelled(); },
-                                                                              [this] { oWiz_WizardFinished(); });
-    if (const auto source = oWiz_.as<com::IEventSource>())
-        oWizCookie_ = source->Advise(events_->valeWizardSink.get());
+    oWizEvents_ = connectWizard<qvWizSelectVale::CServerEvents>(oWiz_, this, &qvShellMDI::oWiz_WizardCancelled,
+                                                                &qvShellMDI::oWiz_WizardFinished);
     oWiz_->StartWizard(session(), qvWizSelectVale::WIZ_ChangeQuorvale);
 }
 
 void qvShellMDI::releaseWizard()
 {
-    if (!oWiz_)
-        return;
-    const auto wizard = std::move(oWiz_);
-    if (const auto source = wizard.as<com::IEventSource>(); source && oWizCookie_)
-        source->Unadvise(oWizCookie_);
-    oWizCookie_ = 0;
+    oWizEvents_.disconnect();
+    oWiz_ = nullptr;
 }
 
 void qvShellMDI::oWiz_WizardCancelled()
@@ -742,9 +745,9 @@ void qvShellMDI::mnuAbout_Click()
 
 QString qvShellMDI::OnlineAddress(const QString& code)
 {
-    const bool ide = session() && session()->IsIDE();
-    const QString root =
-        qvcommon::systemValue(ide ? QStringLiteral("TestWebRoot") : QStringLiteral("WebRoot"), QString());
+    // The session's web root; a session of another kind offers none.
+    auto* settings = dynamic_cast<CGlobalSettings*>(session().get());
+    const QString root = settings ? settings->WEBROOT() : QString();
     if (root.isEmpty())
         return QString();
     int16_t age = -1;
@@ -785,147 +788,7 @@ void qvShellMDI::mnuError_Click()
     }
 }
 
-// ---- Geometry, subclassing and shutdown ----
-
-namespace {
-// The window's outer rectangle in pixels, and placing it.
-QRect outerRect(const QWidget* w)
-{
-    return w->frameGeometry();
-}
-
-void setOuterRect(QWidget* w, const QRect& r)
-{
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
-    w->move(r.topLeft());
-    w->resize(r.size() - frame);
-}
-
-int32_t settingNumber(const QString& appName, const QString& key, int32_t fallback)
-{
-    const QString text = vb::GetSetting(appName, QStringLiteral("qvShellMDI"), key);
-    return text.isEmpty() ? fallback : static_cast<int32_t>(vb::Val(text));
-}
-} // namespace
-
-void qvShellMDI::SetFormDimensions()
-{
-    try {
-        const auto system = com::CreateObject<qvAPI::ICSystem>(qvAPI::CLSID_CSystem);
-        const int tx = vb::Screen::twipsPerPixelX();
-        const int ty = vb::Screen::twipsPerPixelY();
-        const float s = static_cast<float>(system->SystemFontDPI()) / 96.0f;
-        const int w = static_cast<int>(vb::roundHalfEven(800.0 * s));
-        const int h = static_cast<int>(vb::roundHalfEven(600.0 * s));
-        const int m = static_cast<int>(vb::roundHalfEven(480.0 * s));
-        const int screenW = system->ScreenSizePixels(qvAPI::AXIS_Width);
-        const int screenH = system->ScreenSizePixels(qvAPI::AXIS_Height);
-        if (screenW > w) {
-            const QString leftText = vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Left"));
-            const double left = vb::Val(leftText);
-            const double top = vb::Val(vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Top")));
-            const double width = vb::Val(vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Width")));
-            const double height = vb::Val(vb::GetSetting(APP_SETTINGS, objectName(), QStringLiteral("Height")));
-            const bool usable = left >= 0 && left + width <= double(screenW) * tx && top >= 0 &&
-                                top + height <= double(screenH) * ty && !leftText.isEmpty();
-            if (usable) {
-                LoadFormSettings(APP_SETTINGS, w);
-            } else {
-                setOuterRect(this, QRect((screenW - w) / 2, (screenH - h) / 2, w, h));
-            }
-            minTrackHeight_ = m;
-        } else {
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, screenW, screenH);
-            setOuterRect(this, work);
-            minTrackHeight_ = (outerRect(this).height() * ty) / ty;
-        }
-        minTrackWidth_ = maxTrackWidth_ = (outerRect(this).width() * tx) / tx;
-        maxTrackHeight_ = screenH;
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("SetFormDimensions"));
-    }
-}
-
-void qvShellMDI::LoadFormSettings(const QString& appName, int32_t widthPixels)
-{
-    try {
-        const int tx = vb::Screen::twipsPerPixelX();
-        const int ty = vb::Screen::twipsPerPixelY();
-        const Qt::WindowStates before = windowState();
-        if (before != Qt::WindowNoState)
-            setWindowState(Qt::WindowNoState);
-        const QRect current = outerRect(this);
-        int32_t width = settingNumber(appName, QStringLiteral("Width"), current.width() * tx);
-        if (width / tx != widthPixels)
-            width = widthPixels * tx;
-        const int32_t left = settingNumber(appName, QStringLiteral("Left"), current.left() * tx);
-        const int32_t top = settingNumber(appName, QStringLiteral("Top"), current.top() * ty);
-        const int32_t height = settingNumber(appName, QStringLiteral("Height"), current.height() * ty);
-        setOuterRect(this, QRect(left / tx, top / ty, width / tx, height / ty));
-        const QString state = vb::GetSetting(appName, objectName(), QStringLiteral("WindowState"));
-        if (!state.isEmpty()) {
-            const int n = static_cast<int>(vb::Val(state));
-            setWindowState(n == 1 ? Qt::WindowMinimized : n == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-        } else {
-            setWindowState(before);
-        }
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("LoadFormSettings"));
-    }
-}
-
-void qvShellMDI::SaveFormSettings(const QString& appName)
-{
-    const int tx = vb::Screen::twipsPerPixelX();
-    const int ty = vb::Screen::twipsPerPixelY();
-    const QRect r = outerRect(this);
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    const std::pair<const char*, int> values[] = {{"Left", r.left() * tx},
-                                                  {"Top", r.top() * ty},
-                                                  {"Width", r.width() * tx},
-                                                  {"Height", r.height() * ty},
-                                                  {"WindowState", state}};
-    try {
-        for (const auto& [key, value] : values)
-            vb::SaveSetting(appName, objectName(), QString::fromLatin1(key), QString::number(value));
-    } catch (...) {
-        // The session is gone by now; a place that cannot be kept only costs the next start its place.
-    }
-}
-
-void qvShellMDI::DisableMaximize()
-{
-    try {
-        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        ui::setWindowStyle(this, ui::windowStyle(this) & ~ui::WS_MAXIMIZEBOX);
-    } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("DisableMaximize"));
-    }
-}
-
-void qvShellMDI::oSubClass_NewMessage(QWidget* hWnd, uint32_t uMsg, void* lParam, bool& Cancel)
-{
-    Cancel = false;
-    if (hWnd != this)
-        return;
-    if (uMsg == ui::WM_ENABLE) {
-        // A wizard that closes enables the main window again: it comes to the front.
-        if (isEnabled()) {
-            raise();
-            activateWindow();
-        }
-    } else if (uMsg == ui::WM_GETMINMAXINFO && lParam) {
-        ui::MINMAXINFO info;
-        std::memcpy(&info, lParam, sizeof info);
-        info.ptMinTrackSize[0] = minTrackWidth_;
-        info.ptMinTrackSize[1] = minTrackHeight_;
-        info.ptMaxTrackSize[0] = maxTrackWidth_;
-        info.ptMaxTrackSize[1] = maxTrackHeight_;
-        std::memcpy(lParam, &info, sizeof info);
-        Cancel = true;
-    }
-}
+// ---- Shutdown ----
 
 void qvShellMDI::closeEvent(QCloseEvent* event)
 {
@@ -945,6 +808,7 @@ bool qvShellMDI::Form_QueryUnload()
                 return false;
         }
         unloaded_ = true;
+        closedPlace_ = frameGeometry();
         hide();
         vb::DoEvents();
         if (oSubClass_) {
@@ -972,37 +836,6 @@ bool qvShellMDI::Form_QueryUnload()
         qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Form_QueryUnload"));
     }
     return true;
-}
-
-void qvShellMDI::BackupDataFile(const QString& dataFolder)
-{
-    if (dataFolder.isEmpty())
-        return; // no data file was open: nothing to keep
-    const QString source = dataFolder + QLatin1Char('/') + DATA_FILE;
-    const QString backup = source + QStringLiteral(".BAK");
-    const QString copy = backup + QStringLiteral(".new");
-    // The copy is written beside the backup and replaces it only when it is whole, so a
-    // failing copy never costs the backup there is.
-    QString failure;
-    QFile::remove(copy);
-    if (!QFile::copy(source, copy)) {
-        failure = QFile::exists(source) ? QStringLiteral("The copy could not be written.")
-                                        : QStringLiteral("The data file was not found.");
-    } else if (!dao::checkIntegrity(copy)) {
-        failure = QStringLiteral("The copy did not pass the integrity check.");
-    } else {
-        std::error_code ec;
-        std::filesystem::rename(copy.toStdString(), backup.toStdString(), ec);
-        if (ec)
-            failure = QStringLiteral("The backup could not be replaced.");
-    }
-    if (failure.isEmpty())
-        return;
-    QFile::remove(copy);
-    vb::MsgBox(QStringLiteral("The backup copy of the data file could not be made:\n%1\n\n%2\n\nThe earlier backup, if "
-                              "any, is left as it was.")
-                   .arg(backup, failure),
-               vb::vbExclamation, QStringLiteral("Quorvale"));
 }
 
 } // namespace qvShell

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "QuorvalePages.h"
+#include "com/Events.h"
 #include "com/Unknown.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -62,36 +64,11 @@ public:
     void oWizExport_WizardCancelled();
     void oWizExport_WizardFinished();
 
-    // Menus and the page container, for the commands' callers.
-    QFrame* picContainer() const { return picContainer_; }
-    QMenu* mnuFile() const { return mnuFile_; }
-    QMenu* mnuModules() const { return mnuModules_; }
-    QMenu* mnuPublish() const { return mnuPublish_; }
-    QMenu* mnuExportMain() const { return mnuExportMain_; }
-    QMenu* mnuIDE() const { return mnuIDE_; }
-    QMenu* mnuHelp() const { return mnuHelp_; }
-    QMenu* mnuOnline() const { return mnuOnline_; }
-    QAction* mnuChangeVale() const { return mnuChangeVale_; }
-    QAction* mnuClose() const { return mnuClose_; }
-    QAction* mnuError() const { return mnuError_; }
-    QAction* mnuHelpContents() const { return mnuHelpContents_; }
-    QAction* mnuTipOfTheDay() const { return mnuTipOfTheDay_; }
-    QAction* mnuAbout() const { return mnuAbout_; }
-    QAction* mnuMailList() const { return mnuMailList_; }
-    QAction* mnuFeedback() const { return mnuFeedback_; }
-    QAction* mnuForums() const { return mnuForums_; }
-    QAction* mnuHomePage() const { return mnuHomePage_; }
-    const QList<QAction*>& mnuModule() const { return mnuModule_; }
-    const QList<QAction*>& mnuExport() const { return mnuExport_; }
-    ui::TipOfTheDay* TipOfTheDay1() const { return TipOfTheDay1_; }
     // The address an online link opens ("MAIL", "FBACK", "FORUM" or empty for the website).
     QString OnlineAddress(const QString& code);
 
-    // The track-size limits in pixels: minimum and maximum outer width and height.
-    QSize minimumTrackSize() const { return {minTrackWidth_, minTrackHeight_}; }
-    QSize maximumTrackSize() const { return {maxTrackWidth_, maxTrackHeight_}; }
-
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -104,6 +81,9 @@ private:
     void LoadFormSettings(const QString& appName, int32_t widthPixels);
     void SaveFormSettings(const QString& appName);
     void DisableMaximize();
+    // Places the outer rectangle, again once the window system has added its frame.
+    void setOuterRect(const QRect& outer);
+    void keepOuterRect();
     void oSubClass_NewMessage(QWidget* hWnd, uint32_t uMsg, void* lParam, bool& Cancel);
     bool Form_QueryUnload();
     void BackupDataFile(const QString& dataFolder);
@@ -142,11 +122,16 @@ private:
     ui::SubClass* oSubClass_ = nullptr;
     com::ComPtr<cMDIEvents> events_;
     com::ComPtr<qvWizSelectVale::ICServer> oWiz_;
-    int32_t oWizCookie_ = 0;
+    com::EventConnection oWizEvents_;
     com::ComPtr<qvExporting::ICServer> oWizExport_;
-    int32_t oWizExportCookie_ = 0;
+    com::EventConnection oWizExportEvents_;
 
     int32_t minTrackWidth_ = 0, maxTrackWidth_ = 0, minTrackHeight_ = 0, maxTrackHeight_ = 0;
+    // The outer rectangle last placed and the frame it was placed with.
+    QRect placedOuter_;
+    QSize placedFrame_;
+    // The place as it was when the window closed, saved last.
+    QRect closedPlace_;
 };
 
 } // namespace qvShell

@@ -77,6 +77,8 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
         b->setFont(fontOf(QStringLiteral("Small Fonts"), 6.75, true));
         b->setIcon(arrowPicture(leftArrow));
         b->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
+        b->setBorderStyle(4);
+        b->setBorderColor(vb::toQColor(vb::vbWindowText));
         b->setMousePointer(vb::vbCustom);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(vb::twipsRect(left, 0, 375, 285));

@@ -38,6 +38,8 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
             controller_ = nullptr;
         }
         runState().createdFolders.clear();
+        runState().builtDataFile.clear();
+        runState().startFolder = obj->sysDB() ? obj->sysDB()->DBFolder() : QString();
 
         QString caption;
         if (inWizType == WIZ_Startup) {

@@ -5,6 +5,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "EstablishDBaseConnection.h"
+#include "mTranslateDLL.h"
 #include "mWizSelectVale.h"
 #include "wzActivateOptions.h"
 #include "wzBrowseVale.h"
@@ -14,8 +15,10 @@
 #include "wzStartupWelcome.h"
 
 #include "com/ComError.h"
+#include "vb/Interaction.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qvWizSelectVale {
 
@@ -103,6 +106,13 @@ void CWizController::WizardClose()
     try {
         auto& run = runState();
         const auto s = qvcommon::session();
+        if (run.chosenAction == 3) {
+            // Restoring a backup has no route yet: said as the options page says it, and the run ends cancelled.
+            vb::MsgBox(qvcommon::TRANSMSG(131), vb::vbExclamation | vb::vbOKOnly, QStringLiteral("Quorvale"));
+            undoRun();
+            reportCancelled();
+            return;
+        }
         if (run.chosenAction == 2) {
             CreateNewDB(run.chosenFolder);
             StoreNewValeOwner();
@@ -112,6 +122,7 @@ void CWizController::WizardClose()
         }
         s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER), run.chosenFolder);
         run.createdFolders.clear();
+        run.builtDataFile.clear();
         if (recipient_)
             recipient_->WizFinished();
     } catch (...) {
@@ -135,13 +146,14 @@ void CWizController::undoRun()
 {
     auto& run = runState();
     try {
+        // The database the session had when the run began comes back; a session that had none
+        // (the start-up's run) is left without one, whatever folder the settings name.
         const auto s = qvcommon::session();
-        const QString settingFolder =
-            s->Settings()->GetUserSetting(s, s->SystemSetting(SETTING_DATA_FOLDER)).toString().trimmed();
+        const QString startFolder = run.startFolder;
         const auto db = s->sysDB();
-        if (!db || !sameFolder(db->DBFolder(), settingFolder)) {
-            if (!settingFolder.isEmpty() && qvcommon::CFilesFolders().FileExists(dataFilePath(settingFolder)))
-                qvcommon::EstablishDBaseConnection(dataFilePath(settingFolder));
+        if (!db || !sameFolder(db->DBFolder(), startFolder)) {
+            if (!startFolder.isEmpty() && qvcommon::CFilesFolders().FileExists(dataFilePath(startFolder)))
+                qvcommon::EstablishDBaseConnection(dataFilePath(startFolder));
             else if (db)
                 s->setSysDB(nullptr);
         }
@@ -151,6 +163,11 @@ void CWizController::undoRun()
         } catch (...) {
         }
     }
+    // The session has let go of a data file this run built: it goes, so that the folder can be chosen again.
+    if (!run.builtDataFile.isEmpty())
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(run.builtDataFile + QLatin1String(suffix));
+    run.builtDataFile.clear();
     for (const QString& folder : run.createdFolders)
         if (!QDir().rmdir(folder))
             break;

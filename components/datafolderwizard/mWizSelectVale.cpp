@@ -168,6 +168,8 @@ void CreateNewDB(const QString& folder)
         qvcommon::EstablishDBaseConnection(dataFile);
         ApplySchemaPatches();
         leftovers.files.clear();
+        if (!hadDataFile)
+            runState().builtDataFile = dataFile;
     } catch (...) {
         // The session must not hold the half-built file that is about to go.
         if (const auto s = qvcommon::session();
@@ -214,8 +216,8 @@ QString hashValePassword(const QString& password)
 bool valePasswordMatches(const QString& stored, const QString& typed)
 {
     const QString t = typed.trimmed();
-    if (dao::isPasswordHash(stored) && dao::passwordHashAccepts(stored, t.toCaseFolded()))
-        return true;
+    if (dao::isPasswordHash(stored))
+        return dao::passwordHashAccepts(stored, t.toCaseFolded());
     // A plain password, as older data files may hold it.
     return stored.trimmed().compare(t, Qt::CaseInsensitive) == 0;
 }

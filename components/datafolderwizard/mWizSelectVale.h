@@ -19,6 +19,11 @@ struct RunState {
     // The folders the new-folder page created in this run, the deepest first; a cancelled run
     // removes them again while they are empty.
     QStringList createdFolders;
+    // The data file this run built; a run whose closing work fails afterwards removes it.
+    QString builtDataFile;
+    // The folder of the session's database when the run began (empty when it had none): a
+    // run that ends cancelled gives the session that database back.
+    QString startFolder;
 };
 RunState& runState();
 

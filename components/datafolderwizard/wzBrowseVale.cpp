@@ -68,6 +68,22 @@ void wzBrowseVale::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
     });
 }
 
+// A file that is not a data file of ours, or a damaged one, is said on the page: it is the
+// user's choice that is wrong, not the program. What the failed read reported is let go.
+bool wzBrowseVale::readableVale(const QString& dataFile, ValeCredentials& stored)
+{
+    try {
+        stored = readValeCredentials(dataFile);
+        return true;
+    } catch (...) {
+        try {
+            qvcommon::session()->Errors()->ResetErrorStacks();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
 void wzBrowseVale::refuse(const QString& message, QWidget* focus)
 {
     lblFlash->setText(message);
@@ -111,8 +127,10 @@ void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, in
             const auto settings = s->Settings();
             stored.owner = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_OWNER)).toString().trimmed();
             stored.password = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_PASSWORD)).toString().trimmed();
-        } else {
-            stored = readValeCredentials(dataFile);
+        } else if (!readableVale(dataFile, stored)) {
+            refuse(TRANSMSG(132), txtFolder);
+            Cancel = true;
+            return;
         }
 
         const QString account = com::CreateObject<qvAPI::ICSystem>(QStringLiteral("qvAPI.CSystem"))->UserName();

@@ -1,6 +1,7 @@
 // The existing-folder page (key "BrowseVale"): checks the folder, its data file, owner and password.
 #pragma once
 
+#include "mWizSelectVale.h"
 #include "wzPage.h"
 
 #include <QLineEdit>
@@ -28,6 +29,7 @@ public:
 
 private:
     void refuse(const QString& message, QWidget* focus);
+    bool readableVale(const QString& dataFile, ValeCredentials& stored);
 };
 
 } // namespace qvWizSelectVale

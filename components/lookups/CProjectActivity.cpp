@@ -44,7 +44,7 @@ frmEditor& CProjectActivity::shownEditor()
 
 bool CProjectActivity::IsCancelled()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("IsCancelled"), [&] { return shownEditor().Cancelled(); });
+    return qvcommon::reported(MODULE, QStringLiteral("IsCancelled"), [&] { return shownEditor().IsCancelled(); });
 }
 
 int32_t CProjectActivity::ItemID()

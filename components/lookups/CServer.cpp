@@ -2,7 +2,10 @@
 #include "CServer.h"
 
 #include "CAdminProjAct.h"
+#include "CAdminRates.h"
 #include "CProjectActivity.h"
+#include "CRate.h"
+#include "CRateTable.h"
 #include "ComponentSession.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
@@ -30,8 +33,7 @@ template <class Page> com::ComPtr<IQuorvaleAdminPage> createPage()
 const AdminPage adminPages[] = {
     {2, 1004, &createPage<CAdminActivities>},
     {1, 1006, &createPage<CAdminProjects>},
-    // The rates page is listed; its page object is not built yet.
-    {3, 1008, nullptr},
+    {3, 1008, &createPage<CAdminRates>},
 };
 
 } // namespace
@@ -92,7 +94,7 @@ com::ComPtr<IQuorvaleAdminPage> CServer::GetQuorvaleAdminPageObject(const com::C
     qvcommon::setSession(obj);
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPageSupplier_GetQuorvaleAdminPageObject"), [&] {
         for (const AdminPage& p : adminPages)
-            if (p.number == nID && p.create)
+            if (p.number == nID)
                 return p.create();
         return com::ComPtr<IQuorvaleAdminPage>();
     });
@@ -105,5 +107,10 @@ QV_CLASS_TABLE(QV_CLASS("qvSessionLookups.CServer", qvSessionLookups::CLSID_CSer
                         qvSessionLookups::CAdminActivities),
                QV_CLASS("qvSessionLookups.CAdminProjects", qvSessionLookups::CLSID_CAdminProjects,
                         qvSessionLookups::CAdminProjects),
+               QV_CLASS("qvSessionLookups.CAdminRates", qvSessionLookups::CLSID_CAdminRates,
+                        qvSessionLookups::CAdminRates),
                QV_CLASS("qvSessionLookups.CProjectActivity", qvSessionLookups::CLSID_CProjectActivity,
-                        qvSessionLookups::CProjectActivity))
+                        qvSessionLookups::CProjectActivity),
+               QV_CLASS("qvSessionLookups.CRate", qvSessionLookups::CLSID_CRate, qvSessionLookups::CRate),
+               QV_CLASS("qvSessionLookups.CRateTable", qvSessionLookups::CLSID_CRateTable,
+                        qvSessionLookups::CRateTable))

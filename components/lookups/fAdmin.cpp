@@ -1,6 +1,7 @@
 // fAdmin: the projects or activities administration page, a list with New, Edit and Delete.
 #include "fAdmin.h"
 
+#include "CAdminProjAct.h"
 #include "CProjectActivity.h"
 #include "ComponentSession.h"
 #include "mSessionLookups.h"
@@ -61,6 +62,7 @@ fAdmin::fAdmin() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     picPanel0_->setFocusPolicy(Qt::StrongFocus);
     picPanel0_->setGeometry(vb::twipsRect(0, 0, 9450, 7695));
     picPanel0_->installEventFilter(this);
+    panels_ = std::make_unique<PagePanels>(MODULE, std::vector<QWidget*>{picPanel0_});
 
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
@@ -119,6 +121,13 @@ void fAdmin::Form_QueryUnload()
     });
 }
 
+AdminWindow* lookupListWindow(eDataType type)
+{
+    auto* w = new fAdmin();
+    w->setDataType(type);
+    return w;
+}
+
 // ---------------------------------------------------------------- layout
 
 void fAdmin::resizeEvent(QResizeEvent*)
@@ -136,46 +145,11 @@ void fAdmin::resizeEvent(QResizeEvent*)
 bool fAdmin::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == picPanel0_ && e->type() == QEvent::Resize && isVisible())
-        qvcommon::guarded(MODULE, QStringLiteral("picPanel_Resize"), [&] { ResizeChild(0); });
+        qvcommon::guarded(MODULE, QStringLiteral("picPanel_Resize"), [&] { panels_->ResizeChild(0); });
     return false;
 }
 
 // ---------------------------------------------------------------- the panel's child
-
-com::ComPtr<IQuorvaleBrowser> fAdmin::CreateQuorvaleBrowserList(const QString& className)
-{
-    return qvcommon::reported(MODULE, QStringLiteral("CreateQuorvaleBrowserList"),
-                              [&] { return com::CreateObject<IQuorvaleBrowser>(className); });
-}
-
-void fAdmin::SetPanelChild(int index, QWidget* child)
-{
-    int32_t line = 100;
-    try {
-        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        line = 102;
-        windows->winSetParent(picPanel0_, child, true, false);
-        line = 104;
-        panelChild_ = child;
-        line = 106;
-        windows = nullptr;
-        line = 108;
-        ResizeChild(index);
-    } catch (...) {
-        qvcommon::reraiseAt(MODULE, QStringLiteral("SetPanelChild"), line, {QString::number(index)});
-    }
-}
-
-void fAdmin::ResizeChild(int)
-{
-    qvcommon::reported(MODULE, QStringLiteral("ResizeChild"), [&] {
-        if (!panelChild_)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET, MODULE);
-        panelChild_->setGeometry(0, 0, picPanel0_->width(), picPanel0_->height());
-        panelChild_->raise();
-        panelChild_->show();
-    });
-}
 
 // ---------------------------------------------------------------- page members
 
@@ -209,10 +183,10 @@ void fAdmin::SetupPage()
                 buttons[i]->setMouseIcon(hand);
         }
         if (!browser_) {
-            browser_ = CreateQuorvaleBrowserList(QStringLiteral("qvBrowser.CServer"));
+            browser_ = panels_->CreateQuorvaleBrowserList(QStringLiteral("qvBrowser.CServer"));
             browserEvents_ = com::make<BrowserEvents, IQuorvaleBrowserEvents>(this);
             browser_->HookEvents(browserEvents_, QString());
-            SetPanelChild(0, browser_->FormHandle());
+            panels_->SetPanelChild(0, browser_->FormHandle());
             SetBrowserListFormat();
         }
         browser_->Requery(s, BrowserListSQL(QString()));

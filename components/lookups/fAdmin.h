@@ -1,6 +1,7 @@
 // fAdmin: the projects or activities administration page, a list with New, Edit and Delete.
 #pragma once
 
+#include "AdminPage.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleBrowser.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class QFrame;
 
@@ -20,7 +22,7 @@ namespace qvSessionLookups {
 struct LookupTable;
 
 // Every change is written at once, inside the host's open transaction, and told to the host.
-class fAdmin : public QWidget {
+class fAdmin : public QWidget, public AdminWindow {
 public:
     fAdmin();
     ~fAdmin() override;
@@ -28,20 +30,20 @@ public:
     void setDataType(int32_t RHS);
 
     // The page members the page classes pass on.
-    bool IsDirty() const { return dirty_; }
-    QWidget* hWnd() { return this; }
+    bool IsDirty() const override { return dirty_; }
+    QWidget* hWnd() override { return this; }
     QString PageCaption();
-    void HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient);
-    void SetupPage();
-    void SetFocus();
-    QStringList ExportMenu();
-    QString ExportSQL(int32_t inExportMenuIDX);
+    void HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient) override;
+    void SetupPage() override;
+    void SetFocus() override;
+    QStringList ExportMenu() override;
+    QString ExportSQL(int32_t inExportMenuIDX) override;
 
     // The grid browser's events.
     void DblClick();
 
     // Releases the grid browser and the export menu; the window goes with its page class.
-    void Form_QueryUnload();
+    void Form_QueryUnload() override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -51,9 +53,6 @@ private:
     const LookupTable& table() const;
     QString BrowserListSQL(const QString& filter) const;
     void SetBrowserListFormat();
-    com::ComPtr<IQuorvaleBrowser> CreateQuorvaleBrowserList(const QString& className);
-    void SetPanelChild(int index, QWidget* child);
-    void ResizeChild(int index);
     bool NewData();
     bool EditData(int32_t id);
     QString DeleteData(int32_t id);
@@ -73,7 +72,7 @@ private:
     bool dirty_ = false;
 
     QWidget* picPanel0_;
-    QPointer<QWidget> panelChild_;
+    std::unique_ptr<PagePanels> panels_;
     QFrame* frame1_;
     ui::CommandButtonX* cmdNew_;
     ui::CommandButtonX* cmdEdit_;

@@ -31,36 +31,20 @@ const QString MODULE = QStringLiteral("frmEditor");
 constexpr int NAME_LENGTH = 25;
 constexpr int DESC_LENGTH = 255;
 
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
-frmEditor::frmEditor() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmEditor::frmEditor() : LookupDialog(MODULE, 5220, 3795)
 {
-    setObjectName(MODULE);
-    setFont(fontOf(QStringLiteral("Arial"), 8.25));
-    setFixedSize(vb::twipsToPixelsX(5220), vb::twipsToPixelsY(3795));
-
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
-    auto label = [&](const char* name, const QRect& geometry) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(bold);
-        l->setGeometry(geometry);
-        return l;
-    };
-    label0_ = label("Label1_0", vb::twipsRect(135, 180, 4905, 255));
+    label0_ = addLabel("Label1_0", vb::twipsRect(135, 180, 4905, 255));
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setFrame(false);
     txtName_->setMaxLength(NAME_LENGTH);
     txtName_->setFont(fixed);
     txtName_->setGeometry(vb::twipsRect(135, 405, 3885, 270));
-    label1_ = label("Label1_1", vb::twipsRect(135, 810, 4950, 255));
+    label1_ = addLabel("Label1_1", vb::twipsRect(135, 810, 4950, 255));
     txtDesc_ = new QPlainTextEdit(this);
     txtDesc_->setObjectName(QStringLiteral("txtDesc"));
     txtDesc_->setFrameShape(QFrame::NoFrame);
@@ -73,28 +57,11 @@ frmEditor::frmEditor() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
     chkDisabled_->setFont(bold);
     chkDisabled_->setEnabled(false);
     chkDisabled_->setGeometry(vb::twipsRect(180, 2655, 4965, 330));
-    frame1_ = new QFrame(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setFrameShape(QFrame::Box);
-    frame1_->setGeometry(vb::twipsRect(-135, 3195, 7260, 780));
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(frame1_);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
-        b->setAutoDefault(false);
-        b->setGeometry(vb::twipsRect(left, 180, 1140, 375));
-        return b;
-    };
-    cmdSave_ = button("cmdSave", 2880);
+    addButtons(vb::twipsRect(-135, 3195, 7260, 780), 2880, 4140);
     cmdSave_->setEnabled(false);
-    cmdCancel_ = button("cmdCancel", 4140);
 
-    txtName_->installEventFilter(this);
-    txtDesc_->installEventFilter(this);
-    connect(cmdSave_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
-    connect(cmdCancel_, &QAbstractButton::clicked, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdCancel_Click"), [this] { cmdCancel_Click(); }));
+    colourOnFocus(txtName_, QStringLiteral("txtName"));
+    colourOnFocus(txtDesc_, QStringLiteral("txtDesc"));
     connect(chkDisabled_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("chkDisabled_Click"), [this] { chkDisabled_Click(); }));
     connect(txtName_, &QLineEdit::textChanged, this,
@@ -112,28 +79,6 @@ QString frmEditor::Title() const
 
 // ---------------------------------------------------------------- loading
 
-void frmEditor::loadOnce()
-{
-    if (loaded_)
-        return;
-    loaded_ = true;
-    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
-        struct PointerBack {
-            ~PointerBack() { vb::Screen::setMousePointer(vb::vbDefault); }
-        } pointerBack;
-        SetStaticRES();
-        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        windows->AddOfficeBorder(txtName_, 2, 2);
-        windows->AddOfficeBorder(txtDesc_, 2, 2);
-        auto s = qvcommon::session();
-        if (!s)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET);
-        windows->CenterFormOnForm(this, s->MDI());
-        highlight_ = vb::toQColor(sessionColor(SYSCOLOR_HIGHLIGHT));
-        cancelled_ = false;
-    });
-}
-
 void frmEditor::SetStaticRES()
 {
     qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
@@ -143,16 +88,8 @@ void frmEditor::SetStaticRES()
         label0_->setText(TRANSLBL(1017).toUpper());
         label1_->setText(TRANSLBL(1003).toUpper());
         chkDisabled_->setText(TRANSLBL(1002).toUpper());
-        cmdSave_->setCaption(properCase(TRANSLBL(1018)));
-        cmdCancel_->setCaption(properCase(TRANSLBL(1019)));
-        const QColor face = vb::toQColor(sessionColor(SYSCOLOR_BUTTON_FACE));
-        const QPixmap hand = qvcommon::session()->IconClickable();
-        for (auto* b : {cmdSave_, cmdCancel_}) {
-            b->setBackColor(face);
-            if (!hand.isNull())
-                b->setMouseIcon(hand);
-            b->setMousePointer(vb::vbCustom);
-        }
+        setButtonLook(cmdSave_, TRANSLBL(1018));
+        setButtonLook(cmdCancel_, TRANSLBL(1019));
     });
 }
 
@@ -168,7 +105,7 @@ void frmEditor::NewData(const QString& sName, int32_t inDataType)
     qvcommon::reported(MODULE, QStringLiteral("NewData"), [&] {
         id_ = -1;
         dataType_ = inDataType;
-        loadOnce();
+        loadOnce([this] { SetStaticRES(); }, {txtName_, txtDesc_}, 2);
         txtName_->setText(sName);
         // A name handed in counts as typed, blanks included.
         cmdSave_->setEnabled(!txtName_->text().isEmpty());
@@ -181,7 +118,7 @@ void frmEditor::EditData(int32_t inID, int32_t inDataType)
     qvcommon::reported(MODULE, QStringLiteral("EditData"), [&] {
         id_ = inID;
         dataType_ = inDataType;
-        loadOnce();
+        loadOnce([this] { SetStaticRES(); }, {txtName_, txtDesc_}, 2);
         const LookupTable& t = lookupTable(dataType_);
         auto rs = qvcommon::database()->CreateRecordset(QStringLiteral(" SELECT %1,%2,EXPIRESON FROM %3 WHERE %4 = %5")
                                                             .arg(t.nameCol, t.descCol, t.table, t.idCol)
@@ -223,17 +160,8 @@ void frmEditor::txtName_Change()
 
 void frmEditor::txtDesc_Change()
 {
-    // The box has no length limit of its own.
-    const QString text = txtDesc_->toPlainText();
-    if (text.size() > DESC_LENGTH) {
-        QTextCursor c = txtDesc_->textCursor();
-        const int at = std::min(c.position(), DESC_LENGTH);
-        txtDesc_->setPlainText(text.left(DESC_LENGTH));
-        c = txtDesc_->textCursor();
-        c.setPosition(at);
-        txtDesc_->setTextCursor(c);
+    if (limitLength(txtDesc_, DESC_LENGTH))
         return;
-    }
     updateSaveFromName();
 }
 
@@ -244,16 +172,13 @@ void frmEditor::chkDisabled_Click()
     cmdSave_->setEnabled(changed && !nameIsBlank());
 }
 
-void frmEditor::setBackground(QWidget* box, const QColor& color)
+void frmEditor::boxGotFocus(QWidget* box)
 {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, color);
-    box->setPalette(p);
-}
-
-void frmEditor::txtName_GotFocus()
-{
-    setBackground(txtName_, highlight_);
+    if (box != txtName_) {
+        LookupDialog::boxGotFocus(box);
+        return;
+    }
+    setBoxColor(txtName_, highlight_);
     const bool first = !nameHadFocus_;
     nameHadFocus_ = true;
     // After the box's own handling of the focus, which may select or place the caret.
@@ -267,55 +192,14 @@ void frmEditor::txtName_GotFocus()
     });
 }
 
-void frmEditor::txtDesc_GotFocus()
-{
-    setBackground(txtDesc_, highlight_);
-    QTimer::singleShot(0, txtDesc_, [this] { txtDesc_->selectAll(); });
-}
-
-bool frmEditor::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
-        return false;
-    const bool in = e->type() == QEvent::FocusIn;
-    if (watched == txtName_) {
-        qvcommon::guarded(MODULE, in ? QStringLiteral("txtName_GotFocus") : QStringLiteral("txtName_LostFocus"),
-                          [&] { in ? txtName_GotFocus() : setBackground(txtName_, Qt::white); });
-    } else if (watched == txtDesc_) {
-        qvcommon::guarded(MODULE, in ? QStringLiteral("txtDesc_GotFocus") : QStringLiteral("txtDesc_LostFocus"),
-                          [&] { in ? txtDesc_GotFocus() : setBackground(txtDesc_, Qt::white); });
-    }
-    return false;
-}
-
-// Save and Cancel are the only ways out: no Escape, no Enter, no close box.
-void frmEditor::keyPressEvent(QKeyEvent* e)
-{
-    e->ignore();
-}
-
-void frmEditor::closeEvent(QCloseEvent* e)
-{
-    e->ignore();
-}
-
 // ---------------------------------------------------------------- Save and Cancel
-
-void frmEditor::cmdCancel_Click()
-{
-    cancelled_ = true;
-    done(QDialog::Rejected);
-    vb::DoEvents();
-}
 
 void frmEditor::cmdSave_Click()
 {
     if (!ValidateForm())
         return;
     SaveData();
-    cancelled_ = false;
-    done(QDialog::Accepted);
-    vb::DoEvents();
+    hideWindow(false);
 }
 
 bool frmEditor::ValidateForm()

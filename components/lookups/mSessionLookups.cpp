@@ -4,8 +4,14 @@
 #include "ComponentSession.h"
 
 #include "com/ComError.h"
+#include "ui/CommandButtonX.h"
+#include "vb/Colors.h"
 #include "vb/Conversion.h"
+#include "vb/Screen.h"
 #include "vb/Strings.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace qvSessionLookups {
 
@@ -52,6 +58,58 @@ int32_t sessionColor(int32_t setting)
     if (!s)
         throw com::ComError(com::ERR_OBJECT_NOT_SET);
     return vb::CLng(s->sysColor(setting));
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+void setBoxColor(QWidget* box, const QColor& color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+}
+
+bool limitLength(QPlainTextEdit* box, int maxLength)
+{
+    // The box has no length limit of its own.
+    const QString text = box->toPlainText();
+    if (text.size() <= maxLength)
+        return false;
+    QTextCursor c = box->textCursor();
+    const int at = std::min(c.position(), maxLength);
+    box->setPlainText(text.left(maxLength));
+    c = box->textCursor();
+    c.setPosition(at);
+    box->setTextCursor(c);
+    return true;
+}
+
+ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* b = new ui::CommandButtonX(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+    b->setBackColor(vb::toQColor(0xE0E0E0));
+    b->setMousePointer(vb::vbCustom);
+    b->setAutoDefault(false);
+    b->setGeometry(geometry);
+    return b;
+}
+
+void setButtonLook(ui::CommandButtonX* button, const QString& caption)
+{
+    auto s = qvcommon::session();
+    if (!s)
+        throw com::ComError(com::ERR_OBJECT_NOT_SET);
+    button->setCaption(properCase(caption));
+    button->setBackColor(vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE))));
+    const QPixmap hand = s->IconClickable();
+    if (!hand.isNull())
+        button->setMouseIcon(hand);
+    button->setMousePointer(vb::vbCustom);
 }
 
 } // namespace qvSessionLookups

@@ -12,7 +12,7 @@ const QString MODULE = QStringLiteral("CSchemaPatches:");
 } // namespace
 
 com::ComPtr<SchemaPatch> CSchemaPatches::patchOf(const QString& procedure,
-                                                  std::initializer_list<const char*> statements)
+                                                 std::initializer_list<const char*> statements)
 {
     return qvcommon::reported(MODULE, procedure, [&] {
         auto patch = com::CreateObject<SchemaPatch>(wbnInterfaces::CLSID_SchemaPatch);
@@ -47,8 +47,7 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch001()
          "CREATE TABLE SESSION (SessionID COUNTER, DayDate DATE NOT NULL, WeekNo VARCHAR(6) NOT NULL, WeekDay "
          "VARCHAR(3) NOT NULL, StartTime VARCHAR(5), EndTime VARCHAR(5), Break VARCHAR(5), Hours REAL, Details "
          "VARCHAR(255), ProjectID INTEGER, ActivityID INTEGER, RateID INTEGER, LockingID INTEGER);",
-         "CREATE INDEX idxPK ON SESSION (SessionID) WITH PRIMARY;",
-         "CREATE INDEX idxDayDate ON SESSION (DayDate ASC)",
+         "CREATE INDEX idxPK ON SESSION (SessionID) WITH PRIMARY;", "CREATE INDEX idxDayDate ON SESSION (DayDate ASC)",
          "CREATE INDEX idxDailySessions ON SESSION (DayDate ASC, StartTime ASC)"});
 }
 
@@ -56,7 +55,8 @@ com::ComPtr<SchemaPatch> CSchemaPatches::SchemaPatch002()
 {
     return patchOf(QStringLiteral("SchemaPatch002"),
                    {"ALTER TABLE ACTIVITY DROP COLUMN Active;", "ALTER TABLE ACTIVITY ADD COLUMN ExpiresOn DATETIME;",
-                    "ALTER TABLE PROJECT DROP COLUMN ExpiresOn;", "ALTER TABLE PROJECT ADD COLUMN ExpiresOn DATETIME;"});
+                    "ALTER TABLE PROJECT DROP COLUMN ExpiresOn;",
+                    "ALTER TABLE PROJECT ADD COLUMN ExpiresOn DATETIME;"});
 }
 
 com::ComPtr<DDLObject> CSchemaPatches::CreateDDLObject(const QString& sql)

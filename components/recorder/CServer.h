@@ -8,8 +8,8 @@
 
 namespace qvRecorder {
 
-class CServer : public com::ComObject<ICServer, IQuorvaleSchemaGenerator, IQuorvalePageRefSupplier,
-                                      IQValeTextSupplier> {
+class CServer
+    : public com::ComObject<ICServer, IQuorvaleSchemaGenerator, IQuorvalePageRefSupplier, IQValeTextSupplier> {
 public:
     com::ComPtr<SchemaPatchList> SchemaPatches(const com::ComPtr<IQuorvaleGlobalSession>& obj) override;
 

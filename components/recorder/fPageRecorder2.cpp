@@ -55,10 +55,9 @@ QFont arial(double points, bool bold = false)
 // The hours-and-minutes text of a session's hours: a session without hours counts 0, the
 // minutes are rounded first so that 59.5 minutes carry into the hour, and a negative duration
 // is the negative of its absolute value (-0.25 gives -00:15), as the session's own text is.
-const QString DURATION_ITEM =
-    QStringLiteral("IIf(CInt(Nz(SL.HOURS, 0) * 60) < 0, '-', '') & "
-                   "Format$(Int(CInt(Abs(Nz(SL.HOURS, 0)) * 60) / 60), '00') & ':' & "
-                   "Format$(CInt(Abs(Nz(SL.HOURS, 0)) * 60) Mod 60, '00')");
+const QString DURATION_ITEM = QStringLiteral("IIf(CInt(Nz(SL.HOURS, 0) * 60) < 0, '-', '') & "
+                                             "Format$(Int(CInt(Abs(Nz(SL.HOURS, 0)) * 60) / 60), '00') & ':' & "
+                                             "Format$(CInt(Abs(Nz(SL.HOURS, 0)) * 60) Mod 60, '00')");
 
 } // namespace
 
@@ -246,19 +245,11 @@ void fPageRecorder2::Unload()
 void fPageRecorder2::Form_QueryUnload()
 {
     exportMenu_.reset();
-    if (oCalendar_) {
-        auto source = oCalendar_.as<com::IEventSource>();
-        oCalendar_ = nullptr;
-        if (source)
-            source->Unadvise(calendarCookie_);
-    }
+    calendarEvents_.disconnect();
+    oCalendar_ = nullptr;
     browser_ = nullptr;
-    if (oSession_) {
-        auto source = oSession_.as<com::IEventSource>();
-        oSession_ = nullptr;
-        if (source)
-            source->Unadvise(sessionCookie_);
-    }
+    sessionEvents_.disconnect();
+    oSession_ = nullptr;
     toDoList_ = nullptr;
 }
 
@@ -278,8 +269,8 @@ void fPageRecorder2::resizeEvent(QResizeEvent*)
     place(reminders, cal->x(), cal->height() + vb::twipsToPixelsY(20), cal->width(),
           height() - cal->height() - vb::twipsToPixelsY(10));
     place(sessionPanel, cal->width() + vb::twipsToPixelsX(20),
-          height() - sessionPanel->height() - vb::twipsToPixelsY(60),
-          width() - cal->width() - vb::twipsToPixelsX(50), sessionPanel->height());
+          height() - sessionPanel->height() - vb::twipsToPixelsY(60), width() - cal->width() - vb::twipsToPixelsX(50),
+          sessionPanel->height());
     place(list, cal->width() + vb::twipsToPixelsX(20), list->y(), width() - cal->width() - vb::twipsToPixelsX(50),
           sessionPanel->y() - list->y() - vb::twipsToPixelsY(40));
 }
@@ -337,8 +328,8 @@ void fPageRecorder2::SetupPage()
         if (!oSession_) {
             auto editor = com::CreateObject<qvSessions::ICServer>(qvSessions::CLSID_CServer);
             line = 104;
-            if (auto source = editor.as<com::IEventSource>())
-                sessionCookie_ = source->Advise(static_cast<IQuorvaleBrowserEvents*>(events_.get()));
+            sessionEvents_ = com::EventConnection(
+                editor, com::ComPtr<com::IUnknown>(static_cast<IQuorvaleBrowserEvents*>(events_.get())));
             oSession_ = editor;
             line = 106;
             QWidget* panel = oSession_->LoadForm(session);
@@ -359,7 +350,8 @@ void fPageRecorder2::SetupPage()
         if (!oCalendar_) {
             auto calendar = com::CreateObject<qvCalendar::ICServer>(qvCalendar::CLSID_CServer);
             line = 120;
-            calendarCookie_ = calendar.as<com::IEventSource>()->Advise(static_cast<IQuorvaleBrowserEvents*>(events_.get()));
+            calendarEvents_ = com::EventConnection(
+                calendar, com::ComPtr<com::IUnknown>(static_cast<IQuorvaleBrowserEvents*>(events_.get())));
             oCalendar_ = calendar;
             line = 122;
             // Raises the first DateChanged, which fills the list, the header and the day texts.
@@ -462,8 +454,7 @@ QString fPageRecorder2::DateToEnglishUSFormat(const QDateTime& day)
 QString fPageRecorder2::BrowserListSQL(const QDateTime& day)
 {
     try {
-        const QString duration =
-            qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : DURATION_ITEM;
+        const QString duration = qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : DURATION_ITEM;
         // A session without hours lists 0.00, as its duration lists 00:00.
         return QStringLiteral("SELECT SL.STARTTIME,SL.ENDTIME,SL.BREAK,Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs,") +
                duration +
@@ -523,7 +514,7 @@ void fPageRecorder2::SetSummaryDetails()
     qvcommon::reported(MODULE, QStringLiteral("SetSummaryDetails"), [&] {
         const QDateTime d = selectedDay();
         shape_[0]->setBackColor(d.date() == QDate::currentDate() ? sessionColor(SYSCOLOR_HIGHLIGHT)
-                                                                  : vb::toQColor(WHITE));
+                                                                 : vb::toQColor(WHITE));
         const QString longDate = vb::Format(QVariant(d), QStringLiteral("Long Date"));
         const QString weekday = vb::Format(QVariant(d), QStringLiteral("dddd"));
         lblDate_->setText(longDate.contains(weekday) ? longDate : weekday + QStringLiteral(", ") + longDate);

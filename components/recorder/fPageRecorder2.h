@@ -4,6 +4,7 @@
 
 #include "QuorvaleBrowser.h"
 #include "QuorvaleToDoList.h"
+#include "com/Events.h"
 #include "qvCalendar.h"
 #include "qvSessions.h"
 
@@ -83,9 +84,9 @@ private:
 
     com::ComPtr<RecorderEvents> events_;
     com::ComPtr<qvCalendar::ICServer> oCalendar_;
-    int32_t calendarCookie_ = 0;
+    com::EventConnection calendarEvents_;
     com::ComPtr<qvSessions::ICServer> oSession_;
-    int32_t sessionCookie_ = 0;
+    com::EventConnection sessionEvents_;
     com::ComPtr<IQuorvaleBrowser> browser_;
     com::ComPtr<IQuorvaleAidToDoList> toDoList_;
     std::optional<QStringList> exportMenu_;

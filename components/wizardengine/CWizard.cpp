@@ -68,6 +68,17 @@ CWizardPageArea::CWizardPageArea(CWizard* owner, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::TabFocus);
 }
 
+void CWizardPageArea::keyPressEvent(QKeyEvent* e)
+{
+    // A page's Enter stays in the page: its keys reach the wizard only through TranslateKey,
+    // so Enter in a page's field never presses Next or Finish.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void CWizardPageArea::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
@@ -84,13 +95,20 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     setFont(font);
     setFixedSize(vb::twipsToPixelsX(7695), vb::twipsToPixelsY(4890));
 
-    Shape1 = new QWidget(this);
+    // The header band reaches past the window on three sides: of its button-shadow border only
+    // the lower edge shows, above the white line.
+    auto* band = new QFrame(this);
+    Shape1 = band;
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(QRect(0, 0, width(), vb::twipsToPixelsY(1005)));
+    band->setFrameStyle(QFrame::Box | QFrame::Plain);
+    band->setLineWidth(1);
+    Shape1->setGeometry(QRect(vb::twipsToPixelsX(-675), vb::twipsToPixelsY(-45), width() + vb::twipsToPixelsX(1350),
+                              vb::twipsToPixelsY(1050)));
     Shape1->setAutoFillBackground(true);
-    QPalette band = Shape1->palette();
-    band.setColor(QPalette::Window, Qt::white);
-    Shape1->setPalette(band);
+    QPalette bandColours = Shape1->palette();
+    bandColours.setColor(QPalette::Window, Qt::white);
+    bandColours.setColor(QPalette::WindowText, vb::toQColor(vb::vbButtonShadow));
+    Shape1->setPalette(bandColours);
 
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSizeF(9.75);
@@ -179,9 +197,14 @@ void CWizardForm::closeEvent(QCloseEvent* e)
 
 void CWizardForm::keyPressEvent(QKeyEvent* e)
 {
-    // No button of the window is a cancel button: Escape reaches the wizard only through TranslateKey.
+    // Esc is the wizard's key (TranslateKey): with Cancel enabled it clicks Cancel, else it does nothing.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         e->accept();
+        if (owner_)
+            qvcommon::guarded(MODULE, QStringLiteral("Form_KeyDown"), [&] {
+                int16_t keyCode = ui::VK_ESCAPE, shift = 0;
+                owner_->TranslateKey(keyCode, shift);
+            });
         return;
     }
     QDialog::keyPressEvent(e);

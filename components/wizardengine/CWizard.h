@@ -25,6 +25,7 @@ public:
     CWizard* owner_;
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 };
 

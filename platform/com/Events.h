@@ -5,6 +5,7 @@
 #include "com/Unknown.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace com {
@@ -30,6 +31,58 @@ public:
 
 private:
     IUnknown* self_;
+};
+
+// One sink advised to one source for the connection's lifetime: advised when made, unadvised
+// (and the sink let go) when it ends or is replaced. A source without events gives an empty
+// connection. The connection keeps the sink alive, since the source does not.
+class EventConnection {
+public:
+    EventConnection() = default;
+    EventConnection(const ComPtr<IUnknown>& source, const ComPtr<IUnknown>& sink)
+    {
+        if (!source)
+            return;
+        source_ = source.as<IEventSource>();
+        if (!source_)
+            return;
+        cookie_ = source_->Advise(sink.get());
+        sink_ = sink;
+    }
+    ~EventConnection() { disconnect(); }
+    EventConnection(const EventConnection&) = delete;
+    EventConnection& operator=(const EventConnection&) = delete;
+    EventConnection(EventConnection&& other) noexcept { *this = std::move(other); }
+    EventConnection& operator=(EventConnection&& other) noexcept
+    {
+        if (this != &other) {
+            disconnect();
+            source_ = std::move(other.source_);
+            sink_ = std::move(other.sink_);
+            cookie_ = std::exchange(other.cookie_, 0);
+        }
+        return *this;
+    }
+
+    bool connected() const { return cookie_ != 0; }
+    // Unadvises now; a source that fails to let go costs nothing more than the connection.
+    void disconnect() noexcept
+    {
+        const auto source = std::move(source_);
+        const auto sink = std::move(sink_);
+        const int32_t cookie = std::exchange(cookie_, 0);
+        if (source && cookie) {
+            try {
+                source->Unadvise(cookie);
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    ComPtr<IEventSource> source_;
+    ComPtr<IUnknown> sink_;
+    int32_t cookie_ = 0;
 };
 
 // The IEventSource of an object whose event interface is Sink: list it among the object's

@@ -107,6 +107,17 @@ public:
 
     std::mutex lock;
 
+    ~Store() { close(); }
+
+    // Closes the connection of this process; the last one out folds the journal back into the
+    // store, so no journal files stay beside it. The next call opens it again.
+    void close()
+    {
+        if (db_ && ::getpid() == pid_)
+            sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
     // The open connection, or null when the store cannot be opened.
     sqlite3* connection()
     {
@@ -115,9 +126,7 @@ public:
         const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
         if (db_ && path == path_ && exists && st.st_ino == ino_ && st.st_dev == dev_ && ::getpid() == pid_)
             return db_;
-        if (db_ && ::getpid() == pid_)
-            sqlite3_close_v2(db_);
-        db_ = nullptr; // a connection of a parent process is left alone
+        close(); // a connection of a parent process is left alone
         QDir().mkpath(QFileInfo(path).absolutePath());
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -494,6 +503,13 @@ int32_t RegistryKey::queryInfo(int32_t* subKeys, int32_t* values, int32_t* maxVa
             *maxValueNameLength = int32_t(v.integer(1));
         return Ok;
     });
+}
+
+void closeStore()
+{
+    auto& store = Store::instance();
+    std::lock_guard guard(store.lock);
+    store.close();
 }
 
 } // namespace registry

@@ -49,6 +49,9 @@ enum Result : int32_t {
 // Where the store lives: $QUORVALE_REGISTRY, else $XDG_CONFIG_HOME/Wexholm/registry.sqlite.
 // Read at every call, so a changed environment takes effect at once.
 QV_PLATFORM_EXPORT QString registryStorePath();
+// Closes the process's connection to the store, leaving no journal beside it; the program
+// calls it at exit. A later call opens the store again.
+QV_PLATFORM_EXPORT void closeStore();
 
 // One open key. Names of keys and values compare without regard to case and keep the
 // spelling they were created with; enumeration runs in creation order. Every write is

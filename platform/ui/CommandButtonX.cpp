@@ -6,6 +6,7 @@
 
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QShortcut>
 
@@ -39,10 +40,40 @@ void CommandButtonX::applyColours()
 {
     QPalette p = palette();
     const QPalette base = parentWidget() ? parentWidget()->palette() : QPalette();
-    p.setColor(QPalette::Button, backColor_.isValid() ? backColor_ : base.color(QPalette::Button));
-    p.setColor(QPalette::ButtonText, foreColor_.isValid() ? foreColor_ : base.color(QPalette::ButtonText));
+    // The face keeps its colour when disabled; the caption then takes the platform's grey, so
+    // a disabled button looks disabled whatever text colour it has.
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Button, backColor_.isValid() ? backColor_ : base.color(group, QPalette::Button));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText,
+                   foreColor_.isValid() ? foreColor_ : base.color(group, QPalette::ButtonText));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, base.color(QPalette::Disabled, QPalette::ButtonText));
     setPalette(p);
     update();
+}
+
+void CommandButtonX::setBorderStyle(int style)
+{
+    borderStyle_ = style;
+    setFlat(style == 4);
+    setAutoFillBackground(style == 4); // a flat face still shows its colour
+    update();
+}
+
+void CommandButtonX::setBorderColor(const QColor& color)
+{
+    borderColor_ = color;
+    update();
+}
+
+void CommandButtonX::paintEvent(QPaintEvent* e)
+{
+    QPushButton::paintEvent(e);
+    if (borderStyle_ != 4)
+        return;
+    QPainter p(this);
+    p.setPen(borderColor_.isValid() ? borderColor_ : palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CommandButtonX::setMouseIcon(const QCursor& icon)
@@ -103,16 +134,43 @@ void CommandButtonX::setCancel(bool cancel)
 void CommandButtonX::setDefault(bool isDefault)
 {
     QPushButton::setDefault(isDefault);
-    if (isDefault == this->isDefault())
+    default_ = isDefault;
+    watchWindow();
+}
+
+void CommandButtonX::watchWindow()
+{
+    QWidget* target = default_ ? window() : nullptr;
+    if (target == keyWindow_)
         return;
-    delete default_;
-    delete defaultEnter_;
-    default_ = isDefault ? windowKey(Qt::Key_Return) : nullptr;
-    defaultEnter_ = isDefault ? windowKey(Qt::Key_Enter) : nullptr;
+    if (keyWindow_)
+        keyWindow_->removeEventFilter(this);
+    keyWindow_ = target;
+    if (keyWindow_)
+        keyWindow_->installEventFilter(this);
+}
+
+// As in a dialog: Enter presses the default button when it reaches the window itself, that
+// is when the widget with the focus does not take Enter (an editor, a grid) and no widget
+// between hands it on elsewhere.
+bool CommandButtonX::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == keyWindow_ && e->type() == QEvent::KeyPress && default_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isEnabled() && isVisible()) {
+            click();
+            return true;
+        }
+    }
+    return QPushButton::eventFilter(watched, e);
 }
 
 bool CommandButtonX::event(QEvent* e)
 {
+    // A button moved into another window (a page hosted in a frame) answers Enter there.
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show)
+        watchWindow();
     // Tab moves the focus before keyPressEvent sees it; the form's handlers still hear it.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

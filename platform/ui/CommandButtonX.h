@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 
 class QShortcut;
@@ -39,10 +40,17 @@ public:
     void setMouseIcon(const QPixmap& picture);
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer);
+    // Border style 1 is the platform's raised button; 4 a flat face framed by a one-pixel line
+    // of the border colour (invalid: the window text colour).
+    int borderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    QColor borderColor() const { return borderColor_; }
+    void setBorderColor(const QColor& color);
     bool isCancel() const { return cancel_ != nullptr; }
     void setCancel(bool cancel);
-    // Enter anywhere in the button's window presses it, in a dialog or in any other form.
-    bool isDefault() const { return default_ != nullptr; }
+    // Enter in the button's window presses it when the widget with the focus does not take
+    // Enter itself, in a dialog or in any other form.
+    bool isDefault() const { return default_; }
     void setDefault(bool isDefault);
 
 signals:
@@ -54,23 +62,28 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void applyColours();
     void applyPointer();
 
-    QColor backColor_, foreColor_;
+    QColor backColor_, foreColor_, borderColor_;
+    int borderStyle_ = 1;
     QCursor mouseIcon_;
     bool hasMouseIcon_ = false;
     int mousePointer_ = 0;
     QShortcut* windowKey(Qt::Key key);
 
+    void watchWindow();
+
     QShortcut* cancel_ = nullptr;
-    QShortcut* default_ = nullptr;
-    QShortcut* defaultEnter_ = nullptr;
+    bool default_ = false;
+    QPointer<QWidget> keyWindow_;
 };
 
 } // namespace ui

@@ -6,6 +6,13 @@
 
 namespace ui {
 
+namespace {
+QSize frameOf(const QWidget* w)
+{
+    return w->frameGeometry().size() - w->geometry().size();
+}
+} // namespace
+
 SubClass::SubClass(QObject* parent) : QObject(parent) {}
 
 SubClass::~SubClass()
@@ -23,6 +30,7 @@ int32_t SubClass::SubClassWindow(QWidget* hWnd, bool bStart)
     if (!bStart) {
         hWnd->removeEventFilter(this);
         windows_.removeAll(hWnd);
+        limitFrames_.remove(hWnd);
         return 1;
     }
     if (!isSubClassing(hWnd)) {
@@ -50,6 +58,11 @@ bool SubClass::eventFilter(QObject* watched, QEvent* event)
             deliver(w, WM_ENABLE, w->isEnabled() ? 1 : 0, nullptr, cancel);
         } else if (event->type() == QEvent::Show) {
             requestLimits(w);
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+                   frameOf(w) != limitFrames_.value(w)) {
+            // The window system added its frame after the window was shown: the limits,
+            // which are the outer window's, are asked for again.
+            requestLimits(w);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -58,7 +71,8 @@ bool SubClass::eventFilter(QObject* watched, QEvent* event)
 void SubClass::requestLimits(QWidget* w)
 {
     // The frame the window system adds lies outside the widget's own limits.
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize frame = frameOf(w);
+    limitFrames_.insert(w, frame);
     MINMAXINFO info{};
     info.ptMinTrackSize[0] = w->minimumWidth() + frame.width();
     info.ptMinTrackSize[1] = w->minimumHeight() + frame.height();

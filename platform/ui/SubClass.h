@@ -3,8 +3,10 @@
 
 #include "Export.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 
@@ -30,8 +32,8 @@ static_assert(sizeof(MINMAXINFO) == 40);
 
 // An event filter standing in for the subclassing component: while a window is subclassed,
 // its enable changes and its size-limit requests (when it is shown and when subclassing
-// starts) reach NewMessage. A handler that sets Cancel on WM_GETMINMAXINFO makes the
-// tracking sizes it wrote the window's limits.
+// starts, and again when the window system's frame around it changes) reach NewMessage. A handler that sets Cancel on
+// WM_GETMINMAXINFO makes the tracking sizes it wrote the window's limits.
 class QV_PLATFORM_EXPORT SubClass : public QObject {
 public:
     using Handler = std::function<void(QWidget* hWnd, uint32_t uMsg, intptr_t wParam, void* lParam, bool& Cancel)>;
@@ -51,6 +53,8 @@ private:
     void requestLimits(QWidget* w);
     void deliver(QWidget* w, uint32_t msg, intptr_t wParam, void* lParam, bool& cancel);
     QList<QPointer<QWidget>> windows_;
+    // The frame each window had when its limits were last asked for.
+    QHash<const QWidget*, QSize> limitFrames_;
     Handler handler_;
 };
 

@@ -11,6 +11,7 @@ namespace vb {
 // System colours named by their index (0x8000000F: the button face).
 inline constexpr int32_t vbActiveTitleBar = static_cast<int32_t>(0x80000002);
 inline constexpr int32_t vbButtonFace = static_cast<int32_t>(0x8000000F);
+inline constexpr int32_t vbButtonShadow = static_cast<int32_t>(0x80000010);
 inline constexpr int32_t vbWindowBackground = static_cast<int32_t>(0x80000005);
 inline constexpr int32_t vbWindowText = static_cast<int32_t>(0x80000008);
 inline constexpr int32_t vbHighlight = static_cast<int32_t>(0x8000000D);

@@ -2,9 +2,11 @@
 #include "ShellWindowSupport.h"
 
 #include "MessageBoxes.h"
+#include "OpenedUrls.h"
 #include "com/ComError.h"
 #include "dao/IntegrityCheck.h"
 #include "registry/RegistryStore.h"
+#include "ui/TipOfTheDay.h"
 #include "vb/AppSettings.h"
 
 #include <QFrame>
@@ -27,21 +29,32 @@ TEST_F(MainWindow, StartsWithTheDefaultPageAndItsExports)
     auto* w = openWindow();
     ASSERT_EQ(w->PageCount(), 1);
     EXPECT_EQ(w->TopPage()->Caption(), QStringLiteral("recorder"));
-    EXPECT_EQ(w->TopPage()->PageHandle()->parentWidget(), w->picContainer());
-    EXPECT_EQ(w->TopPage()->PageHandle()->size(), w->picContainer()->size());
+    EXPECT_EQ(w->TopPage()->PageHandle()->parentWidget(), picContainer());
+    EXPECT_EQ(w->TopPage()->PageHandle()->size(), picContainer()->size());
     EXPECT_TRUE(log().contains(QStringLiteral("recorder HookEvents []")));
-    EXPECT_TRUE(w->mnuModules()->menuAction()->isVisible());
+    EXPECT_TRUE(menu("mnuModules")->menuAction()->isVisible());
     // The recorder's own item is hidden beside another page; its "1*" never reaches a number.
-    EXPECT_EQ(visibleTexts(w->mnuModule()), QStringList{QStringLiteral("Search")});
-    EXPECT_EQ(visibleTexts(w->mnuExport()),
+    EXPECT_EQ(visibleTexts(items("mnuModules", "mnuModule")), QStringList{QStringLiteral("Search")});
+    EXPECT_EQ(visibleTexts(items("mnuExportMain", "mnuExport")),
               (QStringList{QStringLiteral("&Sessions of the day"), QStringLiteral("-"), QStringLiteral("&Reminders")}));
-    EXPECT_TRUE(w->mnuPublish()->isEnabled());
-    EXPECT_EQ(w->mnuFile()->title(), QStringLiteral("File"));
-    EXPECT_EQ(w->mnuChangeVale()->text(), QStringLiteral("New / Open..."));
-    EXPECT_EQ(w->mnuForums()->text(), QStringLiteral("Support && Discussion Forums..."));
-    EXPECT_EQ(w->mnuAbout()->text(), QStringLiteral("About Quorvale..."));
-    EXPECT_FALSE(w->mnuIDE()->menuAction()->isVisible());
-    EXPECT_FALSE(w->mnuHelpContents()->isVisible()); // no help file
+    EXPECT_TRUE(menu("mnuPublish")->isEnabled());
+    // Translated captions keep their access keys.
+    EXPECT_EQ(menu("mnuFile")->title(), QStringLiteral("&File"));
+    const std::pair<const char*, Qt::Key> keys[] = {{"mnuFile", Qt::Key_F},
+                                                    {"mnuModules", Qt::Key_C},
+                                                    {"mnuPublish", Qt::Key_U},
+                                                    {"mnuHelp", Qt::Key_H},
+                                                    {"mnuExportMain", Qt::Key_E}};
+    for (const auto& [name, key] : keys)
+        EXPECT_EQ(QKeySequence::mnemonic(menu(name)->title()), QKeySequence(Qt::ALT | key)) << name;
+    EXPECT_EQ(action("mnuClose")->text(), QStringLiteral("E&xit"));
+    // A separator of the Export menu is a line alone.
+    EXPECT_EQ(items("mnuExportMain", "mnuExport").at(2)->text(), QString());
+    EXPECT_EQ(action("mnuChangeVale")->text(), QStringLiteral("New / Open..."));
+    EXPECT_EQ(action("mnuForums")->text(), QStringLiteral("Support && Discussion Forums..."));
+    EXPECT_EQ(action("mnuAbout")->text(), QStringLiteral("About Quorvale..."));
+    EXPECT_FALSE(menu("mnuIDE")->menuAction()->isVisible());
+    EXPECT_FALSE(action("mnuHelpContents")->isVisible()); // no help file
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral(" Quorvale Pellin  [")));
     // The folder in capitals, shortened to the caption's width.
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/DATA] "))) << w->windowTitle().toStdString();
@@ -53,8 +66,8 @@ TEST_F(MainWindow, AModalPageHidesTheContentsUntilItClosesItself)
     contentsItem(QStringLiteral("Search"))->trigger();
     ASSERT_EQ(w->PageCount(), 2);
     EXPECT_EQ(w->TopPage()->Caption(), QStringLiteral("search"));
-    EXPECT_FALSE(w->mnuModules()->menuAction()->isVisible());
-    EXPECT_EQ(visibleTexts(w->mnuExport()), QStringList{QStringLiteral("Results")});
+    EXPECT_FALSE(menu("mnuModules")->menuAction()->isVisible());
+    EXPECT_EQ(visibleTexts(items("mnuExportMain", "mnuExport")), QStringList{QStringLiteral("Results")});
     EXPECT_FALSE(contentsItem(QStringLiteral("Search"))->isChecked()); // modal pages get no mark
 
     QTest::mouseClick(pageButton(w, QStringLiteral("Refresh others")), Qt::LeftButton);
@@ -64,8 +77,8 @@ TEST_F(MainWindow, AModalPageHidesTheContentsUntilItClosesItself)
     QTest::mouseClick(pageButton(w, QStringLiteral("Close")), Qt::LeftButton);
     ASSERT_EQ(w->PageCount(), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("search ClosePage")));
-    EXPECT_TRUE(w->mnuModules()->menuAction()->isVisible());
-    EXPECT_EQ(visibleTexts(w->mnuExport()).size(), 3);
+    EXPECT_TRUE(menu("mnuModules")->menuAction()->isVisible());
+    EXPECT_EQ(visibleTexts(items("mnuExportMain", "mnuExport")).size(), 3);
 }
 
 TEST_F(MainWindow, ResizingSizesEveryPageAndKeepsTheTopOneAbove)
@@ -76,30 +89,72 @@ TEST_F(MainWindow, ResizingSizesEveryPageAndKeepsTheTopOneAbove)
     QApplication::processEvents();
     const auto recorder = w->qvPage(1)->PageHandle();
     const auto search = w->qvPage(2)->PageHandle();
-    EXPECT_EQ(recorder->size(), w->picContainer()->size());
-    EXPECT_EQ(search->size(), w->picContainer()->size());
-    EXPECT_EQ(w->picContainer()->size(), w->centralWidget()->size());
-    EXPECT_EQ(w->picContainer()->children().last(), search); // the top of the z-order
+    EXPECT_EQ(recorder->size(), picContainer()->size());
+    EXPECT_EQ(search->size(), picContainer()->size());
+    EXPECT_EQ(picContainer()->size(), w->centralWidget()->size());
+    EXPECT_EQ(picContainer()->children().last(), search); // the top of the z-order
     EXPECT_TRUE(search->isVisible());
 }
 
-TEST_F(MainWindow, HelpTopicsOnlyWithAHelpFile)
+TEST_F(MainWindow, HelpTopicsAndF1ShowTheHelpFileOrSayTheyCannot)
 {
-    session->setSysHelpFile(env.path(QStringLiteral("QUORVALE.HLP")));
+    const QString helpFile = env.path(QStringLiteral("QUORVALE.HLP"));
+    qvtest::writeFile(helpFile, "help");
+    session->setSysHelpFile(helpFile);
     auto* w = openWindow();
-    EXPECT_TRUE(w->mnuHelpContents()->isVisible());
+    EXPECT_TRUE(action("mnuHelpContents")->isVisible());
+    {
+        // No program on the desktop shows the file: the user is told.
+        qvtest::ExpectMessageBox box(QMessageBox::Ok, QStringLiteral("help file could not be opened"));
+        action("mnuHelpContents")->trigger();
+        ASSERT_TRUE(box.wait());
+        EXPECT_TRUE(box.text().contains(helpFile));
+    }
+    qvtest::OpenedUrls opened({QStringLiteral("file")});
+    action("mnuHelpContents")->trigger();
+    // F1 reaches the window whichever control has the focus.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(picContainer(), Qt::Key_F1);
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(helpFile), QUrl::fromLocalFile(helpFile)}));
+}
+
+TEST_F(MainWindow, AboutAndTipOfTheDayFromTheHelpMenu)
+{
+    openWindow();
+    QString shown;
+    {
+        qvtest::ExpectDialog about([&](QDialog* d) {
+            shown = d->objectName();
+            QTest::keyClick(d, Qt::Key_Space); // any key closes it
+        });
+        action("mnuAbout")->trigger();
+        ASSERT_TRUE(about.wait());
+    }
+    EXPECT_EQ(shown, QStringLiteral("frmSplash"));
+
+    const QString tips = env.path(QStringLiteral("qvtips.tip"));
+    qvtest::writeFile(tips, "A tip.\n");
+    auto* tip = window()->findChild<ui::TipOfTheDay*>(QStringLiteral("TipOfTheDay1"));
+    ASSERT_TRUE(tip);
+    tip->setTipsFile(tips);
+    action("mnuTipOfTheDay")->trigger();
+    ASSERT_TRUE(tip->window());
+    EXPECT_TRUE(tip->window()->isVisible());
+    EXPECT_EQ(tip->currentTip(), QStringLiteral("A tip."));
+    tip->window()->close();
 }
 
 TEST_F(MainWindow, ExportEntriesPassTheirPositionAndCaption)
 {
     auto* w = openWindow();
-    w->mnuExport().at(3)->trigger(); // after the separator
+    items("mnuExportMain", "mnuExport").at(3)->trigger(); // after the separator
     ASSERT_TRUE(qvtest::waitUntil([&] { return log().contains(QStringLiteral("export wizard released")); }));
     EXPECT_TRUE(log().contains(QStringLiteral("export [SELECT 3 FROM recorder] [&Reminders]")));
 
     // A page that changes its exports has the menu rebuilt.
     QTest::mouseClick(pageButton(w, QStringLiteral("Exports changed")), Qt::LeftButton);
-    EXPECT_EQ(visibleTexts(w->mnuExport()), QStringList{QStringLiteral("Changed")});
+    EXPECT_EQ(visibleTexts(items("mnuExportMain", "mnuExport")), QStringList{QStringLiteral("Changed")});
 }
 
 TEST_F(MainWindow, AnOpenTransactionRefusesPagesAndTheFolderChange)
@@ -115,12 +170,15 @@ TEST_F(MainWindow, AnOpenTransactionRefusesPagesAndTheFolderChange)
     }
     {
         qvtest::ExpectMessageBox refusal(QMessageBox::Ok, QStringLiteral("An edit is in progress"));
-        w->mnuChangeVale()->trigger();
+        action("mnuChangeVale")->trigger();
         ASSERT_TRUE(refusal.wait());
     }
     EXPECT_EQ(w->PageCount(), 1);
     EXPECT_FALSE(log().join(QLatin1Char('\n')).contains(QStringLiteral("wizard")));
     session->sysDB()->RollBack();
+    // A refusal leaves the item as it was: once the edit is over it opens its page.
+    contentsItem(QStringLiteral("Search"))->trigger();
+    EXPECT_EQ(w->PageCount(), 2);
 }
 
 TEST_F(MainWindow, PageReferencesThatAreNoPages)
@@ -151,7 +209,7 @@ TEST_F(MainWindow, AFailingPageFromTheContentsIsReportedAndLeavesTheStack)
     contentsItem(QStringLiteral("Search"))->trigger();
     ASSERT_TRUE(question.wait());
     EXPECT_EQ(w->PageCount(), 1);
-    EXPECT_TRUE(w->mnuModules()->menuAction()->isVisible());
+    EXPECT_TRUE(menu("mnuModules")->menuAction()->isVisible());
     EXPECT_EQ(session->Errors()->ErrDesc(), QStringLiteral("The page could not be made."));
     EXPECT_TRUE(session->Errors()->CallStack().contains(QStringLiteral(":qvShellMDI:mnuModule_Click()")));
 }
@@ -159,10 +217,10 @@ TEST_F(MainWindow, AFailingPageFromTheContentsIsReportedAndLeavesTheStack)
 TEST_F(MainWindow, TheDeveloperMenuAndItsFault)
 {
     session->setCLineArgs(QStringLiteral("-x WBNDEV"));
-    auto* w = openWindow();
-    EXPECT_TRUE(w->mnuIDE()->menuAction()->isVisible());
+    openWindow();
+    EXPECT_TRUE(menu("mnuIDE")->menuAction()->isVisible());
     qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
-    w->mnuError()->trigger();
+    action("mnuError")->trigger();
     ASSERT_TRUE(question.wait());
     EXPECT_EQ(session->Errors()->ErrDesc(), QStringLiteral("THIS IS A DELIBERATELY GENERATED ERROR!"));
     EXPECT_EQ(session->Errors()->ErrDiag(),
@@ -172,17 +230,24 @@ TEST_F(MainWindow, TheDeveloperMenuAndItsFault)
 TEST_F(MainWindow, OnlineLinksNeedTheWebRoot)
 {
     auto* w = openWindow();
-    for (QAction* link : {w->mnuMailList(), w->mnuFeedback(), w->mnuForums(), w->mnuHomePage()})
+    for (const char* name : {"mnuMailList", "mnuFeedback", "mnuForums", "mnuHomePage"}) {
+        QAction* link = action(name);
         EXPECT_FALSE(link->isEnabled()) << link->text().toStdString();
+    }
 
     registry::RegistryKey key;
     registry::RegistryKey::create(registry::LocalMachine, QStringLiteral("SOFTWARE\\Wexholm\\Quorvale"), key);
     key.setValue(QStringLiteral("WebRoot"), registry::StringType,
-                 registry::stringData(QStringLiteral("https://q.test/")));
+                 registry::stringData(QStringLiteral("https://q.test")));
     const QString feedback = w->OnlineAddress(QStringLiteral("FBACK"));
     EXPECT_TRUE(feedback.startsWith(QStringLiteral("https://q.test/quorvale/clientmgr.asp?test_shellwindow=")));
     EXPECT_TRUE(feedback.endsWith(QStringLiteral(".FBACK")));
     EXPECT_TRUE(w->OnlineAddress(QString()).endsWith(QLatin1Char('.')));
+    // In the development environment the test web root serves.
+    session->setIsIDE(true);
+    key.setValue(QStringLiteral("TestWebRoot"), registry::StringType,
+                 registry::stringData(QStringLiteral("http://localhost/")));
+    EXPECT_TRUE(w->OnlineAddress(QString()).startsWith(QStringLiteral("http://localhost/quorvale/clientmgr.asp?")));
 }
 
 // Geometry on the 1024 x 768 screen at 96 pixels per inch that the suite runs on.
@@ -203,8 +268,6 @@ TEST_P(WindowPlace, FromTheSavedSettingsOrCentred)
                         c.saved.at(i));
     auto* w = openWindow();
     EXPECT_EQ(w->frameGeometry(), c.expected);
-    EXPECT_EQ(w->minimumTrackSize(), QSize(800, 480));
-    EXPECT_EQ(w->maximumTrackSize(), QSize(800, 768));
     // The width is fixed and the height bounded: the limits reach the window itself, less its frame.
     const QSize frame = w->frameGeometry().size() - w->size();
     EXPECT_EQ(w->minimumWidth() + frame.width(), 800);
@@ -294,7 +357,7 @@ TEST_F(MainWindow, ChangingTheFolderOpensTheNewDataFile)
     qputenv("QV_FX_WIZARD", "finish");
     qputenv("QV_FX_WIZARD_FOLDER", other.toUtf8());
     clearLog();
-    w->mnuChangeVale()->trigger();
+    action("mnuChangeVale")->trigger();
     ASSERT_TRUE(qvtest::waitUntil([&] { return log().contains(QStringLiteral("recorder SetupPage")); }));
     EXPECT_EQ(log().first(), QStringLiteral("wizard 2 finish"));
     EXPECT_TRUE(log().contains(QStringLiteral("recorder ClosePage")));
@@ -316,7 +379,7 @@ TEST_F(MainWindow, AFolderThatCannotBeOpenedClosesThePagesAndIsReported)
     session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, broken);
     qputenv("QV_FX_WIZARD", "nofolder");
     qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
-    w->mnuChangeVale()->trigger();
+    action("mnuChangeVale")->trigger();
     ASSERT_TRUE(question.wait());
     EXPECT_EQ(w->PageCount(), 0);
     EXPECT_FALSE(session->sysDB());

@@ -96,11 +96,32 @@ protected:
     }
     QAction* contentsItem(const QString& title) const
     {
-        for (QAction* a : mdi->mnuModule())
+        for (QAction* a : items("mnuModules", "mnuModule"))
             if (a->text() == title)
                 return a;
         return nullptr;
     }
+    // The window's menus, items and page container, found by their names.
+    QMenu* menu(const char* name) const { return window()->findChild<QMenu*>(QLatin1String(name)); }
+    QAction* action(const char* name) const
+    {
+        for (QAction* a : window()->findChildren<QAction*>(QLatin1String(name)))
+            if (!a->menu())
+                return a;
+        return nullptr;
+    }
+    // The items of a menu item array, in menu order.
+    QList<QAction*> items(const char* menuName, const char* itemName) const
+    {
+        QList<QAction*> found;
+        for (QAction* a : menu(menuName)->actions())
+            if (a->objectName() == QLatin1String(itemName))
+                found << a;
+        return found;
+    }
+    QWidget* picContainer() const { return window()->findChild<QWidget*>(QStringLiteral("picContainer")); }
+    // The main window under test: the one the test opened, else the session's.
+    QWidget* window() const { return mdi ? static_cast<QWidget*>(mdi.data()) : session->MDI(); }
 
     com::ComPtr<qvShell::CGlobalSettings> session{new qvShell::CGlobalSettings};
     QPointer<qvShell::qvShellMDI> mdi;

@@ -51,6 +51,31 @@ TEST_F(Splash, OnlyTheAboutWindowClosesOnAClickOrAKey)
     }
 }
 
+TEST_F(Splash, AnotherWindowSendsTheSplashAwayForGoodAndClosesTheAbout)
+{
+    QWidget other;
+    other.resize(200, 100);
+    qvShell::frmSplash splash;
+    splash.show();
+    splash.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(settle([&] { return splash.frameGeometry().right() < 0 || !splash.isVisible(); }));
+    // The start-up shows it again after the wizard: it stays away until it is closed.
+    splash.setVisible(true);
+    EXPECT_TRUE(splash.frameGeometry().right() < 0 || !splash.isVisible());
+
+    qvShell::frmSplash about;
+    about.setEnabled(true);
+    about.show();
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    other.activateWindow();
+    EXPECT_TRUE(settle([&] { return !about.isVisible(); }));
+}
+
 TEST_F(Splash, ASecondStartBringsTheRunningMainWindowBack)
 {
     shellwin::makeDataFile(env.path(QStringLiteral("vale")));

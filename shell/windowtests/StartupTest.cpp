@@ -4,7 +4,10 @@
 #include "frmStartup.h"
 
 #include "QuorvaleSettings.h"
+#include "registry/RegistryStore.h"
 #include "system/SingleInstance.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +56,8 @@ TEST_F(Startup, FirstStartRunsTheWizardAndOpensTheMainWindow)
     EXPECT_EQ(session->sysDB()->UID(), QStringLiteral("1"));
     EXPECT_EQ(session->sysHelpFile(), QString());
     EXPECT_FALSE(session->sysFirstDayOfWeek().isEmpty());
-    EXPECT_FALSE(form->mainWindow()->mnuTipOfTheDay()->isVisible()); // no tips file here
+    EXPECT_FALSE(
+        form->mainWindow()->findChild<QAction*>(QStringLiteral("mnuTipOfTheDay"))->isVisible()); // no tips file here
     EXPECT_EQ(session->MDI(), form->mainWindow());
 }
 
@@ -128,6 +132,71 @@ TEST_F(Startup, AMainWindowThatFailsEndsTheSessionAndTheProgram)
     EXPECT_FALSE(qvcommon::session());
     EXPECT_FALSE(anyWindowVisible());
     EXPECT_TRUE(settle([&] { return !form->mainWindow(); }));
+}
+
+// Start-up components as the registry lists them under the components key.
+void listStartupComponent(const QString& name)
+{
+    registry::RegistryKey key;
+    ASSERT_EQ(registry::RegistryKey::create(registry::LocalMachine,
+                                            QStringLiteral("SOFTWARE\\Wexholm\\Quorvale\\Components\\") + name, key),
+              registry::Ok);
+    ASSERT_EQ(key.setValue(QStringLiteral("Startup"), registry::StringType, registry::stringData(QStringLiteral("1"))),
+              registry::Ok);
+}
+
+TEST_F(Startup, StartupComponentsAreHookedAndStartedAndAMissingOneIsSkipped)
+{
+    listStartupComponent(QStringLiteral("fxMissing"));
+    listStartupComponent(QStringLiteral("fxStartup"));
+    shellwin::makeDataFile(folder());
+    session->Settings()->SaveUserSetting(session, 1030, folder());
+    run();
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_FALSE(form->failed());
+    const QStringList started = log().filter(QStringLiteral("startup "));
+    EXPECT_EQ(started, (QStringList{QStringLiteral("startup HookEvents set"),
+                                    QStringLiteral("startup OnStartup with database")}));
+    EXPECT_TRUE(session->Errors()->CallStack().isEmpty()) << "the missing component was no fault";
+}
+
+TEST_F(Startup, AStartupComponentThatFailsStartsTheOneRetry)
+{
+    listStartupComponent(QStringLiteral("fxStartup"));
+    shellwin::makeDataFile(folder());
+    session->Settings()->SaveUserSetting(session, 1030, folder());
+    qputenv("QV_FX_STARTUP", "failonce");
+    qputenv("QV_FX_WIZARD", "finish");
+    qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());
+    {
+        qvtest::ExpectMessageBox question(QMessageBox::No, QStringLiteral("Fault Manager"));
+        run();
+        ASSERT_TRUE(question.seen());
+    }
+    qunsetenv("QV_FX_STARTUP");
+    EXPECT_EQ(session->Errors()->ErrDesc(), QStringLiteral("START-UP FAILED"));
+    // The retry asks for the folder again through the wizard and starts the component once more.
+    EXPECT_EQ(log().filter(QStringLiteral("wizard 1")).size(), 1);
+    EXPECT_EQ(log().filter(QStringLiteral("startup OnStartup")).size(), 2);
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_FALSE(form->failed());
+}
+
+TEST_F(Startup, TheSplashTimeIsWaitedOutAfterTheWizard)
+{
+    qputenv("QV_FX_WIZARD", "finish");
+    qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());
+    QElapsedTimer clock;
+    clock.start();
+    form = new qvShell::frmStartup(400);
+    form->Startup();
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_GE(clock.elapsed(), 350); // the splash's timer, coarse by a few per cent
+    EXPECT_EQ(log().first(), QStringLiteral("wizard 1 finish"));
+    EXPECT_TRUE(form->mainWindow()->isVisible());
+    // The splash is gone once the main window is up.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("frmSplash") && w->isVisible());
 }
 
 TEST_F(Startup, ASecondCopyHandsOverToTheRunningOne)

@@ -46,4 +46,20 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // passes for an empty one.
 QByteArray readFile(const QString& path);
 
+// Makes a file or folder immutable, so that not even the super-user the tests run as may
+// change it, for the guard's lifetime. Where the file system has no such flag the guard
+// reports it (active() false) and the caller skips.
+class Immutable {
+public:
+    explicit Immutable(const QString& path);
+    ~Immutable();
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool active() const { return active_; }
+
+private:
+    QString path_;
+    bool active_ = false;
+};
+
 } // namespace qvtest

@@ -103,6 +103,8 @@ void TestSettings::REGRollback()
 
 void TestSettings::SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>&, int32_t nSetting, const QVariant& vVal)
 {
+    if (failingUserSave == nSetting)
+        throw com::ComError(com::ERR_PERMISSION_DENIED, QString(), QStringLiteral("Permission denied"));
     user[nSetting] = settingText(vVal);
 }
 

@@ -67,6 +67,8 @@ private:
 class TestSettings : public com::ComObject<IQValeSettingsMgr> {
 public:
     QMap<int32_t, QString> user, system, vale;
+    // A user setting whose saving fails, as a store that cannot be written.
+    std::optional<int32_t> failingUserSave;
 
     void REGBeginTrans() override;
     void REGCommitTrans() override;

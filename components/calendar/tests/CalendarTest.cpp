@@ -60,11 +60,11 @@ protected:
         session->setSysFirstDayOfWeek(QStringLiteral("1"));
         cal = com::CreateObject<qvCalendar::ICServer>(qvCalendar::CLSID_CServer);
         sink = com::make<Sink>();
-        cookie = cal.as<com::IEventSource>()->Advise(sink.get());
+        events = com::EventConnection(cal, sink);
     }
     void TearDown() override
     {
-        cal.as<com::IEventSource>()->Unadvise(cookie);
+        events.disconnect();
         cal = nullptr;
         delete host;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -154,7 +154,7 @@ protected:
     com::ComPtr<qvtest::TestSession> session;
     com::ComPtr<qvCalendar::ICServer> cal;
     com::ComPtr<Sink> sink;
-    int32_t cookie = 0;
+    com::EventConnection events;
     QWidget* host = nullptr;
     QWidget* window = nullptr;
     FlexGrid* grid = nullptr;
@@ -586,9 +586,9 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
 
     // The window goes with the last reference.
     QPointer<QWidget> shown(window);
-    cal.as<com::IEventSource>()->Unadvise(cookie);
+    events.disconnect();
     cal = com::CreateObject<qvCalendar::ICServer>(qvCalendar::CLSID_CServer);
-    cookie = cal.as<com::IEventSource>()->Advise(sink.get());
+    events = com::EventConnection(cal, sink);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
 }

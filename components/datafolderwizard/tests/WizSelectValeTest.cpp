@@ -49,14 +49,14 @@ protected:
         session = new qvtest::TestSession;
         server = com::CreateObject<qvWizSelectVale::ICServer>(QStringLiteral("qvWizSelectVale.CServer"));
         sink = new Sink;
-        cookie = server.as<com::IEventSource>()->Advise(sink.get());
+        events = com::EventConnection(server, sink);
     }
     void TearDown() override
     {
         if (QDialog* w = wizard())
             w->close();
         QCoreApplication::processEvents();
-        server.as<com::IEventSource>()->Unadvise(cookie);
+        events.disconnect();
         server = nullptr;
         session->setSysDB(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -148,7 +148,7 @@ protected:
     ComPtr<qvtest::TestSession> session;
     ComPtr<qvWizSelectVale::ICServer> server;
     ComPtr<Sink> sink;
-    int32_t cookie = 0;
+    com::EventConnection events;
 };
 
 TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)
@@ -267,14 +267,22 @@ TEST_F(WizSelectValeTest, ExistingFolderPageRefusesWhatIsNoDataFolder)
     const QString old = makeVale("old");
     useVale(old);
     QDir().mkpath(env.path("empty"));
+    qvtest::writeFile(env.path("other program/QUORVALE.DAT"), "some other program's file");
+    // A database of ours under another password than the data file's.
+    QDir().mkpath(env.path("foreign"));
+    dao::Database::create(env.path("foreign/QUORVALE.DAT"), "another password")->close();
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
     toBrowseVale();
+    const char* unusable = "The data file in this folder is not a usable %T data file: it is damaged or it "
+                           "belongs to another program.";
     const struct {
         QString folder;
         const char* message;
     } cases[] = {
         {env.path("missing"), "This folder does not exist. Please choose an existing %T folder."},
         {env.path("empty"), "This folder does not contain a valid %T database."},
+        {env.path("other program"), unusable},
+        {env.path("foreign"), unusable},
     };
     for (const auto& c : cases) {
         child<ui::BrowseBox>("txtFolder")->setText(c.folder);
@@ -283,19 +291,25 @@ TEST_F(WizSelectValeTest, ExistingFolderPageRefusesWhatIsNoDataFolder)
         EXPECT_EQ(flash(), c.message);
         EXPECT_EQ(sessionFolder(), old);
     }
+    for (const auto& frame : session->frames())
+        EXPECT_NE(frame.raiseType, 1) << "a refused folder is no fault: " << frame.procedure.toStdString();
 }
 
 TEST_F(WizSelectValeTest, AnotherOwnersFolderNeedsItsPassword)
 {
     const QString old = makeVale("old");
     useVale(old);
-    const struct {
+    struct Case {
         const char* name;
         QString storedPassword;
-        const char* typed;
+        QString typed;
         bool accepted;
-    } cases[] = {
-        {"hashed-wrong", dao::passwordHash("secret"), "wrong", false},
+    };
+    const QString verifier = dao::passwordHash("secret");
+    const Case cases[] = {
+        {"hashed-wrong", verifier, "wrong", false},
+        // The stored verifier is no password.
+        {"hashed-verifier-typed", verifier, verifier, false},
         {"hashed-right", dao::passwordHash("secret"), " SeCrEt ", true},
         {"plain-right", "Secret", "secret", true},
         {"plain-wrong", "Secret", "", false},
@@ -319,7 +333,7 @@ TEST_F(WizSelectValeTest, AnotherOwnersFolderNeedsItsPassword)
         } else {
             EXPECT_EQ(pageName(), "wzBrowseVale");
             EXPECT_EQ(flash(), "PASSWORD IS INCORRECT!");
-            EXPECT_EQ(child<QLineEdit>("txtPassword")->selectedText(), c.typed);
+            EXPECT_EQ(child<QLineEdit>("txtPassword")->selectedText(), c.typed.left(15)); // the field holds 15
         }
         // A refused file never becomes the session's.
         EXPECT_EQ(sessionFolder(), expectedSession);
@@ -419,6 +433,31 @@ TEST_F(WizSelectValeTest, FailingBuildEndsTheRunCancelled)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "not ours");
     EXPECT_TRUE(session->errors().procedures().contains("CreateNewDB"));
+}
+
+TEST_F(WizSelectValeTest, ClosingWorkFailingAfterTheBuildTakesTheNewFileAway)
+{
+    const QString old = makeVale("old");
+    useVale(old);
+    const QString folder = env.path("made/new");
+    start(qvWizSelectVale::WIZ_ChangeQuorvale);
+    toFinishedWithNewVale(folder, "", "");
+    session->settings().failingUserSave = 1030;
+    terminate();
+    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
+    EXPECT_EQ(sessionFolder(), old);
+    EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleWizController_WizardClose"));
+    // The folder the run made goes with its data file, so the same folder can be chosen again.
+    EXPECT_FALSE(QDir(env.path("made")).exists());
+
+    session->settings().failingUserSave.reset();
+    sink->events.clear();
+    start(qvWizSelectVale::WIZ_ChangeQuorvale);
+    toFinishedWithNewVale(folder, "", "");
+    terminate();
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    EXPECT_EQ(session->settings().user.value(1030), folder);
 }
 
 TEST_F(WizSelectValeTest, CancelledChangeLeavesTheSessionOnTheOldFolder)

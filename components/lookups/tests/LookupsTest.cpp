@@ -1,17 +1,8 @@
 // The lookups component through its classes: the project and activity dialog and the projects
 // and activities pages in a small administration host, on real offscreen windows over a real
 // data file with the system's schema and seed rows, inside the host's open transaction.
-#include "ComErrors.h"
-#include "MessageBoxes.h"
-#include "QuorvaleAdmin.h"
-#include "QuorvaleExports.h"
+#include "LookupsFixture.h"
 #include "QuorvaleTextSupplier.h"
-#include "SystemSchema.h"
-#include "TestEnv.h"
-#include "TestSession.h"
-#include "com/Factory.h"
-#include "dao/Database.h"
-#include "qvSessionLookups.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
@@ -29,6 +20,8 @@ namespace {
 
 using qvSessionLookups::ICProjectActivity;
 using qvSessionLookups::ICServer;
+using qvtest::AdminHost;
+using qvtest::LookupsTest;
 
 // The dialog's window while it is shown.
 struct Editor {
@@ -53,14 +46,12 @@ struct Editor {
 // `drive`; a dialog that `drive` leaves open is cancelled.
 void withEditor(const std::function<void()>& open, const std::function<void(const Editor&)>& drive)
 {
-    qvtest::ExpectDialog expect([&](QDialog* d) {
-        Editor e{d};
-        drive(e);
-        if (d->isVisible())
+    qvtest::withDialog(
+        open, [&](QDialog* d) { drive(Editor{d}); },
+        [](QDialog* d) {
+            Editor e{d};
             e.click(e.cancel());
-    });
-    open();
-    EXPECT_TRUE(expect.seen());
+        });
 }
 
 // A session whose translation writes every text in capitals.
@@ -71,48 +62,6 @@ public:
     {
         return inDefaultText.toUpper();
     }
-};
-
-class LookupsTest : public qvtest::Test {
-protected:
-    LookupsTest()
-    {
-        session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
-        test = static_cast<qvtest::TestSession*>(session.get());
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto file = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                file->execute(sql);
-        }
-        daoErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(daoErrors, path, QString(), QString());
-        session->setSysDB(db);
-        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
-        server = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"));
-        // The administration host's transaction, open for its whole visit.
-        db->BeginTrans();
-    }
-    ~LookupsTest() override
-    {
-        server = nullptr;
-        if (db && db->ActiveTransactions())
-            db->RollBack();
-        QApplication::processEvents();
-    }
-    QVariant value(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, 5);
-        return rs->isEOF() ? QVariant(QStringLiteral("<no row>")) : rs->Fields()->Item(0)->Value();
-    }
-    int count(const QString& table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
-
-    com::ComPtr<IQuorvaleGlobalSession> session;
-    qvtest::TestSession* test = nullptr;
-    com::ComPtr<qvtest::TestErrorStack> daoErrors;
-    com::ComPtr<IwbnDatabase> db;
-    com::ComPtr<ICServer> server;
 };
 
 // ---------------------------------------------------------------- the dialog
@@ -377,18 +326,6 @@ TEST_F(LookupsTest, ATranslationInCapitalsStillGivesThePageItemsInProperCase)
 }
 
 // ---------------------------------------------------------------- the pages in a host
-
-// The administration host as far as a page sees it: the callback, and the loading order.
-class AdminHost : public com::ComObject<IQuorvaleAdminPageEvents> {
-public:
-    int changes = 0;
-    bool restart = false;
-    void PageHasBeenChanged(bool bRestartRequired) override
-    {
-        ++changes;
-        restart = restart || bRestartRequired;
-    }
-};
 
 class AdminPageTest : public LookupsTest {
 protected:

@@ -169,7 +169,8 @@ protected:
     {
         const QPoint rc = dayCell(day);
         ASSERT_GE(rc.x(), 0);
-        QTest::mouseClick(calendar->viewportOf(rc.x()), Qt::LeftButton, {}, calendar->cellRect(rc.x(), rc.y()).center());
+        QTest::mouseClick(calendar->viewportOf(rc.x()), Qt::LeftButton, {},
+                          calendar->cellRect(rc.x(), rc.y()).center());
     }
     QString dayText(int day) const
     {
@@ -474,6 +475,45 @@ TEST_F(Recorder, AFailedStartOfAnEditLeavesTheDayUsable)
     EXPECT_EQ(session->frames().last().raiseType, 1);
 }
 
+TEST_F(Recorder, HeaderNamesTheWeekdayOnceWhateverTheLongDate)
+{
+    // One locale whose long date names the weekday and one whose long date does not.
+    QLocale plain = QLocale::c();
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        if (!l.dateFormat(QLocale::LongFormat).contains("dddd")) {
+            plain = l;
+            break;
+        }
+    ASSERT_NE(plain, QLocale::c());
+    createTables();
+    open();
+    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), plain}) {
+        SCOPED_TRACE(l.name().toStdString());
+        QLocale::setDefault(l);
+        pickDay(third.day());
+        pickDay(other.day());
+        const QString longDate = l.toString(other, QLocale::LongFormat);
+        const QString weekday = l.dayName(other.dayOfWeek());
+        EXPECT_EQ(dateHeader(), longDate.contains(weekday) ? longDate : weekday + ", " + longDate);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Recorder, AFailingDayReadEndsItsChainAndTheDayViewStaysUp)
+{
+    createTables();
+    open();
+    db->ExecuteSQL("DROP TABLE SESSION");
+    session->errors().clearFrames();
+    pickDay(other.day());
+    const QStringList procedures = session->errors().procedures();
+    ASSERT_FALSE(procedures.isEmpty());
+    EXPECT_TRUE(procedures.contains("RefreshBrowser")) << procedures.join(',').toStdString();
+    EXPECT_EQ(procedures.last(), "oCalendar_DateChanged");
+    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_TRUE(editable());
+}
+
 TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
 {
     createTables();
@@ -488,7 +528,8 @@ TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
     QStringList expected{"Daily Sessions List", "Weekly Sessions List", "Monthly Sessions List", "Annual Sessions List",
                          "All Sessions"};
     if (withReminders())
-        expected << "-" << "Reminders List";
+        expected << "-"
+                 << "Reminders List";
     EXPECT_EQ(menu, expected);
     EXPECT_EQ(rowsOf(x->ExportSQL(1)), 1);
     EXPECT_EQ(rowsOf(x->ExportSQL(3)), 2);
@@ -504,9 +545,8 @@ TEST_F(Recorder, ExportsOfTheDayWeekMonthYearAllAndReminders)
         EXPECT_EQ(x->ExportSQL(7), "");
     }
     // The week: the calendar's week key against what the sessions store.
-    db->ExecuteSQL("UPDATE SESSION SET WEEKNO = '" + cell("SELECT WEEKNO FROM SESSION WHERE DAYDATE = " +
-                                                          jetDate(other)) +
-                   "'");
+    db->ExecuteSQL("UPDATE SESSION SET WEEKNO = '" +
+                   cell("SELECT WEEKNO FROM SESSION WHERE DAYDATE = " + jetDate(other)) + "'");
     const QString week = x->ExportSQL(2);
     EXPECT_TRUE(week.contains(" WHERE SL.WEEKNO = '")) << week.toStdString();
     auto rs = db->CreateRecordset(x->ExportSQL(1), 5);

@@ -46,7 +46,11 @@ public:
         id_ = inSessionID;
         day_ = inDate.toDateTime().date();
         QStringList log = panel_->property("refreshes").toStringList();
-        log << QStringLiteral("%1|%2|%3|%4").arg(id_).arg(day_.toString(Qt::ISODate)).arg(inSessionNo).arg(sLastEndTime);
+        log << QStringLiteral("%1|%2|%3|%4")
+                   .arg(id_)
+                   .arg(day_.toString(Qt::ISODate))
+                   .arg(inSessionNo)
+                   .arg(sLastEndTime);
         panel_->setProperty("refreshes", log);
         txtStart_->clear();
         txtEnd_->clear();
@@ -68,7 +72,8 @@ public:
         bool isNew = false;
         raise(&qvSessions::CServerEvents::SessionEditStart, isNew);
         if (panel_->property("failStart").toBool())
-            throw com::ComError(com::ERR_INVALID_CALL, QStringLiteral("fxSessionPanel"), QStringLiteral("Start failed"));
+            throw com::ComError(com::ERR_INVALID_CALL, QStringLiteral("fxSessionPanel"),
+                                QStringLiteral("Start failed"));
         begin();
     }
 

@@ -114,6 +114,26 @@ TEST_F(Settings, CommitKeepsAndASecondBeginLeavesTheOpenTransaction)
     EXPECT_EQ(user(SETTING_DURATION_FORMAT), "5");
 }
 
+// A rollback whose replay fails keeps the transaction and its log, so it can be run again.
+TEST_F(Settings, AFailedRollbackKeepsTheTransactionAndItsLog)
+{
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("1"));
+    mgr->REGBeginTrans();
+    mgr->SaveUserSetting(session, SETTING_DURATION_FORMAT, QStringLiteral("2"));
+    const QString store = registry::registryStorePath();
+    {
+        qvtest::Immutable lockedWal(store + QStringLiteral("-wal"));
+        qvtest::Immutable locked(store);
+        if (!locked.active())
+            GTEST_SKIP() << "no immutable files here";
+        EXPECT_THROW(mgr->REGRollback(), com::ComError);
+    }
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "2");
+    EXPECT_THROW(mgr->REGBeginTrans(), com::ComError); // still open
+    mgr->REGRollback();
+    EXPECT_EQ(user(SETTING_DURATION_FORMAT), "1");
+}
+
 // A value stored as a number before is overwritten as a text inside a transaction, not dropped.
 TEST_F(Settings, SaveInsideTransactionOverANumberValueWritesTheText)
 {

@@ -79,6 +79,20 @@ TEST_F(ValeSettings, RowsOfOptions)
     EXPECT_EQ(mgr->GetValeSetting(session, 61).toString(), "5");
 }
 
+// The registry transaction covers registry settings only: a data-file setting saved inside it stays.
+TEST_F(ValeSettings, ARegistryRollbackLeavesDataFileSettings)
+{
+    applyPatch();
+    mgr->SaveValeSetting(session, 51, QStringLiteral("before"));
+    mgr->REGBeginTrans();
+    mgr->SaveValeSetting(session, 51, QStringLiteral("inside"));
+    mgr->SaveValeSetting(session, 52, QStringLiteral("new"));
+    mgr->REGRollback();
+    EXPECT_EQ(mgr->GetValeSetting(session, 51).toString(), "inside");
+    EXPECT_EQ(mgr->GetValeSetting(session, 52).toString(), "new");
+    EXPECT_TRUE(session->frames().isEmpty());
+}
+
 TEST_F(ValeSettings, WithoutTableOrDataFileTheCallFailsAndIsReported)
 {
     EXPECT_THROW(mgr->GetValeSetting(session, 1), com::ComError);

@@ -107,6 +107,21 @@ TEST_F(Translator, ALookupOfAnUnopenableFileFailsWithOneFramePerLevel)
     EXPECT_EQ(session->frames().back().module, "CServer:");
 }
 
+TEST_F(Translator, AFileThatCannotBeWrittenIsStillRead)
+{
+    writeFile(programFile, "[labels]\n&Name=Nom\n");
+    auto t = translator();
+    ASSERT_TRUE(t->IsTranslating(session));
+    {
+        qvtest::Immutable locked(programFile);
+        if (!locked.active())
+            GTEST_SKIP() << "no immutable files here";
+        EXPECT_EQ(t->TranslateLabel("&Name"), "Nom");
+        EXPECT_EQ(t->TranslateLabel("&New label"), "");
+    }
+    EXPECT_TRUE(session->frames().isEmpty());
+}
+
 TEST_F(Translator, AFailingSettingsManagerFailsIsTranslating)
 {
     struct Failing : qvtest::TestSettings {

@@ -6,6 +6,7 @@
 #include "TestSession.h"
 #include "com/ComError.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,20 @@ TEST_F(INI, RenameSectionKeepsALongSectionWhole)
     ASSERT_EQ(names.size(), 200);
     EXPECT_EQ(ini.GetKeyValue("old labels", names.last()), "t199");
     EXPECT_EQ(ini.GetKeysInSection("labels"), "");
+}
+
+TEST_F(INI, AFolderThatCannotBeWrittenReadsWithoutAFile)
+{
+    const QString folder = env.path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qvtest::Immutable locked(folder);
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable folders here";
+    ini.setINIFile(folder + QStringLiteral("/QVALETEXT.INI"));
+    EXPECT_EQ(ini.GetKeyValue("labels", "Name"), "");
+    EXPECT_EQ(ini.GetSections(), "");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/QVALETEXT.INI")));
+    EXPECT_TRUE(session->frames().isEmpty());
 }
 
 TEST_F(INI, FailuresAreReportedOncePerLevelAndRaised)

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
@@ -611,6 +612,36 @@ TEST_F(WizardTest, EscapeThroughTranslateKeyCancels)
     EXPECT_EQ(key, 0);
     EXPECT_EQ(log, QStringList({"OnCancel", "WizCancelled"}));
     EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(WizardTest, EnterInAPageStaysThereAndEscCancels)
+{
+    addPages(2);
+    run();
+    TestPage* page = pages[0].get();
+    page->edit->setFocus();
+    QTest::keyClick(page->edit, Qt::Key_Return);
+    QTest::keyClick(page->edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(current(), 1) << "Enter in a page's field pressed the default button";
+    // On the buttons Enter is the window's: the default button takes it.
+    next()->setFocus();
+    QTest::keyClick(cancel(), Qt::Key_Return);
+    EXPECT_EQ(current(), 2);
+    // The last step's Enter in the page finishes nothing either.
+    log.clear();
+    pages[1]->edit->setFocus();
+    QTest::keyClick(pages[1]->edit, Qt::Key_Return);
+    EXPECT_TRUE(log.isEmpty());
+    // Esc is the wizard's, from the page as from the buttons: Cancel while it is enabled.
+    wizard->StepTo(1);
+    wizard->setFrozen(true);
+    QTest::keyClick(pages[0]->edit, Qt::Key_Escape);
+    EXPECT_EQ(windows(), 1);
+    wizard->setFrozen(false);
+    log.clear();
+    QTest::keyClick(pages[0]->edit, Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList({"OnCancel", "WizCancelled"}));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return windows() == 0; }));
 }
 
 TEST_F(WizardTest, MainWindowIsDisabledWhileTheWizardIsOpen)

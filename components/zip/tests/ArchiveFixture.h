@@ -77,12 +77,8 @@ public:
 template <class I, class Sink> struct Hosted {
     com::ComPtr<I> obj;
     com::ComPtr<Sink> sink{new Sink};
-    int32_t cookie = 0;
-    explicit Hosted(com::ComPtr<I> o) : obj(std::move(o))
-    {
-        cookie = obj.template as<com::IEventSource>()->Advise(sink.get());
-    }
-    ~Hosted() { obj.template as<com::IEventSource>()->Unadvise(cookie); }
+    com::EventConnection events;
+    explicit Hosted(com::ComPtr<I> o) : obj(std::move(o)), events(obj, sink) {}
     I* operator->() const { return obj.get(); }
 };
 

@@ -116,6 +116,33 @@ TEST(Runtime, EventsReachEverySinkAndByReferenceAnswersComeBack)
     EXPECT_EQ(errorOf([&] { source->Advise(notASink.get()); }), 438);
 }
 
+TEST(Runtime, AConnectionAdvisesWhileItLivesAndKeepsItsSink)
+{
+    auto counter = com::CreateObject<fx::ICounter>(QStringLiteral("fxAlpha.CServer"));
+    Sink* sink = nullptr;
+    {
+        auto made = com::make<Sink>();
+        sink = made.get();
+        com::EventConnection connection(counter, made);
+        made = nullptr; // the connection keeps the sink
+        ASSERT_TRUE(connection.connected());
+        counter->Bump(1);
+        EXPECT_EQ(sink->calls, 1);
+        // Moved, it is still one connection; the empty one left behind unadvises nothing.
+        com::EventConnection moved = std::move(connection);
+        EXPECT_FALSE(connection.connected());
+        counter->Bump(1);
+        EXPECT_EQ(sink->calls, 2);
+        sink->AddRef();
+    }
+    counter->Bump(1);
+    EXPECT_EQ(sink->calls, 2); // unadvised at the end
+    EXPECT_EQ(sink->Release(), 0u);
+    // An object without events gives an empty connection.
+    EXPECT_FALSE(
+        com::EventConnection(com::CreateObject(QStringLiteral("fxBeta.CServer")), com::make<Sink>()).connected());
+}
+
 TEST(Runtime, ErrorArrivesWithNumberSourceAndDescription)
 {
     auto counter = com::CreateObject<fx::ICounter>(QStringLiteral("fxAlpha.CServer"));

@@ -125,6 +125,20 @@ TEST_F(RegistryStore, PathIsTakenFromTheEnvironmentAtEveryCall)
     EXPECT_EQ(registryStorePath(), env.home() + "/.config/Wexholm/registry.sqlite");
 }
 
+TEST_F(RegistryStore, ClosingLeavesNoJournalAndTheNextCallOpensAgain)
+{
+    RegistryKey key;
+    ASSERT_EQ(RegistryKey::create(CurrentUser, "Software\\Closing", key), Ok);
+    ASSERT_EQ(key.setValue("Value", StringType, stringData("kept")), Ok);
+    const QString store = registryStorePath();
+    ASSERT_TRUE(QFile::exists(store + "-wal"));
+    closeStore();
+    EXPECT_FALSE(QFile::exists(store + "-wal"));
+    EXPECT_FALSE(QFile::exists(store + "-shm"));
+    RegistryKey again;
+    ASSERT_EQ(RegistryKey::open(CurrentUser, "Software\\Closing", again), Ok);
+}
+
 TEST_F(RegistryStore, ADeletedStoreFileIsMadeAnew)
 {
     RegistryKey k;

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -72,6 +74,44 @@ TEST_F(CommandButtonXTest, ClicksOnlyWhenEnabledByMouseMnemonicAndCancel)
     save->setDefault(false);
     QTest::keyClick(other, Qt::Key_Return);
     EXPECT_EQ(saves.count(), 1);
+
+    // As in a dialog: a widget that takes Enter keeps it, one that does not hands it on.
+    save->setDefault(true);
+    auto* editor = new QPlainTextEdit(&plain);
+    auto* field = new QLineEdit(&plain);
+    editor->show();
+    field->show();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(editor->toPlainText(), "\n");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(saves.count(), 2);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(saves.count(), 2);
+}
+
+TEST_F(CommandButtonXTest, BorderStyleFourIsAFlatFaceInALineOfTheBorderColour)
+{
+    ok->setBorderStyle(4);
+    ok->setBorderColor(QColor(0x12, 0x34, 0x56));
+    ok->setBackColor(QColor(0xFF, 0xFF, 0xC0));
+    const QImage face = ok->grab().toImage();
+    EXPECT_EQ(face.pixelColor(0, 0), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(face.pixelColor(face.width() - 1, face.height() / 2), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(face.pixelColor(3, face.height() - 3), QColor(0xFF, 0xFF, 0xC0));
+}
+
+TEST_F(CommandButtonXTest, ADisabledButtonLooksDisabledWhateverItsColours)
+{
+    ok->setBackColor(vb::toQColor(0x00C0FFFF));
+    ok->setForeColor(vb::toQColor(0x000000C0));
+    const QPalette p = ok->palette();
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Button), QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::ButtonText), QColor(0xC0, 0, 0));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::ButtonText),
+              form.palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 TEST_F(CommandButtonXTest, KeyHandlerCanStopTheButtonsOwnKeys)

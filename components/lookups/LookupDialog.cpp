@@ -1,0 +1,129 @@
+// LookupDialog: what the component's modal editors share.
+#include "LookupDialog.h"
+
+#include "ComponentSession.h"
+#include "mSessionLookups.h"
+#include "qvAPI.h"
+
+#include "com/Factory.h"
+#include "ui/CommandButtonX.h"
+#include "vb/Colors.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace qvSessionLookups {
+
+LookupDialog::LookupDialog(const QString& module, int widthTwips, int heightTwips)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), module_(module)
+{
+    setObjectName(module);
+    setFont(fontOf(QStringLiteral("Arial"), 8.25));
+    setFixedSize(vb::twipsToPixelsX(widthTwips), vb::twipsToPixelsY(heightTwips));
+}
+
+QLabel* LookupDialog::addLabel(const char* name, const QRect& geometry, bool bold)
+{
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    if (bold)
+        l->setFont(fontOf(QStringLiteral("Arial"), 8.25, true));
+    l->setGeometry(geometry);
+    return l;
+}
+
+void LookupDialog::addButtons(const QRect& frame, int saveLeft, int cancelLeft)
+{
+    frame1_ = new QFrame(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setFrameShape(QFrame::Box);
+    frame1_->setGeometry(frame);
+    cmdSave_ = makeButton(frame1_, "cmdSave", vb::twipsRect(saveLeft, 180, 1140, 375));
+    cmdCancel_ = makeButton(frame1_, "cmdCancel", vb::twipsRect(cancelLeft, 180, 1140, 375));
+    connect(cmdSave_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(module_, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
+    connect(cmdCancel_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(module_, QStringLiteral("cmdCancel_Click"), [this] { hideWindow(true); }));
+}
+
+void LookupDialog::colourOnFocus(QWidget* box, const QString& name)
+{
+    focusBoxes_.insert(box, name);
+    box->installEventFilter(this);
+}
+
+void LookupDialog::boxGotFocus(QWidget* box)
+{
+    setBoxColor(box, highlight_);
+    QTimer::singleShot(0, box, [box] {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->selectAll();
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+            text->selectAll();
+    });
+}
+
+bool LookupDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
+        return false;
+    const auto box = focusBoxes_.constFind(watched);
+    if (box == focusBoxes_.constEnd())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::FocusIn)
+        qvcommon::guarded(module_, *box + QStringLiteral("_GotFocus"), [&] { boxGotFocus(w); });
+    else
+        qvcommon::guarded(module_, *box + QStringLiteral("_LostFocus"),
+                          [&] { setBoxColor(w, vb::toQColor(0xFFFFFF)); });
+    return false;
+}
+
+void LookupDialog::loadOnce(const std::function<void()>& setStaticRES, std::initializer_list<QWidget*> boxes,
+                            int32_t margin)
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    qvcommon::guarded(module_, QStringLiteral("Form_Load"), [&] {
+        struct PointerBack {
+            ~PointerBack() { vb::Screen::setMousePointer(vb::vbDefault); }
+        } pointerBack;
+        setStaticRES();
+        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
+        for (QWidget* box : boxes)
+            windows->AddOfficeBorder(box, margin, margin);
+        auto s = qvcommon::session();
+        if (!s)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET);
+        windows->CenterFormOnForm(this, s->MDI());
+        highlight_ = vb::toQColor(sessionColor(SYSCOLOR_HIGHLIGHT));
+        cancelled_ = false;
+    });
+}
+
+void LookupDialog::hideWindow(bool cancelled)
+{
+    cancelled_ = cancelled;
+    done(cancelled ? QDialog::Rejected : QDialog::Accepted);
+    vb::DoEvents();
+}
+
+void LookupDialog::keyPressEvent(QKeyEvent* e)
+{
+    e->ignore();
+}
+
+void LookupDialog::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+}
+
+} // namespace qvSessionLookups

@@ -1,0 +1,48 @@
+// The main window's copy of the data file at exit.
+#include "qvShellMDI.h"
+
+#include "EstablishDBaseConnection.h"
+
+#include "dao/IntegrityCheck.h"
+#include "vb/Interaction.h"
+
+#include <QFile>
+
+#include <filesystem>
+
+namespace qvShell {
+
+using qvcommon::DATA_FILE;
+
+void qvShellMDI::BackupDataFile(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return; // no data file was open: nothing to keep
+    const QString source = dataFolder + QLatin1Char('/') + DATA_FILE;
+    const QString backup = source + QStringLiteral(".BAK");
+    const QString copy = backup + QStringLiteral(".new");
+    // The copy is written beside the backup and replaces it only when it is whole, so a
+    // failing copy never costs the backup there is.
+    QString failure;
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy)) {
+        failure = QFile::exists(source) ? QStringLiteral("The copy could not be written.")
+                                        : QStringLiteral("The data file was not found.");
+    } else if (!dao::checkIntegrity(copy)) {
+        failure = QStringLiteral("The copy did not pass the integrity check.");
+    } else {
+        std::error_code ec;
+        std::filesystem::rename(copy.toStdString(), backup.toStdString(), ec);
+        if (ec)
+            failure = QStringLiteral("The backup could not be replaced.");
+    }
+    if (failure.isEmpty())
+        return;
+    QFile::remove(copy);
+    vb::MsgBox(QStringLiteral("The backup copy of the data file could not be made:\n%1\n\n%2\n\nThe earlier backup, if "
+                              "any, is left as it was.")
+                   .arg(backup, failure),
+               vb::vbExclamation, QStringLiteral("Quorvale"));
+}
+
+} // namespace qvShell
