@@ -72,7 +72,7 @@ QString documentsFolder(QWidget* owner)
 QString baseName(const QString& sFileName)
 {
     return sFileName.endsWith(LIBRARY_SUFFIX, Qt::CaseInsensitive) ? sFileName.chopped(LIBRARY_SUFFIX.size())
-                                                                    : QFileInfo(sFileName).completeBaseName();
+                                                                   : QFileInfo(sFileName).completeBaseName();
 }
 
 // A text's lines, whatever line ends it holds: each becomes a line of its own in the file.
@@ -198,8 +198,7 @@ QString fAdminPage::PageCaption()
 
 void fAdminPage::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient)
 {
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"),
-                       [&] { recipient_ = oEventsRecipient; });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"), [&] { recipient_ = oEventsRecipient; });
 }
 
 bool fAdminPage::SaveSettings()
@@ -252,8 +251,7 @@ void fAdminPage::SetupType()
             throw com::ComError(com::ERR_TYPE_MISMATCH, MODULE, com::errorText(com::ERR_TYPE_MISMATCH));
         const int index = vb::CInt(*number);
         if (index < TYPE_None || index > TYPE_Default)
-            throw com::ComError(340, MODULE,
-                                QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+            throw com::ComError(340, MODULE, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         optTranslator_[index]->setChecked(true);
         optTranslator_Click(index);
     });
@@ -277,8 +275,8 @@ void fAdminPage::optTranslator_Click(int Index)
             translatorFile_ = folder.isEmpty() ? QString() : inFolder(folder, FILE_NAME);
             auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
             // The label's own font measures the path it shows.
-            lblTranslatorFile_->setText(files->CompactPath(qvcommon::session(), lblTranslatorFile_, 1, 8205,
-                                                           translatorFile_));
+            lblTranslatorFile_->setText(
+                files->CompactPath(qvcommon::session(), lblTranslatorFile_, 1, 8205, translatorFile_));
             Frame1_->show();
         }
         if (!isVisible())

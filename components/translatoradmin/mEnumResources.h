@@ -18,8 +18,7 @@ using HMODULE = const ResourceModule*;
 // Continue to false asks the walk to stop.
 class IEnumResources {
 public:
-    virtual void EnumResourceSink(HMODULE hModule, const QString& ResName, const QString& ResType,
-                                  bool& Continue) = 0;
+    virtual void EnumResourceSink(HMODULE hModule, const QString& ResName, const QString& ResType, bool& Continue) = 0;
 
 protected:
     ~IEnumResources() = default;

@@ -22,9 +22,9 @@ namespace {
 
 // The libraries whose texts go into the translation file, and our stand-in for the shell's
 // text provider, which carries the shell's own texts.
-const QStringList textSuppliers = {"qvSessions",   "qvCalendar",      "qvRecorder",  "qvSessionLookups",
-                                   "qvSearch",     "qvToDoList",      "qvWizardEngine", "qvWizSelectVale",
-                                   "qvAdmin",      "qvExporting",     "wbnExportXLS", "qvTranslatorAdmin",
+const QStringList textSuppliers = {"qvSessions",       "qvCalendar",  "qvRecorder",     "qvSessionLookups",
+                                   "qvSearch",         "qvToDoList",  "qvWizardEngine", "qvWizSelectVale",
+                                   "qvAdmin",          "qvExporting", "wbnExportXLS",   "qvTranslatorAdmin",
                                    "ShellTextProvider"};
 
 // Links every library of the program folder into this suite's folder, and drops links whose

@@ -47,8 +47,8 @@ struct Report {
 class Recorder : public IEnumResources {
 public:
     QList<Report> reports;
-    QString stopAt;   // answers False to this report
-    QString throwAt;  // fails on this report
+    QString stopAt;  // answers False to this report
+    QString throwAt; // fails on this report
     std::function<void()> during;
     void EnumResourceSink(HMODULE hModule, const QString& ResName, const QString& ResType, bool& Continue) override
     {
@@ -279,9 +279,9 @@ TEST_F(PageTest, SetupShowsTheStoredChoiceWithItsFallBacksAndStoresNothing)
         bool personalFile, programFile;
         int shown;
     } cases[] = {
-        {nullptr, false, true, 2}, {nullptr, false, false, 0}, {nullptr, true, false, 0}, {"1", true, false, 1},
-        {"1", false, true, 2},     {"1", false, false, 0},     {"2", false, false, 2},    {"0", true, true, 0},
-        {" 2 ", false, false, 2},
+        {nullptr, false, true, 2}, {nullptr, false, false, 0}, {nullptr, true, false, 0},
+        {"1", true, false, 1},     {"1", false, true, 2},      {"1", false, false, 0},
+        {"2", false, false, 2},    {"0", true, true, 0},       {" 2 ", false, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.setting ? c.setting : "<none>") << c.personalFile << c.programFile);
@@ -374,76 +374,76 @@ TEST_F(PageTest, ClicksStoreTheChoiceAtOnceAndOnlyTheFirstIsReported)
 QString freshFile(const QString& path)
 {
     return QStringList{
-        ";---",
-        ";---Quorvale Translation File",
-        ";---" + path,
-        ";---",
-        ";---English (Default)",
-        ";---Wexholm, https://www.wexholm.example",
-        ";---support@wexholm.example",
-        ";---",
-        ";---Please see Quorvale Help on how to use this file.",
-        ";---",
-        "",
-        "[labels]",
-        ";---Left out, this label cannot be a key: ; not a comment",
-        ";---Left out, this label cannot be a key: [Section]",
-        ";---Left out, this label cannot be a key: a=b",
-        ";---Left out, this label cannot be a key: two\\r\\nlines",
-        "Apply=",
-        "Cancel=",
-        "Default=",
-        "None=",
-        "Okay=",
-        "Personal=",
-        "Shared Label=",
-        "Translator=",
-        "Zürich Straße=",
-        "",
-        "[FXLABELSONLY]",
-        "",
-        "[FXWORDS]",
-        ";   Ninety-six",
-        "96=",
-        "",
-        ";   %T is ready",
-        "97=",
-        "",
-        ";   Ninety-nine",
-        "99=",
-        "",
-        ";   First line",
-        ";   second line",
-        "101=",
-        "",
-        ";   Last of block seven",
-        "111=",
-        "",
-        ";   Block sixty-three",
-        "992=",
-        "",
-        // The last message's empty line, then the next section's own.
-        "",
-        "[QVTRANSLATORADMIN]",
-        ";   Translation File",
-        "101=",
-        "",
-        ";   Open FILE",
-        "102=",
-        "",
-        ";   Open FOLDER",
-        "103=",
-        "",
-        ";   %T Translator",
-        "104=",
-        "",
-        ";   General Settings",
-        "105=",
-        "",
-        ";   Translation File to use...",
-        "106=",
-        "",
-    }
+               ";---",
+               ";---Quorvale Translation File",
+               ";---" + path,
+               ";---",
+               ";---English (Default)",
+               ";---Wexholm, https://www.wexholm.example",
+               ";---support@wexholm.example",
+               ";---",
+               ";---Please see Quorvale Help on how to use this file.",
+               ";---",
+               "",
+               "[labels]",
+               ";---Left out, this label cannot be a key: ; not a comment",
+               ";---Left out, this label cannot be a key: [Section]",
+               ";---Left out, this label cannot be a key: a=b",
+               ";---Left out, this label cannot be a key: two\\r\\nlines",
+               "Apply=",
+               "Cancel=",
+               "Default=",
+               "None=",
+               "Okay=",
+               "Personal=",
+               "Shared Label=",
+               "Translator=",
+               "Zürich Straße=",
+               "",
+               "[FXLABELSONLY]",
+               "",
+               "[FXWORDS]",
+               ";   Ninety-six",
+               "96=",
+               "",
+               ";   %T is ready",
+               "97=",
+               "",
+               ";   Ninety-nine",
+               "99=",
+               "",
+               ";   First line",
+               ";   second line",
+               "101=",
+               "",
+               ";   Last of block seven",
+               "111=",
+               "",
+               ";   Block sixty-three",
+               "992=",
+               "",
+               // The last message's empty line, then the next section's own.
+               "",
+               "[QVTRANSLATORADMIN]",
+               ";   Translation File",
+               "101=",
+               "",
+               ";   Open FILE",
+               "102=",
+               "",
+               ";   Open FOLDER",
+               "103=",
+               "",
+               ";   %T Translator",
+               "104=",
+               "",
+               ";   General Settings",
+               "105=",
+               "",
+               ";   Translation File to use...",
+               "106=",
+               "",
+           }
                .join("\r\n") +
            "\r\n";
 }
@@ -472,13 +472,8 @@ TEST_F(PageTest, ARebuildKeepsTheHeaderEveryKeyAndValueAndBacksTheOldFileUp)
     for (int i = 0; i < 60; ++i)
         oldLabels << QString("Old label number %1=Alte Beschriftung %1").arg(i, 2, 10, QChar('0'));
     const QString longValue = QString("Lang ").repeated(70).trimmed();
-    const QString old = QStringList{";=== Deutsch",
-                                    ";=== by a translator",
-                                    "",
-                                    "[labels]",
-                                    "None=Keine",
-                                    "Cancel=" + longValue,
-                                    "Zürich Straße=Zürichstraße"}
+    const QString old = QStringList{";=== Deutsch",        ";=== by a translator",      "", "[labels]", "None=Keine",
+                                    "Cancel=" + longValue, "Zürich Straße=Zürichstraße"}
                             .join("\r\n") +
                         "\r\n" + oldLabels.join("\r\n") +
                         "\r\n\r\n[FXWORDS]\r\n97=%T ist bereit\r\n500=Verwaist\r\n\r\n[QVGONE]\r\n5=Weg\r\n";
@@ -491,7 +486,8 @@ TEST_F(PageTest, ARebuildKeepsTheHeaderEveryKeyAndValueAndBacksTheOldFileUp)
 
     // The fresh layout with the kept header and every old entry in its section.
     QString expected = freshFile(personalFile());
-    expected.replace(expected.left(expected.indexOf("\r\n[labels]") + 2), ";=== Deutsch\r\n;=== by a translator\r\n\r\n\r\n");
+    expected.replace(expected.left(expected.indexOf("\r\n[labels]") + 2),
+                     ";=== Deutsch\r\n;=== by a translator\r\n\r\n\r\n");
     expected.replace("None=\r\n", "None=Keine\r\n");
     expected.replace("Cancel=\r\n", "Cancel=" + longValue + "\r\n");
     expected.replace("Zürich Straße=\r\n", "Zürich Straße=Zürichstraße\r\n" + oldLabels.join("\r\n") + "\r\n");
