@@ -44,19 +44,6 @@ const QString LIBRARY_SUFFIX = QStringLiteral(".so");
 // The options by number as setting 1200 stores them.
 constexpr int TYPE_None = 0, TYPE_Personal = 1, TYPE_Default = 2;
 
-QFont fontOf(const QString& family, double points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QString properCase(const QString& s)
-{
-    return vb::StrConv(s, vb::vbProperCase);
-}
-
 QString inFolder(const QString& folder, const QString& name)
 {
     return QDir(folder).filePath(name);
@@ -127,9 +114,13 @@ fAdminPage::fAdminPage() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 void fAdminPage::Form_Load()
 {
     setObjectName(MODULE);
-    setFont(fontOf(QStringLiteral("Arial"), 8.25, true));
+    QFont face(QStringLiteral("Arial"));
+    face.setBold(true);
+    face.setPointSizeF(8.25);
+    setFont(face);
     resize(vb::twipsToPixelsX(9045), vb::twipsToPixelsY(5730));
-    const QFont heading = fontOf(QStringLiteral("Arial"), 9.75, true);
+    QFont heading = face;
+    heading.setPointSizeF(9.75);
 
     Label1_ = new QLabel(this);
     Label1_->setObjectName(QStringLiteral("Label1"));
@@ -159,7 +150,9 @@ void fAdminPage::Form_Load()
 
     lblTranslatorFile_ = new QLabel(Frame1_);
     lblTranslatorFile_->setObjectName(QStringLiteral("lblTranslatorFile"));
-    lblTranslatorFile_->setFont(fontOf(QStringLiteral("Courier New"), 9, false));
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setPointSizeF(9);
+    lblTranslatorFile_->setFont(fixed);
     lblTranslatorFile_->setGeometry(vb::twipsRect(135, 315, 8205, 240));
 
     auto button = [&](const char* name, int left) {
@@ -213,10 +206,10 @@ void fAdminPage::SetupPage()
         auto s = sessionOrFail();
         SetupType();
         Label1_->setText(qvcommon::TRANSMSG(106));
-        Frame1_->setTitle(properCase(qvcommon::TRANSMSG(101)));
-        optTranslator_[TYPE_None]->setText(properCase(qvcommon::TRANSLBL(1001)));
-        optTranslator_[TYPE_Default]->setText(properCase(qvcommon::TRANSLBL(1002)));
-        optTranslator_[TYPE_Personal]->setText(properCase(qvcommon::TRANSLBL(1003)));
+        Frame1_->setTitle(vb::StrConv(qvcommon::TRANSMSG(101), vb::vbProperCase));
+        optTranslator_[TYPE_None]->setText(vb::StrConv(qvcommon::TRANSLBL(1001), vb::vbProperCase));
+        optTranslator_[TYPE_Default]->setText(vb::StrConv(qvcommon::TRANSLBL(1002), vb::vbProperCase));
+        optTranslator_[TYPE_Personal]->setText(vb::StrConv(qvcommon::TRANSLBL(1003), vb::vbProperCase));
         const QPixmap hand = s->IconClickable();
         const QColor face = vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE)));
         for (auto [b, text] : {std::pair{cmdOpen_, 102}, std::pair{cmdOpenFolder_, 103}}) {
