@@ -26,6 +26,7 @@ com::ComPtr<IwbnDatabase> CServer::ConnectToDatabase(const com::ComPtr<IQuorvale
         ErrorHandler() = obj;
         auto db = com::make<CDatabase>();
         db->EstablishConnection(inConnectionString, sUID, sPWD);
+        PublishISAMFormats();
         return com::ComPtr<IwbnDatabase>(db.get());
     } catch (...) {
         Fault(MODULE, QStringLiteral("IwbnDBserver_ConnectToDatabase"));

@@ -2,6 +2,8 @@
 #include "mDAO.h"
 
 #include "com/Component.h"
+#include "dao/Database.h"
+#include "registry/RegistryStore.h"
 
 #include <QMessageBox>
 
@@ -112,6 +114,21 @@ QString OutsideLiterals(const QString& inSQL, bool brackets)
             out[i] = ' ';
     }
     return out;
+}
+
+void PublishISAMFormats()
+{
+    const QString formats =
+        QStringLiteral("Software\\Microsoft\\Jet\\") + dao::engineVersion() + QStringLiteral("\\ISAM Formats");
+    registry::RegistryKey key;
+    if (registry::RegistryKey::open(registry::LocalMachine, formats, key) == registry::Ok)
+        return;
+    if (registry::RegistryKey::create(registry::LocalMachine, formats + QStringLiteral("\\Excel 12.0 Xml"), key) !=
+        registry::Ok)
+        return;
+    key.setValue(QStringLiteral("Engine"), registry::StringType, registry::stringData(QStringLiteral("Excel")));
+    key.setValue(QStringLiteral("ExportFilter"), registry::StringType,
+                 registry::stringData(QStringLiteral("Excel Workbook (*.xlsx)")));
 }
 
 } // namespace wbnDAO

@@ -17,6 +17,11 @@ com::ComPtr<IQuorvaleErrorHandler>& ErrorHandler();
 void RaiseDAOError(int32_t inRaiseType, const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
                    const QString& inErrorDesc, int32_t inLineNum, const QVariantList& vDiagnostics);
 
+// Publishes the engine's one spreadsheet format (an Office Open XML workbook) among its
+// installed ISAM formats under HKEY_LOCAL_MACHINE, where the export formats look for them,
+// when the engine's "ISAM Formats" key is missing. A store that cannot be written is let be.
+void PublishISAMFormats();
+
 // Trims blanks and removes "." and "!" from every alias written " AS [...]" (outside literals).
 QString CleanSQL(const QString& inSQL);
 

@@ -1,0 +1,170 @@
+// The export run: the pages in step order, Back past the options of a format without any, and
+// the export when the wizard closes on its last page.
+#include "CWizExport.h"
+
+#include "CFilesFolders.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "mExportMain.h"
+#include "wzExportDestination.h"
+#include "wzExportFormat.h"
+#include "wzExportOptions.h"
+#include "wzFinished.h"
+
+#include "com/ComError.h"
+#include "com/Factory.h"
+#include "qvAPI.h"
+#include "system/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace qvExporting {
+
+namespace {
+
+const QString MODULE = QStringLiteral("CWizExport");
+
+struct Route {
+    int32_t direction;
+    const char* from;
+    const char* to; // nullptr: the options when the format has them, else the format page
+};
+const Route ROUTES[] = {
+    {-1, "Finished", "ExportDestination"},     {-1, "ExportDestination", nullptr},
+    {-1, "ExportOptions", "ExportFormat"},     {1, "ExportFormat", "ExportOptions"},
+    {1, "ExportOptions", "ExportDestination"}, {1, "ExportDestination", "Finished"},
+};
+
+// A new empty file in the user's temporary folder, named to end in "." and the extension.
+QString newTemporaryFile(const QString& extension)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qvExportXXXXXX.") + extension);
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), file.errorString());
+    return file.fileName();
+}
+
+// The target becomes a copy of the exported file in one step: written beside it and renamed,
+// keeping the permissions of a target that exists.
+void replaceWith(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw com::ComError(com::ERR_FILE_NOT_FOUND, qvcommon::componentName(), in.errorString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw com::ComError(com::ERR_PERMISSION_DENIED, qvcommon::componentName(), out.errorString());
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size())
+            break;
+    QString error;
+    if (in.error() != QFileDevice::NoError || !sys::commitWhole(out, &error))
+        throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(), error);
+}
+
+} // namespace
+
+void CWizExport::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const QString& sWizCaption)
+{
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizController_StartWizard"), [&] {
+        wizard_ = obj;
+        obj->setClientHandle(this);
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzExportFormat), QStringLiteral("ExportFormat"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzExportOptions), QStringLiteral("ExportOptions"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzExportDestination), QStringLiteral("ExportDestination"));
+        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzFinished), QStringLiteral("Finished"));
+        obj->setWizCaption(sWizCaption);
+        obj->Start();
+    });
+}
+
+void CWizExport::HookEvents(const com::ComPtr<IwbnWizardEvents>& oEventsRecipient)
+{
+    recipient_ = oEventsRecipient.get();
+}
+
+com::ComPtr<IQuorvaleWizard> CWizExport::WizardHandle()
+{
+    return wizard_;
+}
+
+void CWizExport::BeforeStep(int32_t Direction, bool&)
+{
+    qvcommon::guarded(MODULE, QStringLiteral("IQuorvaleWizController_BeforeStep"), [&] {
+        if (!wizard_ || wizard_->CurrentStep().toInt() < 1)
+            return;
+        const QVariant key = wizard_->PageKey(static_cast<int16_t>(wizard_->CurrentStep().toInt()));
+        for (const Route& r : ROUTES) {
+            if (r.direction != Direction || key != QVariant(QString::fromLatin1(r.from)))
+                continue;
+            QString to = QString::fromLatin1(r.to ? r.to : "");
+            if (!r.to) {
+                const auto& format = exportState().oExportFormat;
+                to = format && format.as<IQuorvaleXportFmtOptions>() ? QStringLiteral("ExportOptions")
+                                                                     : QStringLiteral("ExportFormat");
+            }
+            wizard_->setNextStep(wizard_->FindPageByKey(to));
+            return;
+        }
+    });
+}
+
+void CWizExport::OnCancel(bool& Cancel)
+{
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizController_OnCancel"), [&] {
+        // Cancel on the last step reads Finish: the export runs.
+        Cancel = wizard_->CurrentStep().toInt() != wizard_->StepCount();
+        if (!Cancel)
+            return;
+        // The format and its options window go with the run, not with the library.
+        exportState().dropFormat();
+        if (recipient_)
+            recipient_->WizCancelled();
+    });
+}
+
+void CWizExport::WizardClose()
+{
+    try {
+        runExport();
+    } catch (...) {
+        // The shell waits for one of the two events: a failed export ends the run cancelled,
+        // and leaves no temporary file behind.
+        exportState().dropFormat();
+        try {
+            if (recipient_)
+                recipient_->WizCancelled();
+        } catch (...) {
+        }
+        qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleWizController_WizardClose"));
+    }
+}
+
+void CWizExport::runExport()
+{
+    auto& s = exportState();
+    qvcommon::CFilesFolders fso;
+    const QString temporary = newTemporaryFile(s.sExportExtension);
+    try {
+        if (fso.FileExists(s.sExportFile))
+            fso.CopyFile(s.sExportFile, temporary, true);
+        Export(temporary);
+        replaceWith(temporary, s.sExportFile);
+        fso.DeleteFile(temporary, false);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    if (s.bOpenFile)
+        com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles)->DocLaunch(qvcommon::session(), nullptr, s.sExportFile);
+    s.dropFormat();
+    if (recipient_)
+        recipient_->WizFinished();
+}
+
+} // namespace qvExporting

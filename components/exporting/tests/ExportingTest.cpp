@@ -1,0 +1,296 @@
+// The export wizard driven through its real wizard window: the text format, real data files and
+// targets in temporary folders.
+#include "MessageBoxes.h"
+#include "OpenedUrls.h"
+#include "TestEnv.h"
+#include "TestSession.h"
+
+#include "com/ComError.h"
+#include "com/Events.h"
+#include "com/Factory.h"
+#include "dao/Database.h"
+#include "qvExporting.h"
+#include "ui/BrowseBox.h"
+#include "ui/FlexGrid.h"
+#include "wbnDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using com::ComPtr;
+
+const QString PASSWORD = QStringLiteral("mint7solar");
+const QString SQL = QStringLiteral("SELECT Name AS [Project.Name], Hours FROM WORK ORDER BY Name");
+
+class Sink : public com::ComObject<qvExporting::CServerEvents> {
+public:
+    QStringList events;
+    void WizardCancelled() override { events << "WizardCancelled"; }
+    void WizardFinished() override { events << "WizardFinished"; }
+};
+
+class ExportingTest : public qvtest::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TMPDIR", QFile::encodeName(env.path("tmp")));
+        QDir().mkpath(env.path("tmp"));
+        QDir().mkpath(env.path("out"));
+        const QString file = env.path("QUORVALE.DAT");
+        auto db = dao::Database::create(file, PASSWORD);
+        db->execute("CREATE TABLE WORK (Name VARCHAR(50), Hours SINGLE)");
+        db->execute("INSERT INTO WORK VALUES ('Alpha', 7.5)");
+        db->execute("INSERT INTO WORK VALUES ('Beta', NULL)");
+        db->execute("INSERT INTO WORK VALUES ('Ça\tva\r\nß', 1)");
+        db->close();
+        session = new qvtest::TestSession;
+        auto dbServer = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
+        session->setSysDB(dbServer->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        server = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
+        sink = new Sink;
+        cookie = server.as<com::IEventSource>()->Advise(sink.get());
+    }
+    void TearDown() override
+    {
+        if (QDialog* w = wizard())
+            w->close();
+        QCoreApplication::processEvents();
+        if (server)
+            server.as<com::IEventSource>()->Unadvise(cookie);
+        server = nullptr;
+        if (session)
+            session->setSysDB(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qunsetenv("TMPDIR");
+    }
+
+    void start(const QString& sql = SQL) { server->StartWizard(session, sql, "Projects List"); }
+    QDialog* wizard() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "CWizard" && w->isVisible())
+                return qobject_cast<QDialog*>(w);
+        return nullptr;
+    }
+    QPushButton* button(const char* name) const { return wizard()->findChild<QPushButton*>(name); }
+    void next() { QTest::mouseClick(button("cmdStepFwd"), Qt::LeftButton); }
+    void back() { QTest::mouseClick(button("cmdStepBack"), Qt::LeftButton); }
+    void terminate() { QTest::mouseClick(button("cmdTerminate"), Qt::LeftButton); }
+    QWidget* page() const
+    {
+        for (QWidget* w : wizard()->findChild<QWidget*>("picPage")->findChildren<QWidget*>())
+            if (w->objectName().startsWith("wz") && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    QString pageName() const { return page() ? page()->objectName() : QString(); }
+    std::string title() const { return wizard()->findChild<QLabel*>("lblPageTitle")->text().toStdString(); }
+    template <class T> T* child(const char* name) const { return page()->findChild<T*>(name); }
+    std::string flash() const { return child<QLabel>("lblFlash")->text().toStdString(); }
+    ui::BrowseBox* target() const { return child<ui::BrowseBox>("txtExportFile"); }
+    // From the format page with the text format to the destination page.
+    void toDestination()
+    {
+        ASSERT_EQ(pageName(), "wzExportFormat");
+        next();
+        ASSERT_EQ(pageName(), "wzExportDestination") << flash();
+    }
+    void toFinished(const QString& path)
+    {
+        toDestination();
+        target()->setText(path);
+        next();
+        ASSERT_EQ(pageName(), "wzFinished") << flash();
+    }
+    QStringList temporaryFiles() const { return QDir(env.path("tmp")).entryList(QDir::Files | QDir::Hidden); }
+
+    ComPtr<qvtest::TestSession> session;
+    ComPtr<qvExporting::ICServer> server;
+    ComPtr<Sink> sink;
+    int32_t cookie = 0;
+};
+
+TEST_F(ExportingTest, TextExportThroughEveryStep)
+{
+    start();
+    ASSERT_NE(wizard(), nullptr);
+    EXPECT_EQ(wizard()->windowTitle(), "%T Export ~ Projects List");
+    EXPECT_EQ(title(), "Export Formats");
+    auto* grid = child<ui::FlexGrid>("vsFormats");
+    ASSERT_EQ(grid->rows(), 1);
+    EXPECT_EQ(grid->textMatrix(0, 0), "Text Delimited (TXT)");
+    EXPECT_EQ(grid->textMatrix(0, 1), "wbnExportTXT;1");
+    EXPECT_TRUE(grid->colHidden(1));
+    EXPECT_FALSE(button("cmdStepBack")->isEnabled());
+
+    // The text format has no options: Next and Back pass the options page by.
+    next();
+    ASSERT_EQ(pageName(), "wzExportDestination");
+    EXPECT_EQ(title(), "Export Destination");
+    EXPECT_EQ(child<QLabel>("lblComboCaption")->text(), "Export File");
+    back();
+    EXPECT_EQ(pageName(), "wzExportFormat");
+    next();
+
+    // The spaces around a "/" go and the extension is added.
+    const QString path = env.path("out") + "/ week list";
+    auto* box = target();
+    box->setText(path);
+    next();
+    ASSERT_EQ(pageName(), "wzFinished") << flash();
+    const QString file = env.path("out/week list.TXT");
+    EXPECT_EQ(box->text(), file);
+    EXPECT_EQ(child<QLabel>("lblExportFormat")->text(), "Text Delimited (TXT)");
+    EXPECT_EQ(child<QLabel>("lbl_0")->text(), "Export Format");
+    EXPECT_FALSE(child<QLabel>("lblExportDest")->text().isEmpty());
+    EXPECT_TRUE(child<QCheckBox>("chkOpenFile")->isChecked());
+    EXPECT_EQ(button("cmdTerminate")->text(), "Finish");
+    back();
+    EXPECT_EQ(pageName(), "wzExportDestination");
+    next();
+    ASSERT_EQ(pageName(), "wzFinished");
+
+    qvtest::OpenedUrls opened({"file"});
+    terminate();
+    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    // Header and rows each end with a TAB and CR LF; a Null is nothing; the column alias lost
+    // its "."; a TAB or line break inside a value is a space.
+    EXPECT_EQ(qvtest::readFile(file),
+              QString("ProjectName\tHours\t\r\nAlpha\t7.5\t\r\nBeta\t\t\r\nÇa va  ß\t1\t\r\n").toUtf8());
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), file);
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(",").toStdString();
+}
+
+TEST_F(ExportingTest, NoRowsAndAnUncheckedOpenFile)
+{
+    const QString file = env.path("out/empty.txt");
+    qvtest::writeFile(file, "an older export that must not survive\r\n");
+    start("SELECT Name FROM WORK WHERE Hours > 100");
+    toDestination();
+    auto* box = target();
+    box->setText(file);
+    {
+        // A text file is replaced whole: the page asks first.
+        qvtest::ExpectMessageBox ask(QMessageBox::No, "already exists");
+        next();
+    }
+    EXPECT_EQ(pageName(), "wzExportDestination");
+    {
+        qvtest::ExpectMessageBox ask(QMessageBox::Yes, "already exists");
+        next();
+    }
+    ASSERT_EQ(pageName(), "wzFinished");
+    // ".txt" stays as typed.
+    EXPECT_EQ(box->text(), file);
+    QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
+    EXPECT_FALSE(child<QCheckBox>("chkOpenFile")->isChecked());
+    qvtest::OpenedUrls opened({"file"});
+    terminate();
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    EXPECT_EQ(qvtest::readFile(file), QByteArray("**** NO DATA FOUND TO EXPORT ****\r\n"));
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+TEST_F(ExportingTest, DestinationRefusals)
+{
+    QDir().mkpath(env.path("out/folder.TXT"));
+    const QString existing = env.path("out/kept.TXT");
+    qvtest::writeFile(existing, "kept");
+    const QString held = env.path("out/held.TXT");
+    qvtest::writeFile(held, "held");
+    // Another program's write lock on the file.
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    start();
+    toDestination();
+    const struct {
+        QString typed;
+        const char* message;
+    } cases[] = {
+        {"   ", "Please specify an export file."},
+        {env.path("out/folder"), "A folder already exists with this name!"},
+        {held, "File already open - please close first."},
+        {".txt", "Invalid Filename!"},
+        {env.path("missing/list"), "Invalid Filename!"},
+        {env.path("out/a]b"), "Invalid Filename!"},
+    };
+    for (const auto& c : cases) {
+        target()->setText(c.typed);
+        next();
+        EXPECT_EQ(pageName(), "wzExportDestination") << c.typed.toStdString();
+        EXPECT_EQ(flash(), c.message) << c.typed.toStdString();
+        // A change of the text clears the message.
+        QTest::keyClick(target()->lineEdit(), Qt::Key_X);
+        EXPECT_EQ(flash(), "");
+    }
+    ::close(fd);
+    EXPECT_FALSE(QFile::exists(env.path("missing")));
+    EXPECT_EQ(QDir(env.path("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"held.TXT", "kept.TXT"}));
+
+    // An existing file passes and is untouched; closing the wizard on any step before the
+    // last writes nothing.
+    target()->setText(existing);
+    {
+        qvtest::ExpectMessageBox ask(QMessageBox::Yes);
+        next();
+    }
+    ASSERT_EQ(pageName(), "wzFinished");
+    back();
+    ASSERT_EQ(pageName(), "wzExportDestination");
+    wizard()->close();
+    EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
+    EXPECT_EQ(qvtest::readFile(existing), QByteArray("kept"));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ExportingTest, KeyFilterOfThePath)
+{
+    start();
+    toDestination();
+    QTest::keyClicks(target()->lineEdit(), "/tmp//a  b: :x");
+    EXPECT_EQ(target()->text(), "/tmp/a b:x");
+}
+
+TEST_F(ExportingTest, FailedExportLeavesNothingAndEndsCancelled)
+{
+    const QString file = env.path("out/list.TXT");
+    qvtest::writeFile(file, "before");
+    start("SELECT NoSuchColumn FROM WORK");
+    toDestination();
+    target()->setText(file);
+    {
+        qvtest::ExpectMessageBox ask(QMessageBox::Yes);
+        next();
+    }
+    ASSERT_EQ(pageName(), "wzFinished");
+    QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
+    terminate();
+    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
+    EXPECT_EQ(qvtest::readFile(file), QByteArray("before"));
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(",").toStdString();
+    EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleWizController_WizardClose"))
+        << session->errors().procedures().join(",").toStdString();
+}
+
+} // namespace

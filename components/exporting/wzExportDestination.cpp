@@ -1,0 +1,157 @@
+// The destination page: the target is checked on Next without creating or changing any file.
+#include "wzExportDestination.h"
+
+#include "CFilesFolders.h"
+#include "ComponentSession.h"
+#include "mExportMain.h"
+#include "mTranslateDLL.h"
+
+#include "system/FileInUse.h"
+#include "ui/BrowseBox.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+#include "vb/Strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <unistd.h>
+
+namespace qvExporting {
+
+using qvcommon::TRANSLBL;
+using qvcommon::TRANSMSG;
+
+namespace {
+
+// A new file can be made in the folder: it exists and takes writes. Nothing is created to find out.
+bool folderTakesNewFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    return folder.isDir() && ::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+wzExportDestination::wzExportDestination() : wzPage(QStringLiteral("wzExportDestination"), 7500, 2880)
+{
+    lblComboCaption = newLabel(QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555), 9.75, true);
+    lblComboCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtExportFile = new ui::BrowseBox(this);
+    txtExportFile->setObjectName(QStringLiteral("txtExportFile"));
+    txtExportFile->setGeometry(vb::twipsRect(1440, 1215, 4920, 345));
+    txtExportFile->setFont(QFont(QStringLiteral("Courier New"), 9));
+    txtExportFile->setMode(ui::BrowseBox::Mode::SaveFile);
+    txtExportFile->setDialogTitle(QStringLiteral("Export to file..."));
+    // The page asks itself before a file is replaced, on Next.
+    txtExportFile->setConfirmOverwrite(false);
+    lblDesc = newLabel(QStringLiteral("lblDesc"), QRect(1440, 1665, 5010, 960));
+    lblDesc->setStyleSheet(QStringLiteral("color: #404040;"));
+
+    connect(txtExportFile, &ui::BrowseBox::Change, this,
+            qvcommon::guardedSlot(formName_, QStringLiteral("txtExportFile_Change"), [this] { lblFlash->clear(); }));
+    // Pressed comes before the click that opens the dialog.
+    connect(txtExportFile->browseButton(), &QToolButton::pressed, this,
+            qvcommon::guardedSlot(formName_, QStringLiteral("txtExportFile_DropDown"), [this] {
+                lblFlash->clear();
+                const auto& format = exportState().oExportFormat;
+                if (format)
+                    txtExportFile->setFilter(format->FileSaveAsFilter());
+            }));
+    connect(txtExportFile, &ui::BrowseBox::KeyPress, this, [this](int16_t& KeyAscii) {
+        qvcommon::guarded(formName_, QStringLiteral("txtExportFile_KeyPress"), [&] {
+            if (KeyAscii > 0 && dropsKey(txtExportFile->text(), QChar(KeyAscii)))
+                KeyAscii = 0;
+        });
+    });
+}
+
+QString wzExportDestination::PageTitle()
+{
+    return member("PageTitle", [] { return TRANSMSG(105); });
+}
+
+QString wzExportDestination::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(104); });
+}
+
+void wzExportDestination::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        lblFlash->clear();
+        lblComboCaption->setText(vb::StrConv(TRANSLBL(1001), vb::vbProperCase));
+        lblDesc->setText(TRANSMSG(101));
+    });
+}
+
+bool wzExportDestination::dropsKey(const QString& text, QChar key)
+{
+    const QChar last = text.isEmpty() ? QChar() : text.back();
+    if (key == QLatin1Char('/') || key == QLatin1Char(':'))
+        return last == key;
+    if (key == QLatin1Char(' '))
+        return last == QLatin1Char(':') || last == QLatin1Char('/') || last == QLatin1Char(' ');
+    return false;
+}
+
+QString wzExportDestination::cleanPath(const QString& typed, const QString& extension)
+{
+    QString path = typed;
+    path.replace(QStringLiteral(" /"), QStringLiteral("/"));
+    path.replace(QStringLiteral("/ "), QStringLiteral("/"));
+    path = vb::Trim(path);
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        path += QLatin1Char('.') + extension;
+    return path;
+}
+
+void wzExportDestination::checkTarget(bool& Cancel)
+{
+    auto& s = exportState();
+    const QString path = cleanPath(txtExportFile->text(), s.sExportExtension);
+    if (path.isEmpty()) {
+        refuse(TRANSMSG(102), Cancel);
+        return;
+    }
+    txtExportFile->setText(path);
+    lblFlash->clear();
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        refuse(TRANSMSG(117), Cancel);
+        return;
+    }
+    if (info.exists() && sys::fileInUse(path)) {
+        refuse(TRANSMSG(118), Cancel);
+        return;
+    }
+    // A "]" would end the name of the workbook inside the spreadsheet format's statement.
+    const bool extensionOnly = info.fileName().compare(QLatin1Char('.') + s.sExportExtension, Qt::CaseInsensitive) == 0;
+    const bool writable = info.exists() ? qvcommon::CFilesFolders().IsValidFilename(path) : folderTakesNewFile(path);
+    if (extensionOnly || path.contains(QLatin1Char(']')) || !writable) {
+        refuse(TRANSMSG(103), Cancel);
+        return;
+    }
+    if (info.exists() && !formatAddsToFile(s.sExportExtension) &&
+        vb::MsgBox(TRANSMSG(119), vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2) != vb::vbYes) {
+        Cancel = true;
+        return;
+    }
+    s.sExportFile = path;
+}
+
+void wzExportDestination::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
+{
+    member("BeforePageHide", [&] {
+        if (goingBack(Wizard, NextStep)) {
+            Cancel = false;
+            return;
+        }
+        checkTarget(Cancel);
+    });
+}
+
+} // namespace qvExporting

@@ -1,0 +1,109 @@
+// The format page: fills its list from the component manager, and on Next creates the chosen
+// format's object, which stays until another row is chosen.
+#include "wzExportFormat.h"
+
+#include "ComponentSession.h"
+#include "mExportMain.h"
+#include "mTranslateDLL.h"
+
+#include "com/Factory.h"
+#include "qvComponentManager.h"
+#include "ui/FlexGrid.h"
+#include "vb/Colors.h"
+#include "vb/Conversion.h"
+#include "vb/Screen.h"
+
+namespace qvExporting {
+
+using qvcommon::TRANSMSG;
+
+wzExportFormat::wzExportFormat() : wzPage(QStringLiteral("wzExportFormat"), 7500, 2835)
+{
+    vsFormats = new ui::FlexGrid(this);
+    vsFormats->setObjectName(QStringLiteral("vsFormats"));
+    vsFormats->setGeometry(vb::twipsRect(1260, 225, 4965, 2400));
+    vsFormats->setFixedRows(0);
+    vsFormats->setFixedCols(0);
+    vsFormats->setRows(0);
+    vsFormats->setCols(3);
+    vsFormats->setColWidth(0, 4900);
+    vsFormats->setSelectionMode(ui::FlexGrid::SelectionByRow);
+    // Loading the page drops the format of an earlier run.
+    exportState().dropFormat();
+    connect(vsFormats, &ui::FlexGrid::afterSelChange, this,
+            qvcommon::guardedSlot(formName_, QStringLiteral("vsFormats_AfterSelChange"),
+                                  [] { exportState().dropFormat(); }));
+}
+
+QString wzExportFormat::PageTitle()
+{
+    return member("PageTitle", [] { return TRANSMSG(108); });
+}
+
+QString wzExportFormat::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(107); });
+}
+
+void wzExportFormat::fillFormats()
+{
+    const auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
+    const auto formats = manager->ExportFormats(qvcommon::session());
+    vsFormats->setRedraw(false);
+    vsFormats->setRows(0);
+    vsFormats->setCols(3);
+    vsFormats->setColHidden(1, true);
+    vsFormats->setColHidden(2, true);
+    vsFormats->setBackColorSel(vb::toQColor(vb::CLng(qvcommon::session()->sysColor(SYSCOLOR_HIGHLIGHT))));
+    for (int32_t i = 1; i <= formats->Count(); ++i) {
+        const auto f = formats->Item(i);
+        const int row = vsFormats->rows();
+        vsFormats->setRows(row + 1);
+        vsFormats->setRowTexts(row, {f->ExportTitle() + QStringLiteral(" (") + f->FileExtension() + QLatin1Char(')'),
+                                     f->Component() + QLatin1Char(';') + f->ExportFormatID(), f->FileExtension()});
+    }
+    vsFormats->setRedraw(true);
+    if (vsFormats->rows() > 0)
+        vsFormats->select(0, 0);
+}
+
+void wzExportFormat::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        lblFlash->clear();
+        if (vsFormats->rows() == 0)
+            fillFormats();
+    });
+}
+
+void wzExportFormat::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
+{
+    member("BeforePageHide", [&] {
+        if (goingBack(Wizard, NextStep)) {
+            Cancel = false;
+            return;
+        }
+        if (vsFormats->rows() == 0) {
+            refuse(TRANSMSG(106), Cancel);
+            return;
+        }
+        auto& s = exportState();
+        const int row = vsFormats->row();
+        s.sFormatKey = vsFormats->textMatrix(row, 1);
+        s.sFormatCaption = vsFormats->textMatrix(row, 0);
+        s.sExportExtension = vsFormats->textMatrix(row, 2);
+        if (!s.oExportFormat) {
+            const QString component = s.sFormatKey.section(QLatin1Char(';'), 0, 0);
+            const auto supplier =
+                com::CreateObject(component + QStringLiteral(".CServer")).as<IQuorvaleXPortFmtSupplier>();
+            if (supplier)
+                s.oExportFormat = supplier->GetExportFormatObject(
+                    qvcommon::session(), vb::CLng(s.sFormatKey.section(QLatin1Char(';'), 1, 1)));
+        }
+        const bool hasOptions = s.oExportFormat && s.oExportFormat.as<IQuorvaleXportFmtOptions>();
+        NextStep =
+            Wizard->FindPageByKey(hasOptions ? QStringLiteral("ExportOptions") : QStringLiteral("ExportDestination"));
+    });
+}
+
+} // namespace qvExporting

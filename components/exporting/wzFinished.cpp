@@ -1,0 +1,68 @@
+// The closing page: a summary; Finish on it runs the export.
+#include "wzFinished.h"
+
+#include "ComponentSession.h"
+#include "mExportMain.h"
+#include "mTranslateDLL.h"
+
+#include "com/Factory.h"
+#include "qvAPI.h"
+#include "vb/Screen.h"
+
+#include <QCheckBox>
+
+namespace qvExporting {
+
+using qvcommon::TRANSMSG;
+
+namespace {
+constexpr int32_t SCALE_TWIPS = 1;
+} // namespace
+
+wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"), 7485, 2880)
+{
+    lbl_0 = newLabel(QStringLiteral("lbl_0"), QRect(1530, 540, 5475, 285), 9.75, true);
+    lbl_1 = newLabel(QStringLiteral("lbl_1"), QRect(1530, 1350, 5475, 285), 9.75, true);
+    lblExportFormat = newLabel(QStringLiteral("lblExportFormat"), QRect(1530, 810, 4845, 330), 9.75);
+    lblExportDest = newLabel(QStringLiteral("lblExportDest"), QRect(1530, 1620, 4935, 330), 9.75);
+    lblExportDest->setWordWrap(false);
+    chkOpenFile = new QCheckBox(this);
+    chkOpenFile->setObjectName(QStringLiteral("chkOpenFile"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    chkOpenFile->setFont(f);
+    chkOpenFile->setGeometry(vb::twipsRect(1575, 2250, 5415, 375));
+    chkOpenFile->setChecked(true);
+    connect(chkOpenFile, &QCheckBox::clicked, this,
+            qvcommon::guardedSlot(formName_, QStringLiteral("chkOpenFile_Click"),
+                                  [this] { exportState().bOpenFile = chkOpenFile->isChecked(); }));
+}
+
+QString wzFinished::PageTitle()
+{
+    return member("PageTitle", [] { return TRANSMSG(115); });
+}
+
+QString wzFinished::PageDescription()
+{
+    return member("PageDescription", [] { return TRANSMSG(114); });
+}
+
+void wzFinished::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
+{
+    member("BeforePageShow", [this] {
+        auto& s = exportState();
+        lbl_0->setText(TRANSMSG(111));
+        lbl_1->setText(TRANSMSG(112));
+        chkOpenFile->setText(TRANSMSG(113));
+        lblExportFormat->setText(s.sFormatCaption);
+        s.bOpenFile = chkOpenFile->isChecked();
+        const auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
+        lblExportDest->setText(
+            files->CompactPath(qvcommon::session(), lblExportDest, SCALE_TWIPS, 4000, s.sExportFile));
+    });
+}
+
+void wzFinished::BeforePageHide(const com::ComPtr<IQuorvaleWizard>&, int16_t&, bool&) {}
+
+} // namespace qvExporting

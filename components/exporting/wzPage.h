@@ -1,0 +1,41 @@
+// What the export wizard's pages share: the borderless form, its message line and its reports.
+#pragma once
+
+#include "ErrorReporting.h"
+#include "QuorvaleWizard.h"
+#include "com/Unknown.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+namespace qvExporting {
+
+class wzPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
+public:
+    QLabel* lblFlash;
+
+protected:
+    // widthTwips by 3150 twips; the message line at flashTop.
+    wzPage(const QString& formName, int widthTwips, int flashTop);
+
+    // Runs a member of IQuorvaleWizPage; a failure is one frame naming the form and the member.
+    template <class F> auto member(const char* name, F&& fn) -> decltype(fn())
+    {
+        try {
+            return fn();
+        } catch (...) {
+            qvcommon::reraise(formName_, QStringLiteral("IQuorvaleWizPage_") + QLatin1String(name));
+        }
+    }
+
+    // Whether the step under way goes back (a lower step than the current one).
+    static bool goingBack(const com::ComPtr<IQuorvaleWizard>& wizard, int16_t nextStep);
+    // Shows a refusal and keeps the wizard on the page.
+    void refuse(const QString& message, bool& Cancel);
+    QLabel* newLabel(const QString& objectName, const QRect& twips, double points = 8.25, bool bold = false);
+
+    QString formName_;
+};
+
+} // namespace qvExporting
