@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 namespace qvTranslatorAdmin {
@@ -325,7 +326,10 @@ QString fAdminPage::ReadHeaderComments()
                 line.chop(1);
             if (!line.startsWith(';'))
                 break;
-            header += QString::fromUtf8(line) + CRLF;
+            // Read as the profile functions read a line: UTF-8 where it is valid, else Latin-1.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8(line);
+            header += (utf8.hasError() ? QString::fromLatin1(line) : text) + CRLF;
         }
     } catch (...) {
     }
