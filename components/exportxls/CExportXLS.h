@@ -1,0 +1,41 @@
+// wbnExportXLS.CExportXLS: a spreadsheet export, written by the engine into a workbook sheet.
+#pragma once
+
+#include "QuorvaleDescriptors.h"
+#include "QuorvaleExportFormats.h"
+#include "wbnExportXLS.h"
+#include "wizPageOptions.h"
+
+namespace wbnExportXLS {
+
+
+
+class CExportXLS : public com::ComObject<IQuorvaleXPortFmt, IQuorvaleXportFmtOptions> {
+public:
+    static const QString TITLE;
+    static const QString EXTENSION;
+
+    ~CExportXLS() override;
+
+    QString Component() override { return QString(); }
+    void setComponent(const QString&) override {}
+    QString ExportFormatID() override { return QString(); }
+    void setExportFormatID(const QString&) override {}
+    QString ExportTitle() override { return TITLE; }
+    void setExportTitle(const QString&) override {}
+    QString FileExtension() override { return EXTENSION; }
+    void setFileExtension(const QString&) override {}
+    QString FileSaveAsFilter() override;
+    void Export(const QString& sSQL, const QString& sOutputFile, const QString& sExportTableName) override;
+
+    bool IsOptionPageComplete(QString& sReason) override;
+    com::ComPtr<IQuorvaleXportFmtOptPage> WizPageOptions(const com::ComPtr<IwbnDatabase>& oDBMS) override;
+
+private:
+    // The chosen item of the options window; empty before the window exists.
+    QString chosenItem() const;
+
+    com::ComPtr<wizPageOptions> options_;
+};
+
+} // namespace wbnExportXLS
