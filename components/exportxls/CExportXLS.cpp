@@ -6,8 +6,8 @@
 #include "ErrorReporting.h"
 #include "mExportXLS.h"
 #include "mTranslateDLL.h"
-#include "wizPageOptions.h"
 #include "wbnDatabase.h"
+#include "wizPageOptions.h"
 
 #include "ui/ComboBox.h"
 

@@ -1,30 +1,19 @@
 // wbnExportXLS.CExportXLS: a spreadsheet export, written by the engine into a workbook sheet.
 #pragma once
 
-#include "QuorvaleDescriptors.h"
-#include "QuorvaleExportFormats.h"
+#include "ExportFormat.h"
 #include "wbnExportXLS.h"
 #include "wizPageOptions.h"
 
 namespace wbnExportXLS {
 
-
-
-class CExportXLS : public com::ComObject<IQuorvaleXPortFmt, IQuorvaleXportFmtOptions> {
+class CExportXLS : public qvcommon::ExportFormatObject<CExportXLS, IQuorvaleXportFmtOptions> {
 public:
     static const QString TITLE;
     static const QString EXTENSION;
 
     ~CExportXLS() override;
 
-    QString Component() override { return QString(); }
-    void setComponent(const QString&) override {}
-    QString ExportFormatID() override { return QString(); }
-    void setExportFormatID(const QString&) override {}
-    QString ExportTitle() override { return TITLE; }
-    void setExportTitle(const QString&) override {}
-    QString FileExtension() override { return EXTENSION; }
-    void setFileExtension(const QString&) override {}
     QString FileSaveAsFilter() override;
     void Export(const QString& sSQL, const QString& sOutputFile, const QString& sExportTableName) override;
 

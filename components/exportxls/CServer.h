@@ -1,17 +1,13 @@
-// wbnExportXLS.CServer: offers the one spreadsheet format and makes its format objects.
+// wbnExportXLS.CServer: offers the one spreadsheet format and makes its format objects; its
+// texts are offered for translation.
 #pragma once
 
-#include "QuorvaleExportFormats.h"
+#include "CExportXLS.h"
+#include "ExportFormat.h"
 #include "QuorvaleTextSupplier.h"
-#include "wbnExportXLS.h"
 
 namespace wbnExportXLS {
 
-class CServer : public com::ComObject<IQuorvaleXPortFmtSupplier, IQValeTextSupplier> {
-public:
-    QStringList ExportFormats() override;
-    com::ComPtr<IQuorvaleXPortFmt> GetExportFormatObject(const com::ComPtr<IQuorvaleGlobalSession>& obj,
-                                                         int32_t nID) override;
-};
+class CServer : public qvcommon::ExportFormatSupplier<CExportXLS, IQValeTextSupplier> {};
 
 } // namespace wbnExportXLS

@@ -40,7 +40,8 @@ qsizetype topLevelFrom(const QString& sql)
         } else if (c == QLatin1Char(')')) {
             --depth;
         } else if (depth == 0 && (c == QLatin1Char('F') || c == QLatin1Char('f')) && i > 0 &&
-                   !isWordChar(sql.at(i - 1)) && sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 &&
+                   !isWordChar(sql.at(i - 1)) &&
+                   sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 &&
                    (i + 4 == sql.size() || !isWordChar(sql.at(i + 4)))) {
             return i;
         }
@@ -67,9 +68,8 @@ QString AddISAMClause(const QString& sSQL, const QString& sOutputFile, const QSt
                             QStringLiteral("The workbook's name cannot hold ']' or ';': %1").arg(sOutputFile));
     QString table = sTableName;
     table.replace(QLatin1Char(' '), QLatin1Char('_'));
-    const QString clause =
-        QStringLiteral(" INTO [") + isam + QStringLiteral("; database=") + sOutputFile + QStringLiteral("].[") + table +
-        QStringLiteral("] ");
+    const QString clause = QStringLiteral(" INTO [") + isam + QStringLiteral("; database=") + sOutputFile +
+                           QStringLiteral("].[") + table + QStringLiteral("] ");
     const qsizetype from = topLevelFrom(sSQL);
     if (from < 0)
         fail("'FROM' expected in SQL statement but not found!");

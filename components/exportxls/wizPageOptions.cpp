@@ -7,10 +7,10 @@
 #include "mExportXLS.h"
 #include "mTranslateDLL.h"
 
-#include "ui/DesignFont.h"
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "ui/ComboBox.h"
+#include "ui/DesignFont.h"
 #include "vb/Screen.h"
 
 namespace wbnExportXLS {
@@ -53,7 +53,8 @@ void wizPageOptions::GetExcelFormats()
         if (!db_)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
         versionKey_ = EngineVersionKey(db_->ProviderVersion());
-        const QString formatsKey = QStringLiteral("Software\\Microsoft\\Jet\\") + versionKey_ + QStringLiteral("\\ISAM Formats");
+        const QString formatsKey =
+            QStringLiteral("Software\\Microsoft\\Jet\\") + versionKey_ + QStringLiteral("\\ISAM Formats");
         auto reg = com::CreateObject<qvAPI::IcRegistry>(qvAPI::CLSID_cRegistry);
         reg->setClassKey(qvAPI::HKEY_LOCAL_MACHINE);
         reg->setSectionKey(formatsKey);

@@ -108,7 +108,8 @@ TEST_F(ExportXLSTest, ListFollowsTheRegistryOrder)
     combo->setListIndex(1);
     EXPECT_EQ(format->FileSaveAsFilter(), "Microsoft Excel 5-7 (*.xls)|*.xls");
     combo->setListIndex(2);
-    EXPECT_EQ(qvtest::raisedError([&] { format->FileSaveAsFilter(); }).description(), "No ExportFilter mask specified.");
+    EXPECT_EQ(qvtest::raisedError([&] { format->FileSaveAsFilter(); }).description(),
+              "No ExportFilter mask specified.");
 }
 
 TEST_F(ExportXLSTest, WorkbookGainsASheetPerExport)
