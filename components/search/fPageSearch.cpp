@@ -283,7 +283,8 @@ void fPageSearch::SetupPage()
                                   [&] { oSearch_StartSearching(sLikeClause); });
             };
             criteria->CloseSearchPage = [this] {
-                qvcommon::guarded(MODULE, QStringLiteral("oSearch_CloseSearchPage"), [&] { oSearch_CloseSearchPage(); });
+                qvcommon::guarded(MODULE, QStringLiteral("oSearch_CloseSearchPage"),
+                                  [&] { oSearch_CloseSearchPage(); });
             };
             line = 102;
             SetPanelChild(CRITERIA, criteria);
@@ -366,7 +367,8 @@ QString fPageSearch::BrowserListSQL(const QString& sLikeClause, bool bExport)
                   // A session without hours lists 0.00, as its duration lists 00:00.
                   QStringLiteral(" Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs, ") +
                   (qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : qvcommon::DURATION_SQL) +
-                  QStringLiteral(" AS Duration, ") + QStringLiteral("        PR.ProjectName, AC.ActivityName, SL.DEtails, ") +
+                  QStringLiteral(" AS Duration, ") +
+                  QStringLiteral("        PR.ProjectName, AC.ActivityName, SL.DEtails, ") +
                   QStringLiteral("        SL.SESSIONID ");
         } else {
             // Translated captions become column names: made safe between "[" and "]".
@@ -398,8 +400,8 @@ QString fPageSearch::BrowserListSQL(const QString& sLikeClause, bool bExport)
         }
         const QString range = oSearch_->DateRange();
         if (!range.isEmpty())
-            condition += (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral(" SL.DAYDATE ") +
-                         range;
+            condition +=
+                (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral(" SL.DAYDATE ") + range;
         if (!condition.isEmpty())
             sql += QStringLiteral(" WHERE ") + condition;
         sql += QStringLiteral(" ORDER BY SL.DAYDATE DESC ");

@@ -132,8 +132,7 @@ frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     const QPoint compareAt[] = {{90, 1035}, {90, 1350}, {1260, 1350}, {90, 1710}};
     for (int i = 0; i < 4; ++i) {
         optCompare_[size_t(i)] = new QRadioButton(f1_[1]);
-        place(optCompare_[size_t(i)], compareNames[i], compareAt[i].x(), compareAt[i].y(), i == 3 ? 2400 : 1170,
-              285);
+        place(optCompare_[size_t(i)], compareNames[i], compareAt[i].x(), compareAt[i].y(), i == 3 ? 2400 : 1170, 285);
     }
     optCompare_[0]->setChecked(true);
     optCompare_[0]->setFont(bold);
@@ -170,7 +169,8 @@ frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
         connect(optCompare_[size_t(i)], &QRadioButton::clicked, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("optCompare_Click"), [this, i] { optCompare_Click(i); }));
     connect(cmdSearch_, &QAbstractButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdOk_, &QAbstractButton::clicked, this, qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOk_Click"), [this] {
+    connect(cmdOk_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOk_Click"), [this] {
                 if (auto handler = CloseSearchPage)
                     handler();
             }));

@@ -368,8 +368,8 @@ TEST_F(Search, DateRangesAndTheListNewestDayFirst)
     search("x", CONTAIN, 0);
     const QList<int> all = ids();
     ASSERT_EQ(all.size(), 8);
-    EXPECT_EQ(all.first(), 7);  // 31 March 2003
-    EXPECT_EQ(all.last(), 6);   // 30 December 2002
+    EXPECT_EQ(all.first(), 7); // 31 March 2003
+    EXPECT_EQ(all.last(), 6);  // 30 December 2002
     EXPECT_EQ(sorted(all.mid(1, 2)), (QList<int>{4, 8}));
 }
 
