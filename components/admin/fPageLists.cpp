@@ -60,6 +60,8 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     // Form_Load.
     setObjectName(QStringLiteral("fPageLists"));
+    // Docked over the main window's other pages: nothing of them may show through.
+    setAutoFillBackground(true);
     setFont(designFont(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(12315), vb::twipsToPixelsY(8430));
 
