@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 namespace qvTranslatorAdmin {
@@ -325,7 +326,10 @@ QString fAdminPage::ReadHeaderComments()
                 line.chop(1);
             if (!line.startsWith(';'))
                 break;
-            header += QString::fromUtf8(line) + CRLF;
+            // Read as the profile functions read a line: UTF-8 where it is valid, else Latin-1.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8(line);
+            header += (utf8.hasError() ? QString::fromLatin1(line) : text) + CRLF;
         }
     } catch (...) {
     }
@@ -453,16 +457,19 @@ void fAdminPage::BuildTranslationINI()
             failOnPath(75, output.fileName());
         output.close();
 
-        qvcommon::clsINI ini;
-        ini.setINIFile(output.fileName());
+        // The labels as keys, then every entry of the old file into its section, in one write.
+        QList<profile::Entry> entries;
         for (const QString& key : std::as_const(keys))
-            ini.CreateKey(LABELS, key);
+            entries << profile::Entry{LABELS, key, QString()};
         if (hadFile) {
             qvcommon::clsINI old;
             old.setINIFile(target);
             for (const QString& section : old.GetSections().split(QChar(u'\0'), Qt::SkipEmptyParts))
                 for (const QString& key : old.GetKeysInSection(section).split(QChar(u'\0'), Qt::SkipEmptyParts))
-                    ini.CreateKeyValue(section, key, old.GetKeyValue(section, key));
+                    entries << profile::Entry{section, key, old.GetKeyValue(section, key)};
+        }
+        profile::writeStrings(output.fileName(), entries);
+        if (hadFile) {
             fso.CopyFile(target, inFolder(targetInfo.absolutePath(), targetInfo.completeBaseName() + ".BAK"), true);
         }
         fso.CopyFile(output.fileName(), target, true);
