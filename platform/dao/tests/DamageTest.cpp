@@ -46,7 +46,7 @@ TEST_F(Damage, TheIntegrityCheckPassesOnlyAWholeDataFile)
     for (const auto& c : cases) {
         qvtest::writeFile(copy, "an earlier copy");
         const dao::BackupResult r = dao::backupDataFile(c.path, copy);
-        EXPECT_EQ(r, c.passes                          ? dao::BackupResult::Done
+        EXPECT_EQ(r, c.passes                         ? dao::BackupResult::Done
                      : c.path.endsWith("missing.dat") ? dao::BackupResult::SourceMissing
                                                       : dao::BackupResult::NotWhole)
             << c.path.toStdString();
