@@ -60,6 +60,8 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     // Form_Load.
     setObjectName(QStringLiteral("fPageLists"));
+    // Docked over the main window's other pages: nothing of them may show through.
+    setAutoFillBackground(true);
     setFont(designFont(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(12315), vb::twipsToPixelsY(8430));
 
@@ -171,6 +173,7 @@ void fPageLists::SetupPage()
             db->RollBack();
             throw;
         }
+        transactionsOpen_ = true;
 
         if (vgOptions_->rows() > 1) {
             try {
@@ -336,6 +339,7 @@ bool fPageLists::currentPageIsDirty()
 void fPageLists::rollBackAll()
 {
     const auto session = theSession();
+    transactionsOpen_ = false;
     session->Settings()->REGRollback();
     const auto db = qvcommon::databaseOf(session);
     if (db->ActiveTransactions() > 0)
@@ -419,6 +423,11 @@ void fPageLists::UnloadPage()
         return;
     unloaded_ = true;
     qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] {
+        // A form never set up, or rolled back, has nothing of its own to commit: the
+        // transactions open now belong to someone else.
+        if (!transactionsOpen_)
+            return;
+        transactionsOpen_ = false;
         const auto session = theSession();
         session->Settings()->REGCommitTrans();
         if (const auto db = session->sysDB(); db && db->ActiveTransactions() > 0)

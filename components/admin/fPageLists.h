@@ -90,6 +90,8 @@ private:
     bool changesReported_ = false;
     // The selection is being set by the form itself: no page is loaded for it.
     bool selecting_ = false;
+    // Both transactions of this visit are open: only then does the unload commit.
+    bool transactionsOpen_ = false;
     bool unloaded_ = false;
 };
 

@@ -70,6 +70,8 @@ fSystemSettings::fSystemSettings() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
 {
     // Form_Load.
     setObjectName(MODULE);
+    // Docked over the main window's other pages: nothing of them may show through.
+    setAutoFillBackground(true);
     setFont(designFont(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(9300), vb::twipsToPixelsY(6690));
 

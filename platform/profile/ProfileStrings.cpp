@@ -229,11 +229,11 @@ bool hasLineBreak(const QString& s)
 
 void checkNames(const QString& section, const QString& key, const QString& value)
 {
-    const QString s = trimBlanks(section), k = trimBlanks(key);
+    const QString s = trimBlanks(section);
     QString problem;
     if (s.isEmpty() || s.contains(u']') || hasLineBreak(s))
         problem = QStringLiteral("'%1' cannot be a section name").arg(section);
-    else if (k.isEmpty() || k.contains(u'=') || k.startsWith(u';') || k.startsWith(u'[') || hasLineBreak(k))
+    else if (!isEntryName(key))
         problem = QStringLiteral("'%1' cannot be an entry name").arg(key);
     else if (hasLineBreak(value))
         problem = QStringLiteral("The value of '%1' holds a line break").arg(key);
@@ -242,6 +242,12 @@ void checkNames(const QString& section, const QString& key, const QString& value
 }
 
 } // namespace
+
+bool isEntryName(const QString& key)
+{
+    const QString k = trimBlanks(key);
+    return !k.isEmpty() && !k.contains(u'=') && !k.startsWith(u';') && !k.startsWith(u'[') && !hasLineBreak(k);
+}
 
 QString readString(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {

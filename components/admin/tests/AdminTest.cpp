@@ -493,6 +493,29 @@ TEST_F(AdminTest, TwoVisitsOneAfterTheOtherEachHaveTheirOwnTransactions)
     EXPECT_EQ(stored(7001), "changed");
 }
 
+TEST_F(AdminTest, AVisitThatCannotBeginLeavesTheTransactionsOfTheOneOpenAlone)
+{
+    open();
+    changeFixture(1);
+    // A second page while the first is open: its registry transaction cannot begin.
+    auto second = server.as<IQuorvalePageRefSupplier>()->GetQuorvalePageObject(session, 1);
+    second->PageHandle();
+    EXPECT_EQ(errorOf([&] { second->SetupPage(); }), com::SYSTEM_ERROR);
+    second->ClosePage();
+    second = nullptr;
+    // Nor does a page that was never set up commit anything when it goes.
+    server.as<IQuorvalePageRefSupplier>()->GetQuorvalePageObject(session, 1)->PageHandle();
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    EXPECT_EQ(stored(7001), "changed");
+    {
+        ExpectMessageBox box(QMessageBox::Ok, "Discard *ALL* modifications made");
+        click(button("cmdCancel"));
+    }
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(notes(), 0);
+    EXPECT_EQ(stored(7001), "");
+}
+
 TEST_F(AdminTest, AProjectAddedInTheRealProjectsPageGoesAgainOnCancel)
 {
     const auto projects = [&] {
