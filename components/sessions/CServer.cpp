@@ -121,7 +121,8 @@ void CServer::SessionEditStart(bool& bNewSession)
 
 void CServer::SessionEditEnd()
 {
-    qvcommon::reported(MODULE, QStringLiteral("oSession_SessionEditEnd"), [&] { raise(&CServerEvents::SessionEditEnd); });
+    qvcommon::reported(MODULE, QStringLiteral("oSession_SessionEditEnd"),
+                       [&] { raise(&CServerEvents::SessionEditEnd); });
 }
 
 } // namespace qvSessions

@@ -282,8 +282,8 @@ void fSessionView::oEditor_SessionTotalChanged(float outTotal, float outSplit)
     if (outSplit > 0)
         text += QStringLiteral(" (+") + s->sysDurationFormat(outSplit) + QLatin1Char(')');
     else if (outSplit < 0)
-        text = s->sysDurationFormat(outTotal) + QStringLiteral(" (") + s->sysDurationFormat(outSplit) +
-               QLatin1Char(')');
+        text =
+            s->sysDurationFormat(outTotal) + QStringLiteral(" (") + s->sysDurationFormat(outSplit) + QLatin1Char(')');
     setTotalHours(text);
 }
 
@@ -581,8 +581,8 @@ void fSessionView::DeleteDailyLogEntry()
             vb::vbYes)
             return;
         int32_t id = oViewSession_->SessionID();
-        qvcommon::database()->ExecuteSQL(QStringLiteral(" DELETE FROM SESSION ") + QStringLiteral(" WHERE SESSIONID = ") +
-                                         QString::number(id));
+        qvcommon::database()->ExecuteSQL(QStringLiteral(" DELETE FROM SESSION ") +
+                                         QStringLiteral(" WHERE SESSIONID = ") + QString::number(id));
         if (owner_)
             owner_->SessionDeleted(id);
     });

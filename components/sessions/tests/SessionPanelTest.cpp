@@ -271,9 +271,12 @@ TEST_F(SessionPanel, OptionsHideTheCommandsAndNothingActsBeforeTheFirstRefresh)
         QVariant options;
         bool newOn, editOn, deleteOn, transferOn;
     };
-    const Case cases[] = {{QVariant(), true, true, true, true},   {15, false, false, false, false},
-                          {10, false, true, true, false},         {qvSessions::NOEDIT, true, false, true, true},
-                          {qvSessions::NODELETE, true, true, false, true}, {0, true, true, true, true}};
+    const Case cases[] = {{QVariant(), true, true, true, true},
+                          {15, false, false, false, false},
+                          {10, false, true, true, false},
+                          {qvSessions::NOEDIT, true, false, true, true},
+                          {qvSessions::NODELETE, true, true, false, true},
+                          {0, true, true, true, true}};
     for (const Case& c : cases) {
         server->Refresh(4, dayOf(2003, 3, 6), 1, "", c.options);
         EXPECT_EQ(enabled(NEW), c.newOn) << c.options.toInt();
