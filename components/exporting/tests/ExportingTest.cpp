@@ -232,6 +232,7 @@ TEST_F(ExportingTest, DestinationRefusals)
         {".txt", "Invalid Filename!"},
         {env.path("missing/list"), "Invalid Filename!"},
         {env.path("out/a]b"), "Invalid Filename!"},
+        {env.path("out/a;b"), "Invalid Filename!"},
     };
     for (const auto& c : cases) {
         target()->setText(c.typed);
