@@ -251,38 +251,37 @@ void fAdminPage::SetupType()
     });
 }
 
+// Its frame is the caller's: the click's (which ends the chain) or SetupType's.
 void fAdminPage::optTranslator_Click(int Index)
 {
-    qvcommon::reported(MODULE, QStringLiteral("optTranslator_Click"), [&] {
-        for (int i = TYPE_None; i <= TYPE_Default; ++i) {
-            QFont f = optTranslator_[i]->font();
-            f.setBold(i == Index);
-            optTranslator_[i]->setFont(f);
-        }
-        if (Index == TYPE_None) {
-            translatorFile_.clear();
-            lblTranslatorFile_->clear();
-            Frame1_->hide();
-        } else {
-            const QString folder = Index == TYPE_Default ? com::programFolder() : documentsFolder(this);
-            // A documents folder that cannot be found leaves no file to build or open.
-            translatorFile_ = folder.isEmpty() ? QString() : inFolder(folder, FILE_NAME);
-            auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
-            // The label's own font measures the path it shows.
-            lblTranslatorFile_->setText(
-                files->CompactPath(qvcommon::session(), lblTranslatorFile_, 1, 8205, translatorFile_));
-            Frame1_->show();
-        }
-        if (!isVisible())
-            return;
-        auto s = sessionOrFail();
-        s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_TRANSLATION_FILE), QString::number(Index));
-        if (!dirty_) {
-            if (recipient_)
-                recipient_->PageHasBeenChanged(true);
-            dirty_ = true;
-        }
-    });
+    for (int i = TYPE_None; i <= TYPE_Default; ++i) {
+        QFont f = optTranslator_[i]->font();
+        f.setBold(i == Index);
+        optTranslator_[i]->setFont(f);
+    }
+    if (Index == TYPE_None) {
+        translatorFile_.clear();
+        lblTranslatorFile_->clear();
+        Frame1_->hide();
+    } else {
+        const QString folder = Index == TYPE_Default ? com::programFolder() : documentsFolder(this);
+        // A documents folder that cannot be found leaves no file to build or open.
+        translatorFile_ = folder.isEmpty() ? QString() : inFolder(folder, FILE_NAME);
+        auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
+        // The label's own font measures the path it shows.
+        lblTranslatorFile_->setText(
+            files->CompactPath(qvcommon::session(), lblTranslatorFile_, 1, 8205, translatorFile_));
+        Frame1_->show();
+    }
+    if (!isVisible())
+        return;
+    auto s = sessionOrFail();
+    s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_TRANSLATION_FILE), QString::number(Index));
+    if (!dirty_) {
+        if (recipient_)
+            recipient_->PageHasBeenChanged(true);
+        dirty_ = true;
+    }
 }
 
 void fAdminPage::cmdOpen_Click()
