@@ -4,6 +4,7 @@
 #include "CAdminProjAct.h"
 #include "CProjectActivity.h"
 #include "ComponentSession.h"
+#include "SQLAlias.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
@@ -258,7 +259,8 @@ QString fAdmin::ExportSQL(int32_t)
                               "        %4 AS [%5] "
                               " FROM %6 "
                               " ORDER BY %1 ")
-            .arg(t->nameCol, TRANSLBL(t->kindLabel), qvcommon::TRANSMSG(101), t->descCol, TRANSLBL(1003), t->table);
+            .arg(t->nameCol, qvcommon::SQLAlias(TRANSLBL(t->kindLabel)), qvcommon::SQLAlias(qvcommon::TRANSMSG(101)),
+                 t->descCol, qvcommon::SQLAlias(TRANSLBL(1003)), t->table);
     });
 }
 

@@ -325,6 +325,35 @@ TEST_F(LookupsTest, ATranslationInCapitalsStillGivesThePageItemsInProperCase)
               "Session Editor;Activities;qvSessionLookups;2");
 }
 
+// Translators may write any text; a caption becomes a column name of the export all the same.
+class BracketingSession : public qvtest::TestSession {
+public:
+    QString TranslateLabel(const QString& inDefaultText) override { return "[" + inDefaultText + "]]"; }
+    QString TranslateMessage(const QString&, const QString& inDefaultText, const QString&) override
+    {
+        return "[" + inDefaultText + "]]";
+    }
+};
+
+TEST_F(LookupsTest, EveryExportRunsWhateverTheCaptionsHold)
+{
+    auto bracketing = com::make<BracketingSession, IQuorvaleGlobalSession>();
+    bracketing->setSysDB(db);
+    const struct {
+        int32_t page, entry;
+        const char* firstColumn;
+    } cases[] = {{1, 1, "(Project))"}, {2, 1, "(Activity))"}, {3, 1, "(Rate Table))"}, {3, 2, "(Rate Table))"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << ", entry " << c.entry);
+        auto page = server.as<IQuorvaleAdminPageSupplier>()->GetQuorvaleAdminPageObject(bracketing, c.page);
+        page->HookEvents(nullptr);
+        const QString sql = page.as<IQuorvaleExports>()->ExportSQL(c.entry);
+        auto rs = db->CreateRecordset(sql, 5);
+        ASSERT_TRUE(rs) << sql.toStdString();
+        EXPECT_EQ(rs->Fields()->Item(0)->FieldName(), c.firstColumn);
+    }
+}
+
 // ---------------------------------------------------------------- the pages in a host
 
 class AdminPageTest : public LookupsTest {
