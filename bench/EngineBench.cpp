@@ -1,13 +1,19 @@
 // Benchmarks of the database's hot paths through wbnDAO, the engine layer and raw SQLite.
 //
-// The recorder's day, month totals and overlap check, the search page's LIKE query, the full
-// export read and the spreadsheet export, on a data file of 300,000 sessions, each through
-// wbnDAO's database object (as the components call it), the engine layer beneath it, and raw
-// SQLite.
+// The recorder's day (the same day, and another day each time), month totals and overlap
+// check, the search page's LIKE query, a full read, the type-5 export to a text file and the
+// spreadsheet export, on generated data files of several sizes, each through wbnDAO's database
+// object (as the components call it), the engine layer beneath it, and raw SQLite.
 //
-// qvBenchEngine [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat
-// beside the program, written first when missing. The engine layer and raw SQLite read
-// copies of it, since wbnDAO and the engine each hold their file exclusively.
+// The pairs are like for like: the raw side prepares each statement once and reuses it (the
+// engine keeps its prepared statements too), holds its file in the same exclusive locking mode,
+// reads the same rows and writes the same text. wbnDAO and the engine each hold their file
+// exclusively, so each side reads its own copy of the same file. Repetitions of all pairs run
+// interleaved and each figure is the fastest repetition, so that load from other programs on
+// the machine falls on both sides alike; the table at the end gives each pair's ratio.
+//
+// qvBenchEngine [--benchmark_...]; QV_BENCH_SIZES lists the sizes (default 30000,300000,3000000),
+// QV_BENCH_DIR the folder of the data files (default beside the program), written when missing.
 #include "SessionData.h"
 #include "SilentErrorStack.h"
 
@@ -16,9 +22,11 @@
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "dao/XlsxReader.h"
 #include "wbnDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -26,25 +34,58 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
-com::ComPtr<IwbnDatabase> component;
-std::shared_ptr<dao::Database> engine;
-sqlite3* raw = nullptr;
+// One data file and its three readers.
+struct Sized {
+    int sessions = 0;
+    QString data, rawCopy, engineCopy;
+    com::ComPtr<IwbnDatabase> component;
+    std::shared_ptr<dao::Database> engine;
+    sqlite3* raw = nullptr;
+    std::map<QString, sqlite3_stmt*> prepared; // the raw side's statements, prepared once
+    int nextDay = 0;                           // the new-day pairs' days, one after another
 
-// The day every day and overlap query asks for: a working day in the middle of the data.
+    sqlite3_stmt* statement(const QString& sql)
+    {
+        auto& st = prepared[sql];
+        if (!st && sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            throw com::ComError(0, QStringLiteral("sqlite"), QString::fromUtf8(sqlite3_errmsg(raw)));
+        return st;
+    }
+    ~Sized()
+    {
+        for (auto& [sql, st] : prepared)
+            sqlite3_finalize(st);
+        component.reset();
+        engine.reset();
+        sqlite3_close(raw);
+        QFile::remove(rawCopy);
+        QFile::remove(engineCopy);
+    }
+};
+std::vector<std::unique_ptr<Sized>> files;
+
+// The day every same-day and overlap query asks for: a working day in the middle of the data.
 const QDate DAY(2015, 6, 15);
+// The days of the data, which the new-day pairs walk through.
+const int DAYS = int(bench::FIRST_DAY.daysTo(bench::FIRST_DAY.addYears(20)));
 
-QString jetDay()
+QString jetDay(const QDate& day)
 {
-    return QStringLiteral("%1/%2/%3").arg(DAY.month()).arg(DAY.day()).arg(DAY.year());
+    return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
 }
-QString rawDay()
+QString rawDay(const QDate& day)
 {
-    return DAY.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    return day.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
 }
 
 const QString DURATION =
@@ -60,7 +101,7 @@ const QString RAW_BAND =
     QStringLiteral("CASE WHEN RA.RateID IS NULL THEN '' ELSE RA.RateCode || '.' || RT.TableNumber END");
 
 // The recorder's day list, as its page builds it.
-QString daySql()
+QString daySql(const QDate& day)
 {
     return QStringLiteral("SELECT SL.STARTTIME,SL.ENDTIME,SL.BREAK,Format$(SL.HOURS, 'Fixed') AS Hrs,") + DURATION +
            QStringLiteral(" AS Duration,iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS RateBand,"
@@ -70,16 +111,14 @@ QString daySql()
                           "LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
                           "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID "
                           "WHERE SL.DAYDATE = #") +
-           jetDay() + QStringLiteral("# ORDER BY SL.DAYDATE, SL.STARTTIME");
+           jetDay(day) + QStringLiteral("# ORDER BY SL.DAYDATE, SL.STARTTIME");
 }
-QString rawDaySql()
-{
-    return QStringLiteral("SELECT SL.StartTime, SL.EndTime, SL.Break, printf('%.2f', SL.Hours) AS Hrs, ") +
-           RAW_DURATION + QStringLiteral(" AS Duration, ") + RAW_BAND +
-           QStringLiteral(" AS RateBand, PR.ProjectName, AC.ActivityName, SL.Details, SL.SessionID, SL.LockingID") +
-           RAW_JOINS + QStringLiteral(" WHERE SL.DayDate = '") + rawDay() +
-           QStringLiteral("' ORDER BY SL.DayDate, SL.StartTime");
-}
+// The raw day list takes its day as a parameter.
+const QString RAW_DAY_SQL =
+    QStringLiteral("SELECT SL.StartTime, SL.EndTime, SL.Break, printf('%.2f', SL.Hours) AS Hrs, ") + RAW_DURATION +
+    QStringLiteral(" AS Duration, ") + RAW_BAND +
+    QStringLiteral(" AS RateBand, PR.ProjectName, AC.ActivityName, SL.Details, SL.SessionID, SL.LockingID") +
+    RAW_JOINS + QStringLiteral(" WHERE SL.DayDate = ?1 ORDER BY SL.DayDate, SL.StartTime");
 
 QString monthSql()
 {
@@ -88,17 +127,8 @@ QString monthSql()
         .arg(DAY.month(), 2, 10, QLatin1Char('0'))
         .arg(DAY.year());
 }
+// The same totals over the month's range of DayDate, which its index answers.
 QString rawMonthSql()
-{
-    return QStringLiteral("SELECT DayDate, SUM(Hours) AS TOTHRS FROM SESSION WHERE CAST(strftime('%m', DayDate) AS "
-                          "INTEGER) = %1 AND CAST(strftime('%Y', DayDate) AS INTEGER) = %2 GROUP BY DayDate")
-        .arg(DAY.month())
-        .arg(DAY.year());
-}
-
-// The same totals over a range of DayDate, which its index answers: what the engine reaches
-// when it reads Month(col) = m AND Year(col) = y as that range.
-QString rawMonthRangeSql()
 {
     const QDate first(DAY.year(), DAY.month(), 1);
     return QStringLiteral("SELECT DayDate, SUM(Hours) AS TOTHRS FROM SESSION WHERE DayDate >= '%1' AND DayDate < '%2' "
@@ -108,12 +138,12 @@ QString rawMonthRangeSql()
 
 QString overlapSql()
 {
-    return QStringLiteral(" SELECT STARTTIME, ENDTIME FROM SESSION  WHERE DAYDATE = #") + jetDay() +
+    return QStringLiteral(" SELECT STARTTIME, ENDTIME FROM SESSION  WHERE DAYDATE = #") + jetDay(DAY) +
            QStringLiteral("#  AND SESSIONID <> 123");
 }
 QString rawOverlapSql()
 {
-    return QStringLiteral("SELECT StartTime, EndTime FROM SESSION WHERE DayDate = '") + rawDay() +
+    return QStringLiteral("SELECT StartTime, EndTime FROM SESSION WHERE DayDate = '") + rawDay(DAY) +
            QStringLiteral("' AND SessionID <> 123");
 }
 
@@ -139,6 +169,11 @@ QString rawSearchSql()
                           " OR SL.Details LIKE '%abc%' ORDER BY SL.DayDate DESC");
 }
 
+QString fullSql()
+{
+    return QStringLiteral("SELECT * FROM SESSION");
+}
+
 // The recorder's export of all sessions, as the text export reads it.
 QString exportSql()
 {
@@ -159,81 +194,140 @@ QString rawExportSql()
            RAW_JOINS + QStringLiteral(" ORDER BY SL.DayDate, SL.StartTime");
 }
 
-// A field's text as the raw loop writes it: dates in the stored form "yyyy-MM-dd HH:mm:ss",
-// so both loops write the same file.
-void appendText(QByteArray& line, const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime d = v.toDateTime();
-        const QDate day = d.date();
-        const QTime t = d.time();
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", day.year(), day.month(), day.day(), t.hour(),
-                      t.minute(), t.second());
-        line += buf;
-        return;
+// The text export's writing of one value: dates in the stored form "yyyy-MM-dd HH:mm:ss",
+// Doubles as SQLite writes them ("%.15g") and Singles to their seven digits, so that every side writes the same file.
+// Each distinct value of a column is converted once: the engine hands a repeated text out as the same shared string, so
+// a text is known again by its characters' address (the string is held here, so the address cannot come back for
+// another text), and days and hours repeat too.
+class TextColumn {
+public:
+    void append(QByteArray& line, const QVariant& v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            Kept& k = texts_[(quintptr(s.constData()) >> 4) % texts_.size()];
+            if (k.text.constData() != s.constData() || k.text.size() != s.size()) {
+                k.text = s;
+                k.bytes = s.toUtf8();
+            }
+            line += k.bytes;
+            return;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime& d = *static_cast<const QDateTime*>(v.constData());
+            if (d != lastDate_) {
+                const QDate day = d.date();
+                const QTime t = d.time();
+                char buf[24];
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", day.year(), day.month(), day.day(),
+                              t.hour(), t.minute(), t.second());
+                lastDate_ = d;
+                lastDateText_ = buf;
+            }
+            line += lastDateText_;
+            return;
+        }
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            auto it = numbers_.find(d);
+            if (it == numbers_.end()) {
+                // a Single (SQLite's REAL columns) to its own seven digits
+                char buf[32];
+                std::snprintf(buf, sizeof buf, v.typeId() == QMetaType::Float ? "%.7g" : "%.15g", d);
+                if (numbers_.size() > 4096)
+                    numbers_.clear();
+                it = numbers_.emplace(d, QByteArray(buf)).first;
+            }
+            line += it->second;
+            return;
+        }
+        case QMetaType::Nullptr:
+            return;
+        default:
+            line += v.toString().toUtf8();
+        }
     }
-    line += v.toString().toUtf8();
+
+private:
+    struct Kept {
+        QString text;
+        QByteArray bytes;
+    };
+    std::vector<Kept> texts_ = std::vector<Kept>(1024);
+    std::unordered_map<double, QByteArray> numbers_;
+    QDateTime lastDate_;
+    QByteArray lastDateText_;
+};
+
+template <class Value> int writeLines(int fields, QIODevice* out, const std::function<bool()>& next, Value value)
+{
+    std::vector<TextColumn> columns(out ? fields : 0);
+    QByteArray line;
+    int rows = 0;
+    for (; next(); ++rows) {
+        line.clear();
+        for (int i = 0; i < fields; ++i) {
+            const QVariant v = value(i);
+            benchmark::DoNotOptimize(v);
+            if (out) {
+                if (i)
+                    line += '\t';
+                columns[i].append(line, v);
+            }
+        }
+        if (out) {
+            line += "\r\n";
+            out->write(line);
+        }
+    }
+    return rows;
 }
 
 // Reads the whole result through the engine as the components do, field by field.
-int readEngine(const QString& sql, dao::RecordsetType type, QIODevice* out = nullptr)
+int readEngine(Sized& s, const QString& sql, QIODevice* out = nullptr)
 {
-    const auto rs = engine->openRecordset(sql, type);
-    const int fields = rs->fieldCount();
-    int rows = 0;
-    QByteArray line;
-    for (; !rs->isEOF(); rs->moveNext(), ++rows) {
-        line.clear();
-        for (int i = 0; i < fields; ++i) {
-            const QVariant v = rs->value(i);
-            benchmark::DoNotOptimize(v);
-            if (out) {
-                if (i)
-                    line += '\t';
-                appendText(line, v);
-            }
-        }
-        if (out) {
-            line += "\r\n";
-            out->write(line);
-        }
-    }
-    return rows;
+    const auto rs = s.engine->openRecordset(sql, dao::RecordsetType::Dynaset); // wbnDAO's type 5
+    bool first = true;
+    return writeLines(
+        rs->fieldCount(), out,
+        [&] {
+            if (!first)
+                rs->moveNext();
+            first = false;
+            return !rs->isEOF();
+        },
+        [&](int i) { return rs->value(i); });
 }
 
-// Reads the whole result through wbnDAO as the components do: Fields, Item, Value.
-int readComponent(const QString& sql, QIODevice* out = nullptr)
+// Reads the whole result through wbnDAO as the grid browser does: each field taken from
+// Fields once, then its Value on every row.
+int readComponent(Sized& s, const QString& sql, QIODevice* out = nullptr)
 {
-    const auto rs = component->CreateRecordset(sql, 5);
+    const auto rs = s.component->CreateRecordset(sql, 5);
     const auto fields = rs->Fields();
-    const int count = fields->Count();
-    int rows = 0;
-    QByteArray line;
-    for (; !rs->isEOF(); rs->MoveNext(), ++rows) {
-        line.clear();
-        for (int i = 0; i < count; ++i) {
-            const QVariant v = fields->Item(i)->Value();
-            benchmark::DoNotOptimize(v);
-            if (out) {
-                if (i)
-                    line += '\t';
-                appendText(line, v);
-            }
-        }
-        if (out) {
-            line += "\r\n";
-            out->write(line);
-        }
-    }
-    return rows;
+    std::vector<com::ComPtr<IwbnField>> items;
+    for (int i = 0, n = fields->Count(); i < n; ++i)
+        items.push_back(fields->Item(i));
+    bool first = true;
+    return writeLines(
+        int(items.size()), out,
+        [&] {
+            if (!first)
+                rs->MoveNext();
+            first = false;
+            return !rs->isEOF();
+        },
+        [&](int i) { return items[size_t(i)]->Value(); });
 }
 
-int readRaw(const QString& sql, QIODevice* out = nullptr)
+// Reads the whole result of a prepared statement, each value as its text.
+int readRaw(Sized& s, const QString& sql, QIODevice* out = nullptr, const QString& day = QString())
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        throw com::ComError(0, QStringLiteral("sqlite"), QString::fromUtf8(sqlite3_errmsg(raw)));
+    sqlite3_stmt* st = s.statement(sql);
+    if (!day.isEmpty())
+        sqlite3_bind_text(st, 1, day.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     const int fields = sqlite3_column_count(st);
     int rows = 0;
     QByteArray line;
@@ -246,7 +340,8 @@ int readRaw(const QString& sql, QIODevice* out = nullptr)
             if (out) {
                 if (i)
                     line += '\t';
-                line += reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>(""));
+                if (text)
+                    line.append(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st, i));
             }
         }
         if (out) {
@@ -254,20 +349,28 @@ int readRaw(const QString& sql, QIODevice* out = nullptr)
             out->write(line);
         }
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return rows;
 }
 
-// The recordset the system's type 5 opens: a dynaset, by wbnDAO's cursor rule.
-constexpr auto TYPE5 = dao::RecordsetType::Dynaset;
+enum class Side { Raw, Engine, Component };
 
-void engineQuery(benchmark::State& state, QString (*sql)())
+// One pair: the Jet text the components send and the raw text it stands for.
+struct Query {
+    const char* name;
+    QString (*jet)();
+    QString (*raw)();
+};
+
+void runQuery(benchmark::State& state, Sized& s, Side side, const Query& q)
 {
-    const QString text = sql();
+    const QString text = side == Side::Raw ? q.raw() : q.jet();
     int rows = 0;
     try {
         for (auto _ : state)
-            rows = readEngine(text, TYPE5);
+            rows = side == Side::Raw      ? readRaw(s, text)
+                   : side == Side::Engine ? readEngine(s, text)
+                                          : readComponent(s, text);
     } catch (const com::ComError& e) {
         state.SkipWithError(e.what());
         return;
@@ -275,13 +378,17 @@ void engineQuery(benchmark::State& state, QString (*sql)())
     state.counters["rows"] = rows;
 }
 
-void componentQuery(benchmark::State& state, QString (*sql)())
+// The day list of another day each time: the engine translates a text it has not seen.
+void runNewDay(benchmark::State& state, Sized& s, Side side)
 {
-    const QString text = sql();
     int rows = 0;
     try {
-        for (auto _ : state)
-            rows = readComponent(text);
+        for (auto _ : state) {
+            const QDate day = bench::FIRST_DAY.addDays(s.nextDay++ % DAYS);
+            rows = side == Side::Raw      ? readRaw(s, RAW_DAY_SQL, nullptr, rawDay(day))
+                   : side == Side::Engine ? readEngine(s, daySql(day))
+                                          : readComponent(s, daySql(day));
+        }
     } catch (const com::ComError& e) {
         state.SkipWithError(e.what());
         return;
@@ -289,138 +396,245 @@ void componentQuery(benchmark::State& state, QString (*sql)())
     state.counters["rows"] = rows;
 }
 
-void rawQuery(benchmark::State& state, QString (*sql)())
+void runSameDay(benchmark::State& state, Sized& s, Side side)
 {
-    const QString text = sql();
     int rows = 0;
-    for (auto _ : state)
-        rows = readRaw(text);
+    const QString jet = daySql(DAY);
+    try {
+        for (auto _ : state)
+            rows = side == Side::Raw      ? readRaw(s, RAW_DAY_SQL, nullptr, rawDay(DAY))
+                   : side == Side::Engine ? readEngine(s, jet)
+                                          : readComponent(s, jet);
+    } catch (const com::ComError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     state.counters["rows"] = rows;
 }
 
-void engineExport(benchmark::State& state)
+int exportText(Sized& s, Side side, QIODevice* out)
+{
+    return side == Side::Raw      ? readRaw(s, rawExportSql(), out)
+           : side == Side::Engine ? readEngine(s, exportSql(), out)
+                                  : readComponent(s, exportSql(), out);
+}
+
+void runExport(benchmark::State& state, Sized& s, Side side)
 {
     int rows = 0;
     try {
         for (auto _ : state) {
             QTemporaryFile out;
             out.open();
-            rows = readEngine(exportSql(), TYPE5, &out);
+            rows = exportText(s, side, &out);
         }
     } catch (const com::ComError& e) {
         state.SkipWithError(e.what());
         return;
     }
-    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void componentExport(benchmark::State& state)
-{
-    int rows = 0;
-    try {
-        for (auto _ : state) {
-            QTemporaryFile out;
-            out.open();
-            rows = readComponent(exportSql(), &out);
-        }
-    } catch (const com::ComError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = rows;
 }
 
 // The spreadsheet export of all sessions: the export's statement with the INTO clause the
 // spreadsheet format adds, run through wbnDAO into a new workbook.
-void componentSpreadsheetExport(benchmark::State& state)
+void runSpreadsheetExport(benchmark::State& state, Sized& s)
 {
     const QString sql = exportSql();
     const int from = sql.indexOf(QStringLiteral(" FROM "));
-    int rows = 0;
+    std::unique_ptr<QTemporaryFile> out;
     try {
         for (auto _ : state) {
             state.PauseTiming();
-            QTemporaryFile out(QStringLiteral("qvBenchXXXXXX.xls"));
-            out.open();
-            out.close();
+            out = std::make_unique<QTemporaryFile>(QStringLiteral("qvBenchXXXXXX.xls"));
+            out->open();
+            out->close();
             state.ResumeTiming();
-            component->ExecuteSQL(sql.left(from + 1) +
-                                  QStringLiteral(" INTO [Excel 8.0; database=%1].[qvExport] ").arg(out.fileName()) +
-                                  sql.mid(from));
-            rows = 300000;
+            s.component->ExecuteSQL(sql.left(from + 1) +
+                                    QStringLiteral(" INTO [Excel 8.0; database=%1].[qvExport] ").arg(out->fileName()) +
+                                    sql.mid(from));
         }
+        // the rows the sheet holds, read back (a sheet of millions would not fit in memory)
+        if (s.sessions < 1000000)
+            state.counters["rows"] = double(dao::readXlsxSheet(out->fileName(), QStringLiteral("qvExport")).size() - 1);
     } catch (const com::ComError& e) {
         state.SkipWithError(e.what());
-        return;
     }
-    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void rawExport(benchmark::State& state)
+const Query QUERIES[] = {{"MonthTotals", monthSql, rawMonthSql},
+                         {"Overlap", overlapSql, rawOverlapSql},
+                         {"SearchLike", searchSql, rawSearchSql},
+                         {"FullRead", fullSql, fullSql}};
+
+const char* sideName(Side side)
 {
-    int rows = 0;
-    for (auto _ : state) {
-        QTemporaryFile out;
-        out.open();
-        rows = readRaw(rawExportSql(), &out);
-    }
-    state.counters["rows/s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
+    return side == Side::Raw ? "raw" : side == Side::Engine ? "engine" : "wbnDAO";
 }
 
-BENCHMARK_CAPTURE(componentQuery, DayView, daySql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(engineQuery, DayView, daySql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawQuery, DayView, rawDaySql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(componentQuery, MonthTotals, monthSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(engineQuery, MonthTotals, monthSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawQuery, MonthTotals, rawMonthSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawQuery, MonthTotalsByRange, rawMonthRangeSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(componentQuery, Overlap, overlapSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(engineQuery, Overlap, overlapSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawQuery, Overlap, rawOverlapSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(componentQuery, SearchLike, searchSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(engineQuery, SearchLike, searchSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(rawQuery, SearchLike, rawSearchSql)->Unit(benchmark::kMillisecond);
-BENCHMARK(componentExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(engineExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(componentSpreadsheetExport)->Unit(benchmark::kMillisecond);
+void registerPairs(Sized& s)
+{
+    const bool big = s.sessions >= 1000000;
+    auto add = [&](const char* pair, Side side, auto run) {
+        const std::string name = std::string(pair) + "/" + sideName(side) + "/" + std::to_string(s.sessions);
+        auto* b =
+            benchmark::RegisterBenchmark(name.c_str(), [&s, side, run](benchmark::State& st) { run(st, s, side); });
+        b->Unit(benchmark::kMillisecond);
+        return b;
+    };
+    for (Side side : {Side::Raw, Side::Engine, Side::Component}) {
+        add("DayView", side, runSameDay)->MinTime(0.1);
+        add("NewDay", side, runNewDay)->MinTime(0.1);
+        for (const Query& q : QUERIES) {
+            auto* b = add(q.name, side, [&q](benchmark::State& st, Sized& f, Side sd) { runQuery(st, f, sd, q); });
+            if (std::string(q.name) == "SearchLike" || std::string(q.name) == "FullRead")
+                b->Iterations(big ? 1 : 3);
+            else
+                b->MinTime(0.1);
+        }
+        add("Export", side, runExport)->Iterations(1);
+    }
+    add("Spreadsheet", Side::Component, [](benchmark::State& st, Sized& f, Side) {
+        runSpreadsheetExport(st, f);
+    })->Iterations(1);
+}
+
+// The console's line for each repetition, and at the end each pair's fastest repetitions
+// side by side.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> shown;
+        for (const Run& r : runs) {
+            if (r.aggregate_name.empty() && !r.error_occurred && r.iterations > 0) {
+                const double ms = r.real_accumulated_time * 1e3 / double(r.iterations);
+                auto [it, fresh] = fastest_.emplace(r.run_name.function_name, ms);
+                if (!fresh)
+                    it->second = std::min(it->second, ms);
+            }
+            if (r.aggregate_name.empty())
+                shown.push_back(r);
+        }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nfastest repetition, ms            raw       engine       wbnDAO  engine/raw  wbnDAO/raw\n");
+        for (const auto& s : files) {
+            const std::string n = std::to_string(s->sessions);
+            for (const char* pair :
+                 {"DayView", "NewDay", "MonthTotals", "Overlap", "SearchLike", "FullRead", "Export"}) {
+                const double raw = time(pair, "raw", n), eng = time(pair, "engine", n), dao = time(pair, "wbnDAO", n);
+                if (raw <= 0)
+                    continue;
+                std::printf("%-12s %8s %12.3f %12.3f %12.3f %11.2f %11.2f\n", pair, n.c_str(), raw, eng, dao, eng / raw,
+                            dao / raw);
+            }
+            const double sheet = time("Spreadsheet", "wbnDAO", n), text = time("Export", "wbnDAO", n);
+            if (sheet > 0 && text > 0)
+                std::printf("%-12s %8s %12s %12s %12.3f  %.2fx the text export\n", "Spreadsheet", n.c_str(), "", "",
+                            sheet, sheet / text);
+        }
+    }
+
+private:
+    double time(const char* pair, const char* side, const std::string& size) const
+    {
+        const auto it = fastest_.find(std::string(pair) + "/" + side + "/" + size);
+        return it == fastest_.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> fastest_;
+};
+
+// The file each side writes for the export: the same bytes, or the pair compares unlike work.
+// The files stay beside the data file (as "<data>.<side>.txt") when they differ.
+bool sameExports(Sized& s)
+{
+    QByteArray first;
+    bool same = true;
+    for (Side side : {Side::Raw, Side::Engine, Side::Component}) {
+        QFile out(s.data + QLatin1Char('.') + QLatin1String(sideName(side)) + QStringLiteral(".txt"));
+        if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            throw com::ComError(com::ERR_PERMISSION_DENIED, out.fileName());
+        exportText(s, side, &out);
+        out.seek(0);
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(&out);
+        if (first.isEmpty())
+            first = h.result();
+        same = same && h.result() == first;
+    }
+    if (same)
+        for (Side side : {Side::Raw, Side::Engine, Side::Component})
+            QFile::remove(s.data + QLatin1Char('.') + QLatin1String(sideName(side)) + QStringLiteral(".txt"));
+    return same;
+}
+
+std::unique_ptr<Sized> openSized(const QString& folder, int sessions)
+{
+    auto s = std::make_unique<Sized>();
+    s->sessions = sessions;
+    s->data = folder + QStringLiteral("/sessions-%1.dat").arg(sessions);
+    s->rawCopy = s->data + QStringLiteral(".raw");
+    s->engineCopy = s->data + QStringLiteral(".engine");
+    if (!QFileInfo::exists(s->data)) {
+        std::printf("writing %s ...\n", qPrintable(s->data));
+        std::fflush(stdout);
+        bench::generateSessions(s->data, sessions);
+    }
+    for (const QString& c : {s->rawCopy, s->engineCopy}) {
+        QFile::remove(c);
+        if (!QFile::copy(s->data, c))
+            throw com::ComError(com::ERR_PERMISSION_DENIED, c);
+    }
+    s->engine = dao::Database::open(s->engineCopy);
+    s->component = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                       ->ConnectToDatabase(com::make<qvtest::SilentErrorStack>(), s->data, QString(), QString());
+    if (sqlite3_open_v2(QFile::encodeName(s->rawCopy).constData(), &s->raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(s->raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw com::ComError(0, QStringLiteral("sqlite"), s->rawCopy);
+    if (!sameExports(*s))
+        std::printf("warning: the exports of %d sessions differ from raw SQLite's (see %s.*.txt)\n", sessions,
+                    qPrintable(s->data));
+    return s;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QString data = qEnvironmentVariable("QV_BENCH_DATA");
-    if (data.isEmpty())
-        data = QCoreApplication::applicationDirPath() + QStringLiteral("/sessions.dat");
-    const QString copy = data + QStringLiteral(".raw");
-    const QString engineCopy = data + QStringLiteral(".engine");
+    // Unless told otherwise: five repetitions of every pair, interleaved, summarized.
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5", mix = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::strstr(a, "repetitions"); })) {
+        args.push_back(reps.data());
+        args.push_back(mix.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    QString folder = qEnvironmentVariable("QV_BENCH_DIR");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    QString sizes = qEnvironmentVariable("QV_BENCH_SIZES");
+    if (sizes.isEmpty())
+        sizes = QStringLiteral("30000,300000,3000000");
     try {
-        if (!QFileInfo::exists(data)) {
-            std::printf("writing %s ...\n", qPrintable(data));
-            bench::generateSessions(data);
-        }
-        for (const QString& c : {copy, engineCopy}) {
-            QFile::remove(c);
-            if (!QFile::copy(data, c))
-                throw com::ComError(com::ERR_PERMISSION_DENIED, c);
-        }
-        engine = dao::Database::open(engineCopy);
-        component = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                        ->ConnectToDatabase(com::make<qvtest::SilentErrorStack>(), data, QString(), QString());
+        for (const QString& n : sizes.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            files.push_back(openSized(folder, n.toInt()));
     } catch (const com::ComError& e) {
         std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
         return 1;
     }
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    for (auto& s : files)
+        registerPairs(*s);
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    component.reset();
-    engine.reset();
-    sqlite3_close(raw);
-    QFile::remove(copy);
-    QFile::remove(engineCopy);
+    files.clear();
     return 0;
 }

@@ -3,10 +3,13 @@
 set(QV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The sanitizer build (preset asan) runs every test with the leak suppressions of outside
-# libraries: QV_SANITIZER_ENV is the environment a test adds (empty in other builds).
+# libraries, and undefined behaviour ends the test like a memory fault does (by default it is
+# only printed): QV_SANITIZER_ENV is the environment a test adds (empty in other builds).
 set(QV_SANITIZER_ENV "")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
-  set(QV_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/harness/lsan.supp:print_suppressions=0")
+  set(QV_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/harness/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 
 # The string-table compiler runs at build time and is never part of the program folder.

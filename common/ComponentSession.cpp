@@ -2,6 +2,7 @@
 #include "ComponentSession.h"
 
 #include "com/Component.h"
+#include "vb/Conversion.h"
 
 #if !defined(QV_COMPONENT_NAME) || !defined(QV_VERSION_MAJOR)
 #error "qvcommon is compiled into a deliverable that defines QV_COMPONENT_NAME and QV_VERSION_*"
@@ -54,6 +55,32 @@ com::ComPtr<IwbnDatabase> databaseOf(const com::ComPtr<IQuorvaleGlobalSession>& 
 com::ComPtr<IwbnDatabase> database()
 {
     return databaseOf(session());
+}
+
+int32_t sessionColor(int32_t setting)
+{
+    auto s = session();
+    if (!s)
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, componentName());
+    return vb::CLng(s->sysColor(setting));
+}
+
+namespace {
+QString& helpFileVariable()
+{
+    static QString file;
+    return file;
+}
+} // namespace
+
+QString helpFile()
+{
+    return helpFileVariable();
+}
+
+void setHelpFile(const QString& file)
+{
+    helpFileVariable() = file;
 }
 
 } // namespace qvcommon

@@ -85,14 +85,12 @@ auto guarded(const QString& module, const QString& procedure, F&& fn) noexcept -
 //     connect(button, &QPushButton::clicked, this, qvcommon::guardedSlot("frmMain", "cmdOK_Click", [this] {...}));
 template <class F> auto guardedSlot(QString module, QString procedure, F fn)
 {
-    return [module = std::move(module), procedure = std::move(procedure), fn = std::move(fn)](auto&&... args) mutable {
-        guarded(module, procedure, [&] {
-            // Like connect() itself, a body that takes fewer arguments than the signal gives gets none.
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                fn(std::forward<decltype(args)>(args)...);
-            else
-                fn();
-        });
+    // The slot takes exactly what fn takes, so connect() hands it no more: a private signal's
+    // tag in particular, which a queued call passes as no object at all.
+    return [ module = std::move(module), procedure = std::move(procedure),
+             fn = std::move(fn) ](auto&&... args) mutable requires std::is_invocable_v<F&, decltype(args)...>
+    {
+        guarded(module, procedure, [&] { fn(std::forward<decltype(args)>(args)...); });
     };
 }
 

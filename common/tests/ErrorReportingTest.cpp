@@ -139,6 +139,27 @@ TEST_F(ErrorReporting, GuardedSlotKeepsTheEventLoopSafe)
     EXPECT_EQ(f.description, QStringLiteral("refused"));
 }
 
+// A queued call of a private signal (a thread's finished, a timer's timeout) carries no object
+// for the signal's tag: the slot must not take it, nor more than its body takes.
+TEST_F(ErrorReporting, GuardedSlotTakesOnlyTheArgumentsItsBodyTakes)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    int runs = 0;
+    QObject::connect(
+        &timer, &QTimer::timeout, &timer,
+        qvcommon::guardedSlot(QStringLiteral("frmMain"), QStringLiteral("tmrStart_Timer"), [&] { ++runs; }),
+        Qt::QueuedConnection);
+    QObject::connect(&timer, &QObject::objectNameChanged, &timer,
+                     qvcommon::guardedSlot(QStringLiteral("frmMain"), QStringLiteral("tmrStart_Change"),
+                                           [&](const QString& name) { runs += name.size(); }),
+                     Qt::QueuedConnection);
+    timer.start(0);
+    timer.setObjectName(QStringLiteral("ab"));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return runs == 3; }));
+    EXPECT_TRUE(session->frames().isEmpty());
+}
+
 TEST_F(ErrorReporting, EachDeliverableReportsThroughItsOwnSessionUnderItsOwnName)
 {
     com::ComPtr<qvtest::TestSession> theirs(new qvtest::TestSession);

@@ -25,6 +25,9 @@
 
 namespace qvComponentManager {
 
+namespace mInfo_FileSys = qvcommon::mInfo_FileSys;
+namespace mSorting = qvcommon::mSorting;
+
 namespace {
 const QString MODULE = QStringLiteral("CServer");
 

@@ -119,7 +119,11 @@ void CWizExport::OnCancel(bool& Cancel)
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizController_OnCancel"), [&] {
         // Cancel on the last step reads Finish: the export runs.
         Cancel = wizard_->CurrentStep().toInt() != wizard_->StepCount();
-        if (Cancel && recipient_)
+        if (!Cancel)
+            return;
+        // The format and its options window go with the run, not with the library.
+        exportState().dropFormat();
+        if (recipient_)
             recipient_->WizCancelled();
     });
 }

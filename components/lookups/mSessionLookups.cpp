@@ -39,25 +39,9 @@ const LookupTable& lookupTable(int32_t dataType)
     throw com::ComError(com::ERR_INVALID_CALL);
 }
 
-QFont fontOf(const QString& family, double points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QString properCase(const QString& s)
 {
     return vb::StrConv(s, vb::vbProperCase);
-}
-
-int32_t sessionColor(int32_t setting)
-{
-    auto s = qvcommon::session();
-    if (!s)
-        throw com::ComError(com::ERR_OBJECT_NOT_SET);
-    return vb::CLng(s->sysColor(setting));
 }
 
 QString textOf(const QVariant& v)

@@ -5,6 +5,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "qvSessionLookups.h"
+#include "ui/DesignFont.h"
 
 #include <QColor>
 #include <QFont>
@@ -48,13 +49,13 @@ const LookupTable& lookupTable(int32_t dataType);
 const LookupTable* findLookupTable(int32_t dataType);
 
 // A font of the forms' design.
-QFont fontOf(const QString& family, double points, bool bold = false);
+using ui::fontOf;
 
 // Text in proper case: the first letter of every word in capitals, the rest small.
 QString properCase(const QString& s);
 
 // The session's colour setting as a colour number.
-int32_t sessionColor(int32_t setting);
+using qvcommon::sessionColor;
 
 // A field's text; Null gives the empty text.
 QString textOf(const QVariant& v);

@@ -217,4 +217,38 @@ QString SaveSession(CSession& session, const QDateTime& inDate)
     });
 }
 
+namespace {
+
+// A transfer stores the day alone: a time of day from the date entry would make the row fall
+// outside every lookup of its day.
+QDateTime dayOnly(const QDateTime& inDate)
+{
+    return QDateTime(inDate.date(), QTime(0, 0));
+}
+
+} // namespace
+
+QString MoveSession(CSession& session, const QDateTime& inDate)
+{
+    try {
+        const QDateTime day = dayOnly(inDate);
+        session.setDayDate(day);
+        return SaveSession(session, day);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("MoveSession"));
+    }
+}
+
+QString CopySession(CSession& session, const QDateTime& inDate)
+{
+    try {
+        const QDateTime day = dayOnly(inDate);
+        session.setSessionID(-1);
+        session.setDayDate(day);
+        return SaveSession(session, day);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("CopySession"));
+    }
+}
+
 } // namespace qvSessions

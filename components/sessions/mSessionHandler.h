@@ -12,5 +12,10 @@ class CSession;
 // stamps of its project and activity, all in one transaction. Empty when written (the record
 // then holds the row's SessionID), else the message that says why nothing was written.
 QString SaveSession(CSession& session, const QDateTime& inDate);
+// The same row on another day (the day alone, without its time of day), checked against
+// the sessions of that day.
+QString MoveSession(CSession& session, const QDateTime& inDate);
+// A new row on another day; on success the record is the copy, with the new row's id.
+QString CopySession(CSession& session, const QDateTime& inDate);
 
 } // namespace qvSessions

@@ -142,8 +142,16 @@ void cleanupLibraries()
 QList<QPair<int32_t, QString>> readStringTable(const QString& libraryPath, bool* ok)
 {
     QList<QPair<int32_t, QString>> out;
-    const ComponentLibrary* lib = loadLibrary(libraryPath);
-    auto fn = lib ? reinterpret_cast<StringTableFn>(librarySymbol(*lib, "QvStringTable")) : nullptr;
+    StringTableFn fn = nullptr;
+    if (libraryPath.isEmpty()) {
+        // The running program's own table, when its executable exports one.
+        ComponentLibrary self;
+        self.path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        self.handle = ::dlopen(nullptr, RTLD_NOW);
+        fn = reinterpret_cast<StringTableFn>(librarySymbol(self, "QvStringTable"));
+    } else if (const ComponentLibrary* lib = loadLibrary(libraryPath)) {
+        fn = reinterpret_cast<StringTableFn>(librarySymbol(*lib, "QvStringTable"));
+    }
     if (ok)
         *ok = fn != nullptr;
     if (!fn)

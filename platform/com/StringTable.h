@@ -38,7 +38,7 @@ inline QString LoadResString(int32_t id)
 }
 
 // Reads the string table of a library file without creating any of its objects; ok is false
-// when the file has none.
+// when the file has none. An empty path reads the running program's own table.
 QV_PLATFORM_EXPORT QList<QPair<int32_t, QString>> readStringTable(const QString& libraryPath, bool* ok = nullptr);
 
 } // namespace com

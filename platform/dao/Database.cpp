@@ -106,12 +106,20 @@ struct Database::Impl {
     std::vector<int> schemaAtLevel; // the schema version when each open level began
     std::vector<Recordset*> live;
     QHash<QString, Translated> translations;
-    std::vector<std::pair<QString, sqlite3_stmt*>> statements;
+    // Queries by their shape (date literals set apart, see shapeOf); an empty SQL text marks
+    // a shape that is translated by its full text instead.
+    QHash<QString, Translated> shapes;
+    struct KeptStatement {
+        QString sql;
+        sqlite3_stmt* statement;
+        std::shared_ptr<void> fields; // what the recordset learnt of its columns
+    };
+    std::vector<KeptStatement> statements;
 
     void dropStatements()
     {
         for (auto& entry : statements)
-            sqlite3_finalize(entry.second);
+            sqlite3_finalize(entry.statement);
         statements.clear();
     }
 
@@ -294,18 +302,122 @@ Translated Database::translation(const QString& jetSql)
     return t;
 }
 
-sqlite3_stmt* Database::takeStatement(const QString& sql)
+namespace {
+
+// A query's text with its date literals set apart: "#6/15/2015#" stands as "#?#" in the shape
+// and its stored text becomes a parameter, so that the same list for another day is
+// translated and prepared once. False when the text has no date literal, or one that is no
+// date, or an unclosed literal (its full translation reports it).
+struct Shape {
+    QString text;
+    QStringList dates;         // the stored text of each date literal, in order
+    QList<qsizetype> literals; // where each literal starts and ends
+};
+
+// The text with its date literals replaced.
+template <class Literal> QString withLiterals(const QString& jetSql, const Shape& shape, Literal literal)
+{
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < shape.dates.size(); ++k) {
+        out += QStringView(jetSql).mid(from, shape.literals[2 * k] - from);
+        out += literal(k);
+        from = shape.literals[2 * k + 1];
+    }
+    out += QStringView(jetSql).mid(from);
+    return out;
+}
+
+bool shapeOf(const QString& jetSql, Shape& shape)
+{
+    const qsizetype n = jetSql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = jetSql[i];
+        QChar close;
+        if (c == '\'' || c == '"')
+            close = c; // a doubled quote closes and opens again: the same text
+        else if (c == '[')
+            close = ']';
+        else if (c == '#')
+            close = '#';
+        else
+            continue;
+        const qsizetype end = jetSql.indexOf(close, i + 1);
+        if (end < 0)
+            return false;
+        if (c == '#') {
+            const QString stored = dateLiteralText(jetSql.mid(i, end - i + 1));
+            if (stored.isEmpty())
+                return false;
+            shape.dates << stored;
+            shape.literals << i << end + 1;
+        }
+        i = end;
+    }
+    if (shape.dates.isEmpty())
+        return false;
+    shape.text = withLiterals(jetSql, shape, [](qsizetype) { return QStringLiteral("#?#"); });
+    return true;
+}
+
+// The shape's translation with a parameter for each literal: the text translated with
+// stand-in dates, each of which must come out once as its stored text. Empty when it cannot
+// be made so (the full text is then translated each time).
+Translated shapeTranslation(const QString& jetSql, const Shape& shape)
+{
+    constexpr int MOST = 64;
+    if (shape.dates.size() > MOST)
+        return {};
+    auto standIn = [](qsizetype k) { return QStringLiteral("#1/1/%1#").arg(100 + k); };
+    Translated t;
+    try {
+        t = translate(withLiterals(jetSql, shape, standIn));
+    } catch (const com::ComError&) {
+        return {}; // the full text reports its own fault
+    }
+    for (qsizetype k = 0; k < shape.dates.size(); ++k) {
+        const QString stored = QLatin1Char('\'') + dateLiteralText(standIn(k)) + QLatin1Char('\'');
+        const qsizetype at = t.sql.indexOf(stored);
+        if (at < 0 || t.sql.indexOf(stored, at + 1) >= 0)
+            return {};
+        t.sql.replace(at, stored.size(), QStringLiteral("?%1").arg(k + 1));
+    }
+    return t;
+}
+
+} // namespace
+
+Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates)
+{
+    Shape shape;
+    if (!shapeOf(jetSql, shape))
+        return translation(jetSql);
+    auto it = d->shapes.constFind(shape.text);
+    if (it == d->shapes.constEnd()) {
+        if (d->shapes.size() >= kTranslationCacheSize)
+            d->shapes.clear();
+        it = d->shapes.insert(shape.text, shapeTranslation(jetSql, shape));
+    }
+    if (it->sql.isEmpty())
+        return translation(jetSql);
+    dates = shape.dates;
+    return it.value();
+}
+
+sqlite3_stmt* Database::takeStatement(const QString& sql, std::shared_ptr<void>* fields)
 {
     for (auto it = d->statements.begin(); it != d->statements.end(); ++it)
-        if (it->first == sql) {
-            sqlite3_stmt* st = it->second;
+        if (it->sql == sql) {
+            sqlite3_stmt* st = it->statement;
+            if (fields)
+                *fields = std::move(it->fields);
             d->statements.erase(it);
             return st;
         }
     return nullptr;
 }
 
-void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
+void Database::keepStatement(const QString& sql, sqlite3_stmt* statement, std::shared_ptr<void> fields)
 {
     if (!d->db) {
         sqlite3_finalize(statement);
@@ -314,10 +426,10 @@ void Database::keepStatement(const QString& sql, sqlite3_stmt* statement)
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (d->statements.size() >= kStatementCacheSize) {
-        sqlite3_finalize(d->statements.front().second);
+        sqlite3_finalize(d->statements.front().statement);
         d->statements.erase(d->statements.begin());
     }
-    d->statements.emplace_back(sql, statement);
+    d->statements.push_back({sql, statement, std::move(fields)});
 }
 
 void Database::dropStatements()

@@ -14,6 +14,7 @@
 #include "Export.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -94,8 +95,12 @@ private:
     // Translations and prepared statements of this run, kept for the next use of the same
     // text; statements are dropped at every schema change.
     Translated translation(const QString& jetSql);
-    sqlite3_stmt* takeStatement(const QString& sql);
-    void keepStatement(const QString& sql, sqlite3_stmt* statement);
+    // A query's translation by its shape: each date literal is a parameter ?1, ?2, ... whose
+    // stored text is put in `dates` (left empty when the text is translated in full).
+    Translated shapedTranslation(const QString& jetSql, QStringList& dates);
+    // `fields` is what the recordset keeps of the statement's columns, handed back with it.
+    sqlite3_stmt* takeStatement(const QString& sql, std::shared_ptr<void>* fields = nullptr);
+    void keepStatement(const QString& sql, sqlite3_stmt* statement, std::shared_ptr<void> fields = {});
     void dropStatements();
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -1,8 +1,6 @@
 // The Jet functions and Jet's LIKE, registered as SQLite functions on every connection.
 #include "dao/JetFunctions.h"
 
-#include <string>
-
 #include "dao/Errors.h"
 #include "dao/SqlTranslator.h"
 
@@ -14,7 +12,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QStringEncoder>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace dao {
@@ -118,10 +118,18 @@ QString textArg(sqlite3_value* v)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
+// A result text written once, into a buffer SQLite takes over and frees.
 void resultText(sqlite3_context* ctx, const QString& s)
 {
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    char* buffer =
+        static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(toUtf8.requiredSpace(s.size())) + 1));
+    if (!buffer) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const char* end = toUtf8.appendToBuffer(buffer, s);
+    sqlite3_result_text64(ctx, buffer, static_cast<sqlite3_uint64>(end - buffer), sqlite3_free, SQLITE_UTF8);
 }
 
 void resultError(sqlite3_context* ctx, int number, const QString& text)
@@ -768,19 +776,35 @@ void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
 // Jet's "&": Null operands count as empty text; the result is Null only when every operand is.
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    std::string out;
+    // the operands' texts first (a number's text is made here), then one buffer for SQLite
+    sqlite3_uint64 size = 0;
     bool any = false;
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
             continue;
         any = true;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
-        out.append(text, static_cast<size_t>(sqlite3_value_bytes(argv[i])));
+        sqlite3_value_text(argv[i]);
+        size += static_cast<sqlite3_uint64>(sqlite3_value_bytes(argv[i]));
     }
-    if (any)
-        sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
-    else
+    if (!any) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    char* out = static_cast<char*>(sqlite3_malloc64(size + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    char* at = out;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        const int n = sqlite3_value_bytes(argv[i]);
+        if (n > 0)
+            std::memcpy(at, sqlite3_value_text(argv[i]), static_cast<size_t>(n));
+        at += n;
+    }
+    sqlite3_result_text64(ctx, out, size, sqlite3_free, SQLITE_UTF8);
 }
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);

@@ -31,6 +31,7 @@ struct Column {
     int size = 255;
     bool dynamic = true; // an expression: typed by its values
     bool counter = false;
+    QVariant (*read)(sqlite3_value*, const Column&) = nullptr;
     // The last date read: a local QDateTime costs a time-zone lookup, and rows in date order
     // repeat their day.
     mutable std::string lastDateText;
@@ -156,60 +157,131 @@ FieldType typeOf(const QString& declared, int& size)
     return FieldType::Text;
 }
 
-QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
+// A column's reader, chosen at open from its declared type: one SQLite call per value.
+using Reader = QVariant (*)(sqlite3_value* v, const Column& c);
+
+const char* textOf(sqlite3_value* v)
 {
-    const int storage = sqlite3_column_type(s, col);
-    if (storage == SQLITE_NULL)
+    return reinterpret_cast<const char*>(sqlite3_value_text(v));
+}
+
+QVariant readText(sqlite3_value* v, const Column& c)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
         return kNull;
-    auto text = [&] {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-        return textValue(c, p, sqlite3_column_bytes(s, col));
-    };
-    if (c.dynamic) {
-        switch (storage) {
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(s, col);
-            if (v >= INT32_MIN && v <= INT32_MAX)
-                return QVariant(static_cast<int>(v));
-            return QVariant(static_cast<qlonglong>(v));
-        }
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(s, col);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
-        default: {
-            // MAX(DayDate) and the like come back as dates, as Jet gives them
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-            const int n = sqlite3_column_bytes(s, col);
-            if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
-                return dateValue(c, p, n);
-            return textValue(c, p, n);
-        }
-        }
+    const char* p = textOf(v);
+    return textValue(c, p, sqlite3_value_bytes(v));
+}
+
+QVariant readBlob(sqlite3_value* v, const Column&)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return kNull;
+    return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+}
+
+QVariant readDate(sqlite3_value* v, const Column& c)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return kNull;
+    const char* p = textOf(v);
+    return dateValue(c, p, sqlite3_value_bytes(v));
+}
+
+// Numbers and Yes/No values; a text stored in such a column reads as that text.
+template <QVariant (*Make)(sqlite3_value*)> QVariant readNumber(sqlite3_value* v, const Column& c)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return kNull;
+    case SQLITE_TEXT:
+        return readText(v, c);
+    default:
+        return Make(v);
     }
-    if (storage == SQLITE_TEXT && c.type != FieldType::Text && c.type != FieldType::Memo && c.type != FieldType::Date)
-        return text();
+}
+QVariant makeBoolean(sqlite3_value* v)
+{
+    return sqlite3_value_int64(v) != 0;
+}
+QVariant makeByte(sqlite3_value* v)
+{
+    return QVariant::fromValue(static_cast<uchar>(sqlite3_value_int(v)));
+}
+QVariant makeInteger(sqlite3_value* v)
+{
+    return QVariant::fromValue(static_cast<int16_t>(sqlite3_value_int(v)));
+}
+QVariant makeLong(sqlite3_value* v)
+{
+    return QVariant(static_cast<int>(sqlite3_value_int64(v)));
+}
+QVariant makeSingle(sqlite3_value* v)
+{
+    return QVariant(static_cast<float>(sqlite3_value_double(v)));
+}
+QVariant makeDouble(sqlite3_value* v)
+{
+    return sqlite3_value_double(v);
+}
+
+// An expression: typed by its value.
+QVariant readDynamic(sqlite3_value* v, const Column& c)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return kNull;
+    case SQLITE_INTEGER: {
+        const qint64 n = sqlite3_value_int64(v);
+        if (n >= INT32_MIN && n <= INT32_MAX)
+            return QVariant(static_cast<int>(n));
+        return QVariant(static_cast<qlonglong>(n));
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_BLOB:
+        return readBlob(v, c);
+    default: {
+        // MAX(DayDate) and the like come back as dates, as Jet gives them
+        const char* p = textOf(v);
+        const int n = sqlite3_value_bytes(v);
+        if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
+            return dateValue(c, p, n);
+        return textValue(c, p, n);
+    }
+    }
+}
+
+Reader readerOf(const Column& c)
+{
+    if (c.dynamic)
+        return readDynamic;
     switch (c.type) {
     case FieldType::Boolean:
-        return sqlite3_column_int64(s, col) != 0;
+        return readNumber<makeBoolean>;
     case FieldType::Byte:
-        return QVariant::fromValue(static_cast<uchar>(sqlite3_column_int(s, col)));
+        return readNumber<makeByte>;
     case FieldType::Integer:
-        return QVariant::fromValue(static_cast<int16_t>(sqlite3_column_int(s, col)));
+        return readNumber<makeInteger>;
     case FieldType::Long:
-        return QVariant(static_cast<int>(sqlite3_column_int64(s, col)));
+        return readNumber<makeLong>;
     case FieldType::Single:
-        return QVariant(static_cast<float>(sqlite3_column_double(s, col)));
+        return readNumber<makeSingle>;
     case FieldType::Double:
     case FieldType::Currency:
-        return sqlite3_column_double(s, col);
+        return readNumber<makeDouble>;
     case FieldType::Date:
-        return dateValue(c, reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        return readDate;
     case FieldType::LongBinary:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        return readBlob;
     default:
-        return text();
+        return readText;
     }
+}
+
+QVariant readValue(sqlite3_stmt* s, int col, const Column& c)
+{
+    return c.read(sqlite3_column_value(s, col), c);
 }
 
 double numberFrom(const QVariant& v)
@@ -383,6 +455,7 @@ std::vector<Column> columnsOf(sqlite3* h, sqlite3_stmt* s, int offset, const QSt
                 SQLITE_OK)
                 c.counter = primary && autoinc;
         }
+        c.read = readerOf(c);
         cols.push_back(c);
     }
     return cols;
@@ -656,7 +729,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
             text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
     }
-    const Translated t = d->db->translation(text);
+    QStringList dates;
+    const Translated t = d->db->shapedTranslation(text, dates);
     if (t.firstWord != QLatin1String("SELECT") || !t.excelFile.isEmpty())
         throw jetError(ERR_NOT_SUPPORTED);
     QString sql = t.sql;
@@ -667,12 +741,19 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         d->offset = 1;
     }
     sqlite3* h = d->db->handle();
-    if (sqlite3_stmt* kept = d->db->takeStatement(sql))
-        d->stmt = detail::Statement(h, kept, jetSql);
+    std::shared_ptr<void> kept;
+    if (sqlite3_stmt* st = d->db->takeStatement(sql, &kept))
+        d->stmt = detail::Statement(h, st, jetSql);
     else
         d->stmt = detail::Statement(h, sql, jetSql);
     d->sqliteSql = sql;
-    d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
+    for (qsizetype k = 0; k < dates.size(); ++k)
+        detail::bindVariant(d->stmt.get(), static_cast<int>(k) + 1, dates[k]);
+    // a kept statement comes with its columns, learnt when it was first opened
+    if (kept)
+        d->cols = std::move(*static_cast<std::vector<Column>*>(kept.get()));
+    else
+        d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
     // the engine's own tables read as any other, but only the engine changes them
@@ -695,7 +776,7 @@ void Recordset::park()
 void Recordset::release()
 {
     if (d->stmt && d->open && d->db && d->db->isOpen())
-        d->db->keepStatement(d->sqliteSql, d->stmt.detach());
+        d->db->keepStatement(d->sqliteSql, d->stmt.detach(), std::make_shared<std::vector<Column>>(std::move(d->cols)));
     d->stmt.finalize();
     if (d->open && d->db) {
         d->open = false;

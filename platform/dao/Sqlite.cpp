@@ -5,6 +5,15 @@
 
 namespace dao::detail {
 
+namespace {
+
+// SQLite's memory statistics take a process-wide mutex on every allocation, and nothing here
+// reads them. The setting only holds before SQLite's first use, so it is made as the
+// library loads.
+const int memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+} // namespace
+
 void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
 {
     if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr) {

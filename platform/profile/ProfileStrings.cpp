@@ -229,11 +229,11 @@ bool hasLineBreak(const QString& s)
 
 void checkNames(const QString& section, const QString& key, const QString& value)
 {
-    const QString s = trimBlanks(section), k = trimBlanks(key);
+    const QString s = trimBlanks(section);
     QString problem;
     if (s.isEmpty() || s.contains(u']') || hasLineBreak(s))
         problem = QStringLiteral("'%1' cannot be a section name").arg(section);
-    else if (k.isEmpty() || k.contains(u'=') || k.startsWith(u';') || k.startsWith(u'[') || hasLineBreak(k))
+    else if (!isEntryName(key))
         problem = QStringLiteral("'%1' cannot be an entry name").arg(key);
     else if (hasLineBreak(value))
         problem = QStringLiteral("The value of '%1' holds a line break").arg(key);
@@ -242,6 +242,12 @@ void checkNames(const QString& section, const QString& key, const QString& value
 }
 
 } // namespace
+
+bool isEntryName(const QString& key)
+{
+    const QString k = trimBlanks(key);
+    return !k.isEmpty() && !k.contains(u'=') && !k.startsWith(u';') && !k.startsWith(u'[') && !hasLineBreak(k);
+}
 
 QString readString(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
@@ -284,11 +290,11 @@ QStringList keyNames(const QString& file, const QString& section)
     return names;
 }
 
-void writeString(const QString& file, const QString& section, const QString& key, const QString& value)
+namespace {
+
+// One write of writeString on the loaded document.
+void applyWrite(Document& doc, const QString& section, const QString& key, const QString& value)
 {
-    checkNames(section, key, value);
-    checkWritable(file);
-    Document doc = load(file);
     const QString k = trimBlanks(key);
     qsizetype found = -1, header = -1;
     forSection(doc, section, [&](qsizetype i) {
@@ -314,6 +320,25 @@ void writeString(const QString& file, const QString& section, const QString& key
         doc.lines.append(classify(u'[' + trimBlanks(section) + u']'));
         doc.lines.append(classify(k + u'=' + storedForm(value)));
     }
+}
+
+} // namespace
+
+void writeString(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    writeStrings(file, {Entry{section, key, value}});
+}
+
+void writeStrings(const QString& file, const QList<Entry>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    for (const Entry& e : entries)
+        checkNames(e.section, e.key, e.value);
+    checkWritable(file);
+    Document doc = load(file);
+    for (const Entry& e : entries)
+        applyWrite(doc, e.section, e.key, e.value);
     save(file, doc);
 }
 

@@ -23,6 +23,10 @@ QV_PLATFORM_EXPORT QStringList sectionNames(const QString& file);
 // The entry names of a section in file order; empty for a missing file or section.
 QV_PLATFORM_EXPORT QStringList keyNames(const QString& file, const QString& section);
 
+// Whether `key` can stand as an entry name: it reads back as itself (blanks at its ends aside)
+// and changes nothing else of the file's structure.
+QV_PLATFORM_EXPORT bool isEntryName(const QString& key);
+
 // Creates or replaces the entry, creating the section and the file when missing; a value that
 // would read back otherwise (blanks at its ends, quotes around it) is stored in quotes. A name that
 // cannot stand in the file (a line break, "=" or "]" where the rules read it otherwise, an empty
@@ -30,6 +34,14 @@ QV_PLATFORM_EXPORT QStringList keyNames(const QString& file, const QString& sect
 // stays as it was.
 QV_PLATFORM_EXPORT void writeString(const QString& file, const QString& section, const QString& key,
                                     const QString& value);
+// One entry to write.
+struct Entry {
+    QString section, key, value;
+};
+// The writes of writeString, in order, with one reading and one writing of the file: all are
+// written or, when one name cannot stand or the file cannot be written, none.
+QV_PLATFORM_EXPORT void writeStrings(const QString& file, const QList<Entry>& entries);
+
 // Removes the entry; nothing to remove is no error.
 QV_PLATFORM_EXPORT void removeKey(const QString& file, const QString& section, const QString& key);
 // Removes the section with all its entries.

@@ -184,7 +184,7 @@ bool CommandButtonX::event(QEvent* e)
                 return true;
             int ascii = 9;
             emit keyPress(ascii);
-            if (!alive)
+            if (!alive || ascii == 0)
                 return true;
         }
     }

@@ -56,7 +56,8 @@ public:
 signals:
     void mouseEnter();
     void mouseLeave();
-    // keyCode set to 0 stops the button's own handling of the key (Space, Enter).
+    // keyCode or keyAscii set to 0 stops the button's own handling of the key (Space, Enter,
+    // Tab).
     void keyDown(int& keyCode, int shift);
     void keyPress(int& keyAscii);
 

@@ -100,8 +100,12 @@ void scan()
             QMetaObject::invokeMethod(
                 dlg,
                 [d, handle] {
-                    if (d)
-                        handle(d);
+                    if (!d)
+                        return;
+                    handle(d);
+                    // A dialog that has closed may be shown again (a window keeps one colour dialog): it counts anew.
+                    if (d && !d->isVisible())
+                        handled.removeAll(d);
                 },
                 Qt::QueuedConnection);
         }

@@ -150,13 +150,13 @@ QVariant TestSession::sysColor(int32_t inSysColorType)
                                                  {SYSCOLOR_HEADINGS, QStringLiteral("&H00808000")}};
     if (!defaults.contains(inSysColorType))
         return {};
-    const QVariant text = settings_->GetUserSetting(this, inSysColorType, defaults.value(inSysColorType));
+    const QVariant text = Settings()->GetUserSetting(this, inSysColorType, defaults.value(inSysColorType));
     return colourNumber(text.toString());
 }
 
 void TestSession::setSysColor(int32_t inSysColorType, const QVariant& RHS)
 {
-    settings_->SaveUserSetting(this, inSysColorType, RHS);
+    Settings()->SaveUserSetting(this, inSysColorType, RHS);
 }
 
 QPixmap TestSession::IconClickable()
@@ -184,13 +184,13 @@ void TestSession::RaiseException(int32_t inRaiseType, const QString& inComponent
 
 int32_t TestSession::DurationFormat()
 {
-    const QString text = settings_->GetUserSetting(this, SETTING_DURATION_FORMAT).toString();
+    const QString text = Settings()->GetUserSetting(this, SETTING_DURATION_FORMAT).toString();
     return text.isEmpty() ? 1 : colourNumber(text);
 }
 
 void TestSession::setDurationFormat(int32_t RHS)
 {
-    settings_->SaveUserSetting(this, SETTING_DURATION_FORMAT, RHS);
+    Settings()->SaveUserSetting(this, SETTING_DURATION_FORMAT, RHS);
 }
 
 void TestSession::TerminateSession()

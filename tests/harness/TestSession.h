@@ -115,7 +115,12 @@ public:
     bool AlwaysOnTop() override { return alwaysOnTop_; }
     int32_t DurationFormat() override;
     void setDurationFormat(int32_t RHS) override;
-    com::ComPtr<IQValeSettingsMgr> Settings() override { return settings_; }
+    // The in-memory settings, or the manager given to useSettings (a real one over the registry store).
+    com::ComPtr<IQValeSettingsMgr> Settings() override
+    {
+        return manager_ ? manager_ : com::ComPtr<IQValeSettingsMgr>(settings_);
+    }
+    void useSettings(const com::ComPtr<IQValeSettingsMgr>& manager) { manager_ = manager; }
     // Drops the database only: tests keep reading the recorded frames and settings afterwards.
     void TerminateSession() override;
     int32_t SystemSetting(int32_t inID) override { return inID; }
@@ -137,6 +142,7 @@ public:
 private:
     com::ComPtr<TestErrorStack> errors_;
     com::ComPtr<TestSettings> settings_;
+    com::ComPtr<IQValeSettingsMgr> manager_;
     com::ComPtr<IwbnDatabase> db_;
     QPointer<QWidget> mdi_;
     std::optional<QPixmap> icon_;

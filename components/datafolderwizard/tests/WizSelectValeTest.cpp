@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "WizardWindow.h"
 
 #include "com/ComError.h"
 #include "com/Events.h"
@@ -42,7 +43,7 @@ public:
     void WizardFinished() override { events << "WizardFinished"; }
 };
 
-class WizSelectValeTest : public qvtest::Test {
+class WizSelectValeTest : public qvtest::Test, protected qvtest::WizardWindow {
 protected:
     void SetUp() override
     {
@@ -53,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        if (QDialog* w = wizard())
+        if (QDialog* w = window())
             w->close();
         QCoreApplication::processEvents();
         events.disconnect();
@@ -90,28 +91,6 @@ protected:
     QString sessionFolder() { return session->sysDB() ? session->sysDB()->DBFolder() : QString(); }
 
     void start(qvWizSelectVale::eWizardType type) { server->StartWizard(session, type); }
-    QDialog* wizard() const
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "CWizard" && w->isVisible())
-                return qobject_cast<QDialog*>(w);
-        return nullptr;
-    }
-    QPushButton* button(const char* name) const { return wizard()->findChild<QPushButton*>(name); }
-    void next() { QTest::mouseClick(button("cmdStepFwd"), Qt::LeftButton); }
-    void back() { QTest::mouseClick(button("cmdStepBack"), Qt::LeftButton); }
-    // Cancel, which reads Finish on the last page.
-    void terminate() { QTest::mouseClick(button("cmdTerminate"), Qt::LeftButton); }
-    QWidget* page() const
-    {
-        for (QWidget* w : wizard()->findChild<QWidget*>("picPage")->findChildren<QWidget*>())
-            if (w->objectName().startsWith("wz") && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    QString pageName() const { return page() ? page()->objectName() : QString(); }
-    std::string title() const { return wizard()->findChild<QLabel*>("lblPageTitle")->text().toStdString(); }
-    template <class T> T* child(const char* name) const { return page()->findChild<T*>(name); }
     std::string flash() const { return child<QLabel>("lblFlash")->text().toStdString(); }
     // Chooses a folder through the locked box's browse button, as the user must.
     void browseTo(const QString& folder)
@@ -154,8 +133,8 @@ protected:
 TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)
 {
     start(qvWizSelectVale::WIZ_Startup);
-    ASSERT_NE(wizard(), nullptr);
-    EXPECT_EQ(wizard()->windowTitle(), "Quorvale Startup Assistant");
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->windowTitle(), "Quorvale Startup Assistant");
     EXPECT_EQ(pageName(), "wzStartupWelcome");
     EXPECT_EQ(title(), "Introduction");
     next();
@@ -195,7 +174,7 @@ TEST_F(WizSelectValeTest, StartupRouteBuildsANewFolder)
     // A folder gone meanwhile is made again by the build.
     ASSERT_TRUE(QDir().rmdir(folder));
     terminate();
-    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
     EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), folder);
     EXPECT_EQ(sessionFolder(), folder);
@@ -230,7 +209,7 @@ TEST_F(WizSelectValeTest, ChangeRouteActivatesAnExistingFolder)
     useVale(old);
     const QString mine = makeVale("mine", sys::userName().toLower());
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
-    EXPECT_EQ(wizard()->windowTitle(), "Quorvale Assistant");
+    EXPECT_EQ(window()->windowTitle(), "Quorvale Assistant");
     EXPECT_EQ(pageName(), "wzActivateOptions");
     EXPECT_FALSE(button("cmdStepBack")->isEnabled());
     toBrowseVale();
@@ -423,7 +402,7 @@ TEST_F(WizSelectValeTest, FailingBuildEndsTheRunCancelled)
     stray.write("not ours");
     stray.close();
     terminate();
-    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), old);
     EXPECT_EQ(sessionFolder(), old);
@@ -444,7 +423,7 @@ TEST_F(WizSelectValeTest, ClosingWorkFailingAfterTheBuildTakesTheNewFileAway)
     toFinishedWithNewVale(folder, "", "");
     session->settings().failingUserSave = 1030;
     terminate();
-    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_EQ(sessionFolder(), old);
     EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleWizController_WizardClose"));
@@ -516,12 +495,12 @@ TEST_F(WizSelectValeTest, ASecondRunReplacesTheFirst)
     start(qvWizSelectVale::WIZ_Startup);
     ASSERT_EQ(pageName(), "wzStartupWelcome");
     terminate();
-    ASSERT_EQ(wizard(), nullptr);
+    ASSERT_EQ(window(), nullptr);
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
-    ASSERT_NE(wizard(), nullptr);
+    ASSERT_NE(window(), nullptr);
     EXPECT_EQ(pageName(), "wzActivateOptions");
-    wizard()->close();
-    EXPECT_EQ(wizard(), nullptr);
+    window()->close();
+    EXPECT_EQ(window(), nullptr);
     // Each run reports once: the first run's controller no longer reaches this component.
     EXPECT_EQ(sink->events, QStringList({"WizardCancelled", "WizardCancelled"}));
 }
@@ -535,7 +514,7 @@ TEST_F(WizSelectValeTest, StartWithoutSessionFails)
         EXPECT_EQ(static_cast<uint32_t>(e.number()), 0x8004029Au);
         EXPECT_EQ(e.description(), "GLOBAL SESSION UNDEFINED!");
     }
-    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(window(), nullptr);
 }
 
 } // namespace

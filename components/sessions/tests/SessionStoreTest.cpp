@@ -5,6 +5,7 @@
 #include "ComponentSession.h"
 
 #include "ComErrors.h"
+#include "SessionsFixture.h"
 #include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -40,33 +41,8 @@ std::unique_ptr<CSession> record(const QDateTime& day, const QString& start, con
     return s;
 }
 
-class SessionStore : public qvtest::Test {
+class SessionStore : public qvsessionstest::DataFileTest {
 protected:
-    SessionStore()
-    {
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto raw = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                raw->execute(sql);
-        }
-        dbErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(dbErrors, path, QString(), QString());
-        session->setSysDB(db);
-        session->setSysFirstDayOfWeek("2");
-        qvcommon::setSession(session);
-    }
-    ~SessionStore() override
-    {
-        qvcommon::setSession(nullptr);
-        session->setSysDB(nullptr);
-    }
-    QVariant cell(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, wbnReadRecordset);
-        return rs->isEOF() ? QVariant() : rs->Fields()->Item(0)->Value();
-    }
     int sessions() { return cell("SELECT COUNT(*) FROM SESSION").toInt(); }
     void store(const QString& day, const QString& start, const QString& end)
     {
@@ -75,10 +51,6 @@ protected:
                            "'200310', 'FRI', '%2', '%3')")
                 .arg(day, start, end));
     }
-
-    com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
-    com::ComPtr<qvtest::TestErrorStack> dbErrors;
-    com::ComPtr<IwbnDatabase> db;
 };
 
 TEST_F(SessionStore, AnEmptyRecordIsRefusedAndNothingIsWritten)

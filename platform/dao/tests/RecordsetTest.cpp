@@ -361,3 +361,29 @@ TEST_F(Test, RecordsetsAddingAtOnceGetCountersOfTheirOwn)
               "two");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT").toInt(), 3);
 }
+
+// A query's date literals are parameters of its kept translation and statement: the same text
+// for another day reads that day, a "#" inside a text or name stays as written, and a literal
+// that is no date still fails as before.
+TEST_F(Test, QueriesOfAnotherDayReadThatDay)
+{
+    seedProjects(*db, 5);
+    db->execute("INSERT INTO PROJECT (ProjectName, LastUsed) VALUES ('#3/2/2003#', #3/3/2003#)");
+    auto on = [&](const QString& day) {
+        return rows("SELECT ProjectName FROM PROJECT WHERE LastUsed = #" + day +
+                    "# AND ProjectName <> '#3/1/2003#' ORDER BY ProjectID");
+    };
+    EXPECT_EQ(on("3/1/2003"), QStringList{"P1"});
+    EXPECT_EQ(on("3/3/2003"), (QStringList{"P3", "#3/2/2003#"}));
+    EXPECT_EQ(on("2003-03-05"), QStringList{"P5"});
+    EXPECT_EQ(on("3/9/2003"), QStringList{});
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT WHERE LastUsed BETWEEN #3/2/2003# AND #3/4/2003# "
+                   "AND ProjectName = '#3/2/2003#'"),
+              QStringList{"#3/2/2003#"});
+    EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT WHERE LastUsed BETWEEN #3/4/2003# AND #3/5/2003# "
+                   "AND ProjectName <> '#3/2/2003#' ORDER BY 1"),
+              (QStringList{"P4", "P5"}));
+    EXPECT_EQ(rows("SELECT [ProjectName] FROM PROJECT WHERE Year(LastUsed) = 2003 AND LastUsed < #3/2/2003#"),
+              QStringList{"P1"});
+    EXPECT_EQ(errorOf([&] { on("13/45/2003"); }), dao::ERR_SYNTAX_QUERY);
+}

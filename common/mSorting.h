@@ -1,9 +1,9 @@
-// mSorting: the Shell sort that orders every list of the component manager.
+// mSorting: the Shell sort that orders the component manager's lists and the translation file's labels.
 #pragma once
 
 #include <QStringList>
 
-namespace qvComponentManager {
+namespace qvcommon {
 namespace mSorting {
 
 // Sorts in place by character codes (gaps 1, 4, 13, 40, ...); equal texts pass each other
@@ -11,4 +11,4 @@ namespace mSorting {
 void ShellSortString(QStringList& sArray, bool bDescending = false);
 
 } // namespace mSorting
-} // namespace qvComponentManager
+} // namespace qvcommon

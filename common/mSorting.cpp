@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace qvComponentManager {
+namespace qvcommon {
 
 namespace {
 const QString MODULE = QStringLiteral("mSorting");
@@ -38,4 +38,4 @@ void ShellSortString(QStringList& sArray, bool bDescending)
 }
 
 } // namespace mSorting
-} // namespace qvComponentManager
+} // namespace qvcommon

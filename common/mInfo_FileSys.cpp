@@ -4,17 +4,16 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
-#include "mComponentMgr.h"
-
 #include "com/ComError.h"
 #include "com/Factory.h"
+#include "vb/Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
 
-namespace qvComponentManager {
+namespace qvcommon {
 namespace mInfo_FileSys {
 
 namespace {
@@ -39,10 +38,10 @@ QString SearchForFiles(const QString& sPath)
     return qvcommon::reported(MODULE, QStringLiteral("SearchForFiles"), [&] {
         QString result;
         const QDir dir(sPath);
-        const QStringList names =
-            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+        const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                QDir::Name | QDir::IgnoreCase);
         for (const QString& entry : names) {
-            const QString name = mComponentMgr::TrimAtNull(entry);
+            const QString name = vb::beforeNull(entry);
             // A name with "," cannot travel in the list: split later, it would name another file.
             if (name.contains(QLatin1Char(',')))
                 continue;
@@ -75,4 +74,4 @@ QString QualifyPath(const QString& sPath)
 }
 
 } // namespace mInfo_FileSys
-} // namespace qvComponentManager
+} // namespace qvcommon

@@ -1,12 +1,14 @@
-// mInfo_FileSys: the library files of a folder, the component-library test and folder paths.
+// mInfo_FileSys: the library files of a folder, the component-library test and folder paths, for
+// the component manager and the translation administration.
 #pragma once
 
 #include <QString>
 
-namespace qvComponentManager {
+namespace qvcommon {
 namespace mInfo_FileSys {
 
-// For every entry of the folder whose name ends in ".so" (any case): sPath, the name and ",".
+// For every entry of the folder whose name ends in ".so" (any case), in name order without regard
+// to case: sPath, the name and ",".
 // sPath ends in "/"; empty when nothing matches or the folder cannot be read.
 QString SearchForFiles(const QString& sPath);
 
@@ -18,4 +20,4 @@ bool IsDLLActiveX(const QString& sFile, bool bRaise = false);
 QString QualifyPath(const QString& sPath);
 
 } // namespace mInfo_FileSys
-} // namespace qvComponentManager
+} // namespace qvcommon

@@ -1,0 +1,570 @@
+// The translation administration: the walk over a library's string table, the translation file
+// builder over fixture libraries in the suite's program folder, and the Translator page in a small
+// administration host; the translator then reads the built file.
+#include "ComErrors.h"
+#include "ComponentSession.h"
+#include "OpenedUrls.h"
+#include "QuorvaleAdmin.h"
+#include "QuorvaleSettings.h"
+#include "QuorvaleTranslator.h"
+#include "TestEnv.h"
+#include "TestSession.h"
+#include "mEnumResources.h"
+
+#include "com/Factory.h"
+#include "profile/ProfileStrings.h"
+#include "ui/CommandButtonX.h"
+#include "vb/Screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace qvTranslatorAdmin;
+
+QString inTestFolder(const QString& name)
+{
+    return QDir(qvtest::testFolder()).filePath(name);
+}
+
+// ---------------------------------------------------------------- the walk
+
+struct Report {
+    QString name, type;
+    bool operator==(const Report&) const = default;
+};
+
+class Recorder : public IEnumResources {
+public:
+    QList<Report> reports;
+    QString stopAt;  // answers False to this report
+    QString throwAt; // fails on this report
+    std::function<void()> during;
+    void EnumResourceSink(HMODULE hModule, const QString& ResName, const QString& ResType, bool& Continue) override
+    {
+        reports << Report{ResName, ResType};
+        texts << mEnumResources::LoadString(hModule, ResName.mid(1).toInt());
+        if (during) {
+            auto f = std::move(during);
+            f();
+        }
+        if (!throwAt.isEmpty() && ResName == throwAt)
+            throw com::ComError(4711, QStringLiteral("Recorder"), QStringLiteral("receiver failed"));
+        if (!stopAt.isEmpty() && ResName == stopAt)
+            Continue = false;
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Report& r : reports)
+            out << r.name;
+        return out;
+    }
+    QStringList texts;
+};
+
+class WalkTest : public qvtest::Test {
+protected:
+    WalkTest()
+    {
+        session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
+        qvcommon::setSession(session);
+    }
+    ~WalkTest() override { qvcommon::setSession(nullptr); }
+    qvtest::TestSession& test() { return *static_cast<qvtest::TestSession*>(session.get()); }
+    com::ComPtr<IQuorvaleGlobalSession> session;
+};
+
+const QStringList wordsIds = {"",      "#96",   "#97",   "#99",   "#101",  "#111",  "#992",  "#1007", "#1008",
+                              "#1023", "#1024", "#1030", "#1031", "#1032", "#1033", "#1034", "#1035"};
+
+TEST_F(WalkTest, ReportsTheTypeThenEveryStringOfEachBlockInIdOrderSkippingEmptyOnes)
+{
+    Recorder r;
+    EXPECT_TRUE(mEnumResources::EnumResourcesEx(&r, inTestFolder("fxWords.so")));
+    EXPECT_EQ(r.names(), wordsIds);
+    for (const Report& rep : r.reports)
+        EXPECT_EQ(rep.type, "#6");
+    EXPECT_EQ(r.texts[2], "%T is ready");
+    EXPECT_EQ(r.texts[9], "Zürich Straße");
+    // The walk is over: the next one runs.
+    Recorder again;
+    EXPECT_TRUE(mEnumResources::EnumResourcesEx(&again, inTestFolder("fxWords.so")));
+    EXPECT_EQ(again.names(), wordsIds);
+    EXPECT_TRUE(test().frames().isEmpty());
+}
+
+TEST_F(WalkTest, ASecondWalkWhileOneRunsIsRefusedAndTheFirstGoesOn)
+{
+    Recorder r, inner;
+    bool nested = true, plain = true;
+    r.during = [&] {
+        nested = mEnumResources::EnumResourcesEx(&inner, inTestFolder("fxLabelsOnly.so"));
+        plain = mEnumResources::EnumResources(inTestFolder("fxLabelsOnly.so"));
+    };
+    EXPECT_TRUE(mEnumResources::EnumResourcesEx(&r, inTestFolder("fxWords.so")));
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(plain);
+    EXPECT_TRUE(inner.reports.isEmpty());
+    EXPECT_EQ(r.names(), wordsIds);
+}
+
+TEST_F(WalkTest, AFalseAnswerToABlocksLastStringEndsTheWalkAfterThatBlock)
+{
+    struct Case {
+        QString stopAt;
+        QStringList names;
+    } cases[] = {{"#111", {"", "#96", "#97", "#99", "#101", "#111"}}, {"#97", wordsIds}, {"", wordsIds}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt.toStdString());
+        Recorder r;
+        r.stopAt = c.stopAt;
+        EXPECT_TRUE(mEnumResources::EnumResourcesEx(&r, inTestFolder("fxWords.so")));
+        EXPECT_EQ(r.names(), c.names);
+    }
+}
+
+TEST_F(WalkTest, WhatCannotBeOpenedIsFalseAndALibraryWithoutTextsWalksEmpty)
+{
+    qvtest::writeFile(env.path("fake.so"), "not a library");
+    struct Case {
+        QString module;
+        bool result;
+    } cases[] = {{env.path("missing.so"), false},
+                 {env.path("fake.so"), false},
+                 {env.root(), false},
+                 {inTestFolder("libqvplatform.so"), true},
+                 {QString(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module.toStdString());
+        Recorder r;
+        EXPECT_EQ(mEnumResources::EnumResourcesEx(&r, c.module), c.result);
+        EXPECT_TRUE(r.reports.isEmpty());
+    }
+    // Without a receiver the walk runs and tells nobody.
+    EXPECT_TRUE(mEnumResources::EnumResources(inTestFolder("fxWords.so")));
+    EXPECT_TRUE(test().frames().isEmpty());
+}
+
+TEST_F(WalkTest, AFailingReceiverIsReportedOnceByEachProcedureAndLeavesTheWalkFree)
+{
+    Recorder r;
+    r.throwAt = "#99";
+    EXPECT_EQ(qvtest::errorOf([&] { mEnumResources::EnumResourcesEx(&r, inTestFolder("fxWords.so")); }), 4711);
+    QStringList procedures;
+    for (const auto& f : test().frames()) {
+        EXPECT_EQ(f.module, "qvTranslatorAdmin:mEnumResources:");
+        EXPECT_EQ(f.number, 4711);
+        procedures << f.procedure;
+    }
+    EXPECT_EQ(procedures, (QStringList{"EnumResNameProc", "EnumResTypeProc", "EnumResources", "EnumResourcesEx"}));
+    Recorder again;
+    EXPECT_TRUE(mEnumResources::EnumResourcesEx(&again, inTestFolder("fxWords.so")));
+    EXPECT_EQ(again.names(), wordsIds);
+}
+
+// ---------------------------------------------------------------- the page in a small host
+
+class Host : public com::ComObject<IQuorvaleAdminPageEvents> {
+public:
+    QList<bool> changes;
+    void PageHasBeenChanged(bool bRestartRequired) override { changes << bRestartRequired; }
+};
+
+const QString FILE_NAME = QStringLiteral("QVALETEXT.INI");
+
+class PageTest : public qvtest::Test {
+protected:
+    PageTest()
+    {
+        removeFiles();
+        session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
+        server = com::CreateObject<IQuorvaleAdminPageSupplier>(QStringLiteral("qvTranslatorAdmin.CServer"));
+        host = com::make<Host>();
+    }
+    ~PageTest() override
+    {
+        page = nullptr;
+        container.reset();
+        QApplication::processEvents();
+        removeFiles();
+    }
+    static void removeFiles()
+    {
+        QFile::remove(inTestFolder(FILE_NAME));
+        QFile::remove(inTestFolder("QVALETEXT.BAK"));
+        QDir(inTestFolder(FILE_NAME)).removeRecursively();
+    }
+    qvtest::TestSession& test() { return *static_cast<qvtest::TestSession*>(session.get()); }
+    QString documents() const { return env.home() + "/Documents"; }
+    QString programFile() const { return inTestFolder(FILE_NAME); }
+    QString personalFile() const { return documents() + "/" + FILE_NAME; }
+
+    // The host's order: the page object, its events, set-up, then its window shown.
+    void load(bool show = true)
+    {
+        page = server->GetQuorvaleAdminPageObject(session, 1);
+        ASSERT_TRUE(page);
+        page->HookEvents(host);
+        page->SetupPage();
+        window = page->hWnd();
+        if (show) {
+            container = std::make_unique<QWidget>();
+            container->resize(700, 450);
+            window->setParent(container.get());
+            window->move(0, 0);
+            container->show();
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(container.get()));
+        }
+    }
+    template <class W> W* child(const char* name) const { return window->findChild<W*>(name); }
+    QRadioButton* option(int n) const { return child<QRadioButton>(qPrintable(QString("optTranslator_%1").arg(n))); }
+    ui::CommandButtonX* open() const { return child<ui::CommandButtonX>("cmdOpen"); }
+    ui::CommandButtonX* openFolder() const { return child<ui::CommandButtonX>("cmdOpenFolder"); }
+    QGroupBox* frame() const { return child<QGroupBox>("Frame1"); }
+    int chosen() const
+    {
+        for (int i = 0; i < 3; ++i)
+            if (option(i)->isChecked())
+                return i;
+        return -1;
+    }
+    void click(QAbstractButton* b) const { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+    // "Open FILE", with the opened address caught; the file that was opened.
+    QString build()
+    {
+        qvtest::OpenedUrls opened({"file"});
+        click(open());
+        EXPECT_EQ(opened.urls.size(), 1);
+        return opened.urls.isEmpty() ? QString() : opened.urls.front().toLocalFile();
+    }
+    QString text(const QString& path) const { return QString::fromUtf8(qvtest::readFile(path)); }
+
+    com::ComPtr<IQuorvaleGlobalSession> session;
+    com::ComPtr<IQuorvaleAdminPageSupplier> server;
+    com::ComPtr<Host> host;
+    com::ComPtr<IQuorvaleAdminPage> page;
+    QWidget* window = nullptr;
+    std::unique_ptr<QWidget> container;
+};
+
+TEST_F(PageTest, TheSupplierListsOnePageAndMakesItOnlyForNumberOne)
+{
+    EXPECT_EQ(server->QuorvaleAdminPages(session), QStringList{"General Settings;Translator;qvTranslatorAdmin;1"});
+    EXPECT_FALSE(server->GetQuorvaleAdminPageObject(session, 2));
+    EXPECT_FALSE(server->GetQuorvaleAdminPageObject(session, 0));
+    auto p = server->GetQuorvaleAdminPageObject(session, 1);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->CanClose());
+    EXPECT_EQ(p->PageCaption(), "");
+    EXPECT_FALSE(p->IsDirty());
+    EXPECT_TRUE(p->SaveSettings());
+}
+
+TEST_F(PageTest, SetupShowsTheStoredChoiceWithItsFallBacksAndStoresNothing)
+{
+    struct Case {
+        const char* setting; // nullptr: never stored
+        bool personalFile, programFile;
+        int shown;
+    } cases[] = {
+        {nullptr, false, true, 2}, {nullptr, false, false, 0}, {nullptr, true, false, 0},
+        {"1", true, false, 1},     {"1", false, true, 2},      {"1", false, false, 0},
+        {"2", false, false, 2},    {"0", true, true, 0},       {" 2 ", false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.setting ? c.setting : "<none>") << c.personalFile << c.programFile);
+        removeFiles();
+        QFile::remove(personalFile());
+        if (c.personalFile)
+            qvtest::writeFile(personalFile(), "[labels]\r\n");
+        if (c.programFile)
+            qvtest::writeFile(programFile(), "[labels]\r\n");
+        test().settings().user.clear();
+        if (c.setting)
+            test().settings().user[SETTING_TRANSLATION_FILE] = c.setting;
+        const auto before = test().settings().user;
+        load(false);
+        EXPECT_EQ(chosen(), c.shown);
+        EXPECT_EQ(frame()->isHidden(), c.shown == 0);
+        EXPECT_TRUE(option(c.shown)->font().bold());
+        EXPECT_FALSE(option((c.shown + 1) % 3)->font().bold());
+        const QString path = c.shown == 0 ? QString() : c.shown == 1 ? personalFile() : programFile();
+        EXPECT_EQ(child<QLabel>("lblTranslatorFile")->text().isEmpty(), path.isEmpty());
+        EXPECT_EQ(test().settings().user, before);
+        EXPECT_TRUE(host->changes.isEmpty());
+        EXPECT_FALSE(page->IsDirty());
+        page = nullptr;
+    }
+    EXPECT_TRUE(test().frames().isEmpty());
+}
+
+TEST_F(PageTest, SetupShowsTheTextsOfTheStringTable)
+{
+    load(false);
+    EXPECT_EQ(child<QLabel>("Label1")->text(), "Translation File to use...");
+    EXPECT_EQ(frame()->title(), "Translation File");
+    EXPECT_EQ(option(0)->text(), "None");
+    EXPECT_EQ(option(2)->text(), "Default");
+    EXPECT_EQ(option(1)->text(), "Personal");
+    EXPECT_EQ(open()->caption(), "Open FILE");
+    EXPECT_EQ(openFolder()->caption(), "Open FOLDER");
+    EXPECT_EQ(open()->mousePointer(), vb::vbCustom);
+}
+
+TEST_F(PageTest, AStoredChoiceThatIsNoOptionFailsTheSetupWithAReport)
+{
+    struct Case {
+        const char* setting;
+        int32_t error;
+    } cases[] = {{"3", 340}, {"-1", 340}, {"two", 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        test().errors().clearFrames();
+        test().settings().user[SETTING_TRANSLATION_FILE] = c.setting;
+        auto p = server->GetQuorvaleAdminPageObject(session, 1);
+        p->HookEvents(host);
+        EXPECT_EQ(qvtest::errorOf([&] { p->SetupPage(); }), c.error);
+        EXPECT_EQ(test().errors().procedures(),
+                  (QStringList{"SetupType", "IQuorvaleAdminPage_SetupPage", "IQuorvaleAdminPage_SetupPage"}));
+        EXPECT_EQ(test().frames().back().module, "CAdminPage:");
+        EXPECT_EQ(test().frames().front().module, "fAdminPage");
+    }
+}
+
+TEST_F(PageTest, ClicksStoreTheChoiceAtOnceAndOnlyTheFirstIsReported)
+{
+    load();
+    ASSERT_EQ(chosen(), 0);
+    EXPECT_TRUE(frame()->isHidden());
+    click(option(1));
+    EXPECT_EQ(test().settings().user.value(SETTING_TRANSLATION_FILE), "1");
+    EXPECT_EQ(host->changes, QList<bool>{true});
+    EXPECT_TRUE(page->IsDirty());
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_TRUE(option(1)->font().bold());
+    EXPECT_FALSE(option(0)->font().bold());
+    // The path shown fits the label; it may be shortened, never longer.
+    const QString shown = child<QLabel>("lblTranslatorFile")->text();
+    EXPECT_TRUE(shown == personalFile() || shown.contains("...")) << shown.toStdString();
+    click(option(2));
+    EXPECT_EQ(test().settings().user.value(SETTING_TRANSLATION_FILE), "2");
+    click(option(0));
+    EXPECT_EQ(test().settings().user.value(SETTING_TRANSLATION_FILE), "0");
+    EXPECT_TRUE(frame()->isHidden());
+    EXPECT_FALSE(open()->isVisible());
+    EXPECT_FALSE(openFolder()->isVisible());
+    EXPECT_EQ(host->changes, QList<bool>{true});
+    EXPECT_TRUE(page->SaveSettings());
+    EXPECT_TRUE(test().frames().isEmpty());
+}
+
+// The fixed header, the labels of every supplier and one section per supplier, in file order.
+QString freshFile(const QString& path)
+{
+    return QStringList{
+               ";---",
+               ";---Quorvale Translation File",
+               ";---" + path,
+               ";---",
+               ";---English (Default)",
+               ";---Wexholm, https://www.wexholm.example",
+               ";---support@wexholm.example",
+               ";---",
+               ";---Please see Quorvale Help on how to use this file.",
+               ";---",
+               "",
+               "[labels]",
+               ";---Left out, this label cannot be a key: ; not a comment",
+               ";---Left out, this label cannot be a key: [Section]",
+               ";---Left out, this label cannot be a key: a=b",
+               ";---Left out, this label cannot be a key: two\\r\\nlines",
+               "Apply=",
+               "Cancel=",
+               "Default=",
+               "None=",
+               "Okay=",
+               "Personal=",
+               "Shared Label=",
+               "Translator=",
+               "Zürich Straße=",
+               "",
+               "[FXLABELSONLY]",
+               "",
+               "[FXWORDS]",
+               ";   Ninety-six",
+               "96=",
+               "",
+               ";   %T is ready",
+               "97=",
+               "",
+               ";   Ninety-nine",
+               "99=",
+               "",
+               ";   First line",
+               ";   second line",
+               "101=",
+               "",
+               ";   Last of block seven",
+               "111=",
+               "",
+               ";   Block sixty-three",
+               "992=",
+               "",
+               // The last message's empty line, then the next section's own.
+               "",
+               "[QVTRANSLATORADMIN]",
+               ";   Translation File",
+               "101=",
+               "",
+               ";   Open FILE",
+               "102=",
+               "",
+               ";   Open FOLDER",
+               "103=",
+               "",
+               ";   %T Translator",
+               "104=",
+               "",
+               ";   General Settings",
+               "105=",
+               "",
+               ";   Translation File to use...",
+               "106=",
+               "",
+           }
+               .join("\r\n") +
+           "\r\n";
+}
+
+TEST_F(PageTest, OpenFileBuildsTheFileFromEveryTextSupplierAndOpensIt)
+{
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    ASSERT_EQ(chosen(), 2);
+    EXPECT_EQ(build(), programFile());
+    EXPECT_EQ(text(programFile()).toStdString(), freshFile(programFile()).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(inTestFolder("QVALETEXT.BAK")));
+    EXPECT_EQ(open()->mousePointer(), vb::vbDefault);
+    // Nothing of the build is left beside the file.
+    EXPECT_EQ(QDir(qvtest::testFolder()).entryList({"*QVALETEXT*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList{FILE_NAME});
+    EXPECT_TRUE(test().frames().isEmpty());
+    EXPECT_TRUE(host->changes.isEmpty());
+}
+
+TEST_F(PageTest, ARebuildKeepsTheHeaderEveryKeyAndValueAndBacksTheOldFileUp)
+{
+    // Translated values (one longer than any buffer), keys without a text behind them, a
+    // library that is gone, and a labels section whose names far exceed 1,024 characters.
+    QStringList oldLabels;
+    for (int i = 0; i < 60; ++i)
+        oldLabels << QString("Old label number %1=Alte Beschriftung %1").arg(i, 2, 10, QChar('0'));
+    const QString longValue = QString("Lang ").repeated(70).trimmed();
+    const QString old =
+        QStringList{";=== Deutsch, übersetzt", ";=== by a translator",      "", "[labels]", "None=Keine",
+                    "Cancel=" + longValue,     "Zürich Straße=Zürichstraße"}
+            .join("\r\n") +
+        "\r\n" + oldLabels.join("\r\n") +
+        "\r\n\r\n[FXWORDS]\r\n97=%T ist bereit\r\n500=Verwaist\r\n\r\n[QVGONE]\r\n5=Weg\r\n";
+    qvtest::writeFile(personalFile(), old.toUtf8());
+    test().settings().user[SETTING_TRANSLATION_FILE] = "1";
+    load();
+    ASSERT_EQ(chosen(), 1);
+    EXPECT_EQ(build(), personalFile());
+    EXPECT_EQ(qvtest::readFile(documents() + "/QVALETEXT.BAK"), old.toUtf8());
+
+    // The fresh layout with the kept header and every old entry in its section.
+    QString expected = freshFile(personalFile());
+    expected.replace(expected.left(expected.indexOf("\r\n[labels]") + 2),
+                     ";=== Deutsch, übersetzt\r\n;=== by a translator\r\n\r\n\r\n");
+    expected.replace("None=\r\n", "None=Keine\r\n");
+    expected.replace("Cancel=\r\n", "Cancel=" + longValue + "\r\n");
+    expected.replace("Zürich Straße=\r\n", "Zürich Straße=Zürichstraße\r\n" + oldLabels.join("\r\n") + "\r\n");
+    expected.replace("97=\r\n", "97=%T ist bereit\r\n");
+    expected.replace(";   Block sixty-three\r\n992=\r\n", ";   Block sixty-three\r\n992=\r\n500=Verwaist\r\n");
+    expected += "[QVGONE]\r\n5=Weg\r\n";
+    EXPECT_EQ(text(personalFile()).toStdString(), expected.toStdString());
+
+    // The next build keeps the same file, and its backup is the file as it was before.
+    const QByteArray first = qvtest::readFile(personalFile());
+    EXPECT_EQ(build(), personalFile());
+    EXPECT_EQ(qvtest::readFile(personalFile()), first);
+    EXPECT_EQ(qvtest::readFile(documents() + "/QVALETEXT.BAK"), first);
+    EXPECT_TRUE(test().frames().isEmpty());
+}
+
+TEST_F(PageTest, AnOldFileWithoutAHeaderGetsTheFixedOneAndKeepsItsEntries)
+{
+    qvtest::writeFile(programFile(), "[labels]\r\nApply=Anwenden\r\n");
+    load();
+    ASSERT_EQ(chosen(), 2);
+    build();
+    QString expected = freshFile(programFile());
+    expected.replace("Apply=\r\n", "Apply=Anwenden\r\n");
+    EXPECT_EQ(text(programFile()).toStdString(), expected.toStdString());
+    // A header in another code page is kept, read as the profile functions read it.
+    qvtest::writeFile(programFile(), ";--- Fran\xe7"
+                                     "ais\r\n[labels]\r\nApply=Appliquer\r\n");
+    build();
+    EXPECT_TRUE(text(programFile()).startsWith(";--- Français\r\n\r\n\r\n[labels]\r\n"));
+    EXPECT_TRUE(text(programFile()).contains("\r\nApply=Appliquer\r\n"));
+}
+
+TEST_F(PageTest, TheTranslatorReadsTheBuiltFile)
+{
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    build();
+    profile::writeString(programFile(), "labels", "Zürich Straße", "Zurigo");
+    profile::writeString(programFile(), "FXWORDS", "97", "%T è pronto");
+    auto translator = com::CreateObject<IQuorvaleTranslator>(QStringLiteral("qvTranslator.CServer"));
+    ASSERT_TRUE(translator->IsTranslating(session));
+    EXPECT_EQ(translator->TranslateLabel("Zürich Straße"), "Zurigo");
+    EXPECT_EQ(translator->TranslateMessage("97", "fxWords"), "%T è pronto");
+    EXPECT_EQ(translator->TranslateLabel("Apply"), "");
+}
+
+TEST_F(PageTest, AFailedBuildIsReportedOpensNothingAndLeavesNothingBehind)
+{
+    // The file's place is taken by a folder.
+    QDir().mkpath(programFile());
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    qvtest::OpenedUrls opened({"file"});
+    click(open());
+    EXPECT_TRUE(opened.urls.isEmpty());
+    ASSERT_FALSE(test().frames().isEmpty());
+    EXPECT_EQ(test().errors().procedures().mid(test().frames().size() - 2),
+              (QStringList{"BuildTranslationINI", "cmdOpen_Click"}));
+    EXPECT_EQ(test().frames().back().raiseType, RAISE_OUTERMOST);
+    EXPECT_EQ(open()->mousePointer(), vb::vbDefault);
+    EXPECT_TRUE(QFileInfo(programFile()).isDir());
+    EXPECT_EQ(QDir(qvtest::testFolder()).entryList({"*QVALETEXT*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList{FILE_NAME});
+}
+
+TEST_F(PageTest, OpenFolderOpensTheFolderOfTheChosenFile)
+{
+    test().settings().user[SETTING_TRANSLATION_FILE] = "1";
+    qvtest::writeFile(personalFile(), "");
+    load();
+    qvtest::OpenedUrls opened({"file"});
+    click(openFolder());
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.front().toLocalFile(), documents());
+    EXPECT_FALSE(QFileInfo(personalFile()).size());
+}
+
+} // namespace
