@@ -22,8 +22,8 @@
 #include "vb/Colors.h"
 #include "vb/Format.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

@@ -208,10 +208,11 @@ TEST_F(Recorder, BookingEditingAndDeletingThroughThePanel)
     EXPECT_EQ(total(), "Total Hours = 2.50");
     EXPECT_EQ(dayText(other.day()), "2.5");
 
-    // The panel's own New: the add-new record is highlighted without re-pointing the panel.
-    const int before = refreshes().size();
+    // The panel's own New: the add-new record is highlighted and the panel pointed at it once,
+    // not again from inside the list's selection event.
     QTest::mouseClick(button("cmdNew"), Qt::LeftButton);
-    EXPECT_EQ(refreshes().size(), before);
+    EXPECT_EQ(panel->property("refreshesDuringStart").toInt(), 1);
+    EXPECT_EQ(lastRefresh(), QString("-1|%1|2|11:30").arg(other.toString(Qt::ISODate)));
     int r1, c1, r2, c2;
     list->getSelection(r1, c1, r2, c2);
     EXPECT_EQ(r1, 3);
