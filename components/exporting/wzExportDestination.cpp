@@ -129,10 +129,11 @@ void wzExportDestination::checkTarget(bool& Cancel)
         refuse(TRANSMSG(118), Cancel);
         return;
     }
-    // A "]" would end the name of the workbook inside the spreadsheet format's statement.
+    // A "]" or ";" would end the name of the workbook inside the spreadsheet format's statement.
     const bool extensionOnly = info.fileName().compare(QLatin1Char('.') + s.sExportExtension, Qt::CaseInsensitive) == 0;
+    const bool breaksStatement = path.contains(QLatin1Char(']')) || path.contains(QLatin1Char(';'));
     const bool writable = info.exists() ? qvcommon::CFilesFolders().IsValidFilename(path) : folderTakesNewFile(path);
-    if (extensionOnly || path.contains(QLatin1Char(']')) || !writable) {
+    if (extensionOnly || breaksStatement || !writable) {
         refuse(TRANSMSG(103), Cancel);
         return;
     }

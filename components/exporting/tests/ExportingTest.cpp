@@ -232,6 +232,7 @@ TEST_F(ExportingTest, DestinationRefusals)
         {".txt", "Invalid Filename!"},
         {env.path("missing/list"), "Invalid Filename!"},
         {env.path("out/a]b"), "Invalid Filename!"},
+        {env.path("out/a;b"), "Invalid Filename!"},
     };
     for (const auto& c : cases) {
         target()->setText(c.typed);
@@ -260,6 +261,26 @@ TEST_F(ExportingTest, DestinationRefusals)
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_EQ(qvtest::readFile(existing), QByteArray("kept"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ExportingTest, FolderOrFileThatTakesNoWrite)
+{
+    QDir().mkpath(env.path("locked"));
+    const QString file = env.path("out/locked.TXT");
+    qvtest::writeFile(file, "kept");
+    qvtest::Immutable folder(env.path("locked"));
+    qvtest::Immutable existing(file);
+    if (!folder.active() || !existing.active())
+        GTEST_SKIP() << "the file system has no immutable flag";
+    start();
+    toDestination();
+    for (const QString& path : {env.path("locked/list"), file}) {
+        target()->setText(path);
+        next();
+        EXPECT_EQ(pageName(), "wzExportDestination") << path.toStdString();
+        EXPECT_EQ(flash(), "Invalid Filename!") << path.toStdString();
+    }
+    EXPECT_TRUE(QDir(env.path("locked")).isEmpty());
 }
 
 TEST_F(ExportingTest, KeyFilterOfThePath)
