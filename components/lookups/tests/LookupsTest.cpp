@@ -354,6 +354,25 @@ TEST_F(LookupsTest, EveryExportRunsWhateverTheCaptionsHold)
     }
 }
 
+// The export statements as the reports built on them know them, blank for blank.
+TEST_F(LookupsTest, EachListExportsItsOwnStatement)
+{
+    const struct {
+        int32_t page;
+        QString sql;
+    } cases[] = {
+        {1, " SELECT PROJECTNAME AS [Project],        Format(LASTUSED,'Short Date') AS [Last Used],"
+            "        PROJECTDESC AS [Description]  FROM PROJECT  ORDER BY PROJECTNAME "},
+        {2, " SELECT ACTIVITYNAME AS [Activity],        Format(LASTUSED,'Short Date') AS [Last Used], "
+            "        ACTIVITYDESC AS [Description]  FROM ACTIVITY  ORDER BY ACTIVITYNAME "},
+    };
+    for (const auto& c : cases) {
+        auto page = server.as<IQuorvaleAdminPageSupplier>()->GetQuorvaleAdminPageObject(session, c.page);
+        page->HookEvents(nullptr);
+        EXPECT_EQ(page.as<IQuorvaleExports>()->ExportSQL(1), c.sql);
+    }
+}
+
 // ---------------------------------------------------------------- the pages in a host
 
 class AdminPageTest : public LookupsTest {
