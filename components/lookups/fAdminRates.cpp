@@ -542,8 +542,8 @@ QString fAdminRates::ExportSQL(int32_t inExportMenuIDX)
                                      "        RA.RateDesc AS [%7] "
                                      " FROM RATE_TABLES RT, RATES RA "
                                      " WHERE RT.RateTableID = RA.RateTableID ")
-                          .arg(caption(1022), caption(1013), caption(1014), caption(1015), caption(1020),
-                               caption(1017), caption(1003));
+                          .arg(caption(1022), caption(1013), caption(1014), caption(1015), caption(1020), caption(1017),
+                               caption(1003));
         if (inExportMenuIDX == 1) {
             const QString id = selected(rateTables_, "RATETABLEID");
             // No rate table selected: the export has no rows.

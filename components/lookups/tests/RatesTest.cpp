@@ -409,7 +409,6 @@ TEST_F(RatesTest, ATableThatIsGoneIsNotOpened)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
-
 // Save and Cancel are the only ways out of every editor: both must show whole.
 TEST_F(RatesTest, EveryEditorShowsItsSaveAndCancelWhole)
 {
@@ -426,15 +425,16 @@ TEST_F(RatesTest, EveryEditorShowsItsSaveAndCancelWhole)
     };
     for (const auto& e : editors) {
         SCOPED_TRACE(e.name);
-        qvtest::withDialog(e.open,
-                           [&](QDialog* d) {
-                               for (const char* name : {"cmdSave", "cmdCancel"}) {
-                                   auto* b = child<ui::CommandButtonX>(d, name);
-                                   const QRect shown(b->mapTo(d, QPoint(0, 0)), b->size());
-                                   EXPECT_TRUE(d->rect().contains(shown)) << name;
-                               }
-                           },
-                           [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
+        qvtest::withDialog(
+            e.open,
+            [&](QDialog* d) {
+                for (const char* name : {"cmdSave", "cmdCancel"}) {
+                    auto* b = child<ui::CommandButtonX>(d, name);
+                    const QRect shown(b->mapTo(d, QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(d->rect().contains(shown)) << name;
+                }
+            },
+            [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
     }
 }
 // ---------------------------------------------------------------- the rate editor
