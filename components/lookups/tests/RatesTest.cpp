@@ -226,6 +226,34 @@ TEST_F(RatesTest, TheChainStaysWholeWhenATableIsAddedOrItsStartMoves)
     }
 }
 
+// Every control of the two editors lies whole inside its window, the copy box of a new table too.
+TEST_F(RatesTest, TheEditorsShowTheirControlsWhole)
+{
+    const auto whole = [](QDialog* d) {
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !qobject_cast<QAbstractButton*>(w))
+                continue;
+            const QRect where(w->mapTo(d, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(d->rect().contains(where)) << w->objectName().toStdString() << " is cut off";
+        }
+    };
+    auto table = newRateTableEditor();
+    qvtest::withDialog([&] { table->NewItem(2); },
+                       [&](QDialog* d) {
+                           EXPECT_TRUE(child<QCheckBox>(d, "chkCopy")->isVisible());
+                           whole(d);
+                           click(child<ui::CommandButtonX>(d, "cmdCancel"));
+                       },
+                       [](QDialog*) {});
+    auto rate = com::CreateObject<ICRate>(QStringLiteral("qvSessionLookups.CRate"));
+    qvtest::withDialog([&] { rate->EditItem(5); },
+                       [&](QDialog* d) {
+                           whole(d);
+                           click(child<ui::CommandButtonX>(d, "cmdCancel"));
+                       },
+                       [](QDialog*) {});
+}
+
 TEST_F(RatesTest, AnUnchangedStartSavesTheCommentsOnly)
 {
     auto editor = newRateTableEditor();
