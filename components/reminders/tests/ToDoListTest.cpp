@@ -214,6 +214,7 @@ TEST_F(ToDoList, TheListShowsTheCountAndNumberedRemindersInTheirOrderOfCreation)
     EXPECT_EQ(shown(), QStringList({"01. Renew\tlicence", "02. Send invoice", "03. Call O'Brien, Zoë"}));
     EXPECT_EQ(grid->textMatrix(1, 0), stored("ReminderID").first());
     EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->foreColorSel(), QColor(Qt::black)); // readable on a light highlight
     EXPECT_TRUE(cmdEdit->isEnabled());
     EXPECT_TRUE(cmdDelete->isEnabled());
 
