@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include <cerrno>
@@ -109,6 +110,12 @@ struct Database::Impl {
     // Queries by their shape (date literals set apart, see shapeOf); an empty SQL text marks
     // a shape that is translated by its full text instead.
     QHash<QString, Translated> shapes;
+    // Full query texts met before, with their shape's translation and dates.
+    struct ShapedText {
+        Translated translated;
+        QStringList dates;
+    };
+    QHash<QString, ShapedText> shapedTexts;
     struct KeptStatement {
         QString sql;
         sqlite3_stmt* statement;
@@ -389,6 +396,19 @@ Translated shapeTranslation(const QString& jetSql, const Shape& shape)
 
 Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates)
 {
+    if (const auto seen = d->shapedTexts.constFind(jetSql); seen != d->shapedTexts.constEnd()) {
+        dates = seen->dates;
+        return seen->translated;
+    }
+    const Translated t = shapeTranslated(jetSql, dates);
+    if (d->shapedTexts.size() >= kTranslationCacheSize)
+        d->shapedTexts.clear();
+    d->shapedTexts.insert(jetSql, {t, dates});
+    return t;
+}
+
+Translated Database::shapeTranslated(const QString& jetSql, QStringList& dates)
+{
     Shape shape;
     if (!shapeOf(jetSql, shape))
         return translation(jetSql);
@@ -506,6 +526,13 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
     for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
         columns << QString::fromUtf8(sqlite3_column_name(s.get(), i));
     int rows = 0;
+    // Each column's last text and value: days, names and times repeat from row to row. Only a
+    // text of the stored date's form can be a date.
+    struct Last {
+        QByteArray bytes;
+        QVariant value;
+    };
+    std::vector<Last> last(static_cast<size_t>(columns.size()));
     writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
         if (!s.step())
             return false;
@@ -523,9 +550,17 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 row << sqlite3_column_double(st, i);
                 break;
             default: {
-                const QString text = s.text(i);
-                const QDateTime date = parseStoredDate(text);
-                row << (date.isValid() ? QVariant(date) : QVariant(text));
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                const int n = sqlite3_column_bytes(st, i);
+                Last& l = last[static_cast<size_t>(i)];
+                if (!l.value.isValid() || l.bytes.size() != n || std::memcmp(l.bytes.constData(), p, n) != 0) {
+                    const QString text = QString::fromUtf8(p, n);
+                    const bool dateLike = (n == 10 || n == 19) && p[4] == '-';
+                    const QDateTime date = dateLike ? parseStoredDate(text) : QDateTime();
+                    l.bytes = QByteArray(p, n);
+                    l.value = date.isValid() ? QVariant(date) : QVariant(text);
+                }
+                row << l.value;
             }
             }
         }
