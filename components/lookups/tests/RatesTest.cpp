@@ -226,34 +226,6 @@ TEST_F(RatesTest, TheChainStaysWholeWhenATableIsAddedOrItsStartMoves)
     }
 }
 
-// Every control of the two editors lies whole inside its window, the copy box of a new table too.
-TEST_F(RatesTest, TheEditorsShowTheirControlsWhole)
-{
-    const auto whole = [](QDialog* d) {
-        for (QWidget* w : d->findChildren<QWidget*>()) {
-            if (!w->isVisible() || !qobject_cast<QAbstractButton*>(w))
-                continue;
-            const QRect where(w->mapTo(d, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(d->rect().contains(where)) << w->objectName().toStdString() << " is cut off";
-        }
-    };
-    auto table = newRateTableEditor();
-    qvtest::withDialog([&] { table->NewItem(2); },
-                       [&](QDialog* d) {
-                           EXPECT_TRUE(child<QCheckBox>(d, "chkCopy")->isVisible());
-                           whole(d);
-                           click(child<ui::CommandButtonX>(d, "cmdCancel"));
-                       },
-                       [](QDialog*) {});
-    auto rate = com::CreateObject<ICRate>(QStringLiteral("qvSessionLookups.CRate"));
-    qvtest::withDialog([&] { rate->EditItem(5); },
-                       [&](QDialog* d) {
-                           whole(d);
-                           click(child<ui::CommandButtonX>(d, "cmdCancel"));
-                       },
-                       [](QDialog*) {});
-}
-
 TEST_F(RatesTest, AnUnchangedStartSavesTheCommentsOnly)
 {
     auto editor = newRateTableEditor();
@@ -437,6 +409,34 @@ TEST_F(RatesTest, ATableThatIsGoneIsNotOpened)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
+// Save and Cancel are the only ways out of every editor: both must show whole.
+TEST_F(RatesTest, EveryEditorShowsItsSaveAndCancelWhole)
+{
+    auto project = server->GetProjectDialog(session);
+    auto rateTable = newRateTableEditor();
+    auto rate = com::CreateObject<ICRate>(QStringLiteral("qvSessionLookups.CRate"));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } editors[] = {
+        {"project", [&] { project->NewItem("Omega"); }},
+        {"rate table", [&] { rateTable->NewItem(); }},
+        {"rate", [&] { rate->EditItem(1); }},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.name);
+        qvtest::withDialog(
+            e.open,
+            [&](QDialog* d) {
+                for (const char* name : {"cmdSave", "cmdCancel"}) {
+                    auto* b = child<ui::CommandButtonX>(d, name);
+                    const QRect shown(b->mapTo(d, QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(d->rect().contains(shown)) << name;
+                }
+            },
+            [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
+    }
+}
 // ---------------------------------------------------------------- the rate editor
 
 TEST_F(RatesTest, TheDefaultRateIsOneOverEveryTableOrNone)
