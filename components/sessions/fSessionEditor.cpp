@@ -574,6 +574,7 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
     const bool field = t >= 0 || b >= 0 || w == txtMemo_;
     switch (e->type()) {
     case QEvent::KeyPress:
+        mouseEntry_ = nullptr;
         return keyEvent(w, static_cast<QKeyEvent*>(e));
     case QEvent::ShortcutOverride:
         // Tab, Enter and Escape are the editor's own keys.
@@ -589,6 +590,22 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
             bKeyInProgress_ = false;
         }
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (t < 0)
+            return false;
+        // A field just entered, by mouse or key, holds its whole text selected for typing over:
+        // the first click into it keeps that (the toolkit gives the focus before the press
+        // arrives), a later click puts the caret where it lands.
+        steppedField_ = -1;
+        return w == mouseEntry_;
+    case QEvent::MouseMove:
+        return w == mouseEntry_;
+    case QEvent::MouseButtonRelease:
+        if (w != mouseEntry_)
+            return false;
+        mouseEntry_ = nullptr;
+        return true;
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // The window coming back to the front gives the focus back to the field that had it.
@@ -597,6 +614,7 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
         if (w == validating_)
             return false; // the focus comes back after a refused check: it never left
         focused_ = w;
+        mouseEntry_ = t >= 0 ? w : nullptr;
         if (t >= 0)
             qvcommon::guarded(MODULE, QStringLiteral("txtTime_GotFocus"), [&] { txtTime_GotFocus(t); });
         else if (b >= 0)
@@ -611,6 +629,7 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
         if (!field || w != focused_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         focused_ = nullptr;
+        mouseEntry_ = nullptr;
         bool cancel = false;
         validating_ = w;
         if (t >= 0)
@@ -896,6 +915,9 @@ void fSessionEditor::txtTime_GotFocus(int index)
 void fSessionEditor::txtTime_KeyDown(int index, int& keyCode, int shift)
 {
     bShiftDown_ = shift != 0;
+    if (keyCode == ui::VK_LEFT || keyCode == ui::VK_RIGHT || keyCode == ui::VK_HOME || keyCode == ui::VK_END ||
+        keyCode == ui::VK_DELETE)
+        steppedField_ = -1;
     QLineEdit* f = txtTime_[index];
     QString text = f->text();
     const int caret = caretOf(f);
@@ -936,8 +958,11 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
         keyAscii = 0;
         return;
     }
+    const bool stepped = std::exchange(steppedField_, -1) == index && caret == 3 && !f->hasSelectedText();
     if (keyAscii == ':') {
-        if (caret <= 2)
+        if (stepped)
+            f->setCursorPosition(3);
+        else if (caret <= 2)
             f->setSelection(3, 2);
         else
             f->setSelection(0, 2);
@@ -992,6 +1017,7 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
             if (typed >= QLatin1Char('3')) {
                 f->setText(QLatin1Char('0') + typed + text.mid(2));
                 f->setCursorPosition(3);
+                steppedField_ = index;
                 keyAscii = 0;
             }
         } else if (typed > QLatin1Char('2') || (typed == QLatin1Char('2') && hour2 > QLatin1Char('3'))) {
@@ -1015,8 +1041,10 @@ void fSessionEditor::txtTime_Change(int index)
 {
     QLineEdit* f = txtTime_[index];
     const int caret = f->cursorPosition();
-    if (!f->hasSelectedText() && caret < f->text().size() && f->text().at(caret) == QLatin1Char(':'))
+    if (!f->hasSelectedText() && caret < f->text().size() && f->text().at(caret) == QLatin1Char(':')) {
         f->setCursorPosition(caret + 1);
+        steppedField_ = index;
+    }
 }
 
 void fSessionEditor::txtTime_Validate(int index, bool& cancel)

@@ -124,12 +124,14 @@ TEST_F(SessionEditor, TimesAreTypedDigitByDigitUnderTheMask)
         int caret;
     };
     const Case cases[] = {
-        {"930", "09:30", 5},   // 3 to 9 completes the hours at once
-        {"1745", "17:45", 5},  // the caret steps over the colon
-        {"25", "2_:__", 1},    // 24 and above are refused at the second digit
-        {"126", "12:__", 3},   // minutes begin at 0 to 5
-        {"12a", "12:__", 3},   // a letter is dropped
-        {"08304", "08:30", 5}, // nothing beyond the fifth character
+        {"930", "09:30", 5},                         // 3 to 9 completes the hours at once
+        {"1745", "17:45", 5},                        // the caret steps over the colon
+        {"25", "2_:__", 1},                          // 24 and above are refused at the second digit
+        {"126", "12:__", 3},                         // minutes begin at 0 to 5
+        {"12a", "12:__", 3},                         // a letter is dropped
+        {"08304", "08:30", 5},                       // nothing beyond the fifth character
+        {"09:00", "09:00", 5},                       // the colon after the stepped-over one is passed, not a jump back
+        {"9:30", "09:30", 5},  {"12::", "12:__", 0}, // a further colon goes back to the hours
     };
     auto record = stored(dayOf(2003, 3, 4), "", "");
     open(*record);
@@ -172,6 +174,22 @@ TEST_F(SessionEditor, BackspaceDeleteColonAndArrowsKeepTheMask)
     EXPECT_EQ(time(1)->text(), "19:30");
     keys("0");
     EXPECT_EQ(time(1)->text(), "09:30");
+}
+
+TEST_F(SessionEditor, TheFirstClickKeepsTheFieldSelectedALaterOnePutsTheCaret)
+{
+    auto record = stored(dayOf(2003, 3, 4), "12:34", "19:30");
+    open(*record);
+    focusOn(box(0));
+    QLineEdit* f = time(1);
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->width() - 2, f->height() / 2));
+    EXPECT_EQ(focus(), f);
+    EXPECT_EQ(f->selectedText(), "19:30");
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(1, f->height() / 2));
+    EXPECT_FALSE(f->hasSelectedText());
+    EXPECT_EQ(f->cursorPosition(), 0);
+    keys("08");
+    EXPECT_EQ(f->text(), "08:30");
 }
 
 TEST_F(SessionEditor, TabCompletesHoursAndMinutesThenMovesOn)

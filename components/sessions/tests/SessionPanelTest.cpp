@@ -120,6 +120,53 @@ TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
     EXPECT_EQ(db->ActiveTransactions(), 0);
 }
 
+// The user's way into a time field: a mouse click anywhere in it, then the time as written,
+// with or without its colon. Today's new session offers defaults in both fields; an older
+// day leaves them blank.
+TEST_F(SessionPanel, TimesTypedAfterAMouseClickAreStoredAsTyped)
+{
+    load();
+    const struct {
+        int daysBack;
+        double at; // where in the field the click lands, as a share of its width
+        const char* start;
+        const char* end;
+        const char* stored; // the end as stored
+    } cases[] = {
+        {0, 0.05, "0900", "1130", "11:30"},   {0, 0.5, "09:00", "11:30", "11:30"}, {0, 0.95, "09:00", "1130", "11:30"},
+        {9, 0.05, "09:00", "11:30", "11:30"}, {9, 0.5, "0900", "11:30", "11:30"},  {9, 0.95, "9:00", "11:3", "11:03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 days back, click at %2, %3 to %4")
+                         .arg(c.daysBack)
+                         .arg(c.at)
+                         .arg(c.start)
+                         .arg(c.end)
+                         .toStdString());
+        const QDate day = QDate::currentDate().addDays(-c.daysBack);
+        db->ExecuteSQL(QString("DELETE FROM SESSION WHERE DAYDATE = #%1#").arg(day.toString("M/d/yyyy")));
+        server->Refresh(-1, QDateTime(day, QTime(0, 0)), 1, "");
+        click(NEW);
+        ASSERT_TRUE(panel->editor());
+        const char* typed[] = {c.start, c.end};
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* f = time(i);
+            QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(int(f->width() * c.at), f->height() / 2));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), f);
+            EXPECT_EQ(f->selectedText().toStdString(), f->text().toStdString())
+                << "the whole field is taken on entry by mouse";
+            QTest::keyClicks(f, typed[i]);
+        }
+        QTest::mouseClick(time(2), Qt::LeftButton);
+        click(SAVE);
+        ASSERT_FALSE(panel->editor());
+        const QString row = QString("FROM SESSION WHERE DAYDATE = #%1#").arg(day.toString("M/d/yyyy"));
+        EXPECT_EQ(cell("SELECT STARTTIME " + row).toString().toStdString(), "09:00");
+        EXPECT_EQ(cell("SELECT ENDTIME " + row).toString().toStdString(), c.stored);
+    }
+}
+
 TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
 {
     load();
