@@ -63,4 +63,13 @@ QString boxText(QWidget* box)
     return QString();
 }
 
+QStringList faultReports(const QList<Frame>& frames)
+{
+    QStringList out;
+    for (const Frame& f : frames)
+        if (f.raiseType == RAISE_OUTERMOST)
+            out << f.procedure + QStringLiteral(": ") + f.description;
+    return out;
+}
+
 } // namespace qvtest

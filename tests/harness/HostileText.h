@@ -3,8 +3,11 @@
 // Latin-1. Each form's suite puts every one into each of its boxes and checks what it stores.
 #pragma once
 
+#include "TestSession.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -25,5 +28,9 @@ void pasteInto(QWidget* box, const QString& text);
 
 // The text a box shows now, whatever its kind.
 QString boxText(QWidget* box);
+
+// The faults among `frames` that reached the top and were reported, as "procedure: description";
+// an inner frame that its caller handled as bad input is none.
+QStringList faultReports(const QList<Frame>& frames);
 
 } // namespace qvtest
