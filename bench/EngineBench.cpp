@@ -21,6 +21,7 @@
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "dao/IntegrityCheck.h"
 #include "dao/Recordset.h"
 #include "dao/XlsxReader.h"
 #include "wbnDatabase.h"
@@ -461,6 +462,16 @@ void runSpreadsheetExport(benchmark::State& state, Sized& s)
     }
 }
 
+// The exit's backup of the data file: the checked copy the main window makes as it closes.
+void runExitBackup(benchmark::State& state, Sized& s)
+{
+    const QString copy = s.data + QStringLiteral(".BAK.new");
+    for (auto _ : state)
+        if (dao::backupDataFile(s.rawCopy, copy) != dao::BackupResult::Done)
+            state.SkipWithError("the backup failed");
+    QFile::remove(copy);
+}
+
 const Query QUERIES[] = {{"MonthTotals", monthSql, rawMonthSql},
                          {"Overlap", overlapSql, rawOverlapSql},
                          {"SearchLike", searchSql, rawSearchSql},
@@ -496,6 +507,9 @@ void registerPairs(Sized& s)
     add("Spreadsheet", Side::Component, [](benchmark::State& st, Sized& f, Side) {
         runSpreadsheetExport(st, f);
     })->Iterations(1);
+    add("ExitBackup", Side::Component, [](benchmark::State& st, Sized& f, Side) {
+        runExitBackup(st, f);
+    })->Iterations(big ? 1 : 3);
 }
 
 // The console's line for each repetition, and at the end each pair's fastest repetitions
@@ -537,6 +551,8 @@ public:
             if (sheet > 0 && text > 0)
                 std::printf("%-12s %8s %12s %12s %12.3f  %.2fx the text export\n", "Spreadsheet", n.c_str(), "", "",
                             sheet, sheet / text);
+            if (const double backup = time("ExitBackup", "wbnDAO", n); backup > 0)
+                std::printf("%-12s %8s %12s %12s %12.3f\n", "ExitBackup", n.c_str(), "", "", backup);
         }
     }
 

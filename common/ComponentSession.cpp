@@ -65,4 +65,22 @@ int32_t sessionColor(int32_t setting)
     return vb::CLng(s->sysColor(setting));
 }
 
+namespace {
+QString& helpFileVariable()
+{
+    static QString file;
+    return file;
+}
+} // namespace
+
+QString helpFile()
+{
+    return helpFileVariable();
+}
+
+void setHelpFile(const QString& file)
+{
+    helpFileVariable() = file;
+}
+
 } // namespace qvcommon

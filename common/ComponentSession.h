@@ -22,6 +22,10 @@ com::ComPtr<IwbnDatabase> database();
 // The component's session's colour setting as a colour number; error 91 without a session.
 int32_t sessionColor(int32_t setting);
 
+// The component's help file, set when its public class is created.
+QString helpFile();
+void setHelpFile(const QString& file);
+
 // The component's file name without extension ("qvSessions"), as its reports name it.
 QString componentName();
 // Major, minor and revision without leading zeros, joined by "." ("1.4.3").

@@ -32,4 +32,11 @@ inline QString durationText(float nHours, int32_t format)
            vb::Format(QVariant(minutes), QStringLiteral("00"));
 }
 
+// The same hours-and-minutes text in the engine's SQL for the session column SL.HOURS: a session
+// without hours counts 0, the minutes are rounded first so that 59.5 minutes carry into the hour,
+// and a negative duration is the negative of its absolute value.
+inline const QString DURATION_SQL = QStringLiteral("IIf(CInt(Nz(SL.HOURS, 0) * 60) < 0, '-', '') & "
+                                                   "Format$(Int(CInt(Abs(Nz(SL.HOURS, 0)) * 60) / 60), '00') & ':' & "
+                                                   "Format$(CInt(Abs(Nz(SL.HOURS, 0)) * 60) Mod 60, '00')");
+
 } // namespace qvcommon

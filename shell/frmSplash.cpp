@@ -43,6 +43,7 @@ frmSplash::frmSplash(QWidget* parent, int interval)
     lblVersion_->setFont(small);
     lblVersion_->setGeometry(vb::twipsToPixelsX(45), vb::twipsToPixelsY(45), vb::twipsToPixelsX(975),
                              vb::twipsToPixelsY(180));
+    SSSplash1_.setTimerType(Qt::PreciseTimer); // a coarse timer may end the fixed wait up to 5% early
     SSSplash1_.setInterval(interval);
     connect(&SSSplash1_, &QTimer::timeout, this,
             qvcommon::guardedSlot(module_, QStringLiteral("SSSplash1_Timer"), [this] { waiting_ = false; }));

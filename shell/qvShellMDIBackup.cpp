@@ -24,17 +24,22 @@ void qvShellMDI::BackupDataFile(const QString& dataFolder)
     // The copy is written beside the backup and replaces it only when it is whole, so a
     // failing copy never costs the backup there is.
     QString failure;
-    QFile::remove(copy);
-    if (!QFile::copy(source, copy)) {
-        failure = QFile::exists(source) ? QStringLiteral("The copy could not be written.")
-                                        : QStringLiteral("The data file was not found.");
-    } else if (!dao::checkIntegrity(copy)) {
+    switch (dao::backupDataFile(source, copy)) {
+    case dao::BackupResult::SourceMissing:
+        failure = QStringLiteral("The data file was not found.");
+        break;
+    case dao::BackupResult::NotWritten:
+        failure = QStringLiteral("The copy could not be written.");
+        break;
+    case dao::BackupResult::NotWhole:
         failure = QStringLiteral("The copy did not pass the integrity check.");
-    } else {
+        break;
+    case dao::BackupResult::Done: {
         std::error_code ec;
         std::filesystem::rename(copy.toStdString(), backup.toStdString(), ec);
         if (ec)
             failure = QStringLiteral("The backup could not be replaced.");
+    }
     }
     if (failure.isEmpty())
         return;

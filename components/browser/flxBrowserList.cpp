@@ -347,14 +347,23 @@ void flxBrowserList::fill(const QString& sSQL)
                                     ui::FlexGrid::Keep, ui::FlexGrid::Keep, ui::FlexGrid::Keep, 1, ui::FlexGrid::Keep,
                                     ui::FlexGrid::Keep);
     };
+    // The list grows by whole blocks of lines and is cut to the records read at the end (also
+    // after a failure), not line by line.
+    int used = firstRow;
+    auto cutToRecords = [&] {
+        if (VS2_->rows() != used)
+            VS2_->setRows(used);
+    };
     try {
         std::vector<int> counter(size_t(R) + 1);
         std::vector<ColumnTexts> texts(static_cast<size_t>(cols));
         // A field object reads the current row: taken once, read on every row.
         std::vector<com::ComPtr<IwbnField>> items;
         while (!rs->isEOF()) {
-            const int base = VS2_->rows();
-            VS2_->setRows(base + R);
+            const int base = used;
+            used += R;
+            if (used > VS2_->rows())
+                VS2_->setRows(std::max(used, 2 * VS2_->rows()));
             std::fill(counter.begin(), counter.end(), 0);
             if (items.empty()) {
                 auto fields = rs->Fields();
@@ -374,7 +383,10 @@ void flxBrowserList::fill(const QString& sSQL)
                 }
                 const int L = std::clamp<int>(ci.level, 1, R);
                 const int col = counter[size_t(L)]++;
-                VS2_->setTextMatrix(base + L - 1, col, L == 1 ? text : text + padding);
+                if (L == 1)
+                    VS2_->setTextMatrix(base, col, text);
+                else
+                    VS2_->setTextMatrix(base + L - 1, col, text + padding);
                 if (!placed && (L > 1 || ci.style == styleBold))
                     places.push_back({L - 1, col, &ci});
             }
@@ -383,9 +395,11 @@ void flxBrowserList::fill(const QString& sSQL)
             rs->MoveNext();
         }
     } catch (...) {
+        cutToRecords();
         applyLooks();
         throw;
     }
+    cutToRecords();
     applyLooks();
     if (addNew_) {
         const int base = VS2_->rows();

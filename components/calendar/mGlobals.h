@@ -1,11 +1,12 @@
-// Start-up module of the calendar: the library's help file. The session and version text are common's.
+// Start-up module of the calendar: the library's help file. The session, version text and help
+// file are common's.
 #pragma once
 
-#include <QString>
+#include "ComponentSession.h"
 
 namespace qvCalendar {
 
-QString helpFile();
-void setHelpFile(const QString& file);
+using qvcommon::helpFile;
+using qvcommon::setHelpFile;
 
 } // namespace qvCalendar

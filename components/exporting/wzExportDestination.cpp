@@ -8,6 +8,7 @@
 
 #include "system/FileInUse.h"
 #include "ui/BrowseBox.h"
+#include "ui/DesignFont.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 #include "vb/Strings.h"
@@ -43,7 +44,7 @@ wzExportDestination::wzExportDestination() : wzPage(QStringLiteral("wzExportDest
     txtExportFile = new ui::BrowseBox(this);
     txtExportFile->setObjectName(QStringLiteral("txtExportFile"));
     txtExportFile->setGeometry(vb::twipsRect(1440, 1215, 4920, 345));
-    txtExportFile->setFont(QFont(QStringLiteral("Courier New"), 9));
+    txtExportFile->setFont(ui::fontOf(QStringLiteral("Courier New"), 9));
     txtExportFile->setMode(ui::BrowseBox::Mode::SaveFile);
     txtExportFile->setDialogTitle(QStringLiteral("Export to file..."));
     // The page asks itself before a file is replaced, on Next.
@@ -128,10 +129,11 @@ void wzExportDestination::checkTarget(bool& Cancel)
         refuse(TRANSMSG(118), Cancel);
         return;
     }
-    // A "]" would end the name of the workbook inside the spreadsheet format's statement.
+    // A "]" or ";" would end the name of the workbook inside the spreadsheet format's statement.
     const bool extensionOnly = info.fileName().compare(QLatin1Char('.') + s.sExportExtension, Qt::CaseInsensitive) == 0;
+    const bool breaksStatement = path.contains(QLatin1Char(']')) || path.contains(QLatin1Char(';'));
     const bool writable = info.exists() ? qvcommon::CFilesFolders().IsValidFilename(path) : folderTakesNewFile(path);
-    if (extensionOnly || path.contains(QLatin1Char(']')) || !writable) {
+    if (extensionOnly || breaksStatement || !writable) {
         refuse(TRANSMSG(103), Cancel);
         return;
     }

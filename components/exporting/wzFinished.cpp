@@ -7,6 +7,7 @@
 
 #include "com/Factory.h"
 #include "qvAPI.h"
+#include "ui/DesignFont.h"
 #include "vb/Screen.h"
 
 #include <QCheckBox>
@@ -28,9 +29,7 @@ wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"), 7485, 2880)
     lblExportDest->setWordWrap(false);
     chkOpenFile = new QCheckBox(this);
     chkOpenFile->setObjectName(QStringLiteral("chkOpenFile"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9.75);
-    chkOpenFile->setFont(f);
+    chkOpenFile->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75));
     chkOpenFile->setGeometry(vb::twipsRect(1575, 2250, 5415, 375));
     chkOpenFile->setChecked(true);
     connect(chkOpenFile, &QCheckBox::clicked, this,

@@ -1,6 +1,7 @@
 // The pages' shared form set-up.
 #include "wzPage.h"
 
+#include "ui/DesignFont.h"
 #include "vb/Screen.h"
 
 namespace qvExporting {
@@ -10,7 +11,7 @@ wzPage::wzPage(const QString& formName, int widthTwips, int flashTop) : formName
     setObjectName(formName);
     // Borderless: the wizard shows it inside its page area.
     setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsRect(0, 0, widthTwips, 3150).size());
     lblFlash = newLabel(QStringLiteral("lblFlash"), QRect(45, flashTop, widthTwips - 135, 240), 8.25, true);
     lblFlash->setAlignment(Qt::AlignCenter);
@@ -33,10 +34,7 @@ QLabel* wzPage::newLabel(const QString& objectName, const QRect& twips, double p
     auto* label = new QLabel(this);
     label->setObjectName(objectName);
     label->setWordWrap(true);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    label->setFont(f);
+    label->setFont(ui::fontOf(QStringLiteral("Arial"), points, bold));
     label->setGeometry(vb::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return label;
 }

@@ -2,6 +2,7 @@
 #include "fPageRecorder2.h"
 
 #include "ComponentSession.h"
+#include "DurationText.h"
 #include "ErrorReporting.h"
 #include "QuorvaleExports.h"
 #include "SQLAlias.h"
@@ -51,13 +52,6 @@ QFont arial(double points, bool bold = false)
     f.setBold(bold);
     return f;
 }
-
-// The hours-and-minutes text of a session's hours: a session without hours counts 0, the
-// minutes are rounded first so that 59.5 minutes carry into the hour, and a negative duration
-// is the negative of its absolute value (-0.25 gives -00:15), as the session's own text is.
-const QString DURATION_ITEM = QStringLiteral("IIf(CInt(Nz(SL.HOURS, 0) * 60) < 0, '-', '') & "
-                                             "Format$(Int(CInt(Abs(Nz(SL.HOURS, 0)) * 60) / 60), '00') & ':' & "
-                                             "Format$(CInt(Abs(Nz(SL.HOURS, 0)) * 60) Mod 60, '00')");
 
 } // namespace
 
@@ -454,7 +448,8 @@ QString fPageRecorder2::DateToEnglishUSFormat(const QDateTime& day)
 QString fPageRecorder2::BrowserListSQL(const QDateTime& day)
 {
     try {
-        const QString duration = qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : DURATION_ITEM;
+        const QString duration =
+            qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : qvcommon::DURATION_SQL;
         // A session without hours lists 0.00, as its duration lists 00:00.
         return QStringLiteral("SELECT SL.STARTTIME,SL.ENDTIME,SL.BREAK,Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs,") +
                duration +
@@ -568,7 +563,7 @@ QString fPageRecorder2::ExportSQL(int32_t inExportMenuIDX)
         const auto name = [](int32_t id) { return qvcommon::SQLAlias(qvcommon::TRANSLBL(id)); };
         sql = QStringLiteral("SELECT SL.DAYDATE AS [") + name(1010) + QStringLiteral("], SL.STARTTIME AS [") +
               name(1001) + QStringLiteral("], SL.ENDTIME AS [") + name(1002) + QStringLiteral("], SL.BREAK AS [") +
-              name(1003) + QStringLiteral("], ") + DURATION_ITEM + QStringLiteral(" AS [") + name(1005) +
+              name(1003) + QStringLiteral("], ") + qvcommon::DURATION_SQL + QStringLiteral(" AS [") + name(1005) +
               QStringLiteral("], SL.HOURS AS [") + name(1004) +
               QStringLiteral("], iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS [") + name(1006) +
               QStringLiteral("], PR.ProjectName AS [") + name(1007) + QStringLiteral("], AC.ActivityName AS [") +

@@ -291,12 +291,19 @@ void fSessionEditor::Form_Load()
     lblProjectID_->setVisible(s && s->IsIDE());
 }
 
+void fSessionEditor::Unload()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] { Form_QueryUnload(); });
+}
+
 void fSessionEditor::Form_QueryUnload()
 {
     // Unloading never waits for a field: the edit is over.
     for (QWidget* w : findChildren<QWidget*>())
         w->removeEventFilter(this);
     focused_ = nullptr;
+    SessionTotalChanged = nullptr;
+    Cancel = nullptr;
 }
 
 bool fSessionEditor::Form_KeyPress(int& keyAscii)

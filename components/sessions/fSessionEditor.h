@@ -34,6 +34,9 @@ public:
     // marked for a split when the session runs past midnight. None when the check refused.
     std::unique_ptr<CSession> GetSessionDetails();
 
+    // Ends the edit's handling: no event is raised and no field is checked any more.
+    void Unload();
+
     // The editor's events: the day's and the next day's net hours after a time field was
     // left; Escape anywhere in the editor.
     std::function<void(float& outTotal, float& outSplit)> SessionTotalChanged;

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 namespace qvTranslatorAdmin {
@@ -250,38 +251,37 @@ void fAdminPage::SetupType()
     });
 }
 
+// Its frame is the caller's: the click's (which ends the chain) or SetupType's.
 void fAdminPage::optTranslator_Click(int Index)
 {
-    qvcommon::reported(MODULE, QStringLiteral("optTranslator_Click"), [&] {
-        for (int i = TYPE_None; i <= TYPE_Default; ++i) {
-            QFont f = optTranslator_[i]->font();
-            f.setBold(i == Index);
-            optTranslator_[i]->setFont(f);
-        }
-        if (Index == TYPE_None) {
-            translatorFile_.clear();
-            lblTranslatorFile_->clear();
-            Frame1_->hide();
-        } else {
-            const QString folder = Index == TYPE_Default ? com::programFolder() : documentsFolder(this);
-            // A documents folder that cannot be found leaves no file to build or open.
-            translatorFile_ = folder.isEmpty() ? QString() : inFolder(folder, FILE_NAME);
-            auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
-            // The label's own font measures the path it shows.
-            lblTranslatorFile_->setText(
-                files->CompactPath(qvcommon::session(), lblTranslatorFile_, 1, 8205, translatorFile_));
-            Frame1_->show();
-        }
-        if (!isVisible())
-            return;
-        auto s = sessionOrFail();
-        s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_TRANSLATION_FILE), QString::number(Index));
-        if (!dirty_) {
-            if (recipient_)
-                recipient_->PageHasBeenChanged(true);
-            dirty_ = true;
-        }
-    });
+    for (int i = TYPE_None; i <= TYPE_Default; ++i) {
+        QFont f = optTranslator_[i]->font();
+        f.setBold(i == Index);
+        optTranslator_[i]->setFont(f);
+    }
+    if (Index == TYPE_None) {
+        translatorFile_.clear();
+        lblTranslatorFile_->clear();
+        Frame1_->hide();
+    } else {
+        const QString folder = Index == TYPE_Default ? com::programFolder() : documentsFolder(this);
+        // A documents folder that cannot be found leaves no file to build or open.
+        translatorFile_ = folder.isEmpty() ? QString() : inFolder(folder, FILE_NAME);
+        auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
+        // The label's own font measures the path it shows.
+        lblTranslatorFile_->setText(
+            files->CompactPath(qvcommon::session(), lblTranslatorFile_, 1, 8205, translatorFile_));
+        Frame1_->show();
+    }
+    if (!isVisible())
+        return;
+    auto s = sessionOrFail();
+    s->Settings()->SaveUserSetting(s, s->SystemSetting(SETTING_TRANSLATION_FILE), QString::number(Index));
+    if (!dirty_) {
+        if (recipient_)
+            recipient_->PageHasBeenChanged(true);
+        dirty_ = true;
+    }
 }
 
 void fAdminPage::cmdOpen_Click()
@@ -325,7 +325,10 @@ QString fAdminPage::ReadHeaderComments()
                 line.chop(1);
             if (!line.startsWith(';'))
                 break;
-            header += QString::fromUtf8(line) + CRLF;
+            // Read as the profile functions read a line: UTF-8 where it is valid, else Latin-1.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8(line);
+            header += (utf8.hasError() ? QString::fromLatin1(line) : text) + CRLF;
         }
     } catch (...) {
     }
@@ -453,16 +456,19 @@ void fAdminPage::BuildTranslationINI()
             failOnPath(75, output.fileName());
         output.close();
 
-        qvcommon::clsINI ini;
-        ini.setINIFile(output.fileName());
+        // The labels as keys, then every entry of the old file into its section, in one write.
+        QList<profile::Entry> entries;
         for (const QString& key : std::as_const(keys))
-            ini.CreateKey(LABELS, key);
+            entries << profile::Entry{LABELS, key, QString()};
         if (hadFile) {
             qvcommon::clsINI old;
             old.setINIFile(target);
             for (const QString& section : old.GetSections().split(QChar(u'\0'), Qt::SkipEmptyParts))
                 for (const QString& key : old.GetKeysInSection(section).split(QChar(u'\0'), Qt::SkipEmptyParts))
-                    ini.CreateKeyValue(section, key, old.GetKeyValue(section, key));
+                    entries << profile::Entry{section, key, old.GetKeyValue(section, key)};
+        }
+        profile::writeStrings(output.fileName(), entries);
+        if (hadFile) {
             fso.CopyFile(target, inFolder(targetInfo.absolutePath(), targetInfo.completeBaseName() + ".BAK"), true);
         }
         fso.CopyFile(output.fileName(), target, true);

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include <cerrno>
@@ -506,6 +507,13 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
     for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
         columns << QString::fromUtf8(sqlite3_column_name(s.get(), i));
     int rows = 0;
+    // Each column's last text and value: days, names and times repeat from row to row. Only a
+    // text of the stored date's form can be a date.
+    struct Last {
+        QByteArray bytes;
+        QVariant value;
+    };
+    std::vector<Last> last(static_cast<size_t>(columns.size()));
     writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
         if (!s.step())
             return false;
@@ -523,9 +531,17 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 row << sqlite3_column_double(st, i);
                 break;
             default: {
-                const QString text = s.text(i);
-                const QDateTime date = parseStoredDate(text);
-                row << (date.isValid() ? QVariant(date) : QVariant(text));
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                const int n = sqlite3_column_bytes(st, i);
+                Last& l = last[static_cast<size_t>(i)];
+                if (!l.value.isValid() || l.bytes.size() != n || std::memcmp(l.bytes.constData(), p, n) != 0) {
+                    const QString text = QString::fromUtf8(p, n);
+                    const bool dateLike = (n == 10 || n == 19) && p[4] == '-';
+                    const QDateTime date = dateLike ? parseStoredDate(text) : QDateTime();
+                    l.bytes = QByteArray(p, n);
+                    l.value = date.isValid() ? QVariant(date) : QVariant(text);
+                }
+                row << l.value;
             }
             }
         }

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,6 +55,12 @@ bool isValidSheetName(const QString& name)
 // that would read as one is escaped itself.
 QString cellText(const QString& s)
 {
+    // most texts need nothing: they are handed on as they are
+    if (std::none_of(s.cbegin(), s.cend(), [](QChar c) {
+            const ushort u = c.unicode();
+            return u < 0x20 || u == '_' || c.isSurrogate() || u >= 0xFFFE;
+        }))
+        return s;
     static const QRegularExpression escapeLike(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
     QString out;
     out.reserve(s.size());
@@ -91,18 +98,29 @@ QString columnRef(int column)
     return ref;
 }
 
-QString shortestNumber(double d)
+// A number in its shortest form that reads back the same.
+template <class Number> QByteArray shortestNumber(Number n)
 {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, d);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return QByteArray(buf, r.ptr - buf);
 }
 
-QString shortestNumber(float f)
+// Text as XML character data in UTF-8.
+void appendEscaped(QByteArray& out, const QString& s)
 {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    const QByteArray u = s.toUtf8();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        const char c = u[i];
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
+        if (!entity)
+            continue;
+        out.append(u.constData() + from, i - from);
+        out.append(entity);
+        from = i + 1;
+    }
+    out.append(u.constData() + from, u.size() - from);
 }
 
 // Days since the workbook's day zero, 30 December 1899, with the time as the fraction.
@@ -115,16 +133,16 @@ struct DateStyles {
     int date = 0, dateTime = 0, time = 0;
 };
 
+// The sheet's XML, written directly: a result of many rows and a handful of cell forms.
 class SheetWriter {
 public:
-    // The XML collects in a text that goes to `out` every few hundred rows: writing each
+    // The XML collects in a buffer that goes to `out` every few hundred rows: writing each
     // piece to the device costs more than the rest of the work.
-    SheetWriter(QIODevice* out, const DateStyles& styles) : out_(out), w_(&buffer_), styles_(styles)
+    SheetWriter(QIODevice* out, const DateStyles& styles) : out_(out), styles_(styles)
     {
-        w_.writeStartDocument(QStringLiteral("1.0"), true);
-        w_.writeStartElement(QStringLiteral("worksheet"));
-        w_.writeDefaultNamespace(MAIN_NS);
-        w_.writeStartElement(QStringLiteral("sheetData"));
+        buffer_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet xmlns=\"";
+        buffer_ += MAIN_NS.toUtf8();
+        buffer_ += "\"><sheetData>";
     }
 
     void row(const QVariantList& values)
@@ -133,56 +151,61 @@ public:
             throw com::ComError(3035, QStringLiteral("DAO.Database"),
                                 QStringLiteral("A worksheet cannot hold more than %1 rows.").arg(MAX_ROWS));
         ++rowNo_;
-        rowText_ = QString::number(rowNo_);
-        w_.writeStartElement(QStringLiteral("row"));
-        w_.writeAttribute(QStringLiteral("r"), rowText_);
+        rowText_ = QByteArray::number(rowNo_);
+        buffer_ += "<row r=\"";
+        buffer_ += rowText_;
+        buffer_ += "\">";
         const int n = std::min<int>(values.size(), MAX_COLUMNS);
         while (columns_.size() < n)
-            columns_.append(columnRef(int(columns_.size())));
+            columns_.append(columnRef(int(columns_.size())).toLatin1());
         for (int c = 0; c < n; ++c)
             cell(c, values.at(c));
-        w_.writeEndElement();
+        buffer_ += "</row>";
         if (buffer_.size() > 256 * 1024)
-            flush(); // between rows, where the writer holds no open tag of its own
+            flush();
     }
 
     void finish()
     {
-        w_.writeEndElement(); // sheetData
-        w_.writeEndElement(); // worksheet
-        w_.writeEndDocument();
+        buffer_ += "</sheetData></worksheet>";
         flush();
     }
 
 private:
     void start(int column, const char* type, int style)
     {
-        w_.writeStartElement(QStringLiteral("c"));
-        w_.writeAttribute(QStringLiteral("r"), columns_.at(column) + rowText_);
-        if (type)
-            w_.writeAttribute(QStringLiteral("t"), QLatin1String(type));
-        if (style)
-            w_.writeAttribute(QStringLiteral("s"), QString::number(style));
+        buffer_ += "<c r=\"";
+        buffer_ += columns_.at(column);
+        buffer_ += rowText_;
+        buffer_ += '"';
+        if (type) {
+            buffer_ += " t=\"";
+            buffer_ += type;
+            buffer_ += '"';
+        }
+        if (style) {
+            buffer_ += " s=\"";
+            buffer_ += QByteArray::number(style);
+            buffer_ += '"';
+        }
+        buffer_ += '>';
     }
 
-    void number(int column, const QString& v, int style = 0)
+    void number(int column, const QByteArray& v, int style = 0)
     {
         start(column, nullptr, style);
-        w_.writeTextElement(QStringLiteral("v"), v);
-        w_.writeEndElement();
+        buffer_ += "<v>";
+        buffer_ += v;
+        buffer_ += "</v></c>";
     }
 
     void text(int column, const QString& s)
     {
         start(column, "inlineStr", 0);
-        w_.writeStartElement(QStringLiteral("is"));
-        w_.writeStartElement(QStringLiteral("t"));
-        if (!s.isEmpty() && (s.front().isSpace() || s.back().isSpace()))
-            w_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        w_.writeCharacters(cellText(s));
-        w_.writeEndElement();
-        w_.writeEndElement();
-        w_.writeEndElement();
+        buffer_ +=
+            !s.isEmpty() && (s.front().isSpace() || s.back().isSpace()) ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+        appendEscaped(buffer_, cellText(s));
+        buffer_ += "</t></is></c>";
     }
 
     void cell(int column, const QVariant& v)
@@ -192,8 +215,7 @@ private:
         switch (v.typeId()) {
         case QMetaType::Bool:
             start(column, "b", 0);
-            w_.writeTextElement(QStringLiteral("v"), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-            w_.writeEndElement();
+            buffer_ += v.toBool() ? "<v>1</v></c>" : "<v>0</v></c>";
             return;
         case QMetaType::Char:
         case QMetaType::SChar:
@@ -204,11 +226,11 @@ private:
         case QMetaType::UInt:
         case QMetaType::Long:
         case QMetaType::LongLong:
-            number(column, QString::number(v.toLongLong()));
+            number(column, QByteArray::number(v.toLongLong()));
             return;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
-            number(column, QString::number(v.toULongLong()));
+            number(column, QByteArray::number(v.toULongLong()));
             return;
         case QMetaType::Float: {
             const float f = v.toFloat();
@@ -244,19 +266,17 @@ private:
 
     void flush()
     {
-        const QByteArray utf8 = buffer_.toUtf8();
-        if (out_->write(utf8) != utf8.size())
+        if (out_->write(buffer_) != buffer_.size())
             throw engineError(3051);
         buffer_.clear();
     }
 
     QIODevice* out_;
-    QString buffer_;
-    QXmlStreamWriter w_;
+    QByteArray buffer_;
     DateStyles styles_;
     int rowNo_ = 0;
-    QString rowText_;
-    QStringList columns_; // "A", "B", ... as far as the rows reach
+    QByteArray rowText_;
+    QList<QByteArray> columns_; // "A", "B", ... as far as the rows reach
 };
 
 // The empty workbook a new file starts as: no sheet yet, one default style.

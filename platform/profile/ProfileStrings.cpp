@@ -290,11 +290,11 @@ QStringList keyNames(const QString& file, const QString& section)
     return names;
 }
 
-void writeString(const QString& file, const QString& section, const QString& key, const QString& value)
+namespace {
+
+// One write of writeString on the loaded document.
+void applyWrite(Document& doc, const QString& section, const QString& key, const QString& value)
 {
-    checkNames(section, key, value);
-    checkWritable(file);
-    Document doc = load(file);
     const QString k = trimBlanks(key);
     qsizetype found = -1, header = -1;
     forSection(doc, section, [&](qsizetype i) {
@@ -320,6 +320,25 @@ void writeString(const QString& file, const QString& section, const QString& key
         doc.lines.append(classify(u'[' + trimBlanks(section) + u']'));
         doc.lines.append(classify(k + u'=' + storedForm(value)));
     }
+}
+
+} // namespace
+
+void writeString(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    writeStrings(file, {Entry{section, key, value}});
+}
+
+void writeStrings(const QString& file, const QList<Entry>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    for (const Entry& e : entries)
+        checkNames(e.section, e.key, e.value);
+    checkWritable(file);
+    Document doc = load(file);
+    for (const Entry& e : entries)
+        applyWrite(doc, e.section, e.key, e.value);
     save(file, doc);
 }
 

@@ -34,6 +34,14 @@ QV_PLATFORM_EXPORT bool isEntryName(const QString& key);
 // stays as it was.
 QV_PLATFORM_EXPORT void writeString(const QString& file, const QString& section, const QString& key,
                                     const QString& value);
+// One entry to write.
+struct Entry {
+    QString section, key, value;
+};
+// The writes of writeString, in order, with one reading and one writing of the file: all are
+// written or, when one name cannot stand or the file cannot be written, none.
+QV_PLATFORM_EXPORT void writeStrings(const QString& file, const QList<Entry>& entries);
+
 // Removes the entry; nothing to remove is no error.
 QV_PLATFORM_EXPORT void removeKey(const QString& file, const QString& section, const QString& key);
 // Removes the section with all its entries.

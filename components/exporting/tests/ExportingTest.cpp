@@ -4,13 +4,16 @@
 #include "OpenedUrls.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "WizardWindow.h"
 
 #include "com/ComError.h"
 #include "com/Events.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "dao/XlsxReader.h"
 #include "qvExporting.h"
 #include "ui/BrowseBox.h"
+#include "ui/ComboBox.h"
 #include "ui/FlexGrid.h"
 #include "wbnDatabase.h"
 
@@ -22,7 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -42,7 +47,7 @@ public:
     void WizardFinished() override { events << "WizardFinished"; }
 };
 
-class ExportingTest : public qvtest::Test {
+class ExportingTest : public qvtest::Test, protected qvtest::WizardWindow {
 protected:
     void SetUp() override
     {
@@ -65,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        if (QDialog* w = wizard())
+        if (QDialog* w = window())
             w->close();
         QCoreApplication::processEvents();
         if (server)
@@ -78,33 +83,22 @@ protected:
     }
 
     void start(const QString& sql = SQL) { server->StartWizard(session, sql, "Projects List"); }
-    QDialog* wizard() const
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "CWizard" && w->isVisible())
-                return qobject_cast<QDialog*>(w);
-        return nullptr;
-    }
-    QPushButton* button(const char* name) const { return wizard()->findChild<QPushButton*>(name); }
-    void next() { QTest::mouseClick(button("cmdStepFwd"), Qt::LeftButton); }
-    void back() { QTest::mouseClick(button("cmdStepBack"), Qt::LeftButton); }
-    void terminate() { QTest::mouseClick(button("cmdTerminate"), Qt::LeftButton); }
-    QWidget* page() const
-    {
-        for (QWidget* w : wizard()->findChild<QWidget*>("picPage")->findChildren<QWidget*>())
-            if (w->objectName().startsWith("wz") && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    QString pageName() const { return page() ? page()->objectName() : QString(); }
-    std::string title() const { return wizard()->findChild<QLabel*>("lblPageTitle")->text().toStdString(); }
-    template <class T> T* child(const char* name) const { return page()->findChild<T*>(name); }
     std::string flash() const { return child<QLabel>("lblFlash")->text().toStdString(); }
     ui::BrowseBox* target() const { return child<ui::BrowseBox>("txtExportFile"); }
+    // Selects the format row of this text, as a click on it does.
+    void chooseFormat(const QString& rowText)
+    {
+        auto* grid = child<ui::FlexGrid>("vsFormats");
+        for (int r = 0; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 0) == rowText)
+                grid->select(r, 0);
+        ASSERT_EQ(grid->textMatrix(grid->row(), 0), rowText);
+    }
     // From the format page with the text format to the destination page.
     void toDestination()
     {
         ASSERT_EQ(pageName(), "wzExportFormat");
+        chooseFormat("Text Delimited (TXT)");
         next();
         ASSERT_EQ(pageName(), "wzExportDestination") << flash();
     }
@@ -126,15 +120,20 @@ protected:
 TEST_F(ExportingTest, TextExportThroughEveryStep)
 {
     start();
-    ASSERT_NE(wizard(), nullptr);
-    EXPECT_EQ(wizard()->windowTitle(), "%T Export ~ Projects List");
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->windowTitle(), "%T Export ~ Projects List");
     EXPECT_EQ(title(), "Export Formats");
     auto* grid = child<ui::FlexGrid>("vsFormats");
-    ASSERT_EQ(grid->rows(), 1);
-    EXPECT_EQ(grid->textMatrix(0, 0), "Text Delimited (TXT)");
-    EXPECT_EQ(grid->textMatrix(0, 1), "wbnExportTXT;1");
+    // Every format component of the folder, by title.
+    ASSERT_EQ(grid->rows(), 2);
+    EXPECT_EQ(grid->textMatrix(0, 0), "Microsoft Excel Spreadsheet (XLSX)");
+    EXPECT_EQ(grid->textMatrix(1, 0), "Text Delimited (TXT)");
+    EXPECT_EQ(grid->textMatrix(1, 1), "wbnExportTXT;1");
+    EXPECT_EQ(grid->textMatrix(1, 2), "TXT");
     EXPECT_TRUE(grid->colHidden(1));
+    EXPECT_EQ(grid->row(), 0);
     EXPECT_FALSE(button("cmdStepBack")->isEnabled());
+    chooseFormat("Text Delimited (TXT)");
 
     // The text format has no options: Next and Back pass the options page by.
     next();
@@ -165,7 +164,7 @@ TEST_F(ExportingTest, TextExportThroughEveryStep)
 
     qvtest::OpenedUrls opened({"file"});
     terminate();
-    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
     // Header and rows each end with a TAB and CR LF; a Null is nothing; the column alias lost
     // its "."; a TAB or line break inside a value is a space.
@@ -233,6 +232,7 @@ TEST_F(ExportingTest, DestinationRefusals)
         {".txt", "Invalid Filename!"},
         {env.path("missing/list"), "Invalid Filename!"},
         {env.path("out/a]b"), "Invalid Filename!"},
+        {env.path("out/a;b"), "Invalid Filename!"},
     };
     for (const auto& c : cases) {
         target()->setText(c.typed);
@@ -257,10 +257,30 @@ TEST_F(ExportingTest, DestinationRefusals)
     ASSERT_EQ(pageName(), "wzFinished");
     back();
     ASSERT_EQ(pageName(), "wzExportDestination");
-    wizard()->close();
+    window()->close();
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_EQ(qvtest::readFile(existing), QByteArray("kept"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ExportingTest, FolderOrFileThatTakesNoWrite)
+{
+    QDir().mkpath(env.path("locked"));
+    const QString file = env.path("out/locked.TXT");
+    qvtest::writeFile(file, "kept");
+    qvtest::Immutable folder(env.path("locked"));
+    qvtest::Immutable existing(file);
+    if (!folder.active() || !existing.active())
+        GTEST_SKIP() << "the file system has no immutable flag";
+    start();
+    toDestination();
+    for (const QString& path : {env.path("locked/list"), file}) {
+        target()->setText(path);
+        next();
+        EXPECT_EQ(pageName(), "wzExportDestination") << path.toStdString();
+        EXPECT_EQ(flash(), "Invalid Filename!") << path.toStdString();
+    }
+    EXPECT_TRUE(QDir(env.path("locked")).isEmpty());
 }
 
 TEST_F(ExportingTest, KeyFilterOfThePath)
@@ -285,12 +305,92 @@ TEST_F(ExportingTest, FailedExportLeavesNothingAndEndsCancelled)
     ASSERT_EQ(pageName(), "wzFinished");
     QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
     terminate();
-    EXPECT_EQ(wizard(), nullptr);
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
     EXPECT_EQ(qvtest::readFile(file), QByteArray("before"));
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(",").toStdString();
     EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleWizController_WizardClose"))
         << session->errors().procedures().join(",").toStdString();
+}
+
+TEST_F(ExportingTest, WorkbookThroughTheOptionsPage)
+{
+    start();
+    chooseFormat("Microsoft Excel Spreadsheet (XLSX)");
+    next();
+    ASSERT_EQ(pageName(), "wzExportOptions");
+    EXPECT_EQ(title(), "Export Options");
+    auto* pic = child<QWidget>("pic");
+    QWidget* options = pic->findChild<QWidget*>("wizPageOptions");
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    auto* combo = options->findChild<ui::ComboBox*>("cboFormats");
+    EXPECT_EQ(combo->ListIndex(), -1);
+    next();
+    EXPECT_EQ(pageName(), "wzExportOptions");
+    EXPECT_EQ(flash(), "Please select Excel version first!");
+    combo->setListIndex(0);
+    next();
+    ASSERT_EQ(pageName(), "wzExportDestination") << flash();
+    // The file dialog's filter comes from the chosen workbook format when its button is pressed.
+    QToolButton* browse = target()->browseButton();
+    QTest::mousePress(browse, Qt::LeftButton);
+    QTest::mouseRelease(browse, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(target()->filter(), "Excel Workbook (*.xlsx)|*.xlsx");
+    back();
+    ASSERT_EQ(pageName(), "wzExportOptions");
+    // Back and forth keeps the format object, its window and the choice.
+    EXPECT_EQ(pic->findChild<QWidget*>("wizPageOptions"), options);
+    EXPECT_EQ(combo->ListIndex(), 0);
+    back();
+    next();
+    EXPECT_EQ(pic->findChild<QWidget*>("wizPageOptions"), options);
+    back();
+    // Another row drops the format: the next visit has a fresh window with nothing chosen.
+    chooseFormat("Text Delimited (TXT)");
+    chooseFormat("Microsoft Excel Spreadsheet (XLSX)");
+    next();
+    ASSERT_EQ(pageName(), "wzExportOptions");
+    auto* fresh = pic->findChild<QWidget*>("wizPageOptions")->findChild<ui::ComboBox*>("cboFormats");
+    EXPECT_EQ(fresh->ListIndex(), -1);
+    fresh->setListIndex(0);
+    next();
+    ASSERT_EQ(pageName(), "wzExportDestination");
+    target()->setText(env.path("out/book"));
+    next();
+    ASSERT_EQ(pageName(), "wzFinished") << flash();
+    EXPECT_EQ(child<QLabel>("lblExportFormat")->text(), "Microsoft Excel Spreadsheet (XLSX)");
+    QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
+    terminate();
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    const QString book = env.path("out/book.XLSX");
+    const QStringList sheets = dao::xlsxSheetNames(book);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^qvExport\\d{12}$").match(sheets[0]).hasMatch()) << sheets[0].toStdString();
+    EXPECT_EQ(dao::readXlsxSheet(book, sheets[0]).value(1), QStringList({"Alpha", "7.5"}));
+
+    // A second export into the workbook, as the shell makes it: a new wizard; no question, the
+    // earlier sheet stays and a new one comes.
+    server.as<com::IEventSource>()->Unadvise(cookie);
+    server = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
+    cookie = server.as<com::IEventSource>()->Advise(sink.get());
+    start("SELECT Hours FROM WORK");
+    chooseFormat("Microsoft Excel Spreadsheet (XLSX)");
+    next();
+    pic = child<QWidget>("pic");
+    pic->findChild<ui::ComboBox*>("cboFormats")->setListIndex(0);
+    next();
+    target()->setText(book);
+    next();
+    ASSERT_EQ(pageName(), "wzFinished") << flash();
+    QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
+    terminate();
+    EXPECT_EQ(sink->events, QStringList({"WizardFinished", "WizardFinished"}));
+    const QStringList after = dao::xlsxSheetNames(book);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0], sheets[0]);
+    EXPECT_EQ(dao::readXlsxSheet(book, after[1]).value(0), QStringList{"Hours"});
+    EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
 } // namespace

@@ -472,11 +472,12 @@ TEST_F(PageTest, ARebuildKeepsTheHeaderEveryKeyAndValueAndBacksTheOldFileUp)
     for (int i = 0; i < 60; ++i)
         oldLabels << QString("Old label number %1=Alte Beschriftung %1").arg(i, 2, 10, QChar('0'));
     const QString longValue = QString("Lang ").repeated(70).trimmed();
-    const QString old = QStringList{";=== Deutsch",        ";=== by a translator",      "", "[labels]", "None=Keine",
-                                    "Cancel=" + longValue, "Zürich Straße=Zürichstraße"}
-                            .join("\r\n") +
-                        "\r\n" + oldLabels.join("\r\n") +
-                        "\r\n\r\n[FXWORDS]\r\n97=%T ist bereit\r\n500=Verwaist\r\n\r\n[QVGONE]\r\n5=Weg\r\n";
+    const QString old =
+        QStringList{";=== Deutsch, übersetzt", ";=== by a translator",      "", "[labels]", "None=Keine",
+                    "Cancel=" + longValue,     "Zürich Straße=Zürichstraße"}
+            .join("\r\n") +
+        "\r\n" + oldLabels.join("\r\n") +
+        "\r\n\r\n[FXWORDS]\r\n97=%T ist bereit\r\n500=Verwaist\r\n\r\n[QVGONE]\r\n5=Weg\r\n";
     qvtest::writeFile(personalFile(), old.toUtf8());
     test().settings().user[SETTING_TRANSLATION_FILE] = "1";
     load();
@@ -487,7 +488,7 @@ TEST_F(PageTest, ARebuildKeepsTheHeaderEveryKeyAndValueAndBacksTheOldFileUp)
     // The fresh layout with the kept header and every old entry in its section.
     QString expected = freshFile(personalFile());
     expected.replace(expected.left(expected.indexOf("\r\n[labels]") + 2),
-                     ";=== Deutsch\r\n;=== by a translator\r\n\r\n\r\n");
+                     ";=== Deutsch, übersetzt\r\n;=== by a translator\r\n\r\n\r\n");
     expected.replace("None=\r\n", "None=Keine\r\n");
     expected.replace("Cancel=\r\n", "Cancel=" + longValue + "\r\n");
     expected.replace("Zürich Straße=\r\n", "Zürich Straße=Zürichstraße\r\n" + oldLabels.join("\r\n") + "\r\n");
@@ -513,6 +514,12 @@ TEST_F(PageTest, AnOldFileWithoutAHeaderGetsTheFixedOneAndKeepsItsEntries)
     QString expected = freshFile(programFile());
     expected.replace("Apply=\r\n", "Apply=Anwenden\r\n");
     EXPECT_EQ(text(programFile()).toStdString(), expected.toStdString());
+    // A header in another code page is kept, read as the profile functions read it.
+    qvtest::writeFile(programFile(), ";--- Fran\xe7"
+                                     "ais\r\n[labels]\r\nApply=Appliquer\r\n");
+    build();
+    EXPECT_TRUE(text(programFile()).startsWith(";--- Français\r\n\r\n\r\n[labels]\r\n"));
+    EXPECT_TRUE(text(programFile()).contains("\r\nApply=Appliquer\r\n"));
 }
 
 TEST_F(PageTest, TheTranslatorReadsTheBuiltFile)

@@ -1,9 +1,10 @@
-// Damaged and half-made data files: the integrity check and a creation killed midway.
+// Damaged and half-made data files: the integrity check, the checked backup and a creation killed midway.
 #include "KilledChild.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/Database.h"
 #include "dao/IntegrityCheck.h"
+#include "dao/Recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,22 @@ TEST_F(Damage, TheIntegrityCheckPassesOnlyAWholeDataFile)
                  {foreign, false}, {halved, false}, {env.path("missing.dat"), false}};
     for (const auto& c : cases)
         EXPECT_EQ(dao::checkIntegrity(c.path), c.passes) << c.path.toStdString();
+
+    // The checked backup copies only these too, and leaves nothing where it fails.
+    const QString copy = env.path("copy.dat");
+    for (const auto& c : cases) {
+        qvtest::writeFile(copy, "an earlier copy");
+        const dao::BackupResult r = dao::backupDataFile(c.path, copy);
+        EXPECT_EQ(r, c.passes                         ? dao::BackupResult::Done
+                     : c.path.endsWith("missing.dat") ? dao::BackupResult::SourceMissing
+                                                      : dao::BackupResult::NotWhole)
+            << c.path.toStdString();
+        EXPECT_EQ(QFile::exists(copy), c.passes) << c.path.toStdString();
+    }
+    EXPECT_EQ(dao::backupDataFile(whole, env.path("no/such/folder/copy.dat")), dao::BackupResult::NotWritten);
+    ASSERT_EQ(dao::backupDataFile(whole, copy), dao::BackupResult::Done);
+    EXPECT_TRUE(dao::checkIntegrity(copy));
+    EXPECT_EQ(dao::Database::open(copy)->openRecordset("SELECT * FROM T")->fieldName(0), "A");
 }
 
 // Runs as the child of the test below: makes the data file again and again until killed.

@@ -171,6 +171,25 @@ TEST_F(Profile, RefusedWritesAreReportedAndChangeNothing)
     EXPECT_EQ(errorOf([&] { profile::touchFile(env.root()); }), 75);
 }
 
+TEST_F(Profile, ABatchOfWritesEndsAsTheWritesOneByOneOrWritesNothing)
+{
+    const QByteArray start = "; top\r\n[s]\r\nk=old\r\n\r\n[t]\r\n";
+    const QList<profile::Entry> entries = {
+        {"s", "K", "new"}, {"s", "added", "  blank ends "}, {"u", "fresh", "1"}, {"t", "x", ""}, {"s", "added", "2"}};
+    writeFile(start);
+    for (const auto& e : entries)
+        profile::writeString(file, e.section, e.key, e.value);
+    const QByteArray oneByOne = fileBytes();
+    writeFile(start);
+    profile::writeStrings(file, entries);
+    EXPECT_EQ(fileBytes(), oneByOne);
+    EXPECT_EQ(errorOf([&] {
+                  profile::writeStrings(file, {{"s", "k", "v"}, {"s", "a=b", "x"}});
+              }),
+              com::ERR_INVALID_CALL);
+    EXPECT_EQ(fileBytes(), oneByOne);
+}
+
 TEST_F(Profile, TouchCreatesEmptyAndKeepsContents)
 {
     profile::touchFile(file);

@@ -1,0 +1,158 @@
+// The spreadsheet format as the export wizard calls it: the options window over the registry
+// store, and workbooks written by the engine into a real data file's folder.
+#include "ComErrors.h"
+#include "TestEnv.h"
+#include "TestSession.h"
+
+#include "QuorvaleExportFormats.h"
+#include "com/ComError.h"
+#include "com/Factory.h"
+#include "dao/Database.h"
+#include "dao/XlsxReader.h"
+#include "registry/RegistryStore.h"
+#include "ui/ComboBox.h"
+#include "wbnDatabase.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using com::ComPtr;
+
+const QString PASSWORD = QStringLiteral("mint7solar");
+const QString FORMATS = QStringLiteral("Software\\Microsoft\\Jet\\3.5\\ISAM Formats");
+
+class ExportXLSTest : public qvtest::Test {
+protected:
+    void SetUp() override
+    {
+        const QString file = env.path("QUORVALE.DAT");
+        auto db = dao::Database::create(file, PASSWORD);
+        db->execute("CREATE TABLE T (A VARCHAR(20), B SINGLE)");
+        db->execute("INSERT INTO T VALUES ('from (x)', 1.5)");
+        db->execute("INSERT INTO T VALUES ('Zürich', NULL)");
+        db->close();
+        session = new qvtest::TestSession;
+        session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                              ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        supplier = com::CreateObject<IQuorvaleXPortFmtSupplier>(QStringLiteral("wbnExportXLS.CServer"));
+        format = supplier->GetExportFormatObject(session, 1);
+        options = format.as<IQuorvaleXportFmtOptions>();
+    }
+    void TearDown() override
+    {
+        options = nullptr;
+        format = nullptr;
+        session->setSysDB(nullptr);
+    }
+    // The options window with its list filled; chooses the item at `index` (-1: none).
+    ui::ComboBox* optionsWindow(int index)
+    {
+        QWidget* window = options->WizPageOptions(session->sysDB())->FormHandle();
+        auto* combo = window->findChild<ui::ComboBox*>("cboFormats");
+        if (index >= 0)
+            combo->setListIndex(index);
+        return combo;
+    }
+    static void addFormat(const QString& name, const QString& engine, const QString& filter)
+    {
+        registry::RegistryKey key;
+        ASSERT_EQ(registry::RegistryKey::create(registry::LocalMachine, FORMATS + "\\" + name, key), registry::Ok);
+        key.setValue("Engine", registry::StringType, registry::stringData(engine));
+        key.setValue("ExportFilter", registry::StringType, registry::stringData(filter));
+    }
+
+    ComPtr<qvtest::TestSession> session;
+    ComPtr<IQuorvaleXPortFmtSupplier> supplier;
+    ComPtr<IQuorvaleXPortFmt> format;
+    ComPtr<IQuorvaleXportFmtOptions> options;
+};
+
+TEST_F(ExportXLSTest, SupplierAndTheEnginesOwnFormat)
+{
+    EXPECT_EQ(supplier->ExportFormats(), QStringList{"Microsoft Excel Spreadsheet;wbnExportXLS;XLSX;1"});
+    EXPECT_FALSE(supplier->GetExportFormatObject(session, 2));
+    ASSERT_TRUE(options);
+    EXPECT_EQ(format->FileExtension(), "XLSX");
+
+    // Nothing chosen: the page refuses and there is no filter.
+    QString reason;
+    EXPECT_FALSE(options->IsOptionPageComplete(reason));
+    auto* combo = optionsWindow(-1);
+    EXPECT_EQ(combo->parentWidget()->findChild<QLabel*>("lblCaption")->text(), "Excel Version");
+    // The connection published the engine's one workbook format.
+    ASSERT_EQ(combo->ListCount(), 1);
+    EXPECT_EQ(combo->List(0), "Excel 12.0 Xml : Excel Workbook (*.xlsx)");
+    EXPECT_EQ(combo->ListIndex(), -1);
+    EXPECT_FALSE(options->IsOptionPageComplete(reason));
+    EXPECT_EQ(reason, "Please select Excel version first!");
+    EXPECT_EQ(qvtest::raisedError([&] { format->FileSaveAsFilter(); }).description(), "No ISAM format selected.");
+    // Typing does nothing.
+    QTest::keyClicks(combo, "Excel");
+    EXPECT_EQ(combo->ListIndex(), -1);
+    combo->setListIndex(0);
+    EXPECT_TRUE(options->IsOptionPageComplete(reason));
+    EXPECT_EQ(format->FileSaveAsFilter(), "Excel Workbook (*.xlsx)|*.xlsx");
+}
+
+TEST_F(ExportXLSTest, ListFollowsTheRegistryOrder)
+{
+    addFormat("Lotus WK4", "Lotus", "Lotus 1-2-3 WK4 (*.wk4)");
+    addFormat("Excel 5.0", "excel", "Microsoft Excel 5-7 (*.xls)");
+    addFormat("Excel 9.0", "Excel", "");
+    auto* combo = optionsWindow(-1);
+    ASSERT_EQ(combo->ListCount(), 3);
+    EXPECT_EQ(combo->List(1), "Excel 5.0 : Microsoft Excel 5-7 (*.xls)");
+    combo->setListIndex(1);
+    EXPECT_EQ(format->FileSaveAsFilter(), "Microsoft Excel 5-7 (*.xls)|*.xls");
+    combo->setListIndex(2);
+    EXPECT_EQ(qvtest::raisedError([&] { format->FileSaveAsFilter(); }).description(),
+              "No ExportFilter mask specified.");
+}
+
+TEST_F(ExportXLSTest, WorkbookGainsASheetPerExport)
+{
+    optionsWindow(0);
+    const QString book = env.path("out.xlsx");
+    // FROM inside a literal or a sub-select, and in lower case, is not the statement's own.
+    format->Export("SELECT A, (SELECT COUNT(*) FROM T) AS N\nfrom T WHERE A <> 'x FROM y' ORDER BY A", book,
+                   "qvExport 261226183000");
+    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"qvExport_261226183000"});
+    const auto rows = dao::readXlsxSheet(book, "qvExport_261226183000");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QStringList({"A", "N"}));
+    EXPECT_EQ(rows[1], QStringList({"from (x)", "2"}));
+    EXPECT_EQ(rows[2], QStringList({"Zürich", "2"}));
+    // The same second again: the sheet gets a suffix and the first stays.
+    format->Export("SELECT B FROM T", book, "qvExport 261226183000");
+    format->Export("SELECT B FROM T", book, "QVEXPORT_261226183000");
+    EXPECT_EQ(dao::xlsxSheetNames(book),
+              QStringList({"qvExport_261226183000", "qvExport_261226183000_2", "QVEXPORT_261226183000_3"}));
+    EXPECT_EQ(dao::readXlsxSheet(book, "qvExport_261226183000_2"), QList<QStringList>({{"B"}, {"1.5"}, QStringList()}));
+}
+
+TEST_F(ExportXLSTest, RefusedStatements)
+{
+    EXPECT_EQ(qvtest::raisedError([&] { format->Export("SELECT A FROM T", env.path("a.xlsx"), "t"); }).description(),
+              "No ISAM format selected.");
+    optionsWindow(0);
+    const auto error = [&](const QString& sql, const QString& file) {
+        return qvtest::raisedError([&] { format->Export(sql, file, "t"); });
+    };
+    EXPECT_EQ(error("SELECT 'FROM' AS A", env.path("a.xlsx")).description(),
+              "'FROM' expected in SQL statement but not found!");
+    EXPECT_EQ(error("SELECT (SELECT A FROM T) AS X", env.path("a.xlsx")).number(), com::SYSTEM_ERROR);
+    // A "]" or ";" would end the workbook's name inside the clause.
+    for (const QString& name : {QStringLiteral("a]b.xlsx"), QStringLiteral("a;b.xlsx")})
+        EXPECT_EQ(error("SELECT A FROM T", env.path(name)).number(), com::ERR_INVALID_CALL) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(env.path("a")));
+    // A file of the name that is no workbook is left as it is.
+    qvtest::writeFile(env.path("notes.xlsx"), "plain text");
+    EXPECT_EQ(error("SELECT A FROM T", env.path("notes.xlsx")).number(), 3274);
+    EXPECT_EQ(qvtest::readFile(env.path("notes.xlsx")), QByteArray("plain text"));
+    EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleXPortFmt_Export"));
+}
+
+} // namespace

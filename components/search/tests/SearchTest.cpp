@@ -1,0 +1,552 @@
+// The search page through its interfaces: the page supplier, and the page on real offscreen
+// widgets driven by clicks and keys over a real data file of the system's schema, with the real
+// grid browser and a fixture session panel.
+#include "MessageBoxes.h"
+#include "SystemSchema.h"
+#include "TestEnv.h"
+#include "TestSession.h"
+
+#include "QuorvaleExports.h"
+#include "QuorvalePages.h"
+#include "QuorvaleTextSupplier.h"
+#include "wbnDatabase.h"
+
+#include "com/Factory.h"
+#include "dao/Database.h"
+#include "ui/CommandButtonX.h"
+#include "ui/DatePicker.h"
+#include "ui/FlexGrid.h"
+#include "ui/WindowHandles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::FlexGrid;
+
+// The main window's side of a page: closes the page when asked, counts the refreshes.
+class PageHost : public com::ComObject<IQuorvalePageEvents> {
+public:
+    com::ComPtr<IQuorvalePage> page;
+    int closes = 0;
+    int refreshes = 0;
+    void TopPageResized() override {}
+    void RefreshExportsMenu() override {}
+    void ClosePage() override
+    {
+        ++closes;
+        if (auto p = page) {
+            page = nullptr;
+            p->ClosePage();
+        }
+    }
+    void RefreshPages() override { ++refreshes; }
+};
+
+// A translation that writes labels in capitals and puts brackets into a caption.
+class TranslatedSession : public qvtest::TestSession {
+public:
+    QString TranslateLabel(const QString& inDefaultText) override
+    {
+        if (inDefaultText == "Search")
+            return "SESSION SEARCH";
+        if (inDefaultText == "Details")
+            return "Notes] FROM X; [";
+        return inDefaultText;
+    }
+};
+
+enum Mode { CONTAIN = 0, START_WITH = 1, END_WITH = 2, MATCH = 3 };
+enum Field { PROJECTS = 1, ACTIVITIES = 2, DETAILS = 4, ALL_FIELDS = 7 };
+
+class Search : public qvtest::Test {
+protected:
+    void SetUp() override { connect(com::make<qvtest::TestSession>()); }
+    void TearDown() override
+    {
+        if (page)
+            page->ClosePage();
+        page = nullptr;
+        if (pageHost)
+            pageHost->page = nullptr;
+        delete host;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (session)
+            session->setSysDB(nullptr);
+    }
+
+    void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT")
+    {
+        session = s;
+        const QString path = env.dataFolder() + "/" + file;
+        {
+            auto raw = dao::Database::create(path);
+            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
+                raw->execute(sql);
+        }
+        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
+        session->setSysDB(db);
+    }
+    QString cell(const QString& sql)
+    {
+        auto rs = db->CreateRecordset(sql, 5);
+        return rs->isEOF() ? QString("<none>") : rs->Fields()->Item(0)->Value().toString();
+    }
+    int32_t addSession(const QString& jetDay, const QString& details, const QString& project = "Null")
+    {
+        db->ExecuteSQL(QString("INSERT INTO SESSION (DAYDATE, WEEKNO, WEEKDAY, STARTTIME, ENDTIME, BREAK, HOURS, "
+                               "DETAILS, PROJECTID) VALUES (#%1#, '200301', 'MON', '08:00', '09:00', '00:00', 1, "
+                               "'%2', %3)")
+                           .arg(jetDay, details, project));
+        return cell("SELECT MAX(SESSIONID) FROM SESSION").toInt();
+    }
+
+    void open()
+    {
+        auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvSearch.CServer"));
+        page = supplier->GetQuorvalePageObject(session, 1);
+        ASSERT_TRUE(page);
+        window = page->PageHandle();
+        host = new QWidget;
+        host->resize(1000, 700);
+        ui::embedWindow(host, window);
+        window->setGeometry(0, 0, 1000, 700);
+        window->show();
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        pageHost = com::make<PageHost>();
+        pageHost->page = page;
+        page->HookEvents(pageHost, QString());
+        page->SetupPage();
+        list = window->findChild<QWidget*>("picPanel_2")->findChild<FlexGrid*>();
+        panel = window->findChild<QWidget*>("fxSessionPanel");
+        ASSERT_TRUE(list && panel);
+    }
+
+    template <class W> W* find(const QString& name) const
+    {
+        W* w = window->findChild<W*>(name);
+        EXPECT_TRUE(w) << name.toStdString();
+        return w;
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+    void type(const QString& text)
+    {
+        auto* e = find<QLineEdit>("txtSearch");
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    void mode(Mode m) { click(find<QRadioButton>(QString("optCompare_%1").arg(int(m)))); }
+    void fields(int mask)
+    {
+        for (int i = 0; i < 3; ++i) {
+            auto* c = find<QCheckBox>(QString("chkInclude_%1").arg(i));
+            if (c->isChecked() != bool(mask & (1 << i)))
+                click(c);
+        }
+    }
+    void allDates() { click(find<QRadioButton>("optDates_0")); }
+    void range(const QDate& from, const QDate& to)
+    {
+        click(find<QRadioButton>("optDates_1"));
+        find<ui::DatePicker>("dtRange_0")->setValue(from);
+        find<ui::DatePicker>("dtRange_1")->setValue(to);
+    }
+    ui::CommandButtonX* searchButton() { return find<ui::CommandButtonX>("cmdSearch"); }
+    void search(const QString& text, Mode m = CONTAIN, int mask = ALL_FIELDS)
+    {
+        type(text);
+        mode(m);
+        fields(mask);
+        ASSERT_TRUE(searchButton()->isEnabled());
+        QTest::mouseClick(searchButton(), Qt::LeftButton);
+    }
+    // The session numbers listed, in list order (two grid rows per record).
+    QList<int> ids() const
+    {
+        QList<int> out;
+        for (int r = 1; r + 1 < list->rows(); r += 2)
+            out << list->textMatrix(r, 7).toInt();
+        return out;
+    }
+    static QList<int> sorted(QList<int> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    QString found() { return find<QLabel>("lblFound")->text(); }
+    QString total() { return find<QLabel>("lblTotalHrs")->text(); }
+    QStringList refreshes() const { return panel->property("refreshes").toStringList(); }
+    void clickRecord(int k)
+    {
+        const int r = 1 + 2 * k;
+        QTest::mouseClick(list->viewportOf(r), Qt::LeftButton, {}, list->cellRect(r, 5).center());
+    }
+    QPushButton* panelButton(const char* name) const { return panel->findChild<QPushButton*>(name); }
+    bool usable() { return find<QWidget>("picPanel_0")->isEnabled() && find<QWidget>("picPanel_2")->isEnabled(); }
+    int rowsOf(const QString& sql)
+    {
+        int n = 0;
+        for (auto rs = db->CreateRecordset(sql, 5); !rs->isEOF(); rs->MoveNext())
+            ++n;
+        return n;
+    }
+
+    com::ComPtr<qvtest::TestSession> session;
+    com::ComPtr<IwbnDatabase> db;
+    com::ComPtr<IQuorvalePage> page;
+    com::ComPtr<PageHost> pageHost;
+    QWidget* host = nullptr;
+    QWidget* window = nullptr;
+    FlexGrid* list = nullptr;
+    QWidget* panel = nullptr;
+};
+
+// ---------------------------------------------------------------- supplier and page class
+
+TEST_F(Search, SupplierListsTheModalPageUnderItsProperCasedLabel)
+{
+    auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvSearch.CServer"));
+    EXPECT_TRUE(supplier.as<IQValeTextSupplier>());
+    QStringList first = supplier->QuorvalePages(session);
+    EXPECT_EQ(first, QStringList{"Search;qvSearch;1"});
+    first.clear();
+    EXPECT_EQ(supplier->QuorvalePages(session).size(), 1);
+    for (int32_t n : {0, 2, -1})
+        EXPECT_FALSE(supplier->GetQuorvalePageObject(session, n)) << n;
+    EXPECT_TRUE(session->frames().isEmpty());
+    auto a = supplier->GetQuorvalePageObject(session, 1);
+    auto b = supplier->GetQuorvalePageObject(session, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a.sameObject(b));
+    EXPECT_TRUE(a->IsModal());
+    EXPECT_EQ(a->Caption(), "");
+    a->Refresh();
+    a->SetupPageWithEvents(nullptr);
+
+    session->setSysDB(nullptr);
+    connect(com::make<TranslatedSession>(), "SECOND.DAT");
+    EXPECT_EQ(supplier->QuorvalePages(session), QStringList{"Session Search;qvSearch;1"});
+}
+
+TEST_F(Search, EndSearchClosesThePageThroughTheMainWindow)
+{
+    open();
+    QPointer<QWidget> w = window;
+    QTest::mouseClick(find<ui::CommandButtonX>("cmdOk"), Qt::LeftButton);
+    EXPECT_EQ(pageHost->closes, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    // The page holds no window now: asking again makes a fresh one.
+    QWidget* again = page->PageHandle();
+    EXPECT_TRUE(again && again != w.data());
+    EXPECT_TRUE(session->frames().isEmpty());
+}
+
+// ---------------------------------------------------------------- criteria
+
+TEST_F(Search, TheSearchButtonWantsMoreThanBlanks)
+{
+    open();
+    EXPECT_FALSE(searchButton()->isEnabled());
+    type("   ");
+    EXPECT_FALSE(searchButton()->isEnabled());
+    type(" a ");
+    EXPECT_TRUE(searchButton()->isEnabled());
+    type("");
+    EXPECT_FALSE(searchButton()->isEnabled());
+    EXPECT_EQ(find<QRadioButton>("optCompare_3")->text(), "Match (Use Wildcards)");
+    EXPECT_EQ(find<QRadioButton>("optCompare_1")->text(), "Start With");
+    EXPECT_EQ(searchButton()->caption(), "Start Search");
+}
+
+TEST_F(Search, EachCompareModeAndTheWildcardsTyped)
+{
+    const int bracket = addSession("1/6/2003", "Plan [draft");
+    const int closed = addSession("1/7/2003", "Plan [b] and x");
+    open();
+    struct Case {
+        const char* text;
+        Mode mode;
+        int fields;
+        QList<int> want;
+    } cases[] = {
+        {"abc", CONTAIN, ALL_FIELDS, {1, 6}},
+        {"Late", START_WITH, ALL_FIELDS, {5}},
+        {"lATE", START_WITH, ALL_FIELDS, {5}},
+        {"abc", END_WITH, ALL_FIELDS, {1, 6}},
+        {"shi", END_WITH, ALL_FIELDS, {}},
+        {"Coding", MATCH, ALL_FIELDS, {2, 3}},
+        {"Cod", MATCH, ALL_FIELDS, {}},
+        {"C*g", MATCH, ACTIVITIES, {2, 3}},
+        // A star typed in Start with still stands for any run of characters.
+        {"a*b", START_WITH, ALL_FIELDS, {5}},
+        {"O'Brien", CONTAIN, ALL_FIELDS, {2}},
+        {"[*]star", CONTAIN, DETAILS, {3}},
+        {"[#]#", CONTAIN, DETAILS, {7}},
+        {"##", END_WITH, ALL_FIELDS, {7}},
+        {"#7", CONTAIN, DETAILS, {}},
+        // A "[" that nothing closes is the character itself, before and after a closed set.
+        {"[draft", CONTAIN, DETAILS, {bracket}},
+        {"Plan [", START_WITH, DETAILS, {bracket, closed}},
+        {"[pq]lan [d", START_WITH, DETAILS, {bracket}},
+        {"[b] and", CONTAIN, DETAILS, {}},
+        {"[", CONTAIN, ALL_FIELDS, {bracket, closed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 in mode %2").arg(c.text).arg(int(c.mode)).toStdString());
+        search(c.text, c.mode, c.fields);
+        EXPECT_EQ(sorted(ids()), c.want);
+        EXPECT_EQ(found(), QString("SESSIONS FOUND = %1").arg(c.want.size()));
+    }
+    EXPECT_TRUE(session->frames().isEmpty()) << session->errors().procedures().join(',').toStdString();
+}
+
+TEST_F(Search, FieldChoicesDecideWhereTheTextIsLookedFor)
+{
+    const int orphan = addSession("1/8/2003", "orphan work");
+    open();
+    struct Case {
+        int fields;
+        QList<int> want;
+    } cases[] = {
+        {PROJECTS, {1, 3, 5}}, // Alpha and alphabet
+        {ACTIVITIES, {}},
+        {DETAILS, {}},
+        {PROJECTS | DETAILS, {1, 3, 5}},
+        // No field chosen: the text is ignored.
+        {0, {1, 2, 3, 4, 5, 6, 7, 8, orphan}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        search("alpha", CONTAIN, c.fields);
+        EXPECT_EQ(sorted(ids()), c.want);
+    }
+    // A session without project or activity is found through its details and lists empty names.
+    search("orphan", CONTAIN, ALL_FIELDS);
+    ASSERT_EQ(ids(), QList<int>{orphan});
+    EXPECT_EQ(list->textMatrix(1, 5), "");
+    EXPECT_EQ(list->textMatrix(1, 6), "");
+    EXPECT_EQ(list->textMatrix(2, 0).trimmed(), "orphan work");
+}
+
+TEST_F(Search, DateRangesAndTheListNewestDayFirst)
+{
+    open();
+    fields(0);
+    struct Case {
+        QDate from, to;
+        QList<int> want;
+    } cases[] = {
+        {QDate(2003, 3, 1), QDate(2003, 3, 31), {1, 2, 3, 4, 7, 8}},
+        {QDate(2003, 3, 6), QDate(2003, 3, 6), {4, 8}},
+        // Given backwards, the range is searched the right way round.
+        {QDate(2003, 3, 31), QDate(2003, 3, 1), {1, 2, 3, 4, 7, 8}},
+        {QDate(2004, 1, 1), QDate(2004, 12, 31), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
+        range(c.from, c.to);
+        search("x", CONTAIN, 0);
+        EXPECT_EQ(sorted(ids()), c.want);
+    }
+    range(QDate(2003, 3, 1), QDate(2003, 3, 31));
+    search("abc");
+    EXPECT_EQ(ids(), QList<int>{1});
+    // All Dates ignores whatever the pickers hold.
+    allDates();
+    search("abc");
+    EXPECT_EQ(sorted(ids()), (QList<int>{1, 6}));
+    search("x", CONTAIN, 0);
+    const QList<int> all = ids();
+    ASSERT_EQ(all.size(), 8);
+    EXPECT_EQ(all.first(), 7); // 31 March 2003
+    EXPECT_EQ(all.last(), 6);  // 30 December 2002
+    EXPECT_EQ(sorted(all.mid(1, 2)), (QList<int>{4, 8}));
+}
+
+TEST_F(Search, CountAndTotalInBothDurationFormats)
+{
+    open();
+    search("abc");
+    EXPECT_EQ(found(), "SESSIONS FOUND = 2");
+    EXPECT_EQ(total(), "HOURS = 8.00");
+    EXPECT_EQ(list->textMatrix(1, 3), "1.00"); // session 1, 5 March 2003, shown first
+    search("nothing like it");
+    EXPECT_EQ(found(), "SESSIONS FOUND = 0");
+    EXPECT_EQ(total(), "HOURS = 0.00");
+    EXPECT_EQ(list->rows(), 1);
+
+    // Hours and minutes: the list is formatted when the page is set up.
+    page->ClosePage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete host;
+    host = nullptr;
+    session->setDurationFormat(2);
+    open();
+    search("O'Brien");
+    EXPECT_EQ(total(), "DURATION = 02:15");
+    EXPECT_EQ(list->textMatrix(1, 4), "02:15");
+    search("Half minute");
+    EXPECT_EQ(list->textMatrix(1, 4), "00:52"); // 52.5 minutes round to even
+}
+
+// ---------------------------------------------------------------- the session panel
+
+TEST_F(Search, TheSelectedResultGoesToThePanelWithThePreviousEnd)
+{
+    open();
+    EXPECT_EQ(refreshes().value(0), "-1|none|1||15");
+    search("Design", MATCH, ACTIVITIES); // sessions 7 (31 March), 8 (6 March), 1 (5 March)
+    ASSERT_EQ(ids(), (QList<int>{7, 8, 1}));
+    clickRecord(2);
+    EXPECT_EQ(refreshes().last(), "1|2003-03-05|3|10:52|10");
+    clickRecord(0);
+    EXPECT_EQ(refreshes().last(), "7|2003-03-31|1||10");
+    EXPECT_TRUE(panelButton("cmdEdit")->isEnabled());
+    EXPECT_TRUE(panelButton("cmdDelete")->isEnabled());
+
+    // A search that finds nothing leaves the panel empty and shut.
+    search("no such thing");
+    EXPECT_TRUE(refreshes().last().startsWith("-1|none|"));
+    EXPECT_FALSE(panelButton("cmdEdit")->isEnabled());
+    EXPECT_TRUE(session->frames().isEmpty());
+}
+
+TEST_F(Search, EditingAFoundSessionLocksThePageAndRunsTheSearchAgain)
+{
+    open();
+    search("abc");
+    ASSERT_EQ(ids(), (QList<int>{1, 6}));
+    clickRecord(0);
+    QTest::mouseClick(panelButton("cmdEdit"), Qt::LeftButton);
+    EXPECT_FALSE(usable());
+    QTest::mouseClick(panelButton("cmdCancel"), Qt::LeftButton);
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(pageHost->refreshes, 0);
+
+    // Saved so that it no longer matches: it drops out of the list on the re-run.
+    QTest::mouseClick(panelButton("cmdEdit"), Qt::LeftButton);
+    auto* details = panel->findChild<QLineEdit*>("txtDetails");
+    details->clear();
+    QTest::keyClicks(details, "Planning done");
+    QTest::mouseClick(panelButton("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(ids(), QList<int>{6});
+    EXPECT_EQ(found(), "SESSIONS FOUND = 1");
+    EXPECT_EQ(total(), "HOURS = 7.00");
+    EXPECT_EQ(pageHost->refreshes, 1);
+
+    // The re-run keeps the last text but reads the field choices as they stand now.
+    fields(PROJECTS);
+    clickRecord(0);
+    QTest::mouseClick(panelButton("cmdEdit"), Qt::LeftButton);
+    QTest::mouseClick(panelButton("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(ids(), QList<int>{});
+    EXPECT_EQ(pageHost->refreshes, 2);
+    EXPECT_TRUE(session->frames().isEmpty()) << session->errors().procedures().join(',').toStdString();
+}
+
+TEST_F(Search, DeletingTheShownSessionDropsItFromTheList)
+{
+    open();
+    search("Design", MATCH, ACTIVITIES);
+    clickRecord(1);
+    QTest::mouseClick(panelButton("cmdDelete"), Qt::LeftButton);
+    EXPECT_EQ(ids(), (QList<int>{7, 1}));
+    EXPECT_EQ(found(), "SESSIONS FOUND = 2");
+    EXPECT_EQ(total(), "HOURS = 1.33");
+    EXPECT_EQ(pageHost->refreshes, 1);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE SESSIONID = 8"), "0");
+}
+
+TEST_F(Search, AFailedSearchIsReportedAndLeavesTheLabels)
+{
+    open();
+    search("abc");
+    db->ExecuteSQL("DROP TABLE ACTIVITY");
+    search("abc");
+    EXPECT_EQ(found(), "SESSIONS FOUND = 2");
+    ASSERT_FALSE(session->frames().isEmpty());
+    EXPECT_EQ(session->frames().last().procedure, "oSearch_StartSearching");
+    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_TRUE(session->errors().procedures().contains("BrowserListSQL") ||
+                session->errors().procedures().contains("IQuorvaleBrowser_Requery"));
+    // The button is ready for the next click.
+    EXPECT_TRUE(searchButton()->isEnabled());
+}
+
+// ---------------------------------------------------------------- layout and export
+
+TEST_F(Search, TheBarShowsAndHidesTheSessionPanel)
+{
+    open();
+    QWidget* results = find<QWidget>("picPanel_2");
+    QWidget* detail = find<QWidget>("picPanel_3");
+    auto* reveal = find<ui::CommandButtonX>("cmdHideShowDetails_1");
+    auto* hide = find<ui::CommandButtonX>("cmdHideShowDetails_0");
+    EXPECT_EQ(reveal->toolTipText(), "Click to reveal the Session Detail panel...");
+    EXPECT_EQ(reveal->caption(), "     Session Details");
+    const int tall = results->height();
+    EXPECT_GE(detail->y(), window->height());
+
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    EXPECT_LT(detail->geometry().bottom(), window->height());
+    EXPECT_EQ(results->height(), tall - detail->height());
+    EXPECT_EQ(panel->size(), detail->size());
+    // The hide button, with its own tip, lies in front now.
+    EXPECT_EQ(window->findChild<QWidget*>("picPanel_1")->childAt(5, 5), hide);
+    QTest::mouseClick(hide, Qt::LeftButton);
+    EXPECT_EQ(results->height(), tall);
+    EXPECT_GE(detail->y(), window->height());
+}
+
+TEST_F(Search, TheExportFollowsTheCriteriaAsTheyStand)
+{
+    open();
+    auto exports = page.as<IQuorvaleExports>();
+    ASSERT_TRUE(exports);
+    EXPECT_EQ(exports->ExportMenu(), QStringList{"Search Results"});
+    EXPECT_EQ(exports->ExportSQL(2), "");
+    // Before any search: the SQL of the criteria shown (an empty text in Contain: '**').
+    EXPECT_EQ(rowsOf(exports->ExportSQL(1)), 8);
+
+    search("abc");
+    type("O'Brien");
+    const QString sql = exports->ExportSQL(1);
+    auto rs = db->CreateRecordset(sql, 5);
+    ASSERT_FALSE(rs->isEOF());
+    auto f = rs->Fields();
+    QStringList names;
+    for (int i = 0; i < f->Count(); ++i)
+        names << f->Item(i)->FieldName();
+    EXPECT_EQ(names.join(','), "Date,Start,End,Break,Duration,Hours,Project,Activity,Details");
+    EXPECT_EQ(f->Item("Duration")->Value().toString(), "02:15");
+    EXPECT_EQ(f->Item("Project")->Value().toString(), "Beta");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->isEOF());
+}
+
+TEST_F(Search, TranslatedCaptionsMakeSafeExportNames)
+{
+    session->setSysDB(nullptr);
+    connect(com::make<TranslatedSession>(), "SECOND.DAT");
+    open();
+    search("abc");
+    auto rs = db->CreateRecordset(page.as<IQuorvaleExports>()->ExportSQL(1), 5);
+    int n = 0;
+    for (; !rs->isEOF(); rs->MoveNext())
+        ++n;
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes) FROM X; (");
+}
+
+} // namespace

@@ -1,0 +1,674 @@
+// fSessionView: the session panel a host page embeds: one session of a day, its commands,
+// and the editor over its values while the session is edited inside one transaction.
+#include "fSessionView.h"
+
+#include "CSession.h"
+#include "ComponentSession.h"
+#include "ErrorReporting.h"
+#include "fMoveSession.h"
+#include "fSessionEditor.h"
+#include "mSessionHandler.h"
+#include "mTranslateDLL.h"
+#include "qvSessions.h"
+#include "wbnDatabase.h"
+
+#include "ui/ComboBox.h"
+#include "ui/CommandButtonX.h"
+#include "ui/DesignFont.h"
+#include "vb/Colors.h"
+#include "vb/Conversion.h"
+#include "vb/Format.h"
+#include "vb/Interaction.h"
+#include "vb/Screen.h"
+#include "vb/Variant.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+namespace qvSessions {
+
+namespace {
+
+const QString MODULE = QStringLiteral("fSessionView");
+const QString TITLE = QStringLiteral("Quorvale Session Editor");
+const QString OUT_OF_SYNC = QStringLiteral("Transactions out of sync!");
+const QString NOT_FOUND = QStringLiteral("RECORD EXPECTED BUT NOT FOUND!");
+enum Command { CMD_NEW, CMD_EDIT, CMD_DELETE, CMD_TRANSFER, CMD_SAVE, CMD_CANCEL };
+
+QString textOf(const QVariant& v)
+{
+    return vb::isNull(v) || vb::isEmpty(v) ? QString() : vb::CStr(v);
+}
+
+int32_t CLngX(const QVariant& v)
+{
+    return vb::isNull(v) || vb::isEmpty(v) ? 0 : vb::CLng(v);
+}
+
+} // namespace
+
+fSessionView::fSessionView() : QWidget(nullptr, Qt::FramelessWindowHint)
+{
+    setObjectName(MODULE);
+    setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
+    resize(vb::twipsToPixelsX(9450), vb::twipsToPixelsY(3615));
+    setAutoFillBackground(true);
+    const QFont bold = ui::fontOf(QStringLiteral("Arial"), 8.25, true);
+    const QFont fixed = ui::fontOf(QStringLiteral("Courier New"), 9);
+    auto label = [&](QWidget* parent, const QString& name, const QRect& geometry, const QFont& font) {
+        auto* l = new QLabel(QStringLiteral("~"), parent);
+        l->setObjectName(name);
+        l->setFont(font);
+        l->setGeometry(geometry);
+        return l;
+    };
+    auto* shape1 = new QFrame(this);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setAutoFillBackground(true);
+    shape1->setGeometry(vb::twipsRect(-45, -45, 420, 375));
+    lblSessionNo_ = label(this, QStringLiteral("lblSessionNo"), vb::twipsRect(90, 55, 510, 240), bold);
+    QPalette white = lblSessionNo_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lblSessionNo_->setPalette(white);
+    lblDate_ = label(this, QStringLiteral("lblDate"), vb::twipsRect(450, 60, 1680, 330), bold);
+    lblDuration_ = label(this, QStringLiteral("lblCAP_1003"), vb::twipsRect(3150, 60, 1455, 240), bold);
+    lblDuration_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotalHours_ = label(this, QStringLiteral("lblTotalHours"), vb::twipsRect(4680, 60, 1530, 285), bold);
+    pic_ = new QWidget(this);
+    pic_->setObjectName(QStringLiteral("pic"));
+    pic_->setAutoFillBackground(true);
+    pic_->setFocusPolicy(Qt::StrongFocus);
+    pic_->setGeometry(vb::twipsRect(45, 450, 9375, 2670));
+    const int capLeft[] = {-45, -45, -45, 3105, 3105, 3105, -45};
+    const int capTop[] = {60, 405, 765, 60, 405, 765, 1180};
+    for (int i = 0; i < 7; ++i) {
+        lblCAP_[i] = label(pic_, QStringLiteral("lblCAP_%1").arg(1004 + i),
+                           vb::twipsRect(capLeft[i], capTop[i], 1455, 240), bold);
+        lblCAP_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const int valueLeft[] = {1515, 1515, 1515, 4680, 4680, 4680};
+    const int valueTop[] = {45, 390, 750, 45, 390, 750};
+    const int valueWidth[] = {645, 645, 645, 4605, 4650, 4140};
+    for (int i = 0; i < 6; ++i) {
+        lblValue_[i] = label(pic_, QStringLiteral("lblValue_%1").arg(i),
+                             vb::twipsRect(valueLeft[i], valueTop[i], valueWidth[i], 260), fixed);
+        lblValue_[i]->installEventFilter(this);
+    }
+    txtMemoRO_ = new QPlainTextEdit(QStringLiteral("~\n"), pic_);
+    txtMemoRO_->setObjectName(QStringLiteral("txtMemoRO"));
+    txtMemoRO_->setReadOnly(true);
+    txtMemoRO_->setFrameShape(QFrame::NoFrame);
+    txtMemoRO_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMemoRO_->setFont(fixed);
+    txtMemoRO_->setGeometry(vb::twipsRect(1515, 1170, 7345, 1320));
+    txtMemoRO_->viewport()->installEventFilter(this);
+    frame1_ = new QFrame(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setAutoFillBackground(true);
+    frame1_->setGeometry(vb::twipsRect(-45, 3060, 10185, 660));
+    const int rowWidth[] = {9375, 9150};
+    for (int i = 0; i < 2; ++i) {
+        picEditOptions_[i] = new QWidget(frame1_);
+        picEditOptions_[i]->setObjectName(QStringLiteral("picEditOptions_%1").arg(i));
+        picEditOptions_[i]->setAutoFillBackground(true);
+        picEditOptions_[i]->setGeometry(vb::twipsRect(90, 160, rowWidth[i], 330));
+    }
+    const int buttonLeft[] = {45, 1440, 2835, 4230, 6120, 7515};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new ui::CommandButtonX(picEditOptions_[i < 4 ? 0 : 1]);
+        b->setObjectName(QStringLiteral("cmd_%1").arg(i));
+        b->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75, true));
+        b->setGeometry(vb::twipsRect(buttonLeft[i], 0, 1230, 330));
+        // Nothing to act on before the host first points the panel at a session.
+        b->setEnabled(i >= CMD_SAVE);
+        connect(b, &QAbstractButton::clicked, this,
+                qvcommon::guardedSlot(MODULE, QStringLiteral("cmd_Click"), [this, i] { cmd_Click(i); }));
+        cmd_[i] = b;
+    }
+    cmd_[CMD_TRANSFER]->setToolTipText(QStringLiteral("Move/Copy Session to another day."));
+    picEditOptions_[1]->hide();
+
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
+        SetStaticRES();
+        QPalette p = shape1->palette();
+        p.setColor(QPalette::Window, vb::toQColor(qvcommon::sessionColor(SYSCOLOR_HEADINGS)));
+        shape1->setPalette(p);
+    });
+}
+
+fSessionView::~fSessionView()
+{
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] { Terminate(); });
+}
+
+void fSessionView::SetStaticRES()
+{
+    qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
+        const QColor back = vb::toQColor(qvcommon::sessionColor(SYSCOLOR_SESSION_EDITOR));
+        for (QWidget* w : {static_cast<QWidget*>(this), pic_, static_cast<QWidget*>(txtMemoRO_), picEditOptions_[0],
+                           picEditOptions_[1], static_cast<QWidget*>(frame1_)}) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, back);
+            p.setColor(QPalette::Base, back);
+            w->setPalette(p);
+        }
+        lblDuration_->setText(qvcommon::TRANSLBL(1003).toUpper() + QStringLiteral(" :"));
+        for (int i = 0; i < 7; ++i)
+            lblCAP_[i]->setText(qvcommon::TRANSLBL(1004 + i).toUpper() + QStringLiteral(" :"));
+        const int32_t captions[] = {1012, 1013, 1014, 1023, 1017, 1018};
+        for (int i = 0; i < 6; ++i)
+            SetupButton(cmd_[i], captions[i]);
+        const QCursor hand(qvcommon::session()->IconClickable());
+        for (QLabel* l : lblValue_)
+            l->setCursor(hand);
+        txtMemoRO_->viewport()->setCursor(hand);
+    });
+}
+
+void fSessionView::SetupButton(ui::CommandButtonX* button, int32_t label)
+{
+    qvcommon::reported(MODULE, QStringLiteral("SetupButton"), [&] {
+        button->setCaption(qvcommon::TRANSLBL(label));
+        button->setBackColor(vb::toQColor(qvcommon::sessionColor(SYSCOLOR_BUTTON_FACE)));
+        button->setMousePointer(vb::vbCustom);
+        button->setMouseIcon(qvcommon::session()->IconClickable());
+    });
+}
+
+// ---------------------------------------------------------------- showing
+
+void fSessionView::RefreshSessionDetails(int32_t inSessionID, const QDateTime& inDate, int16_t inSessionNo,
+                                         const QString& sLastEndTime)
+{
+    qvcommon::reported(MODULE, QStringLiteral("RefreshSessionDetails"), [&] {
+        auto record = std::make_unique<CSession>();
+        record->setDayDate(inDate);
+        record->setSessionNumber(QString::number(inSessionNo));
+        record->setLastSessionEnd(sLastEndTime);
+        const bool first = !oViewSession_;
+        oViewSession_ = std::move(record);
+        ClearExistingValues();
+        if (first)
+            cmd_[CMD_NEW]->setEnabled(true);
+        if (inSessionID >= 0)
+            RefreshSessionView(inSessionID);
+        lblDate_->setText(vb::Format(QVariant(inDate), QStringLiteral("Short Date")));
+        lblSessionNo_->setText(vb::Format(int(inSessionNo), QStringLiteral("00")));
+        setTotalHours(qvcommon::session()->sysDurationFormat(oViewSession_->Hours()));
+        totalTag_ = lblTotalHours_->text();
+        for (int i : {CMD_EDIT, CMD_DELETE, CMD_TRANSFER})
+            cmd_[i]->setEnabled(inSessionID > 0);
+    });
+}
+
+void fSessionView::RefreshSessionView(int32_t inSessionID)
+{
+    const QString sql =
+        QStringLiteral(" SELECT SL.*, PR.ProjectName, AC.ActivityName, RA.RateCode, RA.RateName ") +
+        QStringLiteral(" FROM ((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) ") +
+        QStringLiteral("                       LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) ") +
+        QStringLiteral("                       LEFT JOIN RATES RA ON SL.RateID = RA.RateID ") +
+        QStringLiteral(" WHERE SL.SESSIONID = ") + QString::number(inSessionID);
+    try {
+        const auto rs = qvcommon::database()->CreateRecordset(sql, 5);
+        if (rs->isEOF())
+            throw com::ComError(com::SYSTEM_ERROR, QString(), NOT_FOUND);
+        const auto f = rs->Fields();
+        const auto value = [&](const char* name) { return f->Item(QLatin1String(name))->Value(); };
+        CSession& s = *oViewSession_;
+        s.setSessionID(inSessionID);
+        s.setDayDate(vb::CDate(value("DAYDATE")));
+        s.setStartTime(textOf(value("STARTTIME")));
+        s.setEndTime(textOf(value("ENDTIME")));
+        s.setBreak(textOf(value("BREAK")));
+        s.setProjectID(CLngX(value("PROJECTID")));
+        s.setProjectName(textOf(value("PROJECTNAME")));
+        s.setActivityID(CLngX(value("ACTIVITYID")));
+        s.setActivityName(textOf(value("ACTIVITYNAME")));
+        s.setRateID(CLngX(value("RATEID")));
+        s.setDetails(textOf(value("DETAILS")));
+        const QString values[] = {s.StartTime(), s.EndTime(), s.Break(), s.ProjectName(), s.ActivityName()};
+        for (int i = 0; i < 5; ++i)
+            lblValue_[i]->setText(values[i]);
+        const QString rate = textOf(value("RATECODE")) + QStringLiteral(". ") + textOf(value("RATENAME"));
+        lblValue_[5]->setText(rate.trimmed() == QLatin1String(".") ? QString() : rate);
+        txtMemoRO_->setPlainText(s.Details());
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("RefreshSessionView"), {sql});
+    }
+}
+
+void fSessionView::ClearExistingValues()
+{
+    qvcommon::reported(MODULE, QStringLiteral("ClearExistingValues"), [&] {
+        for (int i : {CMD_EDIT, CMD_DELETE, CMD_TRANSFER})
+            cmd_[i]->setEnabled(false);
+        lblDate_->clear();
+        lblSessionNo_->clear();
+        setTotalHours(QString());
+        for (QLabel* l : lblValue_)
+            l->clear();
+        txtMemoRO_->clear();
+    });
+}
+
+void fSessionView::SetEditOptions(int32_t options)
+{
+    qvcommon::reported(MODULE, QStringLiteral("SetEditOptions"), [&] {
+        cmd_[CMD_NEW]->setEnabled(!(options & qvSessions::NONEW));
+        cmd_[CMD_EDIT]->setEnabled(!(options & qvSessions::NOEDIT));
+        cmd_[CMD_DELETE]->setEnabled(!(options & qvSessions::NODELETE));
+        cmd_[CMD_TRANSFER]->setEnabled(!(options & qvSessions::NOCOPYMOVE));
+    });
+}
+
+void fSessionView::setTotalHours(const QString& text)
+{
+    lblTotalHours_->setText(text);
+    // lblTotalHours_Change: the caption follows the duration format.
+    qvcommon::reported(MODULE, QStringLiteral("lblTotalHours_Change"), [&] {
+        const int32_t label = qvcommon::session()->DurationFormat() == 1 ? 1011 : 1003;
+        lblDuration_->setText(qvcommon::TRANSLBL(label).toUpper() + QStringLiteral(" :"));
+    });
+}
+
+void fSessionView::oEditor_SessionTotalChanged(float outTotal, float outSplit)
+{
+    const auto s = qvcommon::session();
+    QString text = s->sysDurationFormat(outTotal);
+    if (outSplit > 0)
+        text += QStringLiteral(" (+") + s->sysDurationFormat(outSplit) + QLatin1Char(')');
+    else if (outSplit < 0)
+        text =
+            s->sysDurationFormat(outTotal) + QStringLiteral(" (") + s->sysDurationFormat(outSplit) + QLatin1Char(')');
+    setTotalHours(text);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool fSessionView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+        return false;
+    if (watched == txtMemoRO_->viewport()) {
+        qvcommon::guarded(MODULE, QStringLiteral("txtMemoRO_Click"), [&] { StartSessionEdit(false, 6); });
+        return true;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (watched == lblValue_[i]) {
+            qvcommon::guarded(MODULE, QStringLiteral("lblValue_Click"), [&] {
+                if (cmd_[CMD_NEW]->isEnabled())
+                    cmd_[CMD_NEW]->setFocus();
+                StartSessionEdit(false, int16_t(i));
+            });
+            return true;
+        }
+    return false;
+}
+
+void fSessionView::cmd_Click(int index)
+{
+    if (bBusy_)
+        return;
+    bBusy_ = true;
+    ui::CommandButtonX* button = cmd_[index];
+    QPointer<ui::CommandButtonX> alive(button);
+    button->setMousePointer(vb::vbHourglass);
+    vb::DoEvents();
+    qvcommon::guarded(MODULE, QStringLiteral("cmd_Click"), [&] {
+        try {
+            switch (index) {
+            case CMD_NEW:
+                StartSessionEdit(true, 0);
+                break;
+            case CMD_EDIT:
+                StartSessionEdit(false, 0);
+                break;
+            case CMD_DELETE:
+                DeleteDailyLogEntry();
+                break;
+            case CMD_TRANSFER:
+                transfer();
+                break;
+            case CMD_SAVE:
+                if (oEditor_ && SaveSession(oEditor_->GetSessionDetails()))
+                    closeEdit();
+                break;
+            case CMD_CANCEL:
+                cancelEdit();
+                break;
+            default:
+                break;
+            }
+        } catch (...) {
+            qvcommon::reraise(MODULE, QStringLiteral("cmd_Click"), {index});
+        }
+    });
+    vb::DoEvents();
+    bBusy_ = false;
+    if (alive)
+        button->setMousePointer(vb::vbDefault);
+}
+
+void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
+{
+    qvcommon::reported(MODULE, QStringLiteral("StartSessionEdit"), [&] {
+        if (!cmd_[CMD_NEW]->isEnabled() && !cmd_[CMD_EDIT]->isEnabled())
+            return;
+        if (oEditor_ || !oViewSession_)
+            return; // one edit at a time, and only of a record the host pointed the panel at
+        bool isNew = bNewSession;
+        if (owner_)
+            owner_->SessionEditStart(isNew);
+        vb::DoEvents();
+        if (!oViewSession_)
+            return;
+        LoadSessionEditor();
+        const auto db = qvcommon::database();
+        nTransLevel_ = db->BeginTrans();
+        try {
+            oEditor_->Setup(*oViewSession_);
+            picEditOptions_[1]->show();
+            picEditOptions_[0]->hide();
+            pic_->setFocus();
+            vb::DoEvents();
+            focusField(field);
+        } catch (...) {
+            // An edit that could not be set up leaves no transaction behind.
+            try {
+                if (db->ActiveTransactions() == nTransLevel_)
+                    db->RollBack();
+            } catch (...) {
+            }
+            unloadEditor();
+            picEditOptions_[0]->show();
+            picEditOptions_[1]->hide();
+            if (owner_)
+                owner_->SessionEditEnd();
+            throw;
+        }
+    });
+}
+
+void fSessionView::focusField(int16_t field)
+{
+    QWidget* fields[] = {oEditor_->txtTime(0),
+                         oEditor_->txtTime(1),
+                         oEditor_->txtTime(2),
+                         oEditor_->txtProjectActivity(0),
+                         oEditor_->txtProjectActivity(1),
+                         oEditor_->cboRate(),
+                         oEditor_->txtMemo()};
+    if (field >= 0 && field < int16_t(std::size(fields)))
+        fields[field]->setFocus(Qt::OtherFocusReason);
+}
+
+void fSessionView::LoadSessionEditor()
+{
+    qvcommon::reported(MODULE, QStringLiteral("LoadSessionEditor"), [&] {
+        if (oEditor_)
+            return;
+        oEditor_ = new fSessionEditor();
+        oEditor_->SessionTotalChanged = [this](float& outTotal, float& outSplit) {
+            qvcommon::guarded(MODULE, QStringLiteral("oEditor_SessionTotalChanged"),
+                              [&] { oEditor_SessionTotalChanged(outTotal, outSplit); });
+        };
+        oEditor_->Cancel = [this] {
+            qvcommon::guarded(MODULE, QStringLiteral("oEditor_Cancel"), [&] { cmd_Click(CMD_CANCEL); });
+        };
+        oEditor_->setParent(pic_);
+        oEditor_->move(0, 0);
+        oEditor_->show();
+    });
+}
+
+void fSessionView::unloadEditor()
+{
+    if (!oEditor_)
+        return;
+    fSessionEditor* editor = oEditor_;
+    oEditor_ = nullptr;
+    // The editor hears nothing more: hiding it moves the focus out of its field.
+    editor->Unload();
+    editor->hide();
+    editor->deleteLater();
+}
+
+void fSessionView::checkInSync()
+{
+    throw com::ComError(com::SYSTEM_ERROR, QString(), OUT_OF_SYNC);
+}
+
+bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
+{
+    return qvcommon::reported(MODULE, QStringLiteral("SaveSession"), [&]() -> bool {
+        if (!details || details->IsUnstable())
+            return false;
+        if (details->Hours() < 0) {
+            vb::MsgBox(qvcommon::TRANSMSG(102) + QStringLiteral("\n\n") + qvcommon::TRANSMSG(103), vb::vbInformation,
+                       qvcommon::TRANSMSG(104));
+            afterBox();
+            oEditor_->setFocus();
+            return false;
+        }
+        std::unique_ptr<CSession> nextDay;
+        if (!details->SplitEndTime().isEmpty()) {
+            if (vb::MsgBox(qvcommon::TRANSMSG(105), vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, TITLE) !=
+                vb::vbYes) {
+                afterBox();
+                return false;
+            }
+            nextDay = std::make_unique<CSession>();
+            nextDay->setSessionID(-1);
+            nextDay->setDayDate(details->DayDate().addDays(1));
+            nextDay->setStartTime(QStringLiteral("00:00"));
+            nextDay->setEndTime(details->SplitEndTime());
+            nextDay->setBreak(details->SplitBreak());
+            nextDay->setDetails(details->Details());
+            nextDay->setProjectID(details->ProjectID());
+            nextDay->setActivityID(details->ActivityID());
+            nextDay->setRateID(details->RateID());
+            if (nextDay->Hours() < 0) {
+                vb::MsgBox(qvcommon::TRANSMSG(106) + QStringLiteral("\n\n") + qvcommon::TRANSMSG(103),
+                           vb::vbInformation, qvcommon::TRANSMSG(107));
+                afterBox();
+                oEditor_->setFocus();
+                return false;
+            }
+        }
+        if (!store(*details, nextDay.get()))
+            return false;
+        const auto db = qvcommon::database();
+        if (db->ActiveTransactions() != nTransLevel_)
+            checkInSync();
+        db->CommitTrans();
+        int32_t viewId = oViewSession_->SessionID();
+        if (viewId == -1) {
+            int32_t id = details->SessionID();
+            QDateTime day = details->DayDate();
+            if (owner_)
+                owner_->SessionCreated(id, day);
+        } else if (owner_) {
+            owner_->SessionUpdated(viewId);
+        }
+        if (nextDay && owner_) {
+            int32_t id = nextDay->SessionID();
+            QDateTime day = nextDay->DayDate();
+            owner_->SessionCreated(id, day);
+        }
+        if (oViewSession_->SessionID() != -1)
+            RefreshSessionView(oViewSession_->SessionID());
+        return true;
+    });
+}
+
+// One save attempt, both parts or nothing, nested in the edit's transaction: a refused or
+// failed attempt leaves the edit's transaction as it was, so that the user can mend the
+// fields and save again without a part stored twice.
+bool fSessionView::store(CSession& details, CSession* nextDay)
+{
+    const auto db = qvcommon::database();
+    if (db->ActiveTransactions() != nTransLevel_)
+        checkInSync();
+    const uint8_t attempt = db->BeginTrans();
+    QString result;
+    try {
+        result = qvSessions::SaveSession(details, details.DayDate());
+        if (result.isEmpty() && nextDay)
+            result = qvSessions::CopySession(*nextDay, nextDay->DayDate());
+    } catch (...) {
+        if (db->ActiveTransactions() == attempt)
+            db->RollBack();
+        throw;
+    }
+    if (!result.isEmpty()) {
+        db->RollBack();
+        vb::MsgBox(QStringLiteral("***") + qvcommon::TRANSMSG(108).toUpper() + QStringLiteral("***\n\n") + result,
+                   vb::vbExclamation, TITLE);
+        afterBox();
+        oEditor_->txtTime(0)->setFocus();
+        return false;
+    }
+    db->CommitTrans();
+    return true;
+}
+
+// After a message box the panel's window is the active one again before the focus moves on.
+void fSessionView::afterBox()
+{
+    window()->activateWindow();
+    vb::DoEvents();
+}
+
+void fSessionView::cancelEdit()
+{
+    setTotalHours(totalTag_);
+    const auto db = qvcommon::database();
+    if (db->ActiveTransactions() == nTransLevel_)
+        db->RollBack();
+    else if (db->ActiveTransactions() != 0)
+        checkInSync();
+    closeEdit();
+}
+
+void fSessionView::closeEdit()
+{
+    unloadEditor();
+    picEditOptions_[1]->hide();
+    picEditOptions_[0]->show();
+    if (owner_)
+        owner_->SessionEditEnd();
+}
+
+void fSessionView::DeleteCurrentSession()
+{
+    qvcommon::reported(MODULE, QStringLiteral("DeleteCurrentSession"), [&] {
+        if (cmd_[CMD_DELETE]->isEnabled())
+            cmd_Click(CMD_DELETE);
+    });
+}
+
+void fSessionView::DeleteDailyLogEntry()
+{
+    qvcommon::reported(MODULE, QStringLiteral("DeleteDailyLogEntry"), [&] {
+        // The empty new row has no stored row to delete.
+        if (!oViewSession_ || oViewSession_->SessionID() <= 0)
+            return;
+        if (vb::MsgBox(qvcommon::TRANSMSG(101).toUpper(), vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, TITLE) !=
+            vb::vbYes)
+            return;
+        int32_t id = oViewSession_->SessionID();
+        qvcommon::database()->ExecuteSQL(QStringLiteral(" DELETE FROM SESSION ") +
+                                         QStringLiteral(" WHERE SESSIONID = ") + QString::number(id));
+        if (owner_)
+            owner_->SessionDeleted(id);
+    });
+}
+
+void fSessionView::transfer()
+{
+    // A move or copy of the empty new row would store a row that was never entered.
+    if (!oViewSession_ || oViewSession_->SessionID() <= 0)
+        return;
+    fMoveSession mover;
+    oMover_ = &mover;
+    mover.MoveSession = [this](QDateTime& dDate) {
+        qvcommon::guarded(MODULE, QStringLiteral("oMover_MoveSession"), [&] { oMover_Transfer(dDate, true); });
+    };
+    mover.CopySession = [this](QDateTime& dDate) {
+        qvcommon::guarded(MODULE, QStringLiteral("oMover_CopySession"), [&] { oMover_Transfer(dDate, false); });
+    };
+    mover.Closing = [this] { oMover_ = nullptr; };
+    mover.SetupForm(oViewSession_->DayDate().addDays(1));
+    mover.exec();
+    oMover_ = nullptr;
+}
+
+void fSessionView::oMover_Transfer(QDateTime& dDate, bool move)
+{
+    auto copy = DuplicateGlobalSession();
+    const QString result = move ? qvSessions::MoveSession(*copy, dDate) : qvSessions::CopySession(*copy, dDate);
+    if (!result.isEmpty()) {
+        vb::MsgBox(qvcommon::TRANSMSG(move ? 119 : 118).toUpper() + QStringLiteral("...\n\n") + result +
+                       QLatin1Char('\n'),
+                   vb::vbExclamation, TITLE);
+        return;
+    }
+    int32_t id = copy->SessionID();
+    QDateTime day = copy->DayDate();
+    if (owner_)
+        owner_->SessionCreated(id, day);
+    if (move && owner_) {
+        int32_t gone = oViewSession_->SessionID();
+        owner_->SessionDeleted(gone);
+    }
+}
+
+std::unique_ptr<CSession> fSessionView::DuplicateGlobalSession()
+{
+    return qvcommon::reported(MODULE, QStringLiteral("DuplicateGlobalSession"), [&] {
+        const CSession& s = *oViewSession_;
+        auto copy = std::make_unique<CSession>();
+        copy->setSessionID(s.SessionID());
+        copy->setDayDate(s.DayDate());
+        copy->setStartTime(s.StartTime());
+        copy->setEndTime(s.EndTime());
+        copy->setBreak(s.Break());
+        copy->setDetails(s.Details());
+        copy->setProjectID(s.ProjectID());
+        copy->setProjectName(s.ProjectName());
+        copy->setActivityID(s.ActivityID());
+        copy->setActivityName(s.ActivityName());
+        copy->setRateID(s.RateID());
+        copy->setLockingID(s.LockingID());
+        copy->setSessionNumber(s.SessionNumber());
+        copy->setLastSessionEnd(s.LastSessionEnd());
+        copy->setSplitEndTime(s.SplitEndTime());
+        copy->setSplitBreak(s.SplitBreak());
+        return copy;
+    });
+}
+
+void fSessionView::Terminate()
+{
+    qvcommon::reported(MODULE, QStringLiteral("Terminate"), [&] {
+        if (oMover_) {
+            oMover_->hide();
+            oMover_ = nullptr;
+        }
+        if (oEditor_) {
+            // The edit goes with the panel: its transaction is rolled back, not left open.
+            const auto s = qvcommon::session();
+            const auto db = s ? s->sysDB() : nullptr;
+            if (db && db->ActiveTransactions() == nTransLevel_ && nTransLevel_ > 0)
+                db->RollBack();
+            unloadEditor();
+        }
+        oViewSession_.reset();
+    });
+}
+
+} // namespace qvSessions

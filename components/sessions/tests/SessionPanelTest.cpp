@@ -1,0 +1,400 @@
+// The session panel through the class a host creates: real offscreen windows driven by
+// clicks and keys over a real data file, the host hearing the five events.
+#include "CServer.h"
+#include "CSession.h"
+#include "fSessionEditor.h"
+#include "fSessionView.h"
+
+#include "MessageBoxes.h"
+#include "SessionsFixture.h"
+#include "ui/CommandButtonX.h"
+#include "ui/DatePicker.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvSessions::ICServer;
+
+QDateTime dayOf(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
+
+// The host's sink: every event as a line of text; a host may re-point the panel on EditStart.
+class Sink : public com::ComObject<qvSessions::CServerEvents> {
+public:
+    QStringList events;
+    std::function<void(bool)> onEditStart;
+    void SessionCreated(int32_t& outSessionID, QDateTime& outDate) override
+    {
+        events << QString("Created %1 %2").arg(outSessionID).arg(outDate.toString("M/d/yyyy"));
+    }
+    void SessionUpdated(int32_t& outSessionID) override { events << QString("Updated %1").arg(outSessionID); }
+    void SessionDeleted(int32_t& outSessionID) override { events << QString("Deleted %1").arg(outSessionID); }
+    void SessionEditStart(bool& bNewSession) override
+    {
+        events << (bNewSession ? "EditStart new" : "EditStart");
+        if (onEditStart)
+            onEditStart(bNewSession);
+    }
+    void SessionEditEnd() override { events << "EditEnd"; }
+};
+
+enum { NEW, EDIT, DEL, TRANSFER, SAVE, CANCEL };
+
+class SessionPanel : public qvsessionstest::DataFileTest {
+protected:
+    SessionPanel()
+    {
+        session->setMDI(&host);
+        server = com::make<qvSessions::CServer, ICServer>();
+        sink = com::make<Sink>();
+        connection = com::EventConnection(server, sink);
+        host.resize(700, 300);
+    }
+    ~SessionPanel() override
+    {
+        connection = com::EventConnection();
+        server = nullptr;
+        QApplication::processEvents();
+    }
+    void load()
+    {
+        QWidget* w = server->LoadForm(session);
+        panel = static_cast<qvSessions::fSessionView*>(w);
+        w->setParent(&host);
+        w->show();
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+    void click(int command)
+    {
+        QTest::mouseClick(panel->cmd(command), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QLineEdit* time(int i) { return panel->editor()->txtTime(i); }
+    // Types a time into a field of the open editor.
+    void type(int field, const QString& hhnn)
+    {
+        time(field)->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(time(field), QString(hhnn).remove(':'));
+        QTest::keyClick(time(field), Qt::Key_Tab);
+    }
+    QString value(int i) { return panel->findChild<QLabel*>(QString("lblValue_%1").arg(i))->text(); }
+    QString total() { return panel->findChild<QLabel*>("lblTotalHours")->text(); }
+    int rows(const QString& where) { return cell("SELECT COUNT(*) FROM SESSION WHERE " + where).toInt(); }
+    bool enabled(int command) { return panel->cmd(command)->isEnabled(); }
+
+    QWidget host;
+    com::ComPtr<ICServer> server;
+    com::ComPtr<Sink> sink;
+    com::EventConnection connection;
+    qvSessions::fSessionView* panel = nullptr;
+};
+
+TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+    EXPECT_EQ(value(0), "");
+    EXPECT_FALSE(enabled(EDIT));
+    click(NEW);
+    ASSERT_TRUE(panel->editor());
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), time(0));
+    type(0, "09:00");
+    type(1, "10:30");
+    EXPECT_EQ(total(), "1.50");
+    click(SAVE);
+    EXPECT_FALSE(panel->editor());
+    const int id = cell("SELECT SESSIONID FROM SESSION WHERE DAYDATE = #3/7/2003#").toInt();
+    EXPECT_EQ(sink->events, QStringList({"EditStart new", QString("Created %1 3/7/2003").arg(id), "EditEnd"}));
+    EXPECT_EQ(cell(QString("SELECT ENDTIME FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(), "10:30");
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
+{
+    load();
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    EXPECT_EQ(value(0), "08:00");
+    EXPECT_EQ(total(), "1.50");
+    click(EDIT);
+    type(1, "09:45");
+    EXPECT_EQ(total(), "1.75");
+    click(SAVE);
+    EXPECT_EQ(sink->events, QStringList({"EditStart", "Updated 4", "EditEnd"}));
+    EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
+    EXPECT_EQ(value(1), "09:45");
+
+    sink->events.clear();
+    server->StartEditSession();
+    type(1, "11:00");
+    QTest::keyClick(time(0), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->editor());
+    EXPECT_EQ(sink->events, QStringList({"EditStart", "EditEnd"}));
+    EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
+    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, ASessionPastMidnightIsStoredInTwoPartsOnceConfirmed)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+    click(NEW);
+    type(0, "22:00");
+    type(1, "02:00");
+    EXPECT_EQ(total(), "2.00 (+2.00)");
+    {
+        qvtest::ExpectMessageBox no(QMessageBox::No, "split across midnight");
+        click(SAVE);
+    }
+    EXPECT_TRUE(panel->editor());
+    EXPECT_EQ(rows("DAYDATE = #3/7/2003# OR DAYDATE = #3/8/2003#"), 0);
+    {
+        qvtest::ExpectMessageBox yes(QMessageBox::Yes, "split across midnight");
+        click(SAVE);
+    }
+    EXPECT_FALSE(panel->editor());
+    const int day = cell("SELECT SESSIONID FROM SESSION WHERE DAYDATE = #3/7/2003# AND ENDTIME = '00:00'").toInt();
+    const int next = cell("SELECT SESSIONID FROM SESSION WHERE DAYDATE = #3/8/2003# AND STARTTIME = '00:00'").toInt();
+    ASSERT_GT(day, 0);
+    ASSERT_GT(next, day);
+    EXPECT_EQ(sink->events, QStringList({"EditStart new", QString("Created %1 3/7/2003").arg(day),
+                                         QString("Created %1 3/8/2003").arg(next), "EditEnd"}));
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, ARefusedNextDayPartLeavesNothingOfTheAttempt)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 4), 1, "");
+    click(NEW);
+    type(0, "23:00");
+    type(1, "09:30"); // the next day holds 09:00 to 10:00
+    {
+        qvtest::ExpectMessageBox yes(QMessageBox::Yes, "split across midnight");
+        qvtest::ExpectMessageBox refused(QMessageBox::Ok, "overlaps");
+        click(SAVE);
+    }
+    EXPECT_TRUE(panel->editor());
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    EXPECT_EQ(rows("DAYDATE = #3/4/2003#"), 0);
+    type(1, "08:30");
+    {
+        qvtest::ExpectMessageBox yes(QMessageBox::Yes, "split across midnight");
+        click(SAVE);
+    }
+    EXPECT_FALSE(panel->editor());
+    EXPECT_EQ(rows("DAYDATE = #3/4/2003#"), 1);
+    EXPECT_EQ(rows("DAYDATE = #3/5/2003# AND STARTTIME = '00:00'"), 1);
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, OverlapsAndNegativeTotalsAreRefusedAndTheEditStaysOpen)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 5), 4, "17:45");
+    click(NEW);
+    type(0, "09:30");
+    type(1, "09:45");
+    {
+        qvtest::ExpectMessageBox box(QMessageBox::Ok, "SESSION NOT SAVED");
+        click(SAVE);
+        ASSERT_TRUE(box.wait());
+        EXPECT_TRUE(box.text().contains("overlaps")) << box.text().toStdString();
+    }
+    EXPECT_TRUE(panel->editor());
+    time(0)->setText("");
+    type(0, "18:00");
+    type(1, "18:15");
+    type(2, "01:00");
+    EXPECT_EQ(total(), "-0.75");
+    {
+        qvtest::ExpectMessageBox box(QMessageBox::Ok, "less than zero");
+        click(SAVE);
+        ASSERT_TRUE(box.wait());
+        EXPECT_EQ(box.title(), "Save Session");
+    }
+    EXPECT_TRUE(panel->editor());
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    click(CANCEL);
+    EXPECT_EQ(sink->events, QStringList({"EditStart new", "EditEnd"}));
+    EXPECT_EQ(rows("DAYDATE = #3/5/2003#"), 3);
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, DeleteAsksFirstAndTheEmptyRowDeletesNothing)
+{
+    load();
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    {
+        qvtest::ExpectMessageBox no(QMessageBox::No, "ARE YOU SURE?");
+        server->DeleteSession();
+    }
+    EXPECT_EQ(rows("SESSIONID = 4"), 1);
+    {
+        qvtest::ExpectMessageBox yes(QMessageBox::Yes, "ARE YOU SURE?");
+        click(DEL);
+        EXPECT_EQ(yes.title(), "Quorvale Session Editor");
+    }
+    EXPECT_EQ(rows("SESSIONID = 4"), 0);
+    EXPECT_EQ(sink->events, QStringList({"Deleted 4"}));
+    // Options 0 enable Delete on the empty row, which has nothing to delete.
+    sink->events.clear();
+    server->Refresh(-1, dayOf(2003, 3, 6), 2, "09:30", 0);
+    ASSERT_TRUE(enabled(DEL));
+    click(DEL);
+    EXPECT_TRUE(sink->events.isEmpty());
+    EXPECT_EQ(rows("DAYDATE = #3/6/2003#"), 1);
+}
+
+TEST_F(SessionPanel, OptionsHideTheCommandsAndNothingActsBeforeTheFirstRefresh)
+{
+    server->Refresh(4, dayOf(2003, 3, 6), 1, ""); // before LoadForm: nothing
+    load();
+    for (int c : {NEW, EDIT, DEL, TRANSFER})
+        EXPECT_FALSE(enabled(c)) << c;
+    server->StartEditSession();
+    EXPECT_TRUE(sink->events.isEmpty());
+
+    struct Case {
+        QVariant options;
+        bool newOn, editOn, deleteOn, transferOn;
+    };
+    const Case cases[] = {{QVariant(), true, true, true, true},
+                          {15, false, false, false, false},
+                          {10, false, true, true, false},
+                          {qvSessions::NOEDIT, true, false, true, true},
+                          {qvSessions::NODELETE, true, true, false, true},
+                          {0, true, true, true, true}};
+    for (const Case& c : cases) {
+        server->Refresh(4, dayOf(2003, 3, 6), 1, "", c.options);
+        EXPECT_EQ(enabled(NEW), c.newOn) << c.options.toInt();
+        EXPECT_EQ(enabled(EDIT), c.editOn) << c.options.toInt();
+        EXPECT_EQ(enabled(DEL), c.deleteOn) << c.options.toInt();
+        EXPECT_EQ(enabled(TRANSFER), c.transferOn) << c.options.toInt();
+    }
+    // All disabled: a click on a value opens nothing.
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "", 15);
+    QTest::mouseClick(panel->findChild<QLabel*>("lblValue_0"), Qt::LeftButton);
+    EXPECT_FALSE(panel->editor());
+    // A day that is none blanks the panel.
+    server->Refresh(-1, QVariant::fromValue(nullptr), 1, "", 15);
+    EXPECT_EQ(value(0), "");
+    EXPECT_TRUE(sink->events.isEmpty());
+}
+
+TEST_F(SessionPanel, MoveAndCopyThroughTheTransferDialog)
+{
+    load();
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    auto choose = [](const QDate& day, const char* button) {
+        return [day, button](QDialog* d) {
+            d->findChild<ui::DatePicker*>("dtDate")->setValue(day);
+            QTest::mouseClick(d->findChild<ui::CommandButtonX*>(button), Qt::LeftButton);
+        };
+    };
+    {
+        // The day after the session's is offered; 3/5 has a session at 09:00.
+        qvtest::ExpectMessageBox refused(QMessageBox::Ok, "COPY SESSION FAILED BECAUSE");
+        qvtest::ExpectDialog dialog([&](QDialog* d) {
+            EXPECT_EQ(d->findChild<ui::DatePicker*>("dtDate")->value(), dayOf(2003, 3, 7));
+            choose(QDate(2003, 3, 5), "cmdCopy")(d);
+        });
+        click(TRANSFER);
+    }
+    EXPECT_TRUE(sink->events.isEmpty());
+    {
+        qvtest::ExpectDialog dialog(choose(QDate(2003, 3, 12), "cmdCopy"));
+        click(TRANSFER);
+    }
+    const int copy = cell("SELECT SESSIONID FROM SESSION WHERE DAYDATE = #3/12/2003#").toInt();
+    EXPECT_EQ(sink->events, QStringList({QString("Created %1 3/12/2003").arg(copy)}));
+    sink->events.clear();
+    {
+        qvtest::ExpectDialog dialog(choose(QDate(2003, 3, 10), "cmdMove"));
+        click(TRANSFER);
+    }
+    EXPECT_EQ(sink->events, QStringList({"Created 4 3/10/2003", "Deleted 4"}));
+    EXPECT_EQ(cell("SELECT DAYDATE FROM SESSION WHERE SESSIONID = 4").toDateTime(), dayOf(2003, 3, 10));
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, ReleasingTheClassDuringAnEditRollsItBack)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+    click(NEW);
+    type(0, "09:00");
+    type(1, "10:00");
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    connection = com::EventConnection();
+    server = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(rows("DAYDATE = #3/7/2003#"), 0);
+}
+
+TEST_F(SessionPanel, AnEditThatCannotBeSetUpLeavesNoTransaction)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+    session->setSysColor(504, "no colour");
+    click(NEW);
+    EXPECT_FALSE(panel->editor());
+    EXPECT_EQ(sink->events, QStringList({"EditStart new", "EditEnd"}));
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    ASSERT_FALSE(session->frames().isEmpty());
+    EXPECT_EQ(session->frames().last().procedure, "cmd_Click");
+}
+
+TEST_F(SessionPanel, ATransactionBegunElsewhereDuringTheEditStopsSaveAndCancel)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+    click(NEW);
+    type(0, "09:00");
+    type(1, "10:00");
+    db->BeginTrans();
+    session->errors().clearFrames();
+    click(SAVE);
+    ASSERT_FALSE(session->frames().isEmpty());
+    EXPECT_EQ(session->frames().last().description, "Transactions out of sync!");
+    EXPECT_TRUE(panel->editor());
+    click(CANCEL);
+    EXPECT_TRUE(panel->editor());
+    EXPECT_EQ(db->ActiveTransactions(), 2);
+    db->RollBack();
+    click(SAVE);
+    EXPECT_FALSE(panel->editor());
+    EXPECT_EQ(rows("DAYDATE = #3/7/2003#"), 1);
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, ANewEditStartsOnTheRowTheHostPointsTo)
+{
+    load();
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    sink->onEditStart = [&](bool isNew) {
+        if (isNew)
+            server->Refresh(-1, dayOf(2003, 3, 6), 3, "10:52");
+    };
+    click(NEW);
+    ASSERT_TRUE(panel->editor());
+    EXPECT_EQ(time(0)->text(), "10:52");
+    EXPECT_EQ(time(1)->text(), "");
+    click(CANCEL);
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+} // namespace
