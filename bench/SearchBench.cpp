@@ -12,7 +12,6 @@
 #include "QuorvalePages.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/FlexGrid.h"
 #include "wbnDatabase.h"
 
@@ -42,7 +41,7 @@ struct Data {
     QAbstractButton* cmdSearch = nullptr;
     QLabel* lblFound = nullptr;
     ui::FlexGrid* list = nullptr;
-    std::shared_ptr<dao::Database> raw;
+    sqlite3* raw = nullptr;
 
     void open(const QString& source)
     {
@@ -50,7 +49,11 @@ struct Data {
         const QString rawPath = dir.filePath(QStringLiteral("RAW.DAT"));
         if (!QFile::copy(source, path) || !QFile::copy(source, rawPath))
             throw com::ComError(com::ERR_PERMISSION_DENIED, path);
-        raw = dao::Database::open(rawPath, false);
+        // Plain SQLite, with SQLite's own LIKE, in the engine's locking mode.
+        if (sqlite3_open_v2(QFile::encodeName(rawPath).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw com::ComError(com::ERR_INVALID_CALL, rawPath);
         session = com::make<qvtest::TestSession>();
         session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
                               ->ConnectToDatabase(session->Errors(), path, QString(), QString()));
@@ -147,7 +150,7 @@ BENCHMARK(BM_EngineSearch)->Unit(benchmark::kMillisecond);
 // Raw SQLite: the statement prepared once, every row read as texts, as a list keeps them.
 void BM_RawSearch(benchmark::State& state)
 {
-    sqlite3* h = data().raw->handle();
+    sqlite3* h = data().raw;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(h, RAW_SEARCH, -1, &s, nullptr);
     int rows = 0;
@@ -163,6 +166,8 @@ void BM_RawSearch(benchmark::State& state)
         benchmark::DoNotOptimize(texts.data());
     }
     sqlite3_finalize(s);
+    if (rows == 0)
+        state.SkipWithError("raw SQLite found nothing");
     state.counters["records"] = rows;
 }
 BENCHMARK(BM_RawSearch)->Unit(benchmark::kMillisecond);
@@ -193,6 +198,6 @@ int main(int argc, char** argv)
     delete data().host;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     data().session->setSysDB(nullptr);
-    data().raw = nullptr;
+    sqlite3_close(data().raw);
     return 0;
 }

@@ -29,7 +29,8 @@ CServer::~CServer()
         if (oSession_) {
             oSession_->setOwner(nullptr);
             oSession_->Terminate();
-            delete oSession_;
+            // Later: the panel may be inside one of its own handlers, raising an event.
+            oSession_->deleteLater();
         }
     } catch (...) {
     }

@@ -437,7 +437,7 @@ void fSessionView::unloadEditor()
     editor->deleteLater();
 }
 
-void fSessionView::checkInSync()
+void fSessionView::outOfSync()
 {
     throw com::ComError(com::SYSTEM_ERROR, QString(), OUT_OF_SYNC);
 }
@@ -483,7 +483,7 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
             return false;
         const auto db = qvcommon::database();
         if (db->ActiveTransactions() != nTransLevel_)
-            checkInSync();
+            outOfSync();
         db->CommitTrans();
         int32_t viewId = oViewSession_->SessionID();
         if (viewId == -1) {
@@ -499,7 +499,8 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
             QDateTime day = nextDay->DayDate();
             owner_->SessionCreated(id, day);
         }
-        if (oViewSession_->SessionID() != -1)
+        // A host may have re-pointed or released the panel while it heard the events.
+        if (oViewSession_ && oViewSession_->SessionID() != -1)
             RefreshSessionView(oViewSession_->SessionID());
         return true;
     });
@@ -512,7 +513,7 @@ bool fSessionView::store(CSession& details, CSession* nextDay)
 {
     const auto db = qvcommon::database();
     if (db->ActiveTransactions() != nTransLevel_)
-        checkInSync();
+        outOfSync();
     const uint8_t attempt = db->BeginTrans();
     QString result;
     try {
@@ -550,7 +551,7 @@ void fSessionView::cancelEdit()
     if (db->ActiveTransactions() == nTransLevel_)
         db->RollBack();
     else if (db->ActiveTransactions() != 0)
-        checkInSync();
+        outOfSync();
     closeEdit();
 }
 
@@ -622,7 +623,8 @@ void fSessionView::oMover_Transfer(QDateTime& dDate, bool move)
     if (owner_)
         owner_->SessionCreated(id, day);
     if (move && owner_) {
-        int32_t gone = oViewSession_->SessionID();
+        // The moved row is the shown one: a copy keeps its id.
+        int32_t gone = id;
         owner_->SessionDeleted(gone);
     }
 }

@@ -81,7 +81,7 @@ private:
     void oEditor_SessionTotalChanged(float outTotal, float outSplit);
     void setTotalHours(const QString& text);
     void focusField(int16_t field);
-    void checkInSync();
+    [[noreturn]] void outOfSync();
 
     fSessionViewEvents* owner_ = nullptr;
     std::unique_ptr<CSession> oViewSession_;
