@@ -554,8 +554,8 @@ TEST_F(WizSelectValeTest, AnyPastedFolderOrPasswordIsKeptAsShownOrRefused)
         EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), folder);
         EXPECT_EQ(sessionFolder(), folder);
         EXPECT_TRUE(QFile::exists(folder + "/QUORVALE.DAT"));
-        EXPECT_TRUE(dao::passwordHashAccepts(session->settings().vale.value(SETTING_VALE_PASSWORD),
-                                             shown.trimmed().toLower()));
+        EXPECT_TRUE(
+            dao::passwordHashAccepts(session->settings().vale.value(SETTING_VALE_PASSWORD), shown.trimmed().toLower()));
         ++made;
     }
     EXPECT_GE(made, 8);

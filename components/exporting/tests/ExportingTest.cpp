@@ -423,7 +423,9 @@ TEST_F(ExportingTest, AnyPastedFileNameIsWrittenAsShownOrRefused)
         EXPECT_EQ(sink->events.takeLast(), "WizardFinished");
         EXPECT_TRUE(QFileInfo(file).isFile());
         EXPECT_TRUE(qvtest::readFile(file).startsWith("ProjectName\tHours\t\r\nAlpha"));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size() + QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size() +
+                      QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                  1);
         ++written;
     }
     EXPECT_GE(written, 7);

@@ -47,7 +47,8 @@ TEST_F(BadInputTest, AProjectKeepsAnyNameAndDescriptionAsShown)
     const int projects = count("PROJECT");
     for (const auto& [what, text] : qvtest::hostileTexts()) {
         SCOPED_TRACE(what);
-        auto dialog = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"))->GetProjectDialog(session);
+        auto dialog =
+            com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"))->GetProjectDialog(session);
         QString name, desc;
         qvtest::withDialog([&] { dialog->NewItem(""); },
                            [&](QDialog* d) {
