@@ -110,6 +110,12 @@ struct Database::Impl {
     // Queries by their shape (date literals set apart, see shapeOf); an empty SQL text marks
     // a shape that is translated by its full text instead.
     QHash<QString, Translated> shapes;
+    // Full query texts met before, with their shape's translation and dates.
+    struct ShapedText {
+        Translated translated;
+        QStringList dates;
+    };
+    QHash<QString, ShapedText> shapedTexts;
     struct KeptStatement {
         QString sql;
         sqlite3_stmt* statement;
@@ -389,6 +395,19 @@ Translated shapeTranslation(const QString& jetSql, const Shape& shape)
 } // namespace
 
 Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates)
+{
+    if (const auto seen = d->shapedTexts.constFind(jetSql); seen != d->shapedTexts.constEnd()) {
+        dates = seen->dates;
+        return seen->translated;
+    }
+    const Translated t = shapeTranslated(jetSql, dates);
+    if (d->shapedTexts.size() >= kTranslationCacheSize)
+        d->shapedTexts.clear();
+    d->shapedTexts.insert(jetSql, {t, dates});
+    return t;
+}
+
+Translated Database::shapeTranslated(const QString& jetSql, QStringList& dates)
 {
     Shape shape;
     if (!shapeOf(jetSql, shape))

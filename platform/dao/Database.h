@@ -98,6 +98,7 @@ private:
     // A query's translation by its shape: each date literal is a parameter ?1, ?2, ... whose
     // stored text is put in `dates` (left empty when the text is translated in full).
     Translated shapedTranslation(const QString& jetSql, QStringList& dates);
+    Translated shapeTranslated(const QString& jetSql, QStringList& dates);
     // `fields` is what the recordset keeps of the statement's columns, handed back with it.
     sqlite3_stmt* takeStatement(const QString& sql, std::shared_ptr<void>* fields = nullptr);
     void keepStatement(const QString& sql, sqlite3_stmt* statement, std::shared_ptr<void> fields = {});

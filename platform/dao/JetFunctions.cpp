@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace dao {
 
@@ -475,11 +476,38 @@ template <class F> void guarded(sqlite3_context* ctx, F f)
     }
 }
 
-// Formatted numbers per call site: a column's values repeat (hours, minutes), and the run
-// time's Format is the costly part of a list query.
+// Formatted numbers by pattern, kept for the run: a column's values repeat (hours, minutes)
+// from row to row and from one opening of a list to the next, and the run time's Format is the
+// costly part of a list query. Texts made under another locale are dropped.
 struct FormatCache {
-    QHash<double, QByteArray> numbers;
+    QLocale locale;
+    QHash<double, QByteArray> numbers[2]; // whole numbers, and the others
 };
+
+// The cache of a call's pattern, found once per run of the statement (SQLite keeps the
+// pointer while the pattern argument stays the same).
+FormatCache* formatCacheOf(sqlite3_context* ctx, sqlite3_value* pattern)
+{
+    if (auto* kept = static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1)))
+        return kept;
+    constexpr size_t MOST_PATTERNS = 64;
+    thread_local std::unordered_map<QString, FormatCache> caches; // its entries never move
+    const QString key = textArg(pattern);
+    auto it = caches.find(key);
+    if (it == caches.end()) {
+        if (caches.size() >= MOST_PATTERNS)
+            return nullptr;
+        it = caches.emplace(key, FormatCache()).first;
+    }
+    FormatCache& cache = it->second;
+    if (cache.locale != QLocale()) {
+        cache.locale = QLocale();
+        cache.numbers[0].clear();
+        cache.numbers[1].clear();
+    }
+    sqlite3_set_auxdata(ctx, 1, &cache, nullptr);
+    return static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1));
+}
 
 void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -496,10 +524,11 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     const double x = sqlite3_value_double(argv[0]);
-    auto* cache = argc > 1 ? static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1)) : nullptr;
-    if (cache) {
-        const auto it = cache->numbers.constFind(x);
-        if (it != cache->numbers.constEnd()) {
+    FormatCache* cache = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? formatCacheOf(ctx, argv[1]) : nullptr;
+    QHash<double, QByteArray>* kept = cache ? &cache->numbers[type == SQLITE_INTEGER ? 0 : 1] : nullptr;
+    if (kept) {
+        const auto it = kept->constFind(x);
+        if (it != kept->constEnd()) {
             sqlite3_result_text(ctx, it->constData(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
             return;
         }
@@ -509,16 +538,10 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             type == SQLITE_INTEGER ? QVariant(static_cast<qlonglong>(sqlite3_value_int64(argv[0]))) : QVariant(x);
         const QByteArray u = formatValue(v, pattern()).toUtf8();
         sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-        if (argc > 1) {
-            if (!cache) {
-                sqlite3_set_auxdata(ctx, 1, new FormatCache, [](void* p) { delete static_cast<FormatCache*>(p); });
-                cache = static_cast<FormatCache*>(sqlite3_get_auxdata(ctx, 1));
-            }
-            if (cache) {
-                if (cache->numbers.size() > 1024)
-                    cache->numbers.clear();
-                cache->numbers.insert(x, u);
-            }
+        if (kept) {
+            if (kept->size() > 1024)
+                kept->clear();
+            kept->insert(x, u);
         }
     });
 }

@@ -142,6 +142,15 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
     EXPECT_EQ(errorOf([&] { scalar("SELECT InStr(-2147483648, 'abc', 'b') FROM OPTIONS"); }), com::ERR_INVALID_CALL);
     EXPECT_EQ(scalar("SELECT InStr(2, 'abcb', 'b') FROM OPTIONS").toInt(), 2);
     EXPECT_EQ(scalar("SELECT DATEDIFF('d', NOW, NOW) FROM OPTIONS").toInt(), 0);
+    // Formatted numbers kept from one statement to the next follow the locale, and a whole
+    // number keeps its own text beside the same value as a fraction.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(scalar("SELECT Format$(7.5, 'Fixed') FROM OPTIONS").toString(), "7,50");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(scalar("SELECT Format$(7.5, 'Fixed') FROM OPTIONS").toString(), "7.50");
+    EXPECT_EQ(
+        scalar("SELECT Format$(2, 'General Number') & '|' & Format$(2.0, 'General Number') FROM OPTIONS").toString(),
+        "2|2");
     QLocale::setDefault(QLocale::c());
 }
 
