@@ -1,6 +1,7 @@
 // The recorder page on a data file of 300,000 sessions, engine and widgets together: switching
 // to another day (and to another month, which also totals the month for the calendar) and
-// saving a session, each beside raw SQLite doing the same reads and writes on a copy.
+// saving a session typed into the session panel (validated, written, committed and shown),
+// each beside raw SQLite doing the same reads and writes on a copy.
 //
 // qvBenchRecorder [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat, written
 // first when missing. A working copy has its days moved so that the sessions end with the
@@ -81,7 +82,7 @@ struct Data {
         page->SetupPage();
         QApplication::processEvents();
         calendar = window->findChild<QWidget*>("picPanel_0")->findChild<ui::FlexGrid*>("VS");
-        panel = window->findChild<QWidget*>("fxSessionPanel");
+        panel = window->findChild<QWidget*>("fSessionView");
         list = window->findChild<QWidget*>("picPanel_2")->findChild<ui::FlexGrid*>();
         if (!calendar || !panel || !list)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("the day view's children"));
@@ -96,6 +97,18 @@ struct Data {
                     QApplication::processEvents();
                     return;
                 }
+    }
+    // A time typed digit by digit into the field of the editor open now.
+    void typeTime(int i, const char* digits)
+    {
+        for (auto* t : panel->findChildren<QLineEdit*>(QStringLiteral("txtTime_%1").arg(i)))
+            if (t->isVisible()) {
+                t->setFocus();
+                t->selectAll();
+                QTest::keyClicks(t, QLatin1String(digits));
+                return;
+            }
+        throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("no time field %1").arg(i));
     }
     void click(QWidget* root, const char* name)
     {
@@ -220,10 +233,10 @@ void BM_RecorderSaveSession(benchmark::State& state)
     d.clickDay(12);
     auto db = d.session->sysDB();
     for (auto _ : state) {
-        d.click(d.panel, "cmdNew");
-        d.panel->findChild<QLineEdit*>("txtStart")->setText("23:56");
-        d.panel->findChild<QLineEdit*>("txtEnd")->setText("23:58");
-        d.click(d.panel, "cmdSave");
+        d.click(d.panel, "cmd_0"); // New
+        d.typeTime(0, "2356");
+        d.typeTime(1, "2358");
+        d.click(d.panel, "cmd_4"); // Save
         state.PauseTiming();
         const bool shown = d.list->textMatrix(d.list->rows() - 4, 0) == "23:56";
         db->ExecuteSQL("DELETE FROM SESSION WHERE StartTime = '23:56'");

@@ -612,9 +612,15 @@ void fPageRecorder2::SelChanged(const QString& ConsumerName)
 {
     if (ConsumerName != CONSUMER || !browser_)
         return;
-    // The panel is starting a new session of its own and already shows it.
+    // Raised by the highlight of the add-new record while the panel starts an edit: the
+    // panel is pointed at that record once, by the start itself.
     if (startingEdit_)
         return;
+    showSelectedInPanel();
+}
+
+void fPageRecorder2::showSelectedInPanel()
+{
     vb::Collection<QVariant> rec = browser_->SelectedRow();
     if (rec.Count() == 0)
         return;
@@ -672,12 +678,16 @@ void fPageRecorder2::oSession_SessionEditStart(bool bNewSession)
     picPanel_[LIST]->setEnabled(false);
     picPanel_[SESSION]->setFocus();
     if (bNewSession && browser_) {
-        struct Starting {
-            bool& flag;
-            ~Starting() { flag = false; }
-        } starting{startingEdit_};
-        startingEdit_ = true;
-        browser_->HighlightAddNewRow();
+        {
+            struct Starting {
+                bool& flag;
+                ~Starting() { flag = false; }
+            } starting{startingEdit_};
+            startingEdit_ = true;
+            browser_->HighlightAddNewRow();
+        }
+        // The panel's own New: pointed once at the add-new record, before it opens the edit.
+        showSelectedInPanel();
     }
 }
 

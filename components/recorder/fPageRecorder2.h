@@ -73,6 +73,8 @@ private:
     // list holds no more than minRows records (the add-new record counted).
     void showDayTotal(int32_t minRows);
     QDateTime selectedDay();
+    // The list's selected record shown in the session panel.
+    void showSelectedInPanel();
     // Calendar and list usable again, when the session panel no longer edits.
     void endEditing();
 
@@ -92,7 +94,8 @@ private:
     std::optional<QStringList> exportMenu_;
     // Between SessionEditStart and SessionEditEnd.
     bool editing_ = false;
-    // While the panel starts a new session of its own: the list's selection must not re-point it.
+    // While the add-new record is highlighted for the panel's own New: the selection event
+    // must not re-point the panel from inside the list.
     bool startingEdit_ = false;
 };
 

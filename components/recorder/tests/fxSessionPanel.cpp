@@ -1,7 +1,8 @@
 // Fixture session panel: the session editor's contract with just enough behind it to book,
 // edit and delete sessions, and to show what its host asked of it.
 //   Widget properties the tests read or set: "refreshes" (every Refresh as
-//   "id|yyyy-MM-dd|number|last end"), "failStart" (StartEditSession fails after raising
+//   "id|yyyy-MM-dd|number|last end"), "refreshesDuringStart" (how many came while its own New
+//   raised SessionEditStart), "failStart" (StartEditSession fails after raising
 //   SessionEditStart), "saveDay" (a date: new sessions are saved on that day instead).
 #include "ComponentSession.h"
 #include "WeekKey.h"
@@ -123,9 +124,11 @@ private:
     {
         if (editing_)
             return;
-        id_ = -1;
+        // The edit opens on the record the host points the panel at while it hears the start.
         bool isNew = true;
+        const int before = panel_->property("refreshes").toStringList().size();
         raise(&qvSessions::CServerEvents::SessionEditStart, isNew);
+        panel_->setProperty("refreshesDuringStart", panel_->property("refreshes").toStringList().size() - before);
         begin();
     }
 

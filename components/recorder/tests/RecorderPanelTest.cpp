@@ -1,0 +1,105 @@
+// The day view with the real session panel: sessions booked, edited, cancelled and deleted by
+// clicks and keys as a user would, and the list, header and calendar following each.
+#include "RecorderFixture.h"
+
+namespace {
+
+using namespace recordertest;
+
+class RecorderWithPanel : public Recorder {
+protected:
+    QString panelName() const override { return "fSessionView"; }
+    // The field of the editor open now (an editor closed before may not be deleted yet).
+    QLineEdit* time(int i) const
+    {
+        for (auto* t : panel->findChildren<QLineEdit*>(QString("txtTime_%1").arg(i)))
+            if (t->isVisible())
+                return t;
+        return nullptr;
+    }
+    void typeTime(int i, const char* digits)
+    {
+        QLineEdit* t = time(i);
+        ASSERT_NE(t, nullptr);
+        t->setFocus();
+        QTest::mouseClick(t, Qt::LeftButton);
+        t->selectAll();
+        QTest::keyClicks(t, digits);
+    }
+    void save() { QTest::mouseClick(button("cmd_4"), Qt::LeftButton); }
+    void cancel() { QTest::mouseClick(button("cmd_5"), Qt::LeftButton); }
+};
+
+TEST_F(RecorderWithPanel, SessionsBookedEditedAndDeletedInThePanel)
+{
+    createTables();
+    open();
+    pickDay(other.day());
+
+    // A double click on the add-new record starts a new session in the panel's editor.
+    clickRecord(0, true);
+    ASSERT_FALSE(editable());
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    typeTime(0, "0900");
+    typeTime(1, "1130");
+    save();
+    EXPECT_TRUE(editable());
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "- |"}));
+    EXPECT_EQ(total(), "Total Hours = 2.50");
+    EXPECT_EQ(dayText(other.day()), "2.5");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION"), "1");
+
+    // An edit cancelled writes nothing.
+    clickRecord(0);
+    clickRecord(0, true);
+    ASSERT_FALSE(editable());
+    typeTime(1, "1200");
+    cancel();
+    EXPECT_TRUE(editable());
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION"), "11:30");
+
+    // An edit saved re-reads its record, the header and the calendar cell.
+    clickRecord(0, true);
+    ASSERT_FALSE(editable());
+    typeTime(1, "1200");
+    EXPECT_EQ(time(1)->text(), "12:00");
+    save();
+    EXPECT_EQ(records(), (QStringList{"09:00-12:00 |3.00", "- |"}));
+    EXPECT_EQ(total(), "Total Hours = 3.00");
+    EXPECT_EQ(dayText(other.day()), "3.0");
+
+    // Delete asks the panel's question; Yes deletes and clears the day's cell.
+    clickRecord(0);
+    {
+        qvtest::ExpectMessageBox yes(QMessageBox::Yes);
+        QTest::keyClick(list->focusProxy() ? list->focusProxy() : list, Qt::Key_Delete);
+        EXPECT_TRUE(yes.seen());
+    }
+    EXPECT_EQ(records(), QStringList{"- |"});
+    EXPECT_EQ(dayText(other.day()), "");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION"), "0");
+}
+
+TEST_F(RecorderWithPanel, ThePanelsOwnNewHighlightsTheAddNewRecord)
+{
+    createTables();
+    addSession(other, "08:00", "09:00", "1");
+    open();
+    pickDay(other.day());
+    clickRecord(0);
+    QTest::mouseClick(button("cmd_0"), Qt::LeftButton);
+    ASSERT_FALSE(editable());
+    int r1, c1, r2, c2;
+    list->getSelection(r1, c1, r2, c2);
+    EXPECT_EQ(r1, 3);
+    // The new session starts where the one before ended.
+    EXPECT_EQ(time(0)->text(), "09:00");
+    typeTime(1, "1000");
+    save();
+    EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "09:00-10:00 |1.00", "- |"}));
+    EXPECT_EQ(dayText(other.day()), "2.0");
+}
+
+} // namespace
