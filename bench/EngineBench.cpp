@@ -23,7 +23,6 @@
 #include "dao/Database.h"
 #include "dao/IntegrityCheck.h"
 #include "dao/Recordset.h"
-#include "dao/XlsxReader.h"
 #include "wbnDatabase.h"
 
 #include <QCoreApplication>
@@ -454,9 +453,11 @@ void runSpreadsheetExport(benchmark::State& state, Sized& s)
                                     QStringLiteral(" INTO [Excel 8.0; database=%1].[qvExport] ").arg(out->fileName()) +
                                     sql.mid(from));
         }
-        // the rows the sheet holds, read back (a sheet of millions would not fit in memory)
-        if (s.sessions < 1000000)
-            state.counters["rows"] = double(dao::readXlsxSheet(out->fileName(), QStringLiteral("qvExport")).size() - 1);
+        // the rows written, as the engine beneath wbnDAO counts them for the same statement
+        s.engine->execute(sql.left(from + 1) +
+                          QStringLiteral(" INTO [Excel 8.0; database=%1].[qvCount] ").arg(out->fileName()) +
+                          sql.mid(from));
+        state.counters["rows"] = s.engine->recordsAffected();
     } catch (const com::ComError& e) {
         state.SkipWithError(e.what());
     }

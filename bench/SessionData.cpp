@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -88,7 +89,8 @@ int generateSessions(const QString& path, int sessions, int years)
         const int slot = count > 0 ? 1440 / count : 1440;
         const int year = day.year() - FIRST_DAY.year();
         for (int k = 0; k < count; ++k, ++written) {
-            const int start = k * slot, end = start + slot - 5;
+            // five minutes between sessions, less on days too full for it
+            const int start = k * slot, end = start + std::max(1, slot - std::min(5, slot / 3));
             const double hours = (end - start) / 60.0;
             QString details = WORDS[written % WORDS.size()] + QLatin1Char(' ') + WORDS[(written / 7) % WORDS.size()];
             if (written % 97 == 0)

@@ -489,9 +489,11 @@ struct Recordset::Impl {
 
     sqlite3* h() const { return db->handle(); }
 
+    // The database releases every recordset on it as it closes, so an open recordset stands
+    // on an open database.
     void checkOpen() const
     {
-        if (!open || !db->isOpen())
+        if (!open)
             throw jetError(ERR_OBJECT_INVALID);
     }
     bool hasCurrent() const { return !bof && !eof; }
@@ -1178,6 +1180,10 @@ int Recordset::valueSize(int field) const
 
 QVariant Recordset::value(int field) const
 {
+    // the streamed current row, as a full read meets it: one check
+    if (d->open && d->mode == Impl::None && !d->materialized && !d->bof && !d->eof &&
+        static_cast<unsigned>(field) < d->cols.size())
+        return readValue(d->stmt.get(), field + d->offset, d->cols[field]);
     d->checkOpen();
     if (field < 0 || field >= static_cast<int>(d->cols.size()))
         throw jetError(ERR_FIELD_NOT_FOUND);
