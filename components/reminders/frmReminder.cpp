@@ -74,7 +74,7 @@ frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     setObjectName(MODULE);
     setModal(true);
     setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
-    setFixedSize(vb::twipsToPixelsX(6630), vb::twipsToPixelsY(2625));
+    setFixedSize(vb::twipsToPixelsX(6645), vb::twipsToPixelsY(2625));
 
     txtReminder = new QPlainTextEdit(this);
     txtReminder->setObjectName(QStringLiteral("txtReminder"));
