@@ -476,8 +476,10 @@ void fSessionEditor::txtMemo_Change()
     // The box has no limit of its own: a longer text (a paste) is cut back to the limit.
     const QString text = txtMemo_->toPlainText();
     if (text.size() > MEMO_LENGTH) {
-        const int at = std::min(txtMemo_->textCursor().position(), MEMO_LENGTH);
-        txtMemo_->setPlainText(text.left(MEMO_LENGTH));
+        // A letter of two units goes whole.
+        const int keep = MEMO_LENGTH - (text.at(MEMO_LENGTH - 1).isHighSurrogate() ? 1 : 0);
+        const int at = std::min(txtMemo_->textCursor().position(), keep);
+        txtMemo_->setPlainText(text.left(keep));
         QTextCursor c = txtMemo_->textCursor();
         c.setPosition(at);
         txtMemo_->setTextCursor(c);
