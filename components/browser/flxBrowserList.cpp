@@ -315,6 +315,8 @@ void flxBrowserList::fill(const QString& sSQL)
     const QColor highlight = sessionColor(SYSCOLOR_HIGHLIGHT);
     if (highlight.isValid())
         VS2_->setBackColorSel(highlight);
+    // The highlight is a light colour: the selected row's text stays dark on it.
+    VS2_->setForeColorSel(vb::toQColor(vb::vbBlack));
     const auto info = columnInfo();
     const int cols = VS2_->cols();
     const int R = rowsPerRecord_;

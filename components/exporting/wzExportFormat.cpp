@@ -55,6 +55,8 @@ void wzExportFormat::fillFormats()
     vsFormats->setColHidden(1, true);
     vsFormats->setColHidden(2, true);
     vsFormats->setBackColorSel(vb::toQColor(vb::CLng(qvcommon::session()->sysColor(SYSCOLOR_HIGHLIGHT))));
+    // The highlight is a light colour: the chosen format's text stays dark on it.
+    vsFormats->setForeColorSel(vb::toQColor(vb::vbBlack));
     for (int32_t i = 1; i <= formats->Count(); ++i) {
         const auto f = formats->Item(i);
         const int row = vsFormats->rows();

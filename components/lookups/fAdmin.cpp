@@ -4,6 +4,7 @@
 #include "CAdminProjAct.h"
 #include "CProjectActivity.h"
 #include "ComponentSession.h"
+#include "SQLAlias.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
@@ -223,12 +224,12 @@ QString fAdmin::BrowserListSQL(const QString& filter) const
         if (!t)
             return QString();
         QString sql = QStringLiteral(" SELECT %1,"
-                                     "        Format(LASTUSED,'Short Date'),"
+                                     "        Format(LASTUSED,'Short Date'),%5"
                                      "        iif(IsNull(EXPIRESON),'NO','YES') AS DISABLED,"
-                                     "        %2,"
+                                     "        %2,%5"
                                      "        %3 "
                                      " FROM %4 ")
-                          .arg(t->nameCol, t->descCol, t->idCol, t->table);
+                          .arg(t->nameCol, t->descCol, t->idCol, t->table, t->afterComma);
         if (!filter.trimmed().isEmpty())
             sql += QStringLiteral(" WHERE ") + filter;
         return sql + QStringLiteral(" ORDER BY %1 ").arg(t->nameCol);
@@ -254,11 +255,12 @@ QString fAdmin::ExportSQL(int32_t)
             return QString();
         using qvcommon::TRANSLBL;
         return QStringLiteral(" SELECT %1 AS [%2],"
-                              "        Format(LASTUSED,'Short Date') AS [%3],"
+                              "        Format(LASTUSED,'Short Date') AS [%3],%7"
                               "        %4 AS [%5] "
                               " FROM %6 "
                               " ORDER BY %1 ")
-            .arg(t->nameCol, TRANSLBL(t->kindLabel), qvcommon::TRANSMSG(101), t->descCol, TRANSLBL(1003), t->table);
+            .arg(t->nameCol, qvcommon::SQLAlias(TRANSLBL(t->kindLabel)), qvcommon::SQLAlias(qvcommon::TRANSMSG(101)),
+                 t->descCol, qvcommon::SQLAlias(TRANSLBL(1003)), t->table, t->afterComma);
     });
 }
 

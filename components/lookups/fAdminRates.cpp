@@ -6,6 +6,7 @@
 #include "CRate.h"
 #include "CRateTable.h"
 #include "ComponentSession.h"
+#include "SQLAlias.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "wbn_CConvert.h"
@@ -530,7 +531,8 @@ QStringList fAdminRates::ExportMenu()
 QString fAdminRates::ExportSQL(int32_t inExportMenuIDX)
 {
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"), [&] {
-        using qvcommon::TRANSLBL;
+        // Any translated text is safe as a column name.
+        const auto caption = [](int32_t label) { return qvcommon::SQLAlias(qvcommon::TRANSLBL(label)); };
         QString sql = QStringLiteral(" SELECT RT.TableNumber AS [%1], "
                                      "        RT.StartDate AS [%2], "
                                      "        RT.ExpiryDate AS [%3], "
@@ -540,8 +542,8 @@ QString fAdminRates::ExportSQL(int32_t inExportMenuIDX)
                                      "        RA.RateDesc AS [%7] "
                                      " FROM RATE_TABLES RT, RATES RA "
                                      " WHERE RT.RateTableID = RA.RateTableID ")
-                          .arg(TRANSLBL(1022), TRANSLBL(1013), TRANSLBL(1014), TRANSLBL(1015), TRANSLBL(1020),
-                               TRANSLBL(1017), TRANSLBL(1003));
+                          .arg(caption(1022), caption(1013), caption(1014), caption(1015), caption(1020), caption(1017),
+                               caption(1003));
         if (inExportMenuIDX == 1) {
             const QString id = selected(rateTables_, "RATETABLEID");
             // No rate table selected: the export has no rows.

@@ -235,8 +235,7 @@ void frmEditor::SaveData()
     qvcommon::reported(MODULE, QStringLiteral("SaveData"), [&] {
         const LookupTable& t = lookupTable(dataType_);
         const bool isNew = id_ <= 0;
-        QString sql =
-            QStringLiteral(" SELECT %1, %2, %3, EXPIRESON FROM %4 ").arg(t.idCol, t.nameCol, t.descCol, t.table);
+        QString sql = t.editorSelect;
         if (!isNew)
             sql += QStringLiteral(" WHERE %1 = %2").arg(t.idCol).arg(id_);
         auto rs = qvcommon::database()->CreateRecordset(sql, 1);

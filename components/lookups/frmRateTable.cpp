@@ -53,7 +53,7 @@ QString shortDate(const QDate& d)
 
 } // namespace
 
-frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 3800)
+frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 4200)
 {
     auto label = [&](const char* name, const QRect& geometry, bool isBold, Qt::Alignment align) {
         QLabel* l = addLabel(name, geometry, isBold);

@@ -18,9 +18,11 @@ namespace qvSessionLookups {
 namespace {
 const LookupTable tables[] = {
     {DATA_Project, QStringLiteral("PROJECT"), QStringLiteral("PROJECTID"), QStringLiteral("PROJECTNAME"),
-     QStringLiteral("PROJECTDESC"), 1005, 1006, 138, 121, 122, 123, 106, 107},
+     QStringLiteral("PROJECTDESC"), 1005, 1006, 138, 121, 122, 123, 106, 107,
+     QStringLiteral(" SELECT ProjectID, ProjectName, ProjectDesc, ExpiresOn FROM PROJECT "), QString()},
     {DATA_Activity, QStringLiteral("ACTIVITY"), QStringLiteral("ACTIVITYID"), QStringLiteral("ACTIVITYNAME"),
-     QStringLiteral("ACTIVITYDESC"), 1001, 1004, 102, 118, 119, 120, 103, 104},
+     QStringLiteral("ACTIVITYDESC"), 1001, 1004, 102, 118, 119, 120, 103, 104,
+     QStringLiteral(" SELECT ActivityID, ActivityName, ActivityDesc, ExpiresOn FROM ACTIVITY "), QStringLiteral(" ")},
 };
 } // namespace
 

@@ -41,6 +41,8 @@ struct LookupTable {
     int32_t reenableMsg;   // "You can re-enable it from ..."
     int32_t notDeletedMsg; // "This Project can not be deleted ..."
     int32_t allocatedMsg;  // "This Project has been allocated to"
+    QString editorSelect;  // the editor's recordset: " SELECT ProjectID, ProjectName, ... FROM PROJECT "
+    QString afterComma;    // the blank that some list and export pieces of the table end with
 };
 
 // The table of a data type; error 5 for a number that is no data type.

@@ -8,6 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/DesignFont.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -20,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -71,7 +73,8 @@ frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 {
     setObjectName(MODULE);
     setModal(true);
-    setFixedSize(vb::twipsToPixelsX(6630), vb::twipsToPixelsY(2625));
+    setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
+    setFixedSize(vb::twipsToPixelsX(6645), vb::twipsToPixelsY(2625));
 
     txtReminder = new QPlainTextEdit(this);
     txtReminder->setObjectName(QStringLiteral("txtReminder"));
@@ -249,6 +252,25 @@ void frmReminder::cmdCancel_Click()
     m_Cancelled = true;
     hide();
     vb::DoEvents();
+}
+
+void frmReminder::showEvent(QShowEvent* e)
+{
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Activate"), [this] { fitLine(); });
+    QDialog::showEvent(e);
+}
+
+// The texts under the reminder follow the translation and the regional date format: a caption
+// grows to the left of its place, a value to the right, so neither is cut off.
+void frmReminder::fitLine()
+{
+    for (QLabel* caption : {lblCreatedOnCaption, lblAgeCaption}) {
+        const int right = caption->geometry().right();
+        const int width = std::max(caption->width(), caption->sizeHint().width());
+        caption->setGeometry(std::max(0, right + 1 - width), caption->y(), width, caption->height());
+    }
+    for (QLabel* value : {lblCreatedOn, lblAge})
+        value->resize(std::max(value->width(), value->sizeHint().width()), value->height());
 }
 
 void frmReminder::reject()

@@ -26,11 +26,13 @@ public:
 protected:
     // Escape and the window's close: as Cancel.
     void reject() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();
     void SetStaticRES();
     void SaveReminder();
+    void fitLine();
     void txtReminder_Change();
     void cmdSave_Click();
     void cmdCancel_Click();

@@ -201,6 +201,8 @@ void frmReminderList::RefreshList(bool keepRow)
 {
     qvcommon::reported(MODULE, QStringLiteral("RefreshList"), [&] {
         flexG->setBackColorSel(sessionColor(SYSCOLOR_HIGHLIGHT));
+        // The highlight is a light colour: the selected reminder's text stays dark on it.
+        flexG->setForeColorSel(vb::toQColor(vb::vbBlack));
         int target = keepRow ? flexG->row() : 1;
         flexG->setRows(1);
         flexG->setRedraw(false);

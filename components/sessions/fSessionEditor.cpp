@@ -767,8 +767,8 @@ QString fSessionEditor::Format_MM(const QString& text)
 
 bool fSessionEditor::IsValid_Time(int index)
 {
-    return qvcommon::reported(MODULE, QStringLiteral("IsValid_Time"), [&] {
-        QLineEdit* f = txtTime_[index];
+    QLineEdit* f = txtTime_[index];
+    try {
         const QString text = f->text();
         const QString h = text.left(2).remove(QLatin1Char('_')), m = text.right(2).remove(QLatin1Char('_'));
         if (h.isEmpty() && m.isEmpty()) {
@@ -780,7 +780,9 @@ bool fSessionEditor::IsValid_Time(int index)
         };
         f->setText(two(h) + QLatin1Char(':') + two(m));
         return true;
-    });
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("IsValid_Time"), {index, f->text()});
+    }
 }
 
 bool fSessionEditor::IsValid_Break(int index)
@@ -806,12 +808,14 @@ bool fSessionEditor::crossesMidnight()
 
 float fSessionEditor::GetSessionTotal()
 {
-    return qvcommon::reported(MODULE, QStringLiteral("GetSessionTotal"), [&] {
-        const QString start = txtTime_[0]->text(), end = txtTime_[1]->text();
+    const QString start = txtTime_[0]->text(), end = txtTime_[1]->text(), pause = txtTime_[2]->text();
+    try {
         if (start.isEmpty() || end.isEmpty())
             return 0.0f;
-        return timeDiff(start, end) - hoursOf(txtTime_[2]->text());
-    });
+        return timeDiff(start, end) - hoursOf(pause);
+    } catch (...) {
+        qvcommon::reraise(MODULE, QStringLiteral("GetSessionTotal"), {start, end, pause});
+    }
 }
 
 void fSessionEditor::ProcessSessionTotalEvent()

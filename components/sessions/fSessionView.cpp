@@ -188,7 +188,8 @@ void fSessionView::RefreshSessionDetails(int32_t inSessionID, const QDateTime& i
         record->setDayDate(inDate);
         record->setSessionNumber(QString::number(inSessionNo));
         record->setLastSessionEnd(sLastEndTime);
-        const bool first = !oViewSession_;
+        // The first refresh arms New, unless options given before it have already decided it.
+        const bool first = !oViewSession_ && !optionsGiven_;
         oViewSession_ = std::move(record);
         ClearExistingValues();
         if (first)
@@ -258,6 +259,7 @@ void fSessionView::ClearExistingValues()
 void fSessionView::SetEditOptions(int32_t options)
 {
     qvcommon::reported(MODULE, QStringLiteral("SetEditOptions"), [&] {
+        optionsGiven_ = true;
         cmd_[CMD_NEW]->setEnabled(!(options & qvSessions::NONEW));
         cmd_[CMD_EDIT]->setEnabled(!(options & qvSessions::NOEDIT));
         cmd_[CMD_DELETE]->setEnabled(!(options & qvSessions::NODELETE));
@@ -591,8 +593,9 @@ void fSessionView::DeleteDailyLogEntry()
 
 void fSessionView::transfer()
 {
-    // A move or copy of the empty new row would store a row that was never entered.
-    if (!oViewSession_ || oViewSession_->SessionID() <= 0)
+    // Nothing to transfer before the host first points the panel at a session; the empty new
+    // row goes to the store like any other, which refuses it with its message.
+    if (!oViewSession_)
         return;
     fMoveSession mover;
     oMover_ = &mover;

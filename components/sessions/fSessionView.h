@@ -88,6 +88,7 @@ private:
     QPointer<fSessionEditor> oEditor_;
     fMoveSession* oMover_ = nullptr;
     bool bBusy_ = false;
+    bool optionsGiven_ = false;
     uint8_t nTransLevel_ = 0;
     QString totalTag_;
 

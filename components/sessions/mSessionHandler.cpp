@@ -52,7 +52,7 @@ std::pair<int, int> periodOf(const QString& start, const QString& end)
     return {first, std::min(last, MINUTES_PER_DAY)};
 }
 
-void BookMinuteSlots(MinuteMap& map, const QDateTime& day, QString start, QString end)
+void BookMinuteSlots(MinuteMap& map, const QDateTime& /*day*/, QString start, QString end)
 {
     try {
         end = vb::Trim(end);
@@ -62,7 +62,7 @@ void BookMinuteSlots(MinuteMap& map, const QDateTime& day, QString start, QStrin
         for (int slot = first; slot < last; ++slot)
             map[size_t(slot)] = true;
     } catch (...) {
-        qvcommon::reraise(MODULE, QStringLiteral("BookMinuteSlots"), {day, start, end});
+        qvcommon::reraise(MODULE, QStringLiteral("BookMinuteSlots"));
     }
 }
 

@@ -50,10 +50,12 @@ QString inFolder(const QString& folder, const QString& name)
     return QDir(folder).filePath(name);
 }
 
-QString documentsFolder(QWidget* owner)
+// Empty when the folder does not exist, unless `create` makes it.
+QString documentsFolder(QWidget* owner, bool create = false)
 {
     auto shell = com::CreateObject<qvAPI::ICShell>(qvAPI::CLSID_CShell);
-    return shell->GetShellFolderPath(owner, qvAPI::CSIDL_PERSONAL, qvAPI::CSIDL_FLAG_NONE);
+    return shell->GetShellFolderPath(owner, qvAPI::CSIDL_PERSONAL,
+                                     create ? qvAPI::CSIDL_FLAG_CREATE : qvAPI::CSIDL_FLAG_NONE);
 }
 
 // The file's base name: the library's name without its extension.
@@ -264,8 +266,9 @@ void fAdminPage::optTranslator_Click(int Index)
         lblTranslatorFile_->clear();
         Frame1_->hide();
     } else {
-        const QString folder = Index == TYPE_Default ? com::programFolder() : documentsFolder(this);
-        // A documents folder that cannot be found leaves no file to build or open.
+        // The user's own choice of the documents folder makes it where the account has none
+        // yet; one that still cannot be had leaves no file to build or open.
+        const QString folder = Index == TYPE_Default ? com::programFolder() : documentsFolder(this, isVisible());
         translatorFile_ = folder.isEmpty() ? QString() : inFolder(folder, FILE_NAME);
         auto files = com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles);
         // The label's own font measures the path it shows.

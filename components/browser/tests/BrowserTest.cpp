@@ -158,6 +158,7 @@ TEST_F(BrowserTest, LevelsPackDeeperValuesIntoTheRecordsNextLine)
     EXPECT_EQ(selTop(), 1);
     EXPECT_EQ(selBottom(), 2);
     EXPECT_EQ(grid->backColorSel(), QColor(0x80, 0x80, 0xFF));
+    EXPECT_EQ(grid->foreColorSel(), QColor(Qt::black)); // readable on a light highlight
     EXPECT_EQ(grid->backColorFixed(), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(errorOf([&] { browser->RowData(2); }), com::ERR_SUBSCRIPT);
 

@@ -132,6 +132,7 @@ TEST_F(ExportingTest, TextExportThroughEveryStep)
     EXPECT_EQ(grid->textMatrix(1, 2), "TXT");
     EXPECT_TRUE(grid->colHidden(1));
     EXPECT_EQ(grid->row(), 0);
+    EXPECT_EQ(grid->foreColorSel(), QColor(Qt::black)); // readable on a light highlight
     EXPECT_FALSE(button("cmdStepBack")->isEnabled());
     chooseFormat("Text Delimited (TXT)");
 

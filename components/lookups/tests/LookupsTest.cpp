@@ -325,6 +325,54 @@ TEST_F(LookupsTest, ATranslationInCapitalsStillGivesThePageItemsInProperCase)
               "Session Editor;Activities;qvSessionLookups;2");
 }
 
+// Translators may write any text; a caption becomes a column name of the export all the same.
+class BracketingSession : public qvtest::TestSession {
+public:
+    QString TranslateLabel(const QString& inDefaultText) override { return "[" + inDefaultText + "]]"; }
+    QString TranslateMessage(const QString&, const QString& inDefaultText, const QString&) override
+    {
+        return "[" + inDefaultText + "]]";
+    }
+};
+
+TEST_F(LookupsTest, EveryExportRunsWhateverTheCaptionsHold)
+{
+    auto bracketing = com::make<BracketingSession, IQuorvaleGlobalSession>();
+    bracketing->setSysDB(db);
+    const struct {
+        int32_t page, entry;
+        const char* firstColumn;
+    } cases[] = {{1, 1, "(Project))"}, {2, 1, "(Activity))"}, {3, 1, "(Rate Table))"}, {3, 2, "(Rate Table))"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << ", entry " << c.entry);
+        auto page = server.as<IQuorvaleAdminPageSupplier>()->GetQuorvaleAdminPageObject(bracketing, c.page);
+        page->HookEvents(nullptr);
+        const QString sql = page.as<IQuorvaleExports>()->ExportSQL(c.entry);
+        auto rs = db->CreateRecordset(sql, 5);
+        ASSERT_TRUE(rs) << sql.toStdString();
+        EXPECT_EQ(rs->Fields()->Item(0)->FieldName(), c.firstColumn);
+    }
+}
+
+// The export statements as the reports built on them know them, blank for blank.
+TEST_F(LookupsTest, EachListExportsItsOwnStatement)
+{
+    const struct {
+        int32_t page;
+        QString sql;
+    } cases[] = {
+        {1, " SELECT PROJECTNAME AS [Project],        Format(LASTUSED,'Short Date') AS [Last Used],"
+            "        PROJECTDESC AS [Description]  FROM PROJECT  ORDER BY PROJECTNAME "},
+        {2, " SELECT ACTIVITYNAME AS [Activity],        Format(LASTUSED,'Short Date') AS [Last Used], "
+            "        ACTIVITYDESC AS [Description]  FROM ACTIVITY  ORDER BY ACTIVITYNAME "},
+    };
+    for (const auto& c : cases) {
+        auto page = server.as<IQuorvaleAdminPageSupplier>()->GetQuorvaleAdminPageObject(session, c.page);
+        page->HookEvents(nullptr);
+        EXPECT_EQ(page.as<IQuorvaleExports>()->ExportSQL(1), c.sql);
+    }
+}
+
 // ---------------------------------------------------------------- the pages in a host
 
 class AdminPageTest : public LookupsTest {

@@ -409,6 +409,34 @@ TEST_F(RatesTest, ATableThatIsGoneIsNotOpened)
     EXPECT_EQ(test->frames().at(0).description, "RECORD EXPECTED BUT NOT FOUND!");
 }
 
+// Save and Cancel are the only ways out of every editor: both must show whole.
+TEST_F(RatesTest, EveryEditorShowsItsSaveAndCancelWhole)
+{
+    auto project = server->GetProjectDialog(session);
+    auto rateTable = newRateTableEditor();
+    auto rate = com::CreateObject<ICRate>(QStringLiteral("qvSessionLookups.CRate"));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } editors[] = {
+        {"project", [&] { project->NewItem("Omega"); }},
+        {"rate table", [&] { rateTable->NewItem(); }},
+        {"rate", [&] { rate->EditItem(1); }},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.name);
+        qvtest::withDialog(
+            e.open,
+            [&](QDialog* d) {
+                for (const char* name : {"cmdSave", "cmdCancel"}) {
+                    auto* b = child<ui::CommandButtonX>(d, name);
+                    const QRect shown(b->mapTo(d, QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(d->rect().contains(shown)) << name;
+                }
+            },
+            [](QDialog* d) { click(child<ui::CommandButtonX>(d, "cmdCancel")); });
+    }
+}
 // ---------------------------------------------------------------- the rate editor
 
 TEST_F(RatesTest, TheDefaultRateIsOneOverEveryTableOrNone)

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -212,6 +214,7 @@ TEST_F(ToDoList, TheListShowsTheCountAndNumberedRemindersInTheirOrderOfCreation)
     EXPECT_EQ(shown(), QStringList({"01. Renew\tlicence", "02. Send invoice", "03. Call O'Brien, Zoë"}));
     EXPECT_EQ(grid->textMatrix(1, 0), stored("ReminderID").first());
     EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->foreColorSel(), QColor(Qt::black)); // readable on a light highlight
     EXPECT_TRUE(cmdEdit->isEnabled());
     EXPECT_TRUE(cmdDelete->isEnabled());
 
@@ -333,6 +336,37 @@ TEST_F(ToDoList, EditingKeepsTheRowAndTheTimeOfCreation)
                  click(button(d, "cmdCancel"));
              });
     EXPECT_EQ(stored().size(), 5);
+}
+
+// The line under the reminder shows its captions and values whole, with the creation time's
+// seconds, and none of them runs into the next.
+TEST_F(ToDoList, TheEditorsLineShowsItsTextsWhole)
+{
+    add("Call Jürgen", daysAgo(12, QTime(23, 59, 58)));
+    open();
+    selectRow(1);
+    inEditor([&] { click(cmdEdit); },
+             [&](QDialog* d) {
+                 QList<QLabel*> line;
+                 for (QLabel* l : d->findChildren<QLabel*>())
+                     if (l->y() > text(d)->geometry().bottom() && !l->text().isEmpty())
+                         line << l;
+                 std::sort(line.begin(), line.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+                 ASSERT_EQ(line.size(), 4);
+                 int end = 0;
+                 for (QLabel* l : line) {
+                     const QFontMetrics metrics(l->font());
+                     const int needed = metrics.horizontalAdvance(l->text());
+                     QRect shown = l->contentsRect();
+                     EXPECT_GE(shown.width(), needed) << l->text().toStdString() << " is cut off";
+                     EXPECT_GE(l->x(), 0) << l->text().toStdString();
+                     const int left = l->alignment() & Qt::AlignRight ? l->geometry().right() + 1 - needed : l->x();
+                     EXPECT_GE(left, end) << l->text().toStdString() << " runs into the text before it";
+                     end = left + needed;
+                 }
+                 EXPECT_LE(end, d->width());
+                 click(button(d, "cmdCancel"));
+             });
 }
 
 TEST_F(ToDoList, TheAgeCountsTheDayBoundariesOfTheLocalCalendar)

@@ -187,6 +187,7 @@ TEST_F(Search, CountAndTotalInBothDurationFormats)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete host;
     host = nullptr;
+    pageHost->page = nullptr; // the page and its host hold each other until one lets go
     session->setDurationFormat(2);
     open();
     search("O'Brien");

@@ -361,6 +361,27 @@ TEST_F(SessionEditor, EqualStartAndEndIsADayAndAHalf)
     EXPECT_FLOAT_EQ(totals.last().second, 8.0f);
 }
 
+TEST_F(SessionEditor, AnUnreadableBreakIsReportedWithTheTimesItWasTotalledFrom)
+{
+    auto record = stored(dayOf(2003, 3, 4), "08:00", "12:00");
+    record->setBreak("0830");
+    open(*record);
+    focusOn(time(0));
+    key(Qt::Key_Tab);
+    QStringList procedures;
+    QStringList diagnostics;
+    for (const auto& f : session->frames()) {
+        procedures << f.procedure;
+        if (f.procedure == "GetSessionTotal")
+            diagnostics = f.diagnostics;
+    }
+    EXPECT_EQ(procedures,
+              QStringList({"ConvertTimeString", "GetSessionTotal", "ProcessSessionTotalEvent", "txtTime_LostFocus"}));
+    EXPECT_EQ(diagnostics, QStringList({"08:00", "12:00", "0830"}));
+    EXPECT_EQ(session->frames().last().raiseType, 1);
+    EXPECT_EQ(focus(), time(1));
+}
+
 TEST_F(SessionEditor, EscapeAnywhereCancelsTheEdit)
 {
     auto record = stored(dayOf(2003, 3, 4), "08:00", "09:00");

@@ -294,6 +294,37 @@ TEST_F(SessionPanel, OptionsHideTheCommandsAndNothingActsBeforeTheFirstRefresh)
     EXPECT_TRUE(sink->events.isEmpty());
 }
 
+TEST_F(SessionPanel, ARefreshWithoutOptionsKeepsNewAsTheLastOptionsLeftIt)
+{
+    // The search page's blank start: options before any session is shown.
+    load();
+    server->Refresh(-1, QVariant::fromValue(nullptr), 1, "", 15);
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    EXPECT_FALSE(enabled(NEW));
+    EXPECT_TRUE(enabled(EDIT));
+    server->Refresh(-1, dayOf(2003, 3, 6), 2, "09:30");
+    EXPECT_FALSE(enabled(NEW));
+}
+
+TEST_F(SessionPanel, TransferOfTheEmptyRowIsRefusedWithTheStoresMessage)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 6), 2, "09:30", 0);
+    ASSERT_TRUE(enabled(TRANSFER));
+    for (const char* button : {"cmdCopy", "cmdMove"}) {
+        qvtest::ExpectMessageBox refused(QMessageBox::Ok, button == QLatin1String("cmdCopy")
+                                                              ? "COPY SESSION FAILED BECAUSE..."
+                                                              : "MOVE SESSION FAILED BECAUSE...");
+        qvtest::ExpectDialog dialog(
+            [&](QDialog* d) { QTest::mouseClick(d->findChild<ui::CommandButtonX*>(button), Qt::LeftButton); });
+        click(TRANSFER);
+        EXPECT_TRUE(refused.text().contains("Please complete at least one field!")) << button;
+    }
+    EXPECT_TRUE(sink->events.isEmpty());
+    EXPECT_EQ(rows("DAYDATE = #3/7/2003#"), 0);
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
 TEST_F(SessionPanel, MoveAndCopyThroughTheTransferDialog)
 {
     load();

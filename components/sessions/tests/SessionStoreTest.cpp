@@ -233,6 +233,10 @@ TEST_F(SessionStore, AnUnreadableStoredTimeFailsTheCheckAndWritesNothing)
     EXPECT_EQ(qvtest::errorOf([&] { SaveSession(*s, s->DayDate()); }), com::ERR_TYPE_MISMATCH);
     EXPECT_EQ(session->errors().procedures(),
               QStringList({"BookMinuteSlots", "SessionOverlap", "ValidateSession", "SaveSession"}));
+    // Only the check of the saved session's own period carries the times as diagnostics.
+    ASSERT_FALSE(session->frames().isEmpty());
+    EXPECT_EQ(session->frames()[0].procedure, "BookMinuteSlots");
+    EXPECT_TRUE(session->frames()[0].diagnostics.isEmpty());
     EXPECT_EQ(sessions(), 9);
 }
 

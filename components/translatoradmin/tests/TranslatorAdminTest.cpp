@@ -370,6 +370,20 @@ TEST_F(PageTest, ClicksStoreTheChoiceAtOnceAndOnlyTheFirstIsReported)
     EXPECT_TRUE(test().frames().isEmpty());
 }
 
+// An account without a documents folder: choosing Personal makes it, so the file has a place.
+TEST_F(PageTest, ChoosingPersonalWithoutADocumentsFolderMakesIt)
+{
+    QDir(documents()).removeRecursively();
+    load();
+    click(option(1));
+    EXPECT_TRUE(QFileInfo(documents()).isDir());
+    EXPECT_FALSE(child<QLabel>("lblTranslatorFile")->text().isEmpty());
+    EXPECT_EQ(build(), personalFile());
+    EXPECT_TRUE(QFileInfo(personalFile()).size() > 0);
+    EXPECT_TRUE(test().frames().isEmpty());
+    QFile::remove(personalFile());
+}
+
 // The fixed header, the labels of every supplier and one section per supplier, in file order.
 QString freshFile(const QString& path)
 {
