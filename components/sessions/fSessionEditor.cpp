@@ -82,10 +82,15 @@ float hoursOf(QString text)
     return VALIDATOR().ConvertTimeString(text, unit);
 }
 
-float timeDiff(const QString& start, const QString& end)
+// The net hours of a span less its break as the session record stores them: from minutes,
+// rounded once, so that the running total shows what Save will write.
+float netHours(const QString& start, const QString& end, const QString& pause)
 {
-    int32_t type = tdDecimalHours;
-    return VALIDATOR().TimeDiff(start, end, type);
+    CSession span;
+    span.setStartTime(start);
+    span.setEndTime(end);
+    span.setBreak(pause);
+    return span.Hours();
 }
 
 // The caret as the form's code reads it: the start of the selection.
@@ -471,8 +476,10 @@ void fSessionEditor::txtMemo_Change()
     // The box has no limit of its own: a longer text (a paste) is cut back to the limit.
     const QString text = txtMemo_->toPlainText();
     if (text.size() > MEMO_LENGTH) {
-        const int at = std::min(txtMemo_->textCursor().position(), MEMO_LENGTH);
-        txtMemo_->setPlainText(text.left(MEMO_LENGTH));
+        // A letter of two units goes whole.
+        const int keep = MEMO_LENGTH - (text.at(MEMO_LENGTH - 1).isHighSurrogate() ? 1 : 0);
+        const int at = std::min(txtMemo_->textCursor().position(), keep);
+        txtMemo_->setPlainText(text.left(keep));
         QTextCursor c = txtMemo_->textCursor();
         c.setPosition(at);
         txtMemo_->setTextCursor(c);
@@ -812,7 +819,7 @@ float fSessionEditor::GetSessionTotal()
     try {
         if (start.isEmpty() || end.isEmpty())
             return 0.0f;
-        return timeDiff(start, end) - hoursOf(pause);
+        return netHours(start, end, pause);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("GetSessionTotal"), {start, end, pause});
     }
@@ -824,8 +831,8 @@ void fSessionEditor::ProcessSessionTotalEvent()
         float total = 0, split = 0;
         if (crossesMidnight()) {
             const QString midnight = QStringLiteral("00:00");
-            total = timeDiff(txtTime_[0]->text(), midnight) - hoursOf(txtTime_[2]->text());
-            split = timeDiff(midnight, txtTime_[1]->text()) - hoursOf(txtTime_[3]->text());
+            total = netHours(txtTime_[0]->text(), midnight, txtTime_[2]->text());
+            split = netHours(midnight, txtTime_[1]->text(), txtTime_[3]->text());
         } else {
             total = GetSessionTotal();
         }

@@ -361,6 +361,36 @@ TEST_F(SessionEditor, EqualStartAndEndIsADayAndAHalf)
     EXPECT_FLOAT_EQ(totals.last().second, 8.0f);
 }
 
+TEST_F(SessionEditor, TheRunningTotalIsRoundedOnceAsSaveStoresIt)
+{
+    struct Case {
+        const char *start, *end, *pause, *nextDayPause;
+        float total, split;
+    };
+    const Case cases[] = {{"08:00", "08:20", "00:10", "", 0.17f, 0.0f},
+                          {"23:50", "00:20", "00:05", "0010", 0.08f, 0.17f}};
+    for (const Case& c : cases) {
+        auto record = stored(dayOf(2003, 3, 4), c.start, c.end);
+        record->setBreak(c.pause);
+        open(*record);
+        focusOn(time(1));
+        key(Qt::Key_Tab);
+        if (*c.nextDayPause) {
+            focusOn(time(3));
+            keys(c.nextDayPause);
+            key(Qt::Key_Tab);
+        }
+        ASSERT_FALSE(totals.isEmpty()) << c.start;
+        EXPECT_FLOAT_EQ(totals.last().first, c.total) << c.start;
+        EXPECT_FLOAT_EQ(totals.last().second, c.split) << c.start;
+        auto details = editor->GetSessionDetails();
+        ASSERT_TRUE(details);
+        EXPECT_FLOAT_EQ(details->Hours(), c.total) << c.start;
+        editor.reset();
+        totals.clear();
+    }
+}
+
 TEST_F(SessionEditor, AnUnreadableBreakIsReportedWithTheTimesItWasTotalledFrom)
 {
     auto record = stored(dayOf(2003, 3, 4), "08:00", "12:00");
@@ -375,8 +405,8 @@ TEST_F(SessionEditor, AnUnreadableBreakIsReportedWithTheTimesItWasTotalledFrom)
         if (f.procedure == "GetSessionTotal")
             diagnostics = f.diagnostics;
     }
-    EXPECT_EQ(procedures,
-              QStringList({"ConvertTimeString", "GetSessionTotal", "ProcessSessionTotalEvent", "txtTime_LostFocus"}));
+    EXPECT_EQ(procedures, QStringList({"ConvertTimeString", "Hours", "GetSessionTotal", "ProcessSessionTotalEvent",
+                                       "txtTime_LostFocus"}));
     EXPECT_EQ(diagnostics, QStringList({"08:00", "12:00", "0830"}));
     EXPECT_EQ(session->frames().last().raiseType, 1);
     EXPECT_EQ(focus(), time(1));
