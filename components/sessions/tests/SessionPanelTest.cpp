@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,62 @@ TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
     EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
     EXPECT_EQ(total(), "1.50");
     EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+// Each Save stores what the open editor shows, whatever edits were opened and closed before:
+// a closed editor is no part of the panel any more, so the details typed reach the open one.
+TEST_F(SessionPanel, EverySaveStoresTheOpenEditorsFieldsAfterEarlierEdits)
+{
+    struct Case {
+        const char* order;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"edit cancel edit save", {"EditStart", "EditEnd", "EditStart", "Updated 4", "EditEnd"}},
+        {"edit save edit save", {"EditStart", "Updated 4", "EditEnd", "EditStart", "Updated 4", "EditEnd"}},
+        {"edit cancel edit cancel edit save",
+         {"EditStart", "EditEnd", "EditStart", "EditEnd", "EditStart", "Updated 4", "EditEnd"}},
+        {"new cancel new save", {"EditStart new", "EditEnd", "EditStart new", "Created * 3/7/2003", "EditEnd"}},
+    };
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        db->ExecuteSQL("UPDATE SESSION SET DETAILS = 'before' WHERE SESSIONID = 4");
+        db->ExecuteSQL("DELETE FROM SESSION WHERE DETAILS LIKE 'Ünterlagen*'");
+        sink->events.clear();
+        int typed = 0;
+        QString last;
+        bool isNew = false;
+        for (const QString& step : QString(c.order).split(' ')) {
+            if (step == "new" || step == "edit") {
+                isNew = step == "new";
+                server->Refresh(isNew ? -1 : 4, dayOf(2003, 3, isNew ? 7 : 6), 1, "");
+                click(isNew ? NEW : EDIT);
+                ASSERT_TRUE(panel->editor());
+                // The details box as the host's user reaches it: the one in the panel.
+                auto* memo = panel->findChild<QPlainTextEdit*>("txtMemo");
+                ASSERT_EQ(memo, panel->editor()->txtMemo());
+                if (isNew) {
+                    type(0, "10:00");
+                    type(1, "11:00");
+                }
+                last = QString("Ünterlagen %1").arg(++typed);
+                memo->selectAll();
+                QTest::keyClicks(memo, last);
+            } else {
+                click(step == "save" ? SAVE : CANCEL);
+                ASSERT_FALSE(panel->editor());
+            }
+        }
+        EXPECT_EQ(db->ActiveTransactions(), 0);
+        const QString where = isNew ? "DAYDATE = #3/7/2003#" : "SESSIONID = 4";
+        EXPECT_EQ(cell("SELECT DETAILS FROM SESSION WHERE " + where).toString(), last);
+        QStringList events = sink->events;
+        if (isNew)
+            events.replaceInStrings(QRegularExpression("^Created \\d+ "), "Created * ");
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(panel->findChildren<QPlainTextEdit*>("txtMemo").size(), 0);
+    }
 }
 
 TEST_F(SessionPanel, ASessionPastMidnightIsStoredInTwoPartsOnceConfirmed)
