@@ -1,10 +1,16 @@
 // Writing the benchmarks' data file through the engine, statement by statement as the system does.
 #include "SessionData.h"
 
+#include "QuorvaleSchema.h"
+#include "QuorvaleSession.h"
+
 #include "com/ComError.h"
+#include "com/Factory.h"
 #include "dao/Database.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 
@@ -30,7 +36,41 @@ QString hhmm(int minutes)
 const QStringList WORDS = {"review",  "planning", "call",  "design", "fix",     "release", "meeting", "notes",
                            "invoice", "report",   "draft", "test",   "support", "travel",  "setup",   "backup"};
 
+QString readSchema()
+{
+    QFile schema(QStringLiteral(QV_SCHEMA_SQL));
+    if (!schema.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw com::ComError(com::ERR_FILE_NOT_FOUND, schema.fileName());
+    return QString::fromUtf8(schema.readAll());
+}
+
 } // namespace
+
+int recordPatchLevels(const QString& path)
+{
+    // The schema names each component's patches in a heading line: "-- qvRecorder.CServer patch 1: ..."
+    static const QRegularExpression heading(QStringLiteral("^-- (\\S+\\.CServer) patch \\d+"),
+                                            QRegularExpression::MultilineOption);
+    QStringList classes;
+    for (auto it = heading.globalMatch(readSchema()); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!classes.contains(name))
+            classes << name;
+    }
+    auto db = dao::Database::open(path, false, false, QString());
+    for (const QString& name : classes) {
+        const auto generator = com::CreateObject<IQuorvaleSchemaGenerator>(name);
+        const auto list = generator->SchemaPatches(nullptr);
+        if (!list)
+            throw com::ComError(com::ERR_OBJECT_NOT_SET, name);
+        db->execute(
+            QStringLiteral("INSERT INTO SCHEMAUPDATES (Extension, PatchNumber, AppliedOn) VALUES ('%1', %2, #%3#)")
+                .arg(name)
+                .arg(list->Count())
+                .arg(QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy hh:mm:ss"))));
+    }
+    return int(classes.size());
+}
 
 int generateSessions(const QString& path, int sessions, int years)
 {

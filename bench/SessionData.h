@@ -15,4 +15,10 @@ inline const QDate FIRST_DAY{2005, 1, 3};
 // details. Returns the number of sessions written.
 int generateSessions(const QString& path, int sessions = 300000, int years = 20);
 
+// Records in SCHEMAUPDATES of the data file `path` every component's patches as applied, as the
+// schema manager does after running them: each component whose patches the schema holds is
+// created by class name from the program's folder and asked for its patch list. Without it the
+// start-up would run the patches again on tables that exist. Returns the components recorded.
+int recordPatchLevels(const QString& path);
+
 } // namespace bench
