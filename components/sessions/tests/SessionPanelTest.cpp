@@ -136,8 +136,8 @@ TEST_F(SessionPanel, TheDetailsCounterShowsWhole)
     const QRect line = QStyle::alignedRect(counter->layoutDirection(), counter->alignment(),
                                            QSize(fm.horizontalAdvance(counter->text()), fm.height()),
                                            counter->contentsRect());
-    EXPECT_TRUE(qvtest::shownRect(counter).contains(line)) << "shown " << qvtest::shownRect(counter).height()
-                                                           << " of a line of " << fm.height();
+    EXPECT_TRUE(qvtest::showsWhole(counter, line))
+        << "shown " << qvtest::shownRect(counter).height() << " of a line of " << fm.height();
     click(CANCEL);
 }
 
