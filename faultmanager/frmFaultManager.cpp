@@ -296,7 +296,8 @@ void frmFaultManager::txtComments_Change()
     commentsChanged_ = true;
     const QString text = txtComments_->toPlainText();
     if (text.size() > MAX_COMMENTS) {
-        txtComments_->setPlainText(text.left(MAX_COMMENTS));
+        // A letter of two units goes whole.
+        txtComments_->setPlainText(text.left(MAX_COMMENTS - (text.at(MAX_COMMENTS - 1).isHighSurrogate() ? 1 : 0)));
         txtComments_->moveCursor(QTextCursor::End);
     }
 }

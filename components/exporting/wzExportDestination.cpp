@@ -32,7 +32,12 @@ bool folderTakesNewFile(const QString& path)
 {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
-    return folder.isDir() && ::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) == 0;
+    const QByteArray folderName = QFile::encodeName(folder.absoluteFilePath());
+    if (!folder.isDir() || ::access(folderName.constData(), W_OK) != 0)
+        return false;
+    // A name longer than the folder's file system takes would fail only when the export writes.
+    const long longest = ::pathconf(folderName.constData(), _PC_NAME_MAX);
+    return longest <= 0 || QFile::encodeName(info.fileName()).size() <= longest;
 }
 
 } // namespace

@@ -152,6 +152,8 @@ void frmEditor::updateSaveFromName()
 
 void frmEditor::txtName_Change()
 {
+    if (dropCutLetter(txtName_))
+        return;
     const LookupTable* t = findLookupTable(dataType_);
     setWindowTitle((t ? qvcommon::TRANSLBL(t->kindLabel).toUpper() : QString()) + QStringLiteral(" : ") +
                    txtName_->text());

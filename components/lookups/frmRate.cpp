@@ -72,7 +72,10 @@ frmRate::frmRate() : LookupDialog(MODULE, 5235, 3825)
     connect(chkDefault_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("chkDefault_Click"), [this] { updateSave(); }));
     connect(txtRateName_, &QLineEdit::textChanged, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateName_Change"), [this] { updateSave(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateName_Change"), [this] {
+                if (!dropCutLetter(txtRateName_))
+                    updateSave();
+            }));
     connect(txtRateDesc_, &QPlainTextEdit::textChanged, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateDesc_Change"), [this] {
                 if (!limitLength(txtRateDesc_, DESC_LENGTH))

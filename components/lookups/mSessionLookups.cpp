@@ -10,6 +10,7 @@
 #include "vb/Screen.h"
 #include "vb/Strings.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -64,12 +65,23 @@ bool limitLength(QPlainTextEdit* box, int maxLength)
     const QString text = box->toPlainText();
     if (text.size() <= maxLength)
         return false;
+    if (text.at(maxLength - 1).isHighSurrogate())
+        --maxLength;
     QTextCursor c = box->textCursor();
     const int at = std::min(c.position(), maxLength);
     box->setPlainText(text.left(maxLength));
     c = box->textCursor();
     c.setPosition(at);
     box->setTextCursor(c);
+    return true;
+}
+
+bool dropCutLetter(QLineEdit* box)
+{
+    const QString text = box->text();
+    if (text.isEmpty() || !text.back().isHighSurrogate())
+        return false;
+    box->setText(text.chopped(1));
     return true;
 }
 

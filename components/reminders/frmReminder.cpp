@@ -229,8 +229,12 @@ void frmReminder::txtReminder_Change()
     const int excess = txtReminder->toPlainText().size() - MAX_LENGTH;
     if (excess > 0 && m_LastAdded > 0) {
         const int end = std::min(m_LastEnd, int(txtReminder->toPlainText().size()));
+        int from = std::max(0, end - std::min(excess, m_LastAdded));
+        // A letter of two units goes whole.
+        if (from > 0 && txtReminder->document()->characterAt(from - 1).isHighSurrogate())
+            --from;
         QTextCursor c(txtReminder->document());
-        c.setPosition(std::max(0, end - std::min(excess, m_LastAdded)));
+        c.setPosition(from);
         c.setPosition(end, QTextCursor::KeepAnchor);
         m_LastAdded = 0;
         c.removeSelectedText(); // comes back here with the text within the width

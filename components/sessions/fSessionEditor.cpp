@@ -82,10 +82,15 @@ float hoursOf(QString text)
     return VALIDATOR().ConvertTimeString(text, unit);
 }
 
-float timeDiff(const QString& start, const QString& end)
+// The net hours of a span less its break as the session record stores them: from minutes,
+// rounded once, so that the running total shows what Save will write.
+float netHours(const QString& start, const QString& end, const QString& pause)
 {
-    int32_t type = tdDecimalHours;
-    return VALIDATOR().TimeDiff(start, end, type);
+    CSession span;
+    span.setStartTime(start);
+    span.setEndTime(end);
+    span.setBreak(pause);
+    return span.Hours();
 }
 
 // The caret as the form's code reads it: the start of the selection.
@@ -472,8 +477,10 @@ void fSessionEditor::txtMemo_Change()
     // The box has no limit of its own: a longer text (a paste) is cut back to the limit.
     const QString text = txtMemo_->toPlainText();
     if (text.size() > MEMO_LENGTH) {
-        const int at = std::min(txtMemo_->textCursor().position(), MEMO_LENGTH);
-        txtMemo_->setPlainText(text.left(MEMO_LENGTH));
+        // A letter of two units goes whole.
+        const int keep = MEMO_LENGTH - (text.at(MEMO_LENGTH - 1).isHighSurrogate() ? 1 : 0);
+        const int at = std::min(txtMemo_->textCursor().position(), keep);
+        txtMemo_->setPlainText(text.left(keep));
         QTextCursor c = txtMemo_->textCursor();
         c.setPosition(at);
         txtMemo_->setTextCursor(c);
@@ -575,6 +582,7 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
     const bool field = t >= 0 || b >= 0 || w == txtMemo_;
     switch (e->type()) {
     case QEvent::KeyPress:
+        mouseEntry_ = nullptr;
         return keyEvent(w, static_cast<QKeyEvent*>(e));
     case QEvent::ShortcutOverride:
         // Tab, Enter and Escape are the editor's own keys.
@@ -590,6 +598,22 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
             bKeyInProgress_ = false;
         }
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (t < 0)
+            return false;
+        // A field just entered, by mouse or key, holds its whole text selected for typing over:
+        // the first click into it keeps that (the toolkit gives the focus before the press
+        // arrives), a later click puts the caret where it lands.
+        steppedField_ = -1;
+        return w == mouseEntry_;
+    case QEvent::MouseMove:
+        return w == mouseEntry_;
+    case QEvent::MouseButtonRelease:
+        if (w != mouseEntry_)
+            return false;
+        mouseEntry_ = nullptr;
+        return true;
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // The window coming back to the front gives the focus back to the field that had it.
@@ -598,6 +622,7 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
         if (w == validating_)
             return false; // the focus comes back after a refused check: it never left
         focused_ = w;
+        mouseEntry_ = t >= 0 ? w : nullptr;
         if (t >= 0)
             qvcommon::guarded(MODULE, QStringLiteral("txtTime_GotFocus"), [&] { txtTime_GotFocus(t); });
         else if (b >= 0)
@@ -612,6 +637,7 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
         if (!field || w != focused_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         focused_ = nullptr;
+        mouseEntry_ = nullptr;
         bool cancel = false;
         validating_ = w;
         if (t >= 0)
@@ -813,7 +839,7 @@ float fSessionEditor::GetSessionTotal()
     try {
         if (start.isEmpty() || end.isEmpty())
             return 0.0f;
-        return timeDiff(start, end) - hoursOf(pause);
+        return netHours(start, end, pause);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("GetSessionTotal"), {start, end, pause});
     }
@@ -825,8 +851,8 @@ void fSessionEditor::ProcessSessionTotalEvent()
         float total = 0, split = 0;
         if (crossesMidnight()) {
             const QString midnight = QStringLiteral("00:00");
-            total = timeDiff(txtTime_[0]->text(), midnight) - hoursOf(txtTime_[2]->text());
-            split = timeDiff(midnight, txtTime_[1]->text()) - hoursOf(txtTime_[3]->text());
+            total = netHours(txtTime_[0]->text(), midnight, txtTime_[2]->text());
+            split = netHours(midnight, txtTime_[1]->text(), txtTime_[3]->text());
         } else {
             total = GetSessionTotal();
         }
@@ -897,6 +923,9 @@ void fSessionEditor::txtTime_GotFocus(int index)
 void fSessionEditor::txtTime_KeyDown(int index, int& keyCode, int shift)
 {
     bShiftDown_ = shift != 0;
+    if (keyCode == ui::VK_LEFT || keyCode == ui::VK_RIGHT || keyCode == ui::VK_HOME || keyCode == ui::VK_END ||
+        keyCode == ui::VK_DELETE)
+        steppedField_ = -1;
     QLineEdit* f = txtTime_[index];
     QString text = f->text();
     const int caret = caretOf(f);
@@ -937,8 +966,11 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
         keyAscii = 0;
         return;
     }
+    const bool stepped = std::exchange(steppedField_, -1) == index && caret == 3 && !f->hasSelectedText();
     if (keyAscii == ':') {
-        if (caret <= 2)
+        if (stepped)
+            f->setCursorPosition(3);
+        else if (caret <= 2)
             f->setSelection(3, 2);
         else
             f->setSelection(0, 2);
@@ -993,6 +1025,7 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
             if (typed >= QLatin1Char('3')) {
                 f->setText(QLatin1Char('0') + typed + text.mid(2));
                 f->setCursorPosition(3);
+                steppedField_ = index;
                 keyAscii = 0;
             }
         } else if (typed > QLatin1Char('2') || (typed == QLatin1Char('2') && hour2 > QLatin1Char('3'))) {
@@ -1016,8 +1049,10 @@ void fSessionEditor::txtTime_Change(int index)
 {
     QLineEdit* f = txtTime_[index];
     const int caret = f->cursorPosition();
-    if (!f->hasSelectedText() && caret < f->text().size() && f->text().at(caret) == QLatin1Char(':'))
+    if (!f->hasSelectedText() && caret < f->text().size() && f->text().at(caret) == QLatin1Char(':')) {
         f->setCursorPosition(caret + 1);
+        steppedField_ = index;
+    }
 }
 
 void fSessionEditor::txtTime_Validate(int index, bool& cancel)

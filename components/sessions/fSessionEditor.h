@@ -136,6 +136,12 @@ private:
     // way out: the toolkit moves the focus before it asks, so a refused check moves it back.
     QWidget* focused_ = nullptr;
     QWidget* validating_ = nullptr;
+    // The time field just entered and not yet clicked or typed into: its first press, drag
+    // and release leave the whole text selected.
+    QWidget* mouseEntry_ = nullptr;
+    // The time field whose caret has just stepped over the colon by itself: a colon typed
+    // next is the one already passed and leaves the caret in the minutes.
+    int steppedField_ = -1;
 
     QLabel* lblCAP_[7];
     QLineEdit* txtTime_[4];

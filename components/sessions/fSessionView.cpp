@@ -439,6 +439,11 @@ void fSessionView::unloadEditor()
     // The editor hears nothing more: hiding it moves the focus out of its field.
     editor->Unload();
     editor->hide();
+    // It may be in its own handler (Escape), so it goes later; until then it waits outside the
+    // panel, or the next edit's fields would have closed twins in the panel that a host reaches.
+    if (!closedEditors_)
+        closedEditors_ = std::make_unique<QWidget>();
+    editor->setParent(closedEditors_.get());
     editor->deleteLater();
 }
 

@@ -86,6 +86,8 @@ private:
     fSessionViewEvents* owner_ = nullptr;
     std::unique_ptr<CSession> oViewSession_;
     QPointer<fSessionEditor> oEditor_;
+    // Editors closed but not yet deleted, kept out of the panel's own windows.
+    std::unique_ptr<QWidget> closedEditors_;
     fMoveSession* oMover_ = nullptr;
     bool bBusy_ = false;
     bool optionsGiven_ = false;

@@ -5,6 +5,7 @@
 #include "frmFaultManager.h"
 #include "mSharedCode.h"
 
+#include "HostileText.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
 #include "com/Factory.h"
@@ -314,6 +315,34 @@ TEST_F(FaultManagerWindow, F1OpensTheHelpFileWhenThereIsOne)
     QFile::remove(help);
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(help));
+}
+
+// Any pasted comment goes onto the clipboard as the box shows it: the box keeps what it takes
+// unchanged, cut only at its width and never inside a letter.
+TEST_F(FaultManagerWindow, AnyPastedCommentIsCopiedAsShown)
+{
+    const QString report = reportText(fmtest::reportFields());
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        open();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        qvtest::pasteInto(comments(), text);
+        const QString shown = comments()->toPlainText();
+        const QString asTyped = QString(text).replace("\r\n", "\n");
+        EXPECT_TRUE(asTyped.startsWith(shown));
+        EXPECT_EQ(shown.size() == asTyped.size(), asTyped.size() <= 255);
+        EXPECT_GE(shown.size(), std::min<qsizetype>(asTyped.size(), 254));
+        EXPECT_TRUE(shown.isValidUtf16());
+        {
+            qvtest::ExpectMessageBox box(QMessageBox::Ok);
+            QTest::mouseClick(button("cmdEmail"), Qt::LeftButton);
+            ASSERT_TRUE(box.wait());
+        }
+        EXPECT_EQ(QApplication::clipboard()->text(),
+                  report.mid(report.indexOf("ERROR:")) + "\r\n" + QString(shown).replace("\n", "\r\n"));
+        form.reset();
+    }
 }
 
 } // namespace

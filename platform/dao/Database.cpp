@@ -291,10 +291,11 @@ void Database::attach(Recordset* r)
     d->live.push_back(r);
 }
 
-void Database::parkRecordsets()
+void Database::parkRecordsets(const Recordset* writer)
 {
     for (Recordset* r : std::vector<Recordset*>(d->live))
-        r->park();
+        if (r != writer)
+            r->park();
 }
 
 Translated Database::translation(const QString& jetSql)
@@ -570,7 +571,7 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
     d->changes = rows;
 }
 
-void Database::beforeWrite()
+void Database::beforeWrite(const Recordset* writer)
 {
     handle();
     d->checkTransaction();
@@ -578,7 +579,7 @@ void Database::beforeWrite()
         throw transactionLost();
     // A read still streaming would see this write (and a read loop that changes its own rows
     // would meet them again): its keys are gathered first.
-    parkRecordsets();
+    parkRecordsets(writer);
     ++d->writes;
 }
 

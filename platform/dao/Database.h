@@ -85,10 +85,11 @@ private:
     // Recordsets register, so that close() finalizes their statements.
     void attach(Recordset* r);
     void detach(Recordset* r);
-    void parkRecordsets();
+    void parkRecordsets(const Recordset* writer = nullptr);
     // Before any write: a transaction SQLite ended by itself is reported, and pending reads
-    // are gathered so that they do not see the write.
-    void beforeWrite();
+    // are gathered so that they do not see the write. A recordset writing its own rows looks
+    // after its own read.
+    void beforeWrite(const Recordset* writer = nullptr);
     void endTransaction();
     int writeCount() const;
     void exportToWorkbook(const Translated& t, const QString& jetSql);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace dao {
 
@@ -481,6 +482,12 @@ struct Recordset::Impl {
     int streamed = 0; // rows read from the stream so far
     bool bof = true;
     bool eof = true;
+    // Left after a write of its own while streaming: the stream could meet the write, so the
+    // next move or count gathers the keyset; until then the current row is the one kept here,
+    // and the rows added meanwhile wait to join the end.
+    bool left = false;
+    Row leftCurrent;
+    std::vector<Row> added;
 
     enum Mode { None, Editing, Adding } mode = None;
     QVector<QVariant> buffer;
@@ -504,6 +511,21 @@ struct Recordset::Impl {
             throw jetError(ERR_NO_CURRENT_RECORD);
         if (materialized && rows[pos].deleted)
             throw jetError(ERR_RECORD_DELETED);
+    }
+
+    // Before this recordset writes its own table while its stream is pending: the current row
+    // is kept and the stream is let go, without reading the rest of the result.
+    void leaveStream()
+    {
+        if (materialized || left)
+            return;
+        left = true;
+        if (hasCurrent()) {
+            leftCurrent.rowid = sqlite3_column_int64(stmt.get(), 0);
+            leftCurrent.values = currentFromStream();
+            leftCurrent.generation = db->writeCount();
+        }
+        sqlite3_reset(stmt.get());
     }
 
     QVector<QVariant> currentFromStream() const
@@ -540,12 +562,18 @@ struct Recordset::Impl {
         const int target = pos;
         // the current row is a row key, wherever it stands in the result now
         const bool keyed = offset && hasCurrent();
-        const qint64 currentKey = keyed ? sqlite3_column_int64(stmt.get(), 0) : 0;
+        const qint64 currentKey = !keyed ? 0 : left ? leftCurrent.rowid : sqlite3_column_int64(stmt.get(), 0);
+        // rows this recordset added join the end, wherever the result has them
+        std::unordered_set<qint64> addedKeys;
+        for (const Row& r : added)
+            addedKeys.insert(r.rowid);
         sqlite3_reset(stmt.get());
         rows.clear();
         while (stmt.step()) {
             Row r;
             r.rowid = offset ? sqlite3_column_int64(stmt.get(), 0) : static_cast<qint64>(rows.size());
+            if (!addedKeys.empty() && addedKeys.count(r.rowid))
+                continue;
             r.values = currentFromStream();
             r.generation = db->writeCount();
             rows.push_back(std::move(r));
@@ -575,6 +603,13 @@ struct Recordset::Impl {
                 rows.insert(rows.begin() + pos, std::move(gone));
             }
         }
+        for (Row& r : added)
+            rows.push_back(std::move(r));
+        if (eof)
+            pos = static_cast<int>(rows.size());
+        added.clear();
+        left = false;
+        leftCurrent = Row();
     }
 
     // The pending stream held in memory: a dynaset gathers its keyset, a forward-only
@@ -818,7 +853,7 @@ void Recordset::moveFirst()
 {
     d->checkOpen();
     d->mode = Impl::None;
-    if (!d->materialized && d->streamed == 1 && !d->eof)
+    if (!d->materialized && !d->left && d->streamed == 1 && !d->eof)
         return; // already on the first row of the stream
     if (d->forwardOnly)
         throw jetError(ERR_NOT_SUPPORTED);
@@ -836,10 +871,11 @@ void Recordset::moveNext()
     if (d->eof)
         throw jetError(ERR_NO_CURRENT_RECORD);
     d->mode = Impl::None;
-    if (!d->materialized) {
+    if (!d->materialized && !d->left) {
         d->stepStream();
         return;
     }
+    d->materialize();
     const int next = d->visitAfter(d->pos);
     d->bof = false;
     if (next < 0) {
@@ -886,6 +922,8 @@ void Recordset::moveLast()
 int Recordset::recordCount() const
 {
     d->checkOpen();
+    if (d->left)
+        d->materialize();
     if (d->forwardOnly && d->materialized)
         return d->parkedOffset + (d->eof ? static_cast<int>(d->rows.size()) : d->pos + 1);
     if (d->materialized)
@@ -969,10 +1007,10 @@ bool Recordset::isUpdatable() const
 void Recordset::addNew()
 {
     d->checkUpdatable();
-    d->materialize();
+    // the new row joins the end of this recordset's own view: nothing of the result is read
     const bool counted = std::any_of(d->cols.begin(), d->cols.end(), [](const Column& c) { return c.counter; });
     if (counted)
-        d->db->beforeWrite();
+        d->db->beforeWrite(this);
     d->buffer.clear();
     for (const Column& c : d->cols) {
         if (c.counter)
@@ -1003,7 +1041,10 @@ void Recordset::update()
     d->checkOpen();
     if (d->mode == Impl::None)
         throw jetError(ERR_UPDATE_WITHOUT_EDIT);
-    d->db->beforeWrite();
+    // an edit gathered its keyset already; an added row must not be met again by the stream
+    if (d->mode == Impl::Adding)
+        d->leaveStream();
+    d->db->beforeWrite(this);
     // one value per table column; the last field written wins
     QStringList names;
     QVector<QVariant> values;
@@ -1047,10 +1088,14 @@ void Recordset::update()
         r.rowid = rowid;
         r.values = d->reread(rowid, d->buffer);
         r.generation = d->db->writeCount();
-        d->rows.push_back(std::move(r));
         // the new row joins the end; the position stays where it was
-        if (d->eof)
-            d->pos = static_cast<int>(d->rows.size());
+        if (!d->materialized) {
+            d->added.push_back(std::move(r));
+        } else {
+            d->rows.push_back(std::move(r));
+            if (d->eof)
+                d->pos = static_cast<int>(d->rows.size());
+        }
     } else if (!names.isEmpty()) {
         QStringList sets;
         for (const QString& n : names)
@@ -1181,7 +1226,7 @@ int Recordset::valueSize(int field) const
 QVariant Recordset::value(int field) const
 {
     // the streamed current row, as a full read meets it: one check
-    if (d->open && d->mode == Impl::None && !d->materialized && !d->bof && !d->eof &&
+    if (d->open && d->mode == Impl::None && !d->materialized && !d->left && !d->bof && !d->eof &&
         static_cast<unsigned>(field) < d->cols.size())
         return readValue(d->stmt.get(), field + d->offset, d->cols[field]);
     d->checkOpen();
@@ -1194,6 +1239,8 @@ QVariant Recordset::value(int field) const
     d->checkCurrent();
     if (d->materialized)
         return d->rows[d->pos].values[field];
+    if (d->left)
+        return d->leftCurrent.values[field];
     return readValue(d->stmt.get(), field + d->offset, d->cols[field]);
 }
 

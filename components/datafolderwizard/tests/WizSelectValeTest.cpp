@@ -1,4 +1,5 @@
 // The data-folder wizard driven through its real wizard window, with real data files in temporary folders.
+#include "HostileText.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -515,6 +516,50 @@ TEST_F(WizSelectValeTest, StartWithoutSessionFails)
         EXPECT_EQ(e.description(), "GLOBAL SESSION UNDEFINED!");
     }
     EXPECT_EQ(window(), nullptr);
+}
+
+// Any text pasted into the folder and password boxes: the folder is made as the box shows it
+// (spaces around a "/" gone) or refused with the page's message, and the password kept is the
+// one shown; nothing is reported as a fault.
+TEST_F(WizSelectValeTest, AnyPastedFolderOrPasswordIsKeptAsShownOrRefused)
+{
+    int made = 0;
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        start(qvWizSelectVale::WIZ_ChangeQuorvale);
+        next();
+        ASSERT_EQ(pageName(), "wzNewVale");
+        auto* folderBox = child<ui::BrowseBox>("txtFolder");
+        qvtest::pasteInto(folderBox->lineEdit(), env.path(QStringLiteral("vales/%1/").arg(made)) + text);
+        const QString typed = folderBox->text();
+        next();
+        if (pageName() == "wzNewVale") {
+            EXPECT_EQ(flash(), "!! INVALID PATH !!\r\nPlease check that this path does exist and/or you have write "
+                               "permission!");
+            EXPECT_EQ(folderBox->text(), typed);
+            window()->close();
+            continue;
+        }
+        ASSERT_EQ(pageName(), "wzPassword") << flash();
+        const QString folder = QDir::cleanPath(folderBox->text());
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        auto* password = child<QLineEdit>("txtPassword");
+        qvtest::pasteInto(password, text);
+        qvtest::pasteInto(child<QLineEdit>("txtConfirm"), text);
+        const QString shown = password->text();
+        next();
+        ASSERT_EQ(pageName(), "wzFinished");
+        terminate();
+        EXPECT_EQ(window(), nullptr);
+        EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), folder);
+        EXPECT_EQ(sessionFolder(), folder);
+        EXPECT_TRUE(QFile::exists(folder + "/QUORVALE.DAT"));
+        EXPECT_TRUE(
+            dao::passwordHashAccepts(session->settings().vale.value(SETTING_VALE_PASSWORD), shown.trimmed().toLower()));
+        ++made;
+    }
+    EXPECT_GE(made, 8);
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
 }
 
 } // namespace

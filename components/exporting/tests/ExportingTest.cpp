@@ -1,5 +1,6 @@
 // The export wizard driven through its real wizard window: the text format, real data files and
 // targets in temporary folders.
+#include "HostileText.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
 #include "TestEnv.h"
@@ -392,6 +393,44 @@ TEST_F(ExportingTest, WorkbookThroughTheOptionsPage)
     EXPECT_EQ(after[0], sheets[0]);
     EXPECT_EQ(dao::readXlsxSheet(book, after[1]).value(0), QStringList{"Hours"});
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+// Any text pasted as the export file: the export is written to the file the box shows, or the
+// page refuses the name and nothing is written; nothing is reported as a fault.
+TEST_F(ExportingTest, AnyPastedFileNameIsWrittenAsShownOrRefused)
+{
+    qvtest::OpenedUrls opened({"file"});
+    int written = 0, n = 0;
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        const QString folder = env.path(QStringLiteral("out/%1").arg(n++));
+        QDir().mkpath(folder);
+        start();
+        toDestination();
+        qvtest::pasteInto(target()->lineEdit(), folder + "/" + text);
+        next();
+        if (pageName() == "wzExportDestination") {
+            EXPECT_EQ(flash(), "Invalid Filename!");
+            window()->close();
+            EXPECT_TRUE(QDir(folder).isEmpty());
+            continue;
+        }
+        ASSERT_EQ(pageName(), "wzFinished") << flash();
+        back();
+        const QString file = target()->text();
+        next();
+        terminate();
+        EXPECT_EQ(window(), nullptr);
+        EXPECT_EQ(sink->events.takeLast(), "WizardFinished");
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        EXPECT_TRUE(qvtest::readFile(file).startsWith("ProjectName\tHours\t\r\nAlpha"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size() +
+                      QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                  1);
+        ++written;
+    }
+    EXPECT_GE(written, 7);
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
 }
 
 } // namespace

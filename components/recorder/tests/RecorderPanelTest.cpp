@@ -2,6 +2,8 @@
 // clicks and keys as a user would, and the list, header and calendar following each.
 #include "RecorderFixture.h"
 
+#include <QPlainTextEdit>
+
 namespace {
 
 using namespace recordertest;
@@ -100,6 +102,44 @@ TEST_F(RecorderWithPanel, ThePanelsOwnNewHighlightsTheAddNewRecord)
     save();
     EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "09:00-10:00 |1.00", "- |"}));
     EXPECT_EQ(dayText(other.day()), "2.0");
+}
+
+// Earlier edits, saved or cancelled, leave nothing behind: the details typed into the panel
+// after them are what the next Save stores, for a session edited and a new one.
+TEST_F(RecorderWithPanel, EverySaveStoresTheDetailsTypedAfterEarlierEdits)
+{
+    createTables();
+    const int id = addSession(other, "08:00", "09:00", "1");
+    open();
+    pickDay(other.day());
+    int typed = 0;
+    for (const char* order : {"edit cancel edit save", "edit save edit save", "new cancel new save"}) {
+        SCOPED_TRACE(order);
+        QString last;
+        for (const QString& step : QString(order).split(' ')) {
+            if (step == "edit" || step == "new") {
+                clickRecord(0);
+                QTest::mouseClick(button(step == "new" ? "cmd_0" : "cmd_1"), Qt::LeftButton);
+                ASSERT_FALSE(editable());
+                if (step == "new")
+                    typeTime(1, "1000");
+                auto* memo = panel->findChild<QPlainTextEdit*>("txtMemo");
+                ASSERT_TRUE(memo);
+                last = QString("Ünterlagen %1").arg(++typed);
+                memo->selectAll();
+                QTest::keyClicks(memo, last);
+            } else {
+                step == "save" ? save() : cancel();
+                ASSERT_TRUE(editable());
+            }
+        }
+        const QString where =
+            QString(order).startsWith("new") ? "STARTTIME = '09:00'" : QString("SESSIONID = %1").arg(id);
+        EXPECT_EQ(cell("SELECT DETAILS FROM SESSION WHERE " + where), last);
+        EXPECT_EQ(db->ActiveTransactions(), 0);
+        EXPECT_EQ(panel->findChildren<QPlainTextEdit*>("txtMemo").size(), 0);
+    }
+    EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "09:00-10:00 |1.00", "- |"}));
 }
 
 } // namespace

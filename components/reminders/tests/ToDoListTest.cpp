@@ -1,6 +1,7 @@
 // The reminders list through its interfaces: a real data file with the component's own patch,
 // the real list window and editor on the offscreen platform, driven by clicks and keys.
 #include "ComErrors.h"
+#include "HostileText.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -653,6 +654,36 @@ TEST_F(ToDoList, ThePatchCreatesTheTableOnceForEachDataFile)
                                      .arg(stored("ReminderID").first()));
               }),
               3022);
+}
+
+// Any text a user pastes is stored as the editor shows it, read back the same, and listed
+// without a fault.
+TEST_F(ToDoList, AnyPastedTextIsStoredAsShownAndOpensAgainTheSame)
+{
+    open();
+    int row = 0;
+    for (const auto& [what, typed] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        QString shownText;
+        inEditor([&] { click(cmdNew); },
+                 [&](QDialog* d) {
+                     qvtest::pasteInto(text(d), typed);
+                     shownText = text(d)->toPlainText().trimmed();
+                     EXPECT_TRUE(typed.startsWith(shownText.left(2)));
+                     click(button(d, "cmdSave"));
+                 });
+        ++row;
+        ASSERT_EQ(stored().size(), row);
+        EXPECT_EQ(stored().last(), shownText);
+        EXPECT_EQ(grid->row(), row);
+        inEditor([&] { click(cmdEdit); },
+                 [&](QDialog* d) {
+                     EXPECT_EQ(text(d)->toPlainText(), shownText);
+                     click(button(d, "cmdCancel"));
+                 });
+    }
+    EXPECT_EQ(grid->textMatrix(0, 1), QString("REMINDERS : %1").arg(row));
+    EXPECT_TRUE(session->frames().isEmpty());
 }
 
 } // namespace

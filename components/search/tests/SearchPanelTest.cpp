@@ -71,4 +71,40 @@ TEST_F(SearchWithPanel, AFoundSessionIsEditedAndDeletedInThePanel)
     EXPECT_TRUE(session->frames().isEmpty()) << session->errors().procedures().join(',').toStdString();
 }
 
+// Earlier edits, saved or cancelled, leave nothing behind: the details typed into the panel
+// after them are what the next Save stores.
+TEST_F(SearchWithPanel, EverySaveStoresTheDetailsTypedAfterEarlierEdits)
+{
+    open();
+    reveal();
+    for (const char* order : {"edit cancel edit save", "edit save edit save", "edit cancel edit cancel edit save"}) {
+        SCOPED_TRACE(order);
+        search("abc");
+        ASSERT_FALSE(ids().isEmpty());
+        const int id = ids().first();
+        QString last;
+        int typed = 0;
+        for (const QString& step : QString(order).split(' ')) {
+            if (step == "edit") {
+                search("abc");
+                ASSERT_EQ(ids().first(), id);
+                clickRecord(0);
+                QTest::mouseClick(command(1), Qt::LeftButton);
+                ASSERT_FALSE(usable());
+                auto* memo = panel->findChild<QPlainTextEdit*>("txtMemo");
+                ASSERT_TRUE(memo);
+                last = QString("abc Ünterlagen %1").arg(++typed);
+                memo->selectAll();
+                QTest::keyClicks(memo, last);
+            } else {
+                QTest::mouseClick(command(step == "save" ? 4 : 5), Qt::LeftButton);
+                ASSERT_TRUE(usable());
+            }
+        }
+        EXPECT_EQ(cell(QString("SELECT DETAILS FROM SESSION WHERE SESSIONID = %1").arg(id)), last);
+        EXPECT_EQ(panel->findChildren<QPlainTextEdit*>("txtMemo").size(), 0);
+    }
+    EXPECT_TRUE(session->frames().isEmpty()) << session->errors().procedures().join(',').toStdString();
+}
+
 } // namespace

@@ -124,12 +124,14 @@ TEST_F(SessionEditor, TimesAreTypedDigitByDigitUnderTheMask)
         int caret;
     };
     const Case cases[] = {
-        {"930", "09:30", 5},   // 3 to 9 completes the hours at once
-        {"1745", "17:45", 5},  // the caret steps over the colon
-        {"25", "2_:__", 1},    // 24 and above are refused at the second digit
-        {"126", "12:__", 3},   // minutes begin at 0 to 5
-        {"12a", "12:__", 3},   // a letter is dropped
-        {"08304", "08:30", 5}, // nothing beyond the fifth character
+        {"930", "09:30", 5},                         // 3 to 9 completes the hours at once
+        {"1745", "17:45", 5},                        // the caret steps over the colon
+        {"25", "2_:__", 1},                          // 24 and above are refused at the second digit
+        {"126", "12:__", 3},                         // minutes begin at 0 to 5
+        {"12a", "12:__", 3},                         // a letter is dropped
+        {"08304", "08:30", 5},                       // nothing beyond the fifth character
+        {"09:00", "09:00", 5},                       // the colon after the stepped-over one is passed, not a jump back
+        {"9:30", "09:30", 5},  {"12::", "12:__", 0}, // a further colon goes back to the hours
     };
     auto record = stored(dayOf(2003, 3, 4), "", "");
     open(*record);
@@ -172,6 +174,22 @@ TEST_F(SessionEditor, BackspaceDeleteColonAndArrowsKeepTheMask)
     EXPECT_EQ(time(1)->text(), "19:30");
     keys("0");
     EXPECT_EQ(time(1)->text(), "09:30");
+}
+
+TEST_F(SessionEditor, TheFirstClickKeepsTheFieldSelectedALaterOnePutsTheCaret)
+{
+    auto record = stored(dayOf(2003, 3, 4), "12:34", "19:30");
+    open(*record);
+    focusOn(box(0));
+    QLineEdit* f = time(1);
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->width() - 2, f->height() / 2));
+    EXPECT_EQ(focus(), f);
+    EXPECT_EQ(f->selectedText(), "19:30");
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(1, f->height() / 2));
+    EXPECT_FALSE(f->hasSelectedText());
+    EXPECT_EQ(f->cursorPosition(), 0);
+    keys("08");
+    EXPECT_EQ(f->text(), "08:30");
 }
 
 TEST_F(SessionEditor, TabCompletesHoursAndMinutesThenMovesOn)
@@ -361,6 +379,36 @@ TEST_F(SessionEditor, EqualStartAndEndIsADayAndAHalf)
     EXPECT_FLOAT_EQ(totals.last().second, 8.0f);
 }
 
+TEST_F(SessionEditor, TheRunningTotalIsRoundedOnceAsSaveStoresIt)
+{
+    struct Case {
+        const char *start, *end, *pause, *nextDayPause;
+        float total, split;
+    };
+    const Case cases[] = {{"08:00", "08:20", "00:10", "", 0.17f, 0.0f},
+                          {"23:50", "00:20", "00:05", "0010", 0.08f, 0.17f}};
+    for (const Case& c : cases) {
+        auto record = stored(dayOf(2003, 3, 4), c.start, c.end);
+        record->setBreak(c.pause);
+        open(*record);
+        focusOn(time(1));
+        key(Qt::Key_Tab);
+        if (*c.nextDayPause) {
+            focusOn(time(3));
+            keys(c.nextDayPause);
+            key(Qt::Key_Tab);
+        }
+        ASSERT_FALSE(totals.isEmpty()) << c.start;
+        EXPECT_FLOAT_EQ(totals.last().first, c.total) << c.start;
+        EXPECT_FLOAT_EQ(totals.last().second, c.split) << c.start;
+        auto details = editor->GetSessionDetails();
+        ASSERT_TRUE(details);
+        EXPECT_FLOAT_EQ(details->Hours(), c.total) << c.start;
+        editor.reset();
+        totals.clear();
+    }
+}
+
 TEST_F(SessionEditor, AnUnreadableBreakIsReportedWithTheTimesItWasTotalledFrom)
 {
     auto record = stored(dayOf(2003, 3, 4), "08:00", "12:00");
@@ -375,8 +423,8 @@ TEST_F(SessionEditor, AnUnreadableBreakIsReportedWithTheTimesItWasTotalledFrom)
         if (f.procedure == "GetSessionTotal")
             diagnostics = f.diagnostics;
     }
-    EXPECT_EQ(procedures,
-              QStringList({"ConvertTimeString", "GetSessionTotal", "ProcessSessionTotalEvent", "txtTime_LostFocus"}));
+    EXPECT_EQ(procedures, QStringList({"ConvertTimeString", "Hours", "GetSessionTotal", "ProcessSessionTotalEvent",
+                                       "txtTime_LostFocus"}));
     EXPECT_EQ(diagnostics, QStringList({"08:00", "12:00", "0830"}));
     EXPECT_EQ(session->frames().last().raiseType, 1);
     EXPECT_EQ(focus(), time(1));

@@ -5,6 +5,7 @@
 #include "fSessionEditor.h"
 #include "fSessionView.h"
 
+#include "HostileText.h"
 #include "MessageBoxes.h"
 #include "SessionsFixture.h"
 #include "ShownRect.h"
@@ -14,7 +15,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+<<<<<<< HEAD
 #include <QStyle>
+=======
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+>>>>>>> main
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +128,7 @@ TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
     EXPECT_EQ(db->ActiveTransactions(), 0);
 }
 
+<<<<<<< HEAD
 TEST_F(SessionPanel, TheDetailsCounterShowsWhole)
 {
     load();
@@ -139,6 +146,53 @@ TEST_F(SessionPanel, TheDetailsCounterShowsWhole)
     EXPECT_TRUE(qvtest::showsWhole(counter, line))
         << "shown " << qvtest::shownRect(counter).height() << " of a line of " << fm.height();
     click(CANCEL);
+=======
+// The user's way into a time field: a mouse click anywhere in it, then the time as written,
+// with or without its colon. Today's new session offers defaults in both fields; an older
+// day leaves them blank.
+TEST_F(SessionPanel, TimesTypedAfterAMouseClickAreStoredAsTyped)
+{
+    load();
+    const struct {
+        int daysBack;
+        double at; // where in the field the click lands, as a share of its width
+        const char* start;
+        const char* end;
+        const char* stored; // the end as stored
+    } cases[] = {
+        {0, 0.05, "0900", "1130", "11:30"},   {0, 0.5, "09:00", "11:30", "11:30"}, {0, 0.95, "09:00", "1130", "11:30"},
+        {9, 0.05, "09:00", "11:30", "11:30"}, {9, 0.5, "0900", "11:30", "11:30"},  {9, 0.95, "9:00", "11:3", "11:03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 days back, click at %2, %3 to %4")
+                         .arg(c.daysBack)
+                         .arg(c.at)
+                         .arg(c.start)
+                         .arg(c.end)
+                         .toStdString());
+        const QDate day = QDate::currentDate().addDays(-c.daysBack);
+        db->ExecuteSQL(QString("DELETE FROM SESSION WHERE DAYDATE = #%1#").arg(day.toString("M/d/yyyy")));
+        server->Refresh(-1, QDateTime(day, QTime(0, 0)), 1, "");
+        click(NEW);
+        ASSERT_TRUE(panel->editor());
+        const char* typed[] = {c.start, c.end};
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* f = time(i);
+            QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(int(f->width() * c.at), f->height() / 2));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), f);
+            EXPECT_EQ(f->selectedText().toStdString(), f->text().toStdString())
+                << "the whole field is taken on entry by mouse";
+            QTest::keyClicks(f, typed[i]);
+        }
+        QTest::mouseClick(time(2), Qt::LeftButton);
+        click(SAVE);
+        ASSERT_FALSE(panel->editor());
+        const QString row = QString("FROM SESSION WHERE DAYDATE = #%1#").arg(day.toString("M/d/yyyy"));
+        EXPECT_EQ(cell("SELECT STARTTIME " + row).toString().toStdString(), "09:00");
+        EXPECT_EQ(cell("SELECT ENDTIME " + row).toString().toStdString(), c.stored);
+    }
+>>>>>>> main
 }
 
 TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
@@ -165,6 +219,62 @@ TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
     EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
     EXPECT_EQ(total(), "1.50");
     EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+// Each Save stores what the open editor shows, whatever edits were opened and closed before:
+// a closed editor is no part of the panel any more, so the details typed reach the open one.
+TEST_F(SessionPanel, EverySaveStoresTheOpenEditorsFieldsAfterEarlierEdits)
+{
+    struct Case {
+        const char* order;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"edit cancel edit save", {"EditStart", "EditEnd", "EditStart", "Updated 4", "EditEnd"}},
+        {"edit save edit save", {"EditStart", "Updated 4", "EditEnd", "EditStart", "Updated 4", "EditEnd"}},
+        {"edit cancel edit cancel edit save",
+         {"EditStart", "EditEnd", "EditStart", "EditEnd", "EditStart", "Updated 4", "EditEnd"}},
+        {"new cancel new save", {"EditStart new", "EditEnd", "EditStart new", "Created * 3/7/2003", "EditEnd"}},
+    };
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        db->ExecuteSQL("UPDATE SESSION SET DETAILS = 'before' WHERE SESSIONID = 4");
+        db->ExecuteSQL("DELETE FROM SESSION WHERE DETAILS LIKE 'Ünterlagen*'");
+        sink->events.clear();
+        int typed = 0;
+        QString last;
+        bool isNew = false;
+        for (const QString& step : QString(c.order).split(' ')) {
+            if (step == "new" || step == "edit") {
+                isNew = step == "new";
+                server->Refresh(isNew ? -1 : 4, dayOf(2003, 3, isNew ? 7 : 6), 1, "");
+                click(isNew ? NEW : EDIT);
+                ASSERT_TRUE(panel->editor());
+                // The details box as the host's user reaches it: the one in the panel.
+                auto* memo = panel->findChild<QPlainTextEdit*>("txtMemo");
+                ASSERT_EQ(memo, panel->editor()->txtMemo());
+                if (isNew) {
+                    type(0, "10:00");
+                    type(1, "11:00");
+                }
+                last = QString("Ünterlagen %1").arg(++typed);
+                memo->selectAll();
+                QTest::keyClicks(memo, last);
+            } else {
+                click(step == "save" ? SAVE : CANCEL);
+                ASSERT_FALSE(panel->editor());
+            }
+        }
+        EXPECT_EQ(db->ActiveTransactions(), 0);
+        const QString where = isNew ? "DAYDATE = #3/7/2003#" : "SESSIONID = 4";
+        EXPECT_EQ(cell("SELECT DETAILS FROM SESSION WHERE " + where).toString(), last);
+        QStringList events = sink->events;
+        if (isNew)
+            events.replaceInStrings(QRegularExpression("^Created \\d+ "), "Created * ");
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(panel->findChildren<QPlainTextEdit*>("txtMemo").size(), 0);
+    }
 }
 
 TEST_F(SessionPanel, ASessionPastMidnightIsStoredInTwoPartsOnceConfirmed)
@@ -447,6 +557,91 @@ TEST_F(SessionPanel, ANewEditStartsOnTheRowTheHostPointsTo)
     EXPECT_EQ(time(1)->text(), "");
     click(CANCEL);
     EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+// ---------------------------------------------------------------- any pasted text
+
+// Any text a user pastes into the editor's boxes: the details are stored as the box shows them
+// and shown again the same; a time field keeps its time; nothing is reported as a fault.
+TEST_F(SessionPanel, AnyPastedDetailsAreStoredAsShownAndTimesStayTimes)
+{
+    load();
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        server->Refresh(4, QDateTime(QDate(2003, 3, 6), QTime(0, 0)), 1, "");
+        click(EDIT);
+        ASSERT_TRUE(panel->editor());
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* t = panel->editor()->txtTime(i);
+            const QString before = t->text();
+            qvtest::pasteInto(t, text);
+            EXPECT_EQ(t->text(), before);
+        }
+        QPlainTextEdit* memo = panel->editor()->txtMemo();
+        qvtest::pasteInto(memo, text);
+        const QString shown = memo->toPlainText();
+        const QString asTyped = QString(text).replace("\r\n", "\n");
+        EXPECT_TRUE(asTyped.startsWith(shown));
+        EXPECT_GE(shown.size(), std::min<qsizetype>(asTyped.size(), 254));
+        EXPECT_TRUE(shown.isValidUtf16());
+        click(SAVE);
+        ASSERT_FALSE(panel->editor());
+        EXPECT_EQ(cell("SELECT DETAILS FROM SESSION WHERE SESSIONID = 4").toString(), shown);
+        EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:30");
+        click(EDIT);
+        ASSERT_TRUE(panel->editor());
+        EXPECT_EQ(panel->editor()->txtMemo()->toPlainText(), shown);
+        click(CANCEL);
+    }
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
+}
+
+// A pasted project name that is not stored is offered for creation on the spot; the session
+// is booked on the project as created, whatever its characters.
+TEST_F(SessionPanel, AnyPastedProjectNameIsCreatedAndBookedAsShown)
+{
+    load();
+    int n = 0;
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        server->Refresh(-1, QDateTime(QDate(2003, 3, 10 + n), QTime(0, 0)), 1, "");
+        ++n;
+        click(NEW);
+        ASSERT_TRUE(panel->editor());
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* t = panel->editor()->txtTime(i);
+            t->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(t, i == 0 ? "0900" : "1000");
+            QTest::keyClick(t, Qt::Key_Tab);
+        }
+        QLineEdit* project = panel->editor()->txtProjectActivity(0);
+        qvtest::pasteInto(project, text);
+        QString created;
+        {
+            qvtest::ExpectDialog dialog([&](QDialog* d) {
+                created = d->findChild<QLineEdit*>("txtName")->text();
+                QTest::mouseClick(d->findChild<ui::CommandButtonX*>("cmdSave"), Qt::LeftButton);
+            });
+            QTest::keyClick(project, Qt::Key_Tab);
+            EXPECT_TRUE(dialog.seen());
+        }
+        host.activateWindow();
+        QApplication::processEvents();
+        EXPECT_TRUE(created.isValidUtf16());
+        EXPECT_EQ(project->text(), created.trimmed());
+        click(SAVE);
+        ASSERT_FALSE(panel->editor());
+        const QString day = QString("#3/%1/2003#").arg(9 + n);
+        EXPECT_EQ(
+            cell("SELECT P.PROJECTNAME FROM SESSION S, PROJECT P WHERE S.PROJECTID = P.PROJECTID AND S.DAYDATE = " +
+                 day)
+                .toString(),
+            created.trimmed());
+    }
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
 }
 
 } // namespace

@@ -161,6 +161,50 @@ TEST_F(Test, EditAndDeleteTheCurrentRow)
     EXPECT_FALSE(joined->isUpdatable());
 }
 
+// Rows added on a dynaset still streaming join its end once, whatever its order, and the
+// current row stays; one added at the end of the stream leaves it there, and one rolled back
+// is not visited.
+TEST_F(Test, RowsAddedWhileStreamingJoinTheEnd)
+{
+    seedProjects(*db, 3);
+    const QString sql = "SELECT * FROM PROJECT ORDER BY ProjectName";
+    auto add = [](dao::Recordset& rs, const QString& name) {
+        rs.addNew();
+        rs.setValue(1, name);
+        rs.update();
+    };
+    auto rest = [](dao::Recordset& rs) {
+        QStringList seen;
+        for (; !rs.isEOF(); rs.moveNext())
+            seen << rs.value(1).toString();
+        return seen;
+    };
+    auto rs = db->openRecordset(sql, RecordsetType::Dynaset);
+    add(*rs, "A0");
+    add(*rs, "P9");
+    EXPECT_EQ(rs->value(1).toString(), "P1");
+    EXPECT_EQ(rs->recordCount(), 5);
+    EXPECT_EQ(rest(*rs), (QStringList{"P1", "P2", "P3", "A0", "P9"}));
+    rs->movePrevious();
+    const QByteArray mark = rs->bookmark();
+    rs->moveFirst();
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->value(1).toString(), "P9");
+
+    auto atEnd = db->openRecordset(sql, RecordsetType::Dynaset);
+    EXPECT_EQ(rest(*atEnd).size(), 5);
+    add(*atEnd, "A1");
+    EXPECT_TRUE(atEnd->isEOF());
+    atEnd->movePrevious();
+    EXPECT_EQ(atEnd->value(1).toString(), "A1");
+
+    auto undone = db->openRecordset(sql, RecordsetType::Dynaset);
+    db->beginTrans();
+    add(*undone, "A2");
+    db->rollback();
+    EXPECT_EQ(rest(*undone), (QStringList{"A0", "A1", "P1", "P2", "P3", "P9"}));
+}
+
 TEST_F(Test, ForwardOnlyStreamsAndRefusesBackwardMoves)
 {
     seedProjects(*db, 3);
