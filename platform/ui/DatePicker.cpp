@@ -33,7 +33,9 @@ QSize DatePicker::sizeHint() const
     // of the range brings.
     QSize hint = QDateEdit::sizeHint();
     const QFontMetrics fm(font());
-    const auto advance = [&](const QDate& d) { return fm.horizontalAdvance(textFromDateTime(QDateTime(d, QTime(0, 0)))); };
+    const auto advance = [&](const QDate& d) {
+        return fm.horizontalAdvance(textFromDateTime(QDateTime(d, QTime(0, 0))));
+    };
     int widest = std::max(advance(minimumDate()), advance(maximumDate()));
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= 28; ++day)

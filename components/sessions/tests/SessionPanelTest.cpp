@@ -15,12 +15,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-<<<<<<< HEAD
-#include <QStyle>
-=======
 #include <QPlainTextEdit>
 #include <QRegularExpression>
->>>>>>> main
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,7 +125,6 @@ TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
     EXPECT_EQ(db->ActiveTransactions(), 0);
 }
 
-<<<<<<< HEAD
 TEST_F(SessionPanel, TheDetailsCounterShowsWhole)
 {
     load();
@@ -140,13 +136,14 @@ TEST_F(SessionPanel, TheDetailsCounterShowsWhole)
     EXPECT_EQ(counter->text(), "255");
     // The counter's line, where its alignment puts it, lies in the part of the panel that is seen.
     const QFontMetrics fm(counter->font());
-    const QRect line = QStyle::alignedRect(counter->layoutDirection(), counter->alignment(),
-                                           QSize(fm.horizontalAdvance(counter->text()), fm.height()),
-                                           counter->contentsRect());
+    const QRect line =
+        QStyle::alignedRect(counter->layoutDirection(), counter->alignment(),
+                            QSize(fm.horizontalAdvance(counter->text()), fm.height()), counter->contentsRect());
     EXPECT_TRUE(qvtest::showsWhole(counter, line))
         << "shown " << qvtest::shownRect(counter).height() << " of a line of " << fm.height();
     click(CANCEL);
-=======
+}
+
 // The user's way into a time field: a mouse click anywhere in it, then the time as written,
 // with or without its colon. Today's new session offers defaults in both fields; an older
 // day leaves them blank.
@@ -192,7 +189,6 @@ TEST_F(SessionPanel, TimesTypedAfterAMouseClickAreStoredAsTyped)
         EXPECT_EQ(cell("SELECT STARTTIME " + row).toString().toStdString(), "09:00");
         EXPECT_EQ(cell("SELECT ENDTIME " + row).toString().toStdString(), c.stored);
     }
->>>>>>> main
 }
 
 TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
