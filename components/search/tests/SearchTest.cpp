@@ -1,12 +1,15 @@
 // The search page through its interfaces: the page supplier, and the page on real offscreen
 // widgets driven by clicks and keys over a real data file of the system's schema, with the real
 // grid browser and a fixture session panel that shows what the page asked of it.
+#include "HostileText.h"
 #include "SearchPage.h"
 #include "ShownRect.h"
 
 #include <QImage>
 
 #include <algorithm>
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -396,6 +399,36 @@ TEST_F(Search, TranslatedCaptionsMakeSafeExportNames)
         ++n;
     EXPECT_EQ(n, 2);
     EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes) FROM X; (");
+}
+
+// Any text pasted as the criteria runs a search without a fault; a text without wildcards finds
+// the session whose details hold it.
+TEST_F(Search, AnyPastedCriteriaSearchWithoutAFault)
+{
+    open();
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        QString stored = text.left(200);
+        if (stored.back().isHighSurrogate())
+            stored.chop(1);
+        const int id = addSession("1/8/2003", db->ParseSQLData(stored));
+        auto* box = find<QLineEdit>("txtSearch");
+        qvtest::pasteInto(box, stored);
+        const QString criteria = box->text();
+        mode(CONTAIN);
+        fields(DETAILS);
+        if (criteria.trimmed().isEmpty())
+            continue;
+        ASSERT_TRUE(searchButton()->isEnabled());
+        QTest::mouseClick(searchButton(), Qt::LeftButton);
+        EXPECT_EQ(found(), QString("SESSIONS FOUND = %1").arg(ids().size()));
+        static const QRegularExpression wildcards("[\\[*?#]");
+        if (stored.contains(criteria) && !criteria.contains(wildcards)) {
+            EXPECT_TRUE(ids().contains(id));
+        }
+        db->ExecuteSQL(QString("DELETE FROM SESSION WHERE SESSIONID = %1").arg(id));
+    }
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
 }
 
 } // namespace
