@@ -203,7 +203,8 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     lblCharCount_ = new QLabel(QStringLiteral("255"), this);
     lblCharCount_->setObjectName(QStringLiteral("lblCharCount"));
     lblCharCount_->setFont(small);
-    lblCharCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // From the top: the host's panel shows only the counter's upper part.
+    lblCharCount_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblCharCount_->setGeometry(vb::twipsRect(8415, 2520, 465, 195));
     vgIntelliSense_ = new ui::FlexGrid(this);
     vgIntelliSense_->setObjectName(QStringLiteral("vgIntelliSense"));

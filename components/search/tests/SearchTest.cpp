@@ -1,7 +1,15 @@
 // The search page through its interfaces: the page supplier, and the page on real offscreen
 // widgets driven by clicks and keys over a real data file of the system's schema, with the real
 // grid browser and a fixture session panel that shows what the page asked of it.
+#include "HostileText.h"
 #include "SearchPage.h"
+#include "ShownRect.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -307,6 +315,52 @@ TEST_F(Search, TheBarShowsAndHidesTheSessionPanel)
     EXPECT_GE(detail->y(), window->height());
 }
 
+TEST_F(Search, ThePageCoversWhatLiesBehindIt)
+{
+    open();
+    // Another page behind this one, as in the main window.
+    auto* behind = new QWidget(host);
+    behind->setGeometry(host->rect());
+    behind->setAutoFillBackground(true);
+    QPalette red = behind->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    behind->setPalette(red);
+    behind->show();
+    behind->lower();
+    QWidget* results = find<QWidget>("picPanel_2");
+    QWidget* bar = find<QWidget>("picPanel_1");
+    QWidget* criteria = find<QWidget>("picPanel_0");
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        if (shown)
+            QTest::mouseClick(find<ui::CommandButtonX>("cmdHideShowDetails_1"), Qt::LeftButton);
+        const QImage image = host->grab().toImage();
+        // The gaps between the panels: above the bar, left of the list, below the page's panels.
+        const QPoint gaps[] = {{results->x() + 10, (results->geometry().bottom() + bar->y()) / 2 + 1},
+                               {(criteria->geometry().right() + results->x()) / 2 + 1, results->y() + 10},
+                               {bar->x() + 10, window->height() - 1}};
+        for (QPoint gap : gaps)
+            EXPECT_NE(image.pixelColor(window->mapTo(host, gap)), QColor(Qt::red)) << gap.x() << "," << gap.y();
+    }
+}
+
+TEST_F(Search, TheDatePickersShowTheirDatesWhole)
+{
+    open();
+    for (const char* name : {"dtRange_0", "dtRange_1"}) {
+        auto* picker = find<ui::DatePicker>(name);
+        EXPECT_EQ(qvtest::shownRect(picker), picker->rect()) << name;
+        auto* edit = picker->findChild<QLineEdit*>();
+        int widest = 0;
+        for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+            picker->setValue(d);
+            widest = std::max(widest, edit->fontMetrics().horizontalAdvance(edit->text()));
+        }
+        // With the box's side margins and its cursor.
+        EXPECT_LE(widest + 5, edit->contentsRect().width()) << name;
+    }
+}
+
 TEST_F(Search, TheExportFollowsTheCriteriaAsTheyStand)
 {
     open();
@@ -345,6 +399,36 @@ TEST_F(Search, TranslatedCaptionsMakeSafeExportNames)
         ++n;
     EXPECT_EQ(n, 2);
     EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes) FROM X; (");
+}
+
+// Any text pasted as the criteria runs a search without a fault; a text without wildcards finds
+// the session whose details hold it.
+TEST_F(Search, AnyPastedCriteriaSearchWithoutAFault)
+{
+    open();
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        QString stored = text.left(200);
+        if (stored.back().isHighSurrogate())
+            stored.chop(1);
+        const int id = addSession("1/8/2003", db->ParseSQLData(stored));
+        auto* box = find<QLineEdit>("txtSearch");
+        qvtest::pasteInto(box, stored);
+        const QString criteria = box->text();
+        mode(CONTAIN);
+        fields(DETAILS);
+        if (criteria.trimmed().isEmpty())
+            continue;
+        ASSERT_TRUE(searchButton()->isEnabled());
+        QTest::mouseClick(searchButton(), Qt::LeftButton);
+        EXPECT_EQ(found(), QString("SESSIONS FOUND = %1").arg(ids().size()));
+        static const QRegularExpression wildcards("[\\[*?#]");
+        if (stored.contains(criteria) && !criteria.contains(wildcards)) {
+            EXPECT_TRUE(ids().contains(id));
+        }
+        db->ExecuteSQL(QString("DELETE FROM SESSION WHERE SESSIONID = %1").arg(id));
+    }
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
 }
 
 } // namespace
