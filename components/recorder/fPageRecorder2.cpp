@@ -165,21 +165,19 @@ fPageRecorder2::fPageRecorder2() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
         shape_[i]->setObjectName(QStringLiteral("Shape1_%1").arg(i));
         shape_[i]->setBorderColor(vb::toQColor(0x00808000));
     }
-    shape_[0]->setGeometry(vb::twipsRect(0, 45, 4785, 345));
     shape_[0]->setBackColor(vb::toQColor(WHITE));
-    shape_[1]->setGeometry(vb::twipsRect(4785, 45, 4640, 345));
     shape_[1]->setBackColor(palette().color(QPalette::Window));
-    auto label = [header](const char* name, const QRect& twips) {
+    auto label = [header](const char* name) {
         auto* l = new QLabel(header);
         l->setObjectName(QLatin1String(name));
-        l->setGeometry(vb::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(arial(9.75, true));
         l->setAttribute(Qt::WA_TranslucentBackground);
         return l;
     };
-    lblDate_ = label("lblDate", QRect(45, 90, 4650, 285));
-    lblTotal_ = label("lblTotal", QRect(4860, 90, 4065, 285));
+    lblDate_ = label("lblDate");
+    lblTotal_ = label("lblTotal");
+    LayoutHeader();
 
     qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
@@ -267,6 +265,24 @@ void fPageRecorder2::resizeEvent(QResizeEvent*)
           sessionPanel->height());
     place(list, cal->width() + vb::twipsToPixelsX(20), list->y(), width() - cal->width() - vb::twipsToPixelsX(50),
           sessionPanel->y() - list->y() - vb::twipsToPixelsY(40));
+    // The header ends where the list ends, so the total stays inside the window.
+    QWidget* header = picPanel_[HEADER];
+    place(header, header->x(), header->y(), width() - header->x() - vb::twipsToPixelsX(30), header->height());
+    LayoutHeader();
+}
+
+void fPageRecorder2::LayoutHeader()
+{
+    // The date and the total share the strip's width as in its design of 9540 twips.
+    constexpr int DESIGN_WIDTH = 9540;
+    const double scale = double(vb::pixelsToTwipsX(picPanel_[HEADER]->width())) / DESIGN_WIDTH;
+    auto place = [scale](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(vb::twipsRect(int(left * scale), top, int(width * scale), height));
+    };
+    place(shape_[0], 0, 45, 4785, 345);
+    place(shape_[1], 4785, 45, 4640, 345);
+    place(lblDate_, 45, 90, 4650, 285);
+    place(lblTotal_, 4860, 90, 4065, 285);
 }
 
 bool fPageRecorder2::eventFilter(QObject* watched, QEvent* e)

@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void LayoutHeader();
     enum Panel { CALENDAR = 0, REMINDERS = 1, LIST = 2, SESSION = 3, HEADER = 5, PANELS = 6 };
 
     void Form_Load();

@@ -100,6 +100,8 @@ fPageSearch::fPageSearch() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint
     f.setPointSizeF(8.25);
     setFont(f);
     resize(vb::twipsToPixelsX(9915), vb::twipsToPixelsY(7125));
+    // The gaps between the panels show this page, not the page the host keeps behind it.
+    setAutoFillBackground(true);
     events_ = com::make<SearchEvents>(this);
 
     for (int i = 0; i < PANELS; ++i) {

@@ -109,6 +109,9 @@ fSessionView::fSessionView() : QWidget(nullptr, Qt::FramelessWindowHint)
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setAutoFillBackground(true);
     frame1_->setGeometry(vb::twipsRect(-45, 3060, 10185, 660));
+    // The frame's empty top overlaps the panel above it: the panel lies in front, so the editor's
+    // lowest line (the details counter) is not cut.
+    pic_->raise();
     const int rowWidth[] = {9375, 9150};
     for (int i = 0; i < 2; ++i) {
         picEditOptions_[i] = new QWidget(frame1_);

@@ -10,50 +10,9 @@ namespace {
 const QString MODULE = QStringLiteral("CAdminPage:");
 } // namespace
 
-CAdminPage::~CAdminPage()
-{
-    // Errors ignored: the host is letting the page go.
-    try {
-        if (form_) {
-            form_->hide();
-            delete form_.data();
-        }
-    } catch (...) {
-    }
-}
+CAdminPage::CAdminPage() : AdminPageObject(MODULE, FormRelease::AtOnce) {}
 
-fAdminPage& CAdminPage::AdminPage()
-{
-    return *qvcommon::reported(MODULE, QStringLiteral("AdminPage"), [&] {
-        if (!form_)
-            form_ = new fAdminPage();
-        return form_.data();
-    });
-}
-
-bool CAdminPage::IsDirty()
-{
-    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_IsDirty"),
-                              [&] { return AdminPage().IsDirty(); });
-}
-
-QWidget* CAdminPage::hWnd()
-{
-    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_hWnd"), [&] { return AdminPage().hWnd(); });
-}
-
-void CAdminPage::HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient)
-{
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_HookEvents"), [&] {
-        recipient_ = oEventsRecipient;
-        AdminPage().HookEvents(oEventsRecipient);
-    });
-}
-
-void CAdminPage::SetupPage()
-{
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_SetupPage"), [&] { AdminPage().SetupPage(); });
-}
+CAdminPage::~CAdminPage() = default;
 
 void CAdminPage::SetFocus()
 {

@@ -592,24 +592,13 @@ void cInfoZip_Unzip::message(const QString& text, bool problem)
 
 void cInfoZip_Unzip::raiseProgress(const QString& text)
 {
-    if (!isProgressText(text))
-        return;
-    try {
-        int32_t lCount = 1;
-        raise(&cInfoZip_UnzipEvents::Progress, lCount, text);
-    } catch (...) {
-    }
+    progressToHost(
+        text, [this](int32_t lCount, const QString& sMsg) { raise(&cInfoZip_UnzipEvents::Progress, lCount, sMsg); });
 }
 
 bool cInfoZip_Unzip::raiseCancel(const QString& name)
 {
-    bool bCancel = false;
-    try {
-        raise(&cInfoZip_UnzipEvents::Cancel, name, bCancel);
-    } catch (...) {
-        bCancel = false;
-    }
-    return bCancel;
+    return cancelFromHost([this, &name](bool& bCancel) { raise(&cInfoZip_UnzipEvents::Cancel, name, bCancel); });
 }
 
 EUZOverWriteResponse cInfoZip_Unzip::raiseOverwritePrompt(const QString& file)

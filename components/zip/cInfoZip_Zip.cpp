@@ -370,24 +370,13 @@ void cInfoZip_Zip::message(const QString& text, bool problem)
 
 void cInfoZip_Zip::raiseProgress(const QString& text)
 {
-    if (!isProgressText(text))
-        return;
-    try {
-        int32_t lCount = 1;
-        raise(&cInfoZip_ZipEvents::Progress, lCount, text);
-    } catch (...) {
-    }
+    progressToHost(text,
+                   [this](int32_t lCount, const QString& sMsg) { raise(&cInfoZip_ZipEvents::Progress, lCount, sMsg); });
 }
 
 bool cInfoZip_Zip::raiseCancel(const QString& name)
 {
-    bool bCancel = false;
-    try {
-        raise(&cInfoZip_ZipEvents::Cancel, name, bCancel);
-    } catch (...) {
-        bCancel = false;
-    }
-    return bCancel;
+    return cancelFromHost([this, &name](bool& bCancel) { raise(&cInfoZip_ZipEvents::Cancel, name, bCancel); });
 }
 
 QByteArray cInfoZip_Zip::raisePasswordRequest(bool& refused)

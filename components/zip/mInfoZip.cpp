@@ -101,6 +101,27 @@ QString openErrorText(int code)
     return text;
 }
 
+void progressToHost(const QString& text, const std::function<void(int32_t lCount, const QString& sMsg)>& show)
+{
+    if (!isProgressText(text))
+        return;
+    try {
+        show(1, text);
+    } catch (...) {
+    }
+}
+
+bool cancelFromHost(const std::function<void(bool& bCancel)>& ask)
+{
+    bool bCancel = false;
+    try {
+        ask(bCancel);
+    } catch (...) {
+        bCancel = false;
+    }
+    return bCancel;
+}
+
 QByteArray passwordFromHost(const std::function<void(QString& sPassword, bool& bCancel)>& ask, bool& refused)
 {
     QString sPassword;

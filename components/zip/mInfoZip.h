@@ -50,6 +50,14 @@ inline constexpr int MAX_PASSWORD_BYTES = 254;
 // Library texts of 2 to 31 999 bytes are shown through Progress; others are not.
 bool isProgressText(const QString& text);
 
+// Shows a library text to the host through `show` (the class's Progress event) when it is
+// one to show; a handler that fails changes nothing.
+void progressToHost(const QString& text, const std::function<void(int32_t lCount, const QString& sMsg)>& show);
+
+// Asks the host through `ask` (the class's Cancel event) whether to stop; a handler that
+// fails counts as no.
+bool cancelFromHost(const std::function<void(bool& bCancel)>& ask);
+
 // The host's answer to a password request, spaces at both ends removed, as the bytes the
 // archive is keyed with; empty means refused.
 QByteArray passwordBytes(const QString& sPassword);

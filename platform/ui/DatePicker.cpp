@@ -4,7 +4,12 @@
 #include "com/ComError.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -19,6 +24,33 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 }
 
 DatePicker::~DatePicker() = default;
+
+QSize DatePicker::sizeHint() const
+{
+    // The base measures the first and last dates of the range only; a month's or a weekday's
+    // name or another day's digits elsewhere can be wider. The first four weeks of each month
+    // hold every month and weekday name and every day's digits but 29 to 31, which the last day
+    // of the range brings.
+    QSize hint = QDateEdit::sizeHint();
+    const QFontMetrics fm(font());
+    const auto advance = [&](const QDate& d) {
+        return fm.horizontalAdvance(textFromDateTime(QDateTime(d, QTime(0, 0))));
+    };
+    int widest = std::max(advance(minimumDate()), advance(maximumDate()));
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 28; ++day)
+            widest = std::max(widest, advance(QDate(2026, month, day)));
+    // The text box is the drop-down's edit field; inside it come two side margins of two pixels
+    // and the cursor.
+    QStyleOptionComboBox opt;
+    opt.initFrom(this);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_ComboBoxEditField;
+    opt.rect = QRect(QPoint(), hint);
+    const int field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).width();
+    hint.rwidth() += std::max(0, widest + 5 - field);
+    return hint;
+}
 
 QDateTime DatePicker::value() const
 {

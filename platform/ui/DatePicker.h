@@ -22,6 +22,8 @@ public:
     // Error 380 for a value that is no date.
     void setValue(const QDateTime& day);
     void setValue(const QDate& day);
+    // Wide enough for every day's text in the display format, not only the range's ends.
+    QSize sizeHint() const override;
 
 signals:
     void valueChanged(const QDateTime& day);

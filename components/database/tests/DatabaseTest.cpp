@@ -1,6 +1,7 @@
 // The database object through IwbnDatabase: connection, escaping, clean-up, WHERE insertion,
 // transactions, error reports, compaction.
 #include "DaoComponent.h"
+#include "SilentErrorStack.h"
 
 #include "dao/Errors.h"
 
@@ -25,18 +26,9 @@ private:
 };
 
 // An error stack that cannot take a report.
-class BrokenHandler : public com::ComObject<IQuorvaleErrorHandler> {
+class BrokenHandler : public qvtest::SilentErrorStack {
 public:
     int resets = 0;
-    QString Component() override { return {}; }
-    QString ComponentVersion() override { return {}; }
-    QString Source() override { return {}; }
-    int32_t LineNumber() override { return 0; }
-    int32_t ErrNumber() override { return 0; }
-    QString ErrDesc() override { return {}; }
-    QString ErrDiag() override { return {}; }
-    QString CallStack() override { return {}; }
-    void setQuorvaleLinksPage(const QString&) override {}
     void ResetErrorStacks() override { ++resets; }
     void RaiseException(int32_t, const QString&, const QString&, const QString&, const QString&, int32_t,
                         const QString&, int32_t, const QVariant&, bool) override

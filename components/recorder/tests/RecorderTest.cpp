@@ -2,6 +2,7 @@
 // supplier, and the day view on real offscreen widgets driven by clicks and keys, with the
 // real grid browser, calendar and reminders list and a fixture session panel.
 #include "RecorderFixture.h"
+#include "ShownRect.h"
 
 namespace {
 
@@ -293,6 +294,28 @@ TEST_F(Recorder, HeaderNamesTheWeekdayOnceWhateverTheLongDate)
         EXPECT_EQ(dateHeader(), longDate.contains(weekday) ? longDate : weekday + ", " + longDate);
     }
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Recorder, HeaderStaysInsideTheWindowAndItsTextsFit)
+{
+    createTables();
+    open();
+    pickDay(third.day());
+    auto* header = window->findChild<QWidget*>("picPanel_5");
+    for (int width : {661, 796, 1000}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 600);
+        QApplication::processEvents();
+        // Across (its top lies above the window by design).
+        EXPECT_EQ(qvtest::shownRect(header).width(), header->width());
+        EXPECT_LE(header->geometry().right(), list->mapTo(window, list->rect().bottomRight()).x() + 2);
+        for (const char* name : {"lblDate", "lblTotal", "Shape1_0", "Shape1_1"}) {
+            auto* w = header->findChild<QWidget*>(name);
+            EXPECT_TRUE(header->rect().contains(w->geometry())) << name;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), qvtest::shownRect(l).width()) << name;
+        }
+    }
 }
 
 TEST_F(Recorder, AFailingDayReadEndsItsChainAndTheDayViewStaysUp)

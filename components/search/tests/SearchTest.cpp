@@ -3,6 +3,11 @@
 // grid browser and a fixture session panel that shows what the page asked of it.
 #include "HostileText.h"
 #include "SearchPage.h"
+#include "ShownRect.h"
+
+#include <QImage>
+
+#include <algorithm>
 
 #include <QRegularExpression>
 
@@ -308,6 +313,52 @@ TEST_F(Search, TheBarShowsAndHidesTheSessionPanel)
     QTest::mouseClick(hide, Qt::LeftButton);
     EXPECT_EQ(results->height(), tall);
     EXPECT_GE(detail->y(), window->height());
+}
+
+TEST_F(Search, ThePageCoversWhatLiesBehindIt)
+{
+    open();
+    // Another page behind this one, as in the main window.
+    auto* behind = new QWidget(host);
+    behind->setGeometry(host->rect());
+    behind->setAutoFillBackground(true);
+    QPalette red = behind->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    behind->setPalette(red);
+    behind->show();
+    behind->lower();
+    QWidget* results = find<QWidget>("picPanel_2");
+    QWidget* bar = find<QWidget>("picPanel_1");
+    QWidget* criteria = find<QWidget>("picPanel_0");
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        if (shown)
+            QTest::mouseClick(find<ui::CommandButtonX>("cmdHideShowDetails_1"), Qt::LeftButton);
+        const QImage image = host->grab().toImage();
+        // The gaps between the panels: above the bar, left of the list, below the page's panels.
+        const QPoint gaps[] = {{results->x() + 10, (results->geometry().bottom() + bar->y()) / 2 + 1},
+                               {(criteria->geometry().right() + results->x()) / 2 + 1, results->y() + 10},
+                               {bar->x() + 10, window->height() - 1}};
+        for (QPoint gap : gaps)
+            EXPECT_NE(image.pixelColor(window->mapTo(host, gap)), QColor(Qt::red)) << gap.x() << "," << gap.y();
+    }
+}
+
+TEST_F(Search, TheDatePickersShowTheirDatesWhole)
+{
+    open();
+    for (const char* name : {"dtRange_0", "dtRange_1"}) {
+        auto* picker = find<ui::DatePicker>(name);
+        EXPECT_EQ(qvtest::shownRect(picker), picker->rect()) << name;
+        auto* edit = picker->findChild<QLineEdit*>();
+        int widest = 0;
+        for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+            picker->setValue(d);
+            widest = std::max(widest, edit->fontMetrics().horizontalAdvance(edit->text()));
+        }
+        // With the box's side margins and its cursor.
+        EXPECT_LE(widest + 5, edit->contentsRect().width()) << name;
+    }
 }
 
 TEST_F(Search, TheExportFollowsTheCriteriaAsTheyStand)

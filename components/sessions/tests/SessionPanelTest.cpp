@@ -8,6 +8,7 @@
 #include "HostileText.h"
 #include "MessageBoxes.h"
 #include "SessionsFixture.h"
+#include "ShownRect.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,25 @@ TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
     EXPECT_EQ(sink->events, QStringList({"EditStart new", QString("Created %1 3/7/2003").arg(id), "EditEnd"}));
     EXPECT_EQ(cell(QString("SELECT ENDTIME FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(), "10:30");
     EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+TEST_F(SessionPanel, TheDetailsCounterShowsWhole)
+{
+    load();
+    server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+    click(NEW);
+    ASSERT_TRUE(panel->editor());
+    auto* counter = panel->editor()->findChild<QLabel*>("lblCharCount");
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->text(), "255");
+    // The counter's line, where its alignment puts it, lies in the part of the panel that is seen.
+    const QFontMetrics fm(counter->font());
+    const QRect line =
+        QStyle::alignedRect(counter->layoutDirection(), counter->alignment(),
+                            QSize(fm.horizontalAdvance(counter->text()), fm.height()), counter->contentsRect());
+    EXPECT_TRUE(qvtest::showsWhole(counter, line))
+        << "shown " << qvtest::shownRect(counter).height() << " of a line of " << fm.height();
+    click(CANCEL);
 }
 
 // The user's way into a time field: a mouse click anywhere in it, then the time as written,

@@ -19,6 +19,33 @@ TEST(DatePicker, KeepsOnlyTheDayOfWhatItIsGiven)
     EXPECT_EQ(picker.value(), QDateTime(QDate(2000, 2, 29), QTime(0, 0)));
 }
 
+TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
+{
+    // Short formats with month names, weekday names and plain numbers.
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)};
+    for (const QLocale& l : locales) {
+        SCOPED_TRACE(l.name().toStdString());
+        QLocale::setDefault(l);
+        ui::DatePicker picker;
+        picker.resize(picker.sizeHint());
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        auto* edit = picker.findChild<QLineEdit*>();
+        for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+            picker.setValue(d);
+            // The text, its side margins and the cursor fit the box beside the drop-down button.
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->text()) + 5;
+            if (needed > edit->contentsRect().width()) {
+                ADD_FAILURE() << edit->text().toStdString() << " needs " << needed << " of "
+                              << edit->contentsRect().width();
+                break;
+            }
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(DatePicker, RefusesAValueThatIsNoDateAndKeepsItsOwn)
 {
     ui::DatePicker picker;
