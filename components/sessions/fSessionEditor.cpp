@@ -37,6 +37,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -610,6 +611,14 @@ bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
     case QEvent::MouseMove:
         return w == mouseEntry_;
     case QEvent::MouseButtonRelease:
+        if (t >= 0 && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
+            // The desktop's middle-button paste is a paste like any other: only a whole time.
+            mouseEntry_ = nullptr;
+            if (QApplication::clipboard()->supportsSelection())
+                qvcommon::guarded(MODULE, QStringLiteral("txtTime_MouseUp"),
+                                  [&] { pasteTime(t, QClipboard::Selection); });
+            return true;
+        }
         if (w != mouseEntry_)
             return false;
         mouseEntry_ = nullptr;
@@ -748,10 +757,10 @@ bool fSessionEditor::keyEvent(QWidget* w, QKeyEvent* k)
 
 // ---------------------------------------------------------------- time fields
 
-bool fSessionEditor::pasteTime(int index)
+bool fSessionEditor::pasteTime(int index, QClipboard::Mode mode)
 {
     // A paste stands for typing the whole time: only a complete time of day is taken.
-    const QString pasted = QApplication::clipboard()->text().trimmed();
+    const QString pasted = QApplication::clipboard()->text(mode).trimmed();
     if (!minutesOf(pasted)) {
         vb::Beep();
         return false;

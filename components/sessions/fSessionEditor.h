@@ -1,6 +1,7 @@
 // fSessionEditor: the entry form of one session, laid by the session panel over its values.
 #pragma once
 
+#include <QClipboard>
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -82,7 +83,7 @@ private:
     void ProcessSessionTotalEvent();
     void SetFocusNextControl(const QString& name, int index);
     bool crossesMidnight();
-    bool pasteTime(int index);
+    bool pasteTime(int index, QClipboard::Mode mode = QClipboard::Clipboard);
     void txtTime_GotFocus(int index);
     void txtTime_KeyDown(int index, int& keyCode, int shift);
     void txtTime_KeyPress(int index, int& keyAscii);

@@ -263,6 +263,25 @@ TEST_F(SessionEditor, PasteIntoATimeFieldTakesOnlyAWholeTime)
     EXPECT_EQ(time(0)->text(), "13:45");
 }
 
+TEST_F(SessionEditor, MiddleButtonPasteIntoATimeFieldTakesOnlyAWholeTime)
+{
+    auto record = stored(dayOf(2003, 3, 4), "08:00", "");
+    open(*record);
+    focusOn(time(0));
+    auto* clipboard = QApplication::clipboard();
+    clipboard->setText("abc:1", QClipboard::Selection);
+    const QPoint middle(time(0)->width() / 2, time(0)->height() / 2);
+    QTest::mouseClick(time(0), Qt::MiddleButton, {}, middle);
+    EXPECT_EQ(time(0)->text(), "08:00");
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no selection clipboard to paste from";
+    QTest::mouseClick(time(0), Qt::MiddleButton, {}, middle);
+    EXPECT_EQ(time(0)->text(), "08:00");
+    clipboard->setText(" 13:45 ", QClipboard::Selection);
+    QTest::mouseClick(time(0), Qt::MiddleButton, {}, middle);
+    EXPECT_EQ(time(0)->text(), "13:45");
+}
+
 TEST_F(SessionEditor, DefaultTimesComeFromTheComputerStartAndThePreviousEnd)
 {
     // The first new session of today starts when the computer started.
