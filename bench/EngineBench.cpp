@@ -17,6 +17,8 @@
 #include "SessionData.h"
 #include "SilentErrorStack.h"
 
+#include "DayListSql.h"
+#include "DurationText.h"
 #include "QuorvaleSession.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
@@ -100,18 +102,10 @@ const QString RAW_JOINS = QStringLiteral(" FROM SESSION SL LEFT JOIN PROJECT PR 
 const QString RAW_BAND =
     QStringLiteral("CASE WHEN RA.RateID IS NULL THEN '' ELSE RA.RateCode || '.' || RT.TableNumber END");
 
-// The recorder's day list, as its page builds it.
+// The recorder's day list, as its page builds it (the duration in hours and minutes).
 QString daySql(const QDate& day)
 {
-    return QStringLiteral("SELECT SL.STARTTIME,SL.ENDTIME,SL.BREAK,Format$(SL.HOURS, 'Fixed') AS Hrs,") + DURATION +
-           QStringLiteral(" AS Duration,iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS RateBand,"
-                          "PR.ProjectName, AC.ActivityName,SL.DETAILS, SL.SESSIONID, SL.LOCKINGID "
-                          "FROM (((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "
-                          "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) "
-                          "LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
-                          "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID "
-                          "WHERE SL.DAYDATE = #") +
-           jetDay(day) + QStringLiteral("# ORDER BY SL.DAYDATE, SL.STARTTIME");
+    return qvRecorder::dayListSql(qvcommon::DURATION_SQL, jetDay(day));
 }
 // The raw day list takes its day as a parameter.
 const QString RAW_DAY_SQL =

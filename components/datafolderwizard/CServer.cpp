@@ -20,12 +20,6 @@ namespace {
 const QString MODULE = QStringLiteral("CServer");
 } // namespace
 
-CServer::~CServer()
-{
-    if (controller_)
-        controller_->HookEvents(nullptr);
-}
-
 void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizardType inWizType)
 {
     try {
@@ -53,26 +47,10 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, eWizar
             throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
         controller_->HookEvents(com::ComPtr<IwbnWizardEvents>(this));
 
-        if (!engine_)
-            engine_ = com::CreateObject(QStringLiteral("qvWizardEngine.CServer")).as<IQValeWizEng>();
-        if (!engine_)
-            throw com::ComError(com::ERR_NOT_SUPPORTED, qvcommon::componentName());
-        engine_->StartWizard(obj, controller_, caption);
+        runWizard(obj, caption);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("StartWizard"));
     }
-}
-
-void CServer::WizCancelled()
-{
-    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizCancelled"),
-                      [this] { raise(&CServerEvents::WizardCancelled); });
-}
-
-void CServer::WizFinished()
-{
-    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizFinished"),
-                      [this] { raise(&CServerEvents::WizardFinished); });
 }
 
 } // namespace qvWizSelectVale

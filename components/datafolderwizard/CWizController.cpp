@@ -64,16 +64,6 @@ void CWizController::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const 
     });
 }
 
-void CWizController::HookEvents(const com::ComPtr<IwbnWizardEvents>& oEventsRecipient)
-{
-    recipient_ = oEventsRecipient.get();
-}
-
-com::ComPtr<IQuorvaleWizard> CWizController::WizardHandle()
-{
-    return wizard_;
-}
-
 void CWizController::BeforeStep(int32_t Direction, bool&)
 {
     qvcommon::reported(className_, QStringLiteral("IQuorvaleWizController_BeforeStep"), [&] {

@@ -16,12 +16,6 @@ namespace {
 const QString MODULE = QStringLiteral("CServer");
 } // namespace
 
-CServer::~CServer()
-{
-    if (controller_)
-        controller_->HookEvents(nullptr);
-}
-
 void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, const QString& sSQL, const QString& sCaption)
 {
     qvcommon::reported(MODULE, QStringLiteral("StartWizard"), [&] {
@@ -34,24 +28,8 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, const 
             controller_ = new CWizExport;
             controller_->HookEvents(com::ComPtr<IwbnWizardEvents>(this));
         }
-        if (!engine_)
-            engine_ = com::CreateObject(QStringLiteral("qvWizardEngine.CServer")).as<IQValeWizEng>();
-        if (!engine_)
-            throw com::ComError(com::ERR_NOT_SUPPORTED, qvcommon::componentName());
-        engine_->StartWizard(obj, controller_, qvcommon::TRANSMSG(116) + QStringLiteral(" ~ ") + sCaption);
+        runWizard(obj, qvcommon::TRANSMSG(116) + QStringLiteral(" ~ ") + sCaption);
     });
-}
-
-void CServer::WizCancelled()
-{
-    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizCancelled"),
-                      [this] { raise(&CServerEvents::WizardCancelled); });
-}
-
-void CServer::WizFinished()
-{
-    qvcommon::guarded(MODULE, QStringLiteral("IwbnWizardEvents_WizFinished"),
-                      [this] { raise(&CServerEvents::WizardFinished); });
 }
 
 } // namespace qvExporting

@@ -83,16 +83,6 @@ void CWizExport::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const QStr
     });
 }
 
-void CWizExport::HookEvents(const com::ComPtr<IwbnWizardEvents>& oEventsRecipient)
-{
-    recipient_ = oEventsRecipient.get();
-}
-
-com::ComPtr<IQuorvaleWizard> CWizExport::WizardHandle()
-{
-    return wizard_;
-}
-
 void CWizExport::BeforeStep(int32_t Direction, bool&)
 {
     qvcommon::guarded(MODULE, QStringLiteral("IQuorvaleWizController_BeforeStep"), [&] {

@@ -1,5 +1,6 @@
 // fPageRecorder2: the recorder page's day view.
 #include "fPageRecorder2.h"
+#include "DayListSql.h"
 
 #include "ComponentSession.h"
 #include "DurationText.h"
@@ -466,17 +467,7 @@ QString fPageRecorder2::BrowserListSQL(const QDateTime& day)
     try {
         const QString duration =
             qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : qvcommon::DURATION_SQL;
-        // A session without hours lists 0.00, as its duration lists 00:00.
-        return QStringLiteral("SELECT SL.STARTTIME,SL.ENDTIME,SL.BREAK,Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs,") +
-               duration +
-               QStringLiteral(" AS Duration,iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS RateBand,"
-                              "PR.ProjectName, AC.ActivityName,SL.DETAILS, SL.SESSIONID, SL.LOCKINGID "
-                              "FROM (((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "
-                              "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) "
-                              "LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
-                              "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID "
-                              "WHERE SL.DAYDATE = #") +
-               DateToEnglishUSFormat(day) + QStringLiteral("# ORDER BY SL.DAYDATE, SL.STARTTIME");
+        return dayListSql(duration, DateToEnglishUSFormat(day));
     } catch (...) {
         // The text is assigned only when complete: the frame carries an empty one.
         qvcommon::reraise(MODULE, QStringLiteral("BrowserListSQL"), {QString()});
