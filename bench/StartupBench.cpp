@@ -1,21 +1,15 @@
 // Start-up of qvShell up to its main window with the splash's fixed wait set aside, beside the
 // raw baseline of opening the data file with SQLite and showing an empty window.
-#include "CGlobalSettings.h"
-#include "ComponentSession.h"
-#include "SystemValues.h"
-#include "frmStartup.h"
-#include "qvShellMDI.h"
 
-#include "QuorvaleSettings.h"
+#include "StartupRun.h"
+
 #include "com/Factory.h"
 #include "dao/Database.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -46,41 +40,14 @@ Folder& folder()
 // start-up components, main window with the default page and its menus.
 void BM_StartupToMainWindow(benchmark::State& state)
 {
-    Folder& f = folder();
-    for (auto _ : state) {
-        com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
-        qvcommon::setSession(session);
-        session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, f.vale);
-        auto* form = new qvShell::frmStartup(0);
-        form->Startup();
-        if (!form->mainWindow() || !form->mainWindow()->isVisible())
-            state.SkipWithError("no main window");
-        state.PauseTiming();
-        if (auto* w = form->mainWindow())
-            w->close();
-        delete form;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qvcommon::setSession(nullptr);
-        state.ResumeTiming();
-    }
+    bench::runStartups(state, folder().vale);
 }
 BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor: the data file opened by SQLite and an empty window shown.
 void BM_RawOpenAndShow(benchmark::State& state)
 {
-    Folder& f = folder();
-    const QByteArray path = (f.vale + QStringLiteral("/QUORVALE.DAT")).toUtf8();
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "SELECT COUNT(*) FROM SCHEMAUPDATES", nullptr, nullptr, nullptr);
-        QMainWindow w;
-        w.resize(800, 600);
-        w.show();
-        QCoreApplication::processEvents();
-        sqlite3_close(db);
-    }
+    bench::runRawOpenAndShow(state, folder().vale + QStringLiteral("/QUORVALE.DAT"));
 }
 BENCHMARK(BM_RawOpenAndShow)->Unit(benchmark::kMillisecond);
 

@@ -1,25 +1,18 @@
 // Start-up of qvShell up to its main window showing today on a data file of 300,000 sessions,
 // with the splash's fixed wait set aside, beside the raw baseline of opening the same file with
 // SQLite and showing an empty window. The real recorder page and its parts run from the folder.
-#include "CGlobalSettings.h"
-#include "ComponentSession.h"
 #include "SessionData.h"
-#include "SystemValues.h"
-#include "frmStartup.h"
-#include "qvShellMDI.h"
+#include "StartupRun.h"
 
-#include "QuorvaleSettings.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -68,44 +61,14 @@ void watchForBoxes()
 // data file opened, schema run (nothing to apply), start-up components, the main window.
 void BM_StartupToTodayAt300k(benchmark::State& state)
 {
-    Folder& f = folder();
-    for (auto _ : state) {
-        com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
-        qvcommon::setSession(session);
-        session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, f.vale);
-        auto* form = new qvShell::frmStartup(0);
-        form->Startup();
-        QCoreApplication::processEvents();
-        if (!form->mainWindow() || !form->mainWindow()->isVisible())
-            state.SkipWithError("no main window");
-        if (!g_box.isEmpty())
-            state.SkipWithError(qPrintable(g_box));
-        state.PauseTiming();
-        if (auto* w = form->mainWindow())
-            w->close();
-        delete form;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qvcommon::setSession(nullptr);
-        state.ResumeTiming();
-    }
+    bench::runStartups(state, folder().vale, &g_box);
 }
 BENCHMARK(BM_StartupToTodayAt300k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor: the same data file opened by SQLite and an empty window shown.
 void BM_RawOpenAndShowAt300k(benchmark::State& state)
 {
-    Folder& f = folder();
-    const QByteArray path = (f.vale + QStringLiteral("/QUORVALE.DAT")).toUtf8();
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "SELECT COUNT(*) FROM SCHEMAUPDATES", nullptr, nullptr, nullptr);
-        QMainWindow w;
-        w.resize(800, 600);
-        w.show();
-        QCoreApplication::processEvents();
-        sqlite3_close(db);
-    }
+    bench::runRawOpenAndShow(state, folder().vale + QStringLiteral("/QUORVALE.DAT"));
 }
 BENCHMARK(BM_RawOpenAndShowAt300k)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,61 @@
+// The start-up benchmarks' shared steps: qvShell's start-up to its shown main window from the data
+// folder `vale` with the splash's fixed wait set aside, and the raw floor beside it.
+#pragma once
+
+#include "CGlobalSettings.h"
+#include "ComponentSession.h"
+#include "SystemValues.h"
+#include "frmStartup.h"
+#include "qvShellMDI.h"
+
+#include "QuorvaleSettings.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace bench {
+
+// Session, settings, data file opened, schema run, start-up components, main window with the
+// default page and its menus. `fault` is looked at after each start: a non-empty text fails it.
+inline void runStartups(benchmark::State& state, const QString& vale, const QString* fault = nullptr)
+{
+    for (auto _ : state) {
+        com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
+        qvcommon::setSession(session);
+        session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, vale);
+        auto* form = new qvShell::frmStartup(0);
+        form->Startup();
+        QCoreApplication::processEvents();
+        if (!form->mainWindow() || !form->mainWindow()->isVisible())
+            state.SkipWithError("no main window");
+        if (fault && !fault->isEmpty())
+            state.SkipWithError(qPrintable(*fault));
+        state.PauseTiming();
+        if (auto* w = form->mainWindow())
+            w->close();
+        delete form;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qvcommon::setSession(nullptr);
+        state.ResumeTiming();
+    }
+}
+
+// The floor: the data file opened by SQLite and an empty window shown.
+inline void runRawOpenAndShow(benchmark::State& state, const QString& dataFile)
+{
+    const QByteArray path = dataFile.toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "SELECT COUNT(*) FROM SCHEMAUPDATES", nullptr, nullptr, nullptr);
+        QMainWindow w;
+        w.resize(800, 600);
+        w.show();
+        QCoreApplication::processEvents();
+        sqlite3_close(db);
+    }
+}
+
+} // namespace bench
