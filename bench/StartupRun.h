@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QString>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -28,10 +29,11 @@ inline void runStartups(benchmark::State& state, const QString& vale, const QStr
         auto* form = new qvShell::frmStartup(0);
         form->Startup();
         QCoreApplication::processEvents();
-        if (!form->mainWindow() || !form->mainWindow()->isVisible())
-            state.SkipWithError("no main window");
+        QString error;
         if (fault && !fault->isEmpty())
-            state.SkipWithError(qPrintable(*fault));
+            error = *fault;
+        else if (!form->mainWindow() || !form->mainWindow()->isVisible())
+            error = QStringLiteral("no main window");
         state.PauseTiming();
         if (auto* w = form->mainWindow())
             w->close();
@@ -39,6 +41,11 @@ inline void runStartups(benchmark::State& state, const QString& vale, const QStr
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qvcommon::setSession(nullptr);
         state.ResumeTiming();
+        // A failed start ends the run: the timer may not be paused after it.
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
     }
 }
 
