@@ -150,7 +150,7 @@ TEST_F(Startup, StartupComponentsAreHookedAndStartedAndAMissingOneIsSkipped)
     listStartupComponent(QStringLiteral("fxMissing"));
     listStartupComponent(QStringLiteral("fxStartup"));
     shellwin::makeDataFile(folder());
-    session->Settings()->SaveUserSetting(session, 1030, folder());
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, folder());
     run();
     ASSERT_TRUE(form->mainWindow());
     EXPECT_FALSE(form->failed());
@@ -164,7 +164,7 @@ TEST_F(Startup, AStartupComponentThatFailsStartsTheOneRetry)
 {
     listStartupComponent(QStringLiteral("fxStartup"));
     shellwin::makeDataFile(folder());
-    session->Settings()->SaveUserSetting(session, 1030, folder());
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, folder());
     qputenv("QV_FX_STARTUP", "failonce");
     qputenv("QV_FX_WIZARD", "finish");
     qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());

@@ -588,8 +588,8 @@ protected:
 TEST_F(DisplayTest, TheColourTextGivesRedGreenAndBlueOfTheLowestThreeBytes)
 {
     const auto admin = server.as<IQuorvaleAdminPageSupplier>();
-    session->setSysColor(505, 0);
-    session->setSysColor(504, 0xFF);
+    session->setSysColor(SYSCOLOR_HEADINGS, 0);
+    session->setSysColor(SYSCOLOR_SESSION_EDITOR, 0xFF);
     openDisplay();
     const QStringList expected{"Red=214, Green=224, Blue=207; Hex=CFE0D6", "Red=15, Green=0, Blue=128; Hex=8000000F",
                                "Red=224, Green=224, Blue=224; Hex=E0E0E0", "Red=255, Green=0, Blue=0; Hex=FF",
@@ -602,7 +602,7 @@ TEST_F(DisplayTest, TheColourTextGivesRedGreenAndBlueOfTheLowestThreeBytes)
     EXPECT_EQ(section(), "Display");
     // Opening the page writes nothing.
     EXPECT_TRUE(option(0)->isChecked());
-    EXPECT_EQ(stored(1100), "");
+    EXPECT_EQ(stored(SETTING_DURATION_FORMAT), "");
     EXPECT_FALSE(button("cmdOk")->isEnabled());
 }
 
@@ -612,7 +612,11 @@ TEST_F(DisplayTest, EachColourRowWritesItsSettingAndOnlyThreeWaitForARestart)
         int row;
         int setting;
         bool restart;
-    } rows[] = {{0, 501, false}, {1, 503, false}, {2, 502, true}, {3, 504, true}, {4, 505, true}};
+    } rows[] = {{0, SYSCOLOR_HIGHLIGHT, false},
+                {1, SYSCOLOR_SEARCH_PANEL, false},
+                {2, SYSCOLOR_BUTTON_FACE, true},
+                {3, SYSCOLOR_SESSION_EDITOR, true},
+                {4, SYSCOLOR_HEADINGS, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
         openDisplay();
@@ -636,7 +640,7 @@ TEST_F(DisplayTest, TheSameColourOrACancelledDialogWritesAndReportsNothing)
     pickColor(0, QColor());
     pickColor(0, QColor(0xD6, 0xE0, 0xCF));
     EXPECT_FALSE(button("cmdOk")->isEnabled());
-    EXPECT_EQ(stored(501), "");
+    EXPECT_EQ(stored(SYSCOLOR_HIGHLIGHT), "");
     click(button("cmdCancel"));
     EXPECT_TRUE(closed());
 }
@@ -645,31 +649,31 @@ TEST_F(DisplayTest, ADisplayChangeCancelledIsUndoneThoughThePageWasLeftFirst)
 {
     openDisplay();
     pickColor(1, QColor(1, 2, 3));
-    EXPECT_EQ(stored(503), QString::number(0x030201));
+    EXPECT_EQ(stored(SYSCOLOR_SEARCH_PANEL), QString::number(0x030201));
     choose("Changer");
     ExpectMessageBox box(QMessageBox::Ok);
     click(button("cmdCancel"));
     EXPECT_TRUE(closed());
-    EXPECT_EQ(stored(503), "");
+    EXPECT_EQ(stored(SYSCOLOR_SEARCH_PANEL), "");
 }
 
 TEST_F(DisplayTest, TheDurationFormatIsWrittenOnAClickAndCancelUndoesIt)
 {
     openDisplay();
     click(option(1));
-    EXPECT_EQ(stored(1100), "2");
+    EXPECT_EQ(stored(SETTING_DURATION_FORMAT), "2");
     EXPECT_TRUE(button("cmdOk")->isEnabled());
     {
         ExpectMessageBox box(QMessageBox::Ok, "Discard *ALL* modifications made");
         click(button("cmdCancel"));
     }
-    EXPECT_EQ(stored(1100), "");
+    EXPECT_EQ(stored(SETTING_DURATION_FORMAT), "");
 
     openDisplay();
     EXPECT_TRUE(option(0)->isChecked());
     click(option(1));
     click(button("cmdOk"));
-    EXPECT_EQ(stored(1100), "2");
+    EXPECT_EQ(stored(SETTING_DURATION_FORMAT), "2");
     EXPECT_EQ(session->DurationFormat(), 2);
 
     // Opened again, the page shows the stored format; choosing hours writes 1.
@@ -677,14 +681,14 @@ TEST_F(DisplayTest, TheDurationFormatIsWrittenOnAClickAndCancelUndoesIt)
     EXPECT_TRUE(option(1)->isChecked());
     click(option(0));
     click(button("cmdOk"));
-    EXPECT_EQ(stored(1100), "1");
+    EXPECT_EQ(stored(SETTING_DURATION_FORMAT), "1");
     EXPECT_EQ(option(0)->text().isEmpty(), false);
 }
 
 TEST_F(DisplayTest, ResetPutsEveryColourBackAndWantsARestartOnlyWhenSomethingChanged)
 {
-    session->setSysColor(501, 0x123456);
-    session->setSysColor(505, 0x654321);
+    session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x123456);
+    session->setSysColor(SYSCOLOR_HEADINGS, 0x654321);
     openDisplay();
     click(display->findChild<QAbstractButton*>("cmdResetColors"));
     EXPECT_EQ(colorLabel(0)->text(), "Red=214, Green=224, Blue=207; Hex=CFE0D6");
@@ -694,7 +698,8 @@ TEST_F(DisplayTest, ResetPutsEveryColourBackAndWantsARestartOnlyWhenSomethingCha
         click(button("cmdOk"));
         EXPECT_TRUE(box.seen());
     }
-    for (int setting : {501, 502, 503, 504, 505})
+    for (int setting :
+         {SYSCOLOR_HIGHLIGHT, SYSCOLOR_BUTTON_FACE, SYSCOLOR_SEARCH_PANEL, SYSCOLOR_SESSION_EDITOR, SYSCOLOR_HEADINGS})
         EXPECT_EQ(stored(setting), "") << setting;
 
     // Everything at its default already: nothing to report.

@@ -422,7 +422,7 @@ TEST_F(WizSelectValeTest, ClosingWorkFailingAfterTheBuildTakesTheNewFileAway)
     const QString folder = env.path("made/new");
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
     toFinishedWithNewVale(folder, "", "");
-    session->settings().failingUserSave = 1030;
+    session->settings().failingUserSave = SETTING_DATA_FOLDER;
     terminate();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
@@ -437,7 +437,7 @@ TEST_F(WizSelectValeTest, ClosingWorkFailingAfterTheBuildTakesTheNewFileAway)
     toFinishedWithNewVale(folder, "", "");
     terminate();
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
-    EXPECT_EQ(session->settings().user.value(1030), folder);
+    EXPECT_EQ(session->settings().user.value(SETTING_DATA_FOLDER), folder);
 }
 
 TEST_F(WizSelectValeTest, CancelledChangeLeavesTheSessionOnTheOldFolder)

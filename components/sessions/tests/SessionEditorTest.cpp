@@ -48,7 +48,7 @@ class SessionEditor : public qvsessionstest::DataFileTest {
 protected:
     SessionEditor()
     {
-        session->setSysColor(501, 0x00FF8080);
+        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         session->setMDI(&host);
         host.resize(700, 260);
     }

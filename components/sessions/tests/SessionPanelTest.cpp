@@ -507,7 +507,7 @@ TEST_F(SessionPanel, AnEditThatCannotBeSetUpLeavesNoTransaction)
 {
     load();
     server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
-    session->setSysColor(504, "no colour");
+    session->setSysColor(SYSCOLOR_SESSION_EDITOR, "no colour");
     click(NEW);
     EXPECT_FALSE(panel->editor());
     EXPECT_EQ(sink->events, QStringList({"EditStart new", "EditEnd"}));
