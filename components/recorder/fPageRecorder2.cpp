@@ -7,6 +7,7 @@
 #include "ErrorReporting.h"
 #include "QuorvaleExports.h"
 #include "SQLAlias.h"
+#include "SessionEventRelay.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
 #include "wbnDatabase.h"
@@ -86,9 +87,9 @@ private:
 // The events of the calendar, the grid browser and the session panel, passed to the window
 // while it exists; each handler ends its chain.
 class RecorderEvents
-    : public com::ComObject<IQuorvaleBrowserEvents, qvCalendar::CServerEvents, qvSessions::CServerEvents> {
+    : public qvcommon::SessionEventRelay<fPageRecorder2, IQuorvaleBrowserEvents, qvCalendar::CServerEvents> {
 public:
-    explicit RecorderEvents(fPageRecorder2* page) : page_(page) {}
+    explicit RecorderEvents(fPageRecorder2* page) : SessionEventRelay(page, MODULE) {}
 
     void DateChanged(QDateTime& dDate, bool& bNewMonth) override
     {
@@ -106,36 +107,6 @@ public:
     {
         run("IQuorvaleBrowserEvents_KeyDown", [&] { page_->KeyDown(KeyCode, Shift, ConsumerName); });
     }
-    void SessionCreated(int32_t& outSessionID, QDateTime& outDate) override
-    {
-        run("oSession_SessionCreated", [&] { page_->oSession_SessionCreated(outSessionID, outDate); });
-    }
-    void SessionUpdated(int32_t& outSessionID) override
-    {
-        run("oSession_SessionUpdated", [&] { page_->oSession_SessionUpdated(outSessionID); });
-    }
-    void SessionDeleted(int32_t& outSessionID) override
-    {
-        run("oSession_SessionDeleted", [&] { page_->oSession_SessionDeleted(outSessionID); });
-    }
-    void SessionEditStart(bool& bNewSession) override
-    {
-        run("oSession_SessionEditStart", [&] { page_->oSession_SessionEditStart(bNewSession); });
-    }
-    void SessionEditEnd() override
-    {
-        run("oSession_SessionEditEnd", [&] { page_->oSession_SessionEditEnd(); });
-    }
-
-private:
-    template <class F> void run(const char* procedure, F&& fn)
-    {
-        qvcommon::guarded(MODULE, QString::fromLatin1(procedure), [&] {
-            if (page_)
-                fn();
-        });
-    }
-    QPointer<fPageRecorder2> page_;
 };
 
 fPageRecorder2::fPageRecorder2() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)

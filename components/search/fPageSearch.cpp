@@ -5,6 +5,7 @@
 #include "DurationText.h"
 #include "ErrorReporting.h"
 #include "SQLAlias.h"
+#include "SessionEventRelay.h"
 #include "frmMain.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
@@ -51,9 +52,9 @@ void setBackColor(QWidget* w, const QColor& c)
 
 // The events of the grid browser and the session panel, passed to the window while it
 // exists; each handler ends its chain.
-class SearchEvents : public com::ComObject<IQuorvaleBrowserEvents, qvSessions::CServerEvents> {
+class SearchEvents : public qvcommon::SessionEventRelay<fPageSearch, IQuorvaleBrowserEvents> {
 public:
-    explicit SearchEvents(fPageSearch* page) : page_(page) {}
+    explicit SearchEvents(fPageSearch* page) : SessionEventRelay(page, MODULE) {}
 
     void SelChanged(QString& ConsumerName) override
     {
@@ -61,36 +62,6 @@ public:
     }
     void DblClick(QString&) override {}
     void KeyDown(int16_t&, int16_t&, QString&) override {}
-    void SessionCreated(int32_t& outSessionID, QDateTime& outDate) override
-    {
-        run("oSession_SessionCreated", [&] { page_->oSession_SessionCreated(outSessionID, outDate); });
-    }
-    void SessionUpdated(int32_t& outSessionID) override
-    {
-        run("oSession_SessionUpdated", [&] { page_->oSession_SessionUpdated(outSessionID); });
-    }
-    void SessionDeleted(int32_t& outSessionID) override
-    {
-        run("oSession_SessionDeleted", [&] { page_->oSession_SessionDeleted(outSessionID); });
-    }
-    void SessionEditStart(bool& bNewSession) override
-    {
-        run("oSession_SessionEditStart", [&] { page_->oSession_SessionEditStart(bNewSession); });
-    }
-    void SessionEditEnd() override
-    {
-        run("oSession_SessionEditEnd", [&] { page_->oSession_SessionEditEnd(); });
-    }
-
-private:
-    template <class F> void run(const char* procedure, F&& fn)
-    {
-        qvcommon::guarded(MODULE, QString::fromLatin1(procedure), [&] {
-            if (page_)
-                fn();
-        });
-    }
-    QPointer<fPageSearch> page_;
 };
 
 fPageSearch::fPageSearch() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
