@@ -1,17 +1,15 @@
 // The export of 300,000 sessions through the text and spreadsheet formats, beside the plain
 // SQLite read of the same rows written with the text format's formatting.
 #include "QuorvaleExportFormats.h"
+#include "RawSteps.h"
 #include "SessionData.h"
 #include "TestSession.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
-#include "dao/JetFunctions.h"
-#include "vb/Conversion.h"
 #include "wbnDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -58,53 +56,14 @@ Data& data()
     return d;
 }
 
-// What the text format writes of a stored value: dates as dates, numbers and texts as text.
-QVariant rawValue(sqlite3_stmt* s, int c)
-{
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant::fromValue(static_cast<qlonglong>(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT:
-        return static_cast<float>(sqlite3_column_double(s, c));
-    default: {
-        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
-        const QDateTime d = dao::parseStoredDate(t);
-        return d.isValid() ? QVariant(d) : QVariant(t);
-    }
-    }
-}
-
 void BM_RawSqliteToText300k(benchmark::State& state)
 {
     auto& d = data();
     const QByteArray sql = dao::Database::sqliteText(query).toUtf8();
     auto db = dao::Database::open(d.rawPath, false, true);
     const QString out = d.dir.filePath("raw.txt");
-    for (auto _ : state) {
-        QFile file(out);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db->handle(), sql.constData(), -1, &s, nullptr);
-        QString line;
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            line += QString::fromUtf8(sqlite3_column_name(s, c)) + QLatin1Char('\t');
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            line.clear();
-            for (int c = 0; c < 5; ++c) {
-                const QVariant v = rawValue(s, c);
-                if (!v.isNull())
-                    line += v.typeId() == QMetaType::QString ? v.toString() : vb::CStr(v);
-                line += QLatin1Char('\t');
-            }
-            line += QStringLiteral("\r\n");
-            file.write(line.toUtf8());
-        }
-        sqlite3_finalize(s);
-        file.close();
-    }
+    for (auto _ : state)
+        bench::writeRawText(db->handle(), sql, out);
 }
 BENCHMARK(BM_RawSqliteToText300k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

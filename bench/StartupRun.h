@@ -18,28 +18,42 @@
 
 namespace bench {
 
-// Session, settings, data file opened, schema run, start-up components, main window with the
-// default page and its menus. `fault` is looked at after each start: a non-empty text fails it.
+// One start of qvShell from the data folder `vale`: session, settings, data file opened, schema
+// run, start-up components, main window with the default page and its menus. Gives the start-up
+// form, or nullptr with `error` set when no main window came or `fault` holds a text.
+inline qvShell::frmStartup* startShell(const QString& vale, const QString* fault, QString& error)
+{
+    com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
+    qvcommon::setSession(session);
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, vale);
+    auto* form = new qvShell::frmStartup(0);
+    form->Startup();
+    QCoreApplication::processEvents();
+    if (fault && !fault->isEmpty())
+        error = *fault;
+    else if (!form->mainWindow() || !form->mainWindow()->isVisible())
+        error = QStringLiteral("no main window");
+    return form;
+}
+
+// The main window closed as the user closes it (the exit backup included) and the session gone.
+inline void closeShell(qvShell::frmStartup* form)
+{
+    if (auto* w = form->mainWindow())
+        w->close();
+    delete form;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qvcommon::setSession(nullptr);
+}
+
+// Start-ups one after another; `fault` is looked at after each start: a non-empty text fails it.
 inline void runStartups(benchmark::State& state, const QString& vale, const QString* fault = nullptr)
 {
     for (auto _ : state) {
-        com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
-        qvcommon::setSession(session);
-        session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, vale);
-        auto* form = new qvShell::frmStartup(0);
-        form->Startup();
-        QCoreApplication::processEvents();
         QString error;
-        if (fault && !fault->isEmpty())
-            error = *fault;
-        else if (!form->mainWindow() || !form->mainWindow()->isVisible())
-            error = QStringLiteral("no main window");
+        auto* form = startShell(vale, fault, error);
         state.PauseTiming();
-        if (auto* w = form->mainWindow())
-            w->close();
-        delete form;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qvcommon::setSession(nullptr);
+        closeShell(form);
         state.ResumeTiming();
         // A failed start ends the run: the timer may not be paused after it.
         if (!error.isEmpty()) {
