@@ -10,7 +10,7 @@
 // work the step posted, its repaints and their paints are in it. Each step reports the paints it
 // caused and its slowest run.
 //
-// qvBenchShellScale [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat,
+// qvBenchShellScale [--benchmark_...]; $QV_BENCH_RUNS sets the runs of every step; the data file is $QV_BENCH_DATA or bench/sessions.dat,
 // written first when missing; a working copy has its days moved so that the sessions reach past
 // the current month.
 #include "DayView.h"
@@ -43,6 +43,12 @@
 #include <functional>
 
 namespace {
+// The runs of each step: $QV_BENCH_RUNS when set (for a profiler), else `n`.
+int runs(int n)
+{
+    const int set = qEnvironmentVariableIntValue("QV_BENCH_RUNS");
+    return set > 0 ? set : n;
+}
 
 const QDate TODAY = QDate::currentDate();
 const QDate FIRST = QDate(TODAY.year(), TODAY.month(), 1);
@@ -332,7 +338,7 @@ void BM_StartupToTodayAt300k(benchmark::State& state)
 {
     bench::runStartups(state, folder().vale, &g_box);
 }
-BENCHMARK(BM_StartupToTodayAt300k)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupToTodayAt300k)->Unit(benchmark::kMillisecond)->Iterations(runs(20));
 
 // The floor: the same data file opened by SQLite and an empty window shown.
 void BM_RawOpenAndShowAt300k(benchmark::State& state)
@@ -363,7 +369,7 @@ void BM_ShellToday(benchmark::State& state)
             state.SkipWithError("today is not shown");
     });
 }
-BENCHMARK(BM_ShellToday)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ShellToday)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(20));
 
 // A click on another day of the month: its list, its header and total.
 void BM_ShellSwitchDay(benchmark::State& state)
@@ -379,7 +385,7 @@ void BM_ShellSwitchDay(benchmark::State& state)
             state.SkipWithError("the day list holds no sessions");
     });
 }
-BENCHMARK(BM_ShellSwitchDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_ShellSwitchDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(60));
 
 void BM_RawSwitchDay(benchmark::State& state)
 {
@@ -408,7 +414,7 @@ void BM_ShellSwitchMonth(benchmark::State& state)
             bench::clickButton(s.calendar, "cmdNextMonth");
     });
 }
-BENCHMARK(BM_ShellSwitchMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ShellSwitchMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(30));
 
 void BM_RawSwitchMonth(benchmark::State& state)
 {
@@ -454,7 +460,7 @@ void BM_ShellSaveSession(benchmark::State& state)
         }
     });
 }
-BENCHMARK(BM_ShellSaveSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ShellSaveSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(20));
 
 void BM_RawSaveSession(benchmark::State& state)
 {
@@ -500,7 +506,7 @@ void BM_ShellOpenSearchPage(benchmark::State& state)
         s.findRecorder();
     });
 }
-BENCHMARK(BM_ShellOpenSearchPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShellOpenSearchPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(10));
 
 // "abc" typed into the search page's text and Search clicked: every field, every date, about
 // one session in a hundred found and listed with the count and the total.
@@ -531,7 +537,7 @@ void BM_ShellSearchWord(benchmark::State& state)
         s.findRecorder();
     });
 }
-BENCHMARK(BM_ShellSearchWord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShellSearchWord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(10));
 
 void BM_RawSearchWord(benchmark::State& state)
 {
@@ -584,7 +590,7 @@ void BM_ShellExportMonth(benchmark::State& state)
             state.SkipWithError("the month is not written");
     });
 }
-BENCHMARK(BM_ShellExportMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShellExportMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs(10));
 
 // The same rows and values in SQLite's dialect, written as the text format writes them.
 void BM_RawExportMonth(benchmark::State& state)
