@@ -157,7 +157,8 @@ QWidget* alive(const Widget& w, const char* what)
 void waitUsable(const Widget& w)
 {
     const QString name = onGui([w] { return alive(w, "control")->objectName(); });
-    waitFor([w] { return w && w->isVisible() && w->isEnabled(); }, QStringLiteral("\"%1\" is shown and enabled").arg(name));
+    waitFor([w] { return w && w->isVisible() && w->isEnabled(); },
+            QStringLiteral("\"%1\" is shown and enabled").arg(name));
 }
 
 QString artifactFile(const QString& step)
@@ -451,8 +452,9 @@ void chooseMenu(const Widget& window, const QString& actionName)
         act([step] {
             if (!step.in || !step.item)
                 return;
-            QRect place = qobject_cast<QMenuBar*>(step.in) ? static_cast<QMenuBar*>(step.in.data())->actionGeometry(step.item)
-                                                           : static_cast<QMenu*>(step.in.data())->actionGeometry(step.item);
+            QRect place = qobject_cast<QMenuBar*>(step.in)
+                              ? static_cast<QMenuBar*>(step.in.data())->actionGeometry(step.item)
+                              : static_cast<QMenu*>(step.in.data())->actionGeometry(step.item);
             QTest::mouseClick(step.in, Qt::LeftButton, Qt::NoModifier, place.center());
         });
         if (step.opens)
@@ -464,11 +466,8 @@ void chooseMenu(const Widget& window, const QString& actionName)
 void exitProgram(const Widget& window, const QString& exitAction)
 {
     const QRect outer = outerGeometry(window);
-    setState(QStringLiteral("window-geometry"), QStringLiteral("%1 %2 %3 %4")
-                                                    .arg(outer.x())
-                                                    .arg(outer.y())
-                                                    .arg(outer.width())
-                                                    .arg(outer.height()));
+    setState(QStringLiteral("window-geometry"),
+             QStringLiteral("%1 %2 %3 %4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
     chooseMenu(window, exitAction);
     QDeadlineTimer deadline(20000);
     while (!quitting) {
@@ -553,8 +552,8 @@ MessageBox::~MessageBox()
 QString MessageBox::wait()
 {
     State* s = state_.get();
-    waitFor([s] { return s->box->seen(); },
-            QStringLiteral("a message box with \"%1\" comes").arg(s->textContains), s->timeoutMs);
+    waitFor([s] { return s->box->seen(); }, QStringLiteral("a message box with \"%1\" comes").arg(s->textContains),
+            s->timeoutMs);
     return onGui([s] { return s->box->text(); });
 }
 

@@ -28,10 +28,10 @@ struct Registration {
 #define QV_JOURNEY_CAT2(a, b) a##b
 #define QV_JOURNEY_CAT(a, b) QV_JOURNEY_CAT2(a, b)
 // QV_JOURNEY("name") { ... } defines the journey run in qvShell; QV_JOURNEY_IN for another program.
-#define QV_JOURNEY_IN(name, program)                                                                      \
-    static void QV_JOURNEY_CAT(qvJourney_, __LINE__)();                                                   \
-    static const e2e::Registration QV_JOURNEY_CAT(qvJourneyRegistration_, __LINE__)(                      \
-        name, program, &QV_JOURNEY_CAT(qvJourney_, __LINE__));                                            \
+#define QV_JOURNEY_IN(name, program)                                                                                   \
+    static void QV_JOURNEY_CAT(qvJourney_, __LINE__)();                                                                \
+    static const e2e::Registration QV_JOURNEY_CAT(qvJourneyRegistration_,                                              \
+                                                  __LINE__)(name, program, &QV_JOURNEY_CAT(qvJourney_, __LINE__));     \
     static void QV_JOURNEY_CAT(qvJourney_, __LINE__)()
 #define QV_JOURNEY(name) QV_JOURNEY_IN(name, "qvShell")
 

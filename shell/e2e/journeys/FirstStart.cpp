@@ -43,8 +43,9 @@ QV_JOURNEY("first-start")
     // The tips file beside the program brings the Tip of the Day; unticked, it stays away.
     const Widget tip = window(QStringLiteral("TipOfTheDay"));
     click(tip, QStringLiteral("chkShowTips"));
-    check(!onGui([tip] { return tip->findChild<QWidget*>(QStringLiteral("chkShowTips"))->property("checked").toBool(); }),
-          "Show tips at startup is off");
+    check(
+        !onGui([tip] { return tip->findChild<QWidget*>(QStringLiteral("chkShowTips"))->property("checked").toBool(); }),
+        "Show tips at startup is off");
     click(tip, QStringLiteral("cmdClose"));
     windowGone(QStringLiteral("TipOfTheDay"));
 
