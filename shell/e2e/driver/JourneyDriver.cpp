@@ -436,7 +436,8 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
     const QString problem = onGui([window, actionName, caption, steps] {
         // Items of one name (a page's export entries) are told apart by their caption, access keys aside.
         const auto captioned = [&caption](const QAction* a) {
-            return caption.isEmpty() || QString(a->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) == caption;
+            return caption.isEmpty() ||
+                   QString(a->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) == caption;
         };
         // An item taken out of its menu (a list of entries built again) stays a child of the window.
         const auto inMenu = [](const QAction* a) {
