@@ -18,6 +18,7 @@
 #include "SessionData.h"
 #include "StartupRun.h"
 #include "WizardWindow.h"
+#include "mMain.h"
 
 #include "com/Factory.h"
 #include "dao/Database.h"
@@ -185,8 +186,9 @@ QMenu* openMenuTo(QMainWindow* window, QMenu* menu, QAction* item)
         for (QAction* a : menu->actions())
             if (a->menu() && a->menu()->actions().contains(item)) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                QTest::qWaitFor([&] { return a->menu()->isVisible(); }, 2000);
                 menu = a->menu();
+                if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 2000))
+                    throw com::ComError(com::ERR_OBJECT_NOT_SET, QString(), menu->objectName() + " did not open");
                 break;
             }
     if (!menu->isVisible() || !menu->actions().contains(item))
@@ -623,6 +625,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's own entry does.
+    qvShell::holdLocalTimeZone();
     QApplication app(argc, argv);
     app.installEventFilter(&activity());
     watchForBoxes();
