@@ -82,8 +82,8 @@ void moveSessionsToEnd(const QString& path, const QDate& lastDay)
     sqlite3_prepare_v2(db->handle(), "SELECT substr(MAX(DayDate), 1, 10) FROM SESSION", -1, &s, nullptr);
     QDate last;
     if (sqlite3_step(s) == SQLITE_ROW)
-        last = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
-                                 Qt::ISODate);
+        last =
+            QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))), Qt::ISODate);
     sqlite3_finalize(s);
     if (!last.isValid())
         throw com::ComError(com::ERR_INVALID_CALL, QStringLiteral("no sessions in ") + path);

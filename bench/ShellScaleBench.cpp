@@ -10,9 +10,9 @@
 // work the step posted, its repaints and their paints are in it. Each step reports the paints it
 // caused and its slowest run.
 //
-// qvBenchShellScale [--benchmark_...]; $QV_BENCH_RUNS sets the runs of every step; the data file is $QV_BENCH_DATA or bench/sessions.dat,
-// written first when missing; a working copy has its days moved so that the sessions reach past
-// the current month.
+// qvBenchShellScale [--benchmark_...]; $QV_BENCH_RUNS sets the runs of every step; the data file is $QV_BENCH_DATA or
+// bench/sessions.dat, written first when missing; a working copy has its days moved so that the sessions reach past the
+// current month.
 #include "DayView.h"
 #include "RawSteps.h"
 #include "SessionData.h"
@@ -198,8 +198,7 @@ QMenu* openMenuTo(QMainWindow* window, QMenu* menu, QAction* item)
 
 // A command chosen from the menu bar: its menus opened, then the click on `item`, measured by
 // `step` (as its lap `lap` when given) or not at all.
-void chooseFromMenuBar(QMainWindow* window, QMenu* menu, QAction* item, Step* step = nullptr,
-                       const char* lap = nullptr)
+void chooseFromMenuBar(QMainWindow* window, QMenu* menu, QAction* item, Step* step = nullptr, const char* lap = nullptr)
 {
     QMenu* open = openMenuTo(window, menu, item);
     const auto click = [&] { QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(item).center()); };
@@ -582,8 +581,8 @@ void BM_ShellExportMonth(benchmark::State& state)
             WizardWindow::next();
             untilIdle();
             if (WizardWindow::pageName() != QLatin1String("wzFinished"))
-                throw com::ComError(com::ERR_OBJECT_NOT_SET, QString(), QStringLiteral("the wizard is on ") +
-                                                                 WizardWindow::pageName());
+                throw com::ComError(com::ERR_OBJECT_NOT_SET, QString(),
+                                    QStringLiteral("the wizard is on ") + WizardWindow::pageName());
             QTest::mouseClick(WizardWindow::child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
             step.run([&] { WizardWindow::terminate(); });
         }

@@ -161,8 +161,8 @@ QList<const ComponentLibrary*> scanProgramFolder()
     for (const QFileInfo& f : files) {
         if (!f.fileName().endsWith(QLatin1String(".so"), Qt::CaseInsensitive))
             continue;
-        const ComponentLibrary* lib = f.isSymLink() ? loadLibrary(f.absoluteFilePath())
-                                                    : loadCanonical(folder + QLatin1Char('/') + f.fileName());
+        const ComponentLibrary* lib =
+            f.isSymLink() ? loadLibrary(f.absoluteFilePath()) : loadCanonical(folder + QLatin1Char('/') + f.fileName());
         if (lib)
             out.append(lib);
     }

@@ -45,7 +45,7 @@ template <class I> ComPtr<I> CreateObject(const Guid& clsid)
 struct QV_PLATFORM_EXPORT ComponentLibrary {
     QString path;
     void* handle = nullptr;
-    bool isComponent = false; // exports DllRegisterServer and a class table
+    bool isComponent = false;  // exports DllRegisterServer and a class table
     QList<ClassEntry> classes; // its class table, read when it was loaded
 };
 
