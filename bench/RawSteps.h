@@ -74,6 +74,31 @@ inline int readAll(sqlite3_stmt* s)
     return rows;
 }
 
+// A session of two minutes at 23:56 on `day` written in a savepoint, then the day's list and
+// total read again, as the day view shows a saved session; the session is removed untimed.
+inline void runRawSaveSession(benchmark::State& state, sqlite3* h, const QDate& day)
+{
+    Statement insert(h, "INSERT INTO SESSION (DayDate, WeekNo, WeekDay, StartTime, EndTime, Break, Hours) "
+                        "VALUES (?1, '202652', 'SAT', '23:56', '23:58', '00:00', 0.0333)");
+    Statement list(h, RAW_DAY);
+    Statement total(h, "SELECT SUM(Hours) FROM SESSION WHERE DayDate = ?1");
+    const QString when = rawDay(day);
+    for (auto _ : state) {
+        sqlite3_exec(h, "SAVEPOINT s", nullptr, nullptr, nullptr);
+        insert.bind(1, when);
+        sqlite3_step(insert.s);
+        sqlite3_reset(insert.s);
+        sqlite3_exec(h, "RELEASE s", nullptr, nullptr, nullptr);
+        list.bind(1, when);
+        readAll(list.s);
+        total.bind(1, when);
+        readAll(total.s);
+        state.PauseTiming();
+        sqlite3_exec(h, "DELETE FROM SESSION WHERE StartTime = '23:56'", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+}
+
 // What the text format writes of a stored value: dates as dates, numbers and texts as text.
 inline QVariant rawValue(sqlite3_stmt* s, int c)
 {

@@ -187,27 +187,7 @@ BENCHMARK(BM_RecorderSaveSession)->Unit(benchmark::kMillisecond);
 
 void BM_RawSaveSession(benchmark::State& state)
 {
-    auto& d = data();
-    sqlite3* h = d.raw->handle();
-    Statement insert(h, "INSERT INTO SESSION (DayDate, WeekNo, WeekDay, StartTime, EndTime, Break, Hours) "
-                        "VALUES (?1, '202652', 'SAT', '23:56', '23:58', '00:00', 0.0333)");
-    Statement day(h, RAW_DAY);
-    Statement total(h, "SELECT SUM(Hours) FROM SESSION WHERE DayDate = ?1");
-    const QString when = rawDay(QDate(TODAY.year(), TODAY.month(), 12));
-    for (auto _ : state) {
-        sqlite3_exec(h, "SAVEPOINT s", nullptr, nullptr, nullptr);
-        insert.bind(1, when);
-        sqlite3_step(insert.s);
-        sqlite3_reset(insert.s);
-        sqlite3_exec(h, "RELEASE s", nullptr, nullptr, nullptr);
-        day.bind(1, when);
-        readAll(day.s);
-        total.bind(1, when);
-        readAll(total.s);
-        state.PauseTiming();
-        sqlite3_exec(h, "DELETE FROM SESSION WHERE StartTime = '23:56'", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-    }
+    bench::runRawSaveSession(state, data().raw->handle(), QDate(TODAY.year(), TODAY.month(), 12));
 }
 BENCHMARK(BM_RawSaveSession)->Unit(benchmark::kMillisecond);
 

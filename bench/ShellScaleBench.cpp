@@ -465,26 +465,7 @@ BENCHMARK(BM_ShellSaveSession)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_RawSaveSession(benchmark::State& state)
 {
-    sqlite3* h = shell().raw;
-    bench::Statement insert(h, "INSERT INTO SESSION (DayDate, WeekNo, WeekDay, StartTime, EndTime, Break, Hours) "
-                               "VALUES (?1, '202652', 'SAT', '23:56', '23:58', '00:00', 0.0333)");
-    bench::Statement day(h, bench::RAW_DAY);
-    bench::Statement total(h, "SELECT SUM(Hours) FROM SESSION WHERE DayDate = ?1");
-    const QString when = bench::rawDay(FIRST.addDays(11));
-    for (auto _ : state) {
-        sqlite3_exec(h, "SAVEPOINT s", nullptr, nullptr, nullptr);
-        insert.bind(1, when);
-        sqlite3_step(insert.s);
-        sqlite3_reset(insert.s);
-        sqlite3_exec(h, "RELEASE s", nullptr, nullptr, nullptr);
-        day.bind(1, when);
-        bench::readAll(day.s);
-        total.bind(1, when);
-        bench::readAll(total.s);
-        state.PauseTiming();
-        sqlite3_exec(h, "DELETE FROM SESSION WHERE StartTime = '23:56'", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-    }
+    bench::runRawSaveSession(state, shell().raw, FIRST.addDays(11));
 }
 BENCHMARK(BM_RawSaveSession)->Unit(benchmark::kMillisecond);
 
