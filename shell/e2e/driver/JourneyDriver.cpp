@@ -3,10 +3,15 @@
 #include "JourneyDriver.h"
 
 #include "MessageBoxes.h"
+#include "OpenedUrls.h"
+#include "registry/RegistryStore.h"
+#include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,10 +22,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -54,6 +63,8 @@ std::thread worker;
 std::atomic<bool> quitting{false}, finished{false}, stopped{false};
 std::mutex lock;
 QString boxFailure; // under lock: the first failure the message-box guard saw
+// The desktop's part: what the program opens is kept here, never started (on the program's thread).
+QPointer<qvtest::OpenedUrls> desktop;
 
 void print(const QString& line)
 {
@@ -239,6 +250,9 @@ void startDriver()
             if (boxFailure.isEmpty())
                 boxFailure = QString::fromStdString(failure);
         });
+        desktop = new qvtest::OpenedUrls({QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
+                                           QStringLiteral("mailto")});
+        desktop->setParent(qApp);
         worker = std::thread(runJourney, run);
     });
 }
@@ -254,6 +268,11 @@ Registration::Registration(const char* name, const char* program, void (*run)())
 
 void runOnGui(const std::function<void()>& fn, int timeoutMs)
 {
+    // Asked from the program's thread (inside a condition of waitFor), it runs at once.
+    if (QThread::currentThread() == qApp->thread()) {
+        fn();
+        return;
+    }
     if (!awaitCall(post(fn), timeoutMs))
         abandon(QStringLiteral("the program did not answer within %1 ms").arg(timeoutMs));
 }
@@ -356,12 +375,25 @@ void activate(const Widget& window)
         QStringLiteral("the window \"%1\" has the keyboard").arg(title));
 }
 
+// Where a user clicks a control: a check box or an option button on its box (a wide one takes
+// no click beyond its text), anything else in its middle.
+QPoint clickPoint(QWidget* w)
+{
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (qobject_cast<QRadioButton*>(w))
+        return w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
+    if (qobject_cast<QCheckBox*>(w))
+        return w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    return QPoint();
+}
+
 void click(const Widget& w, QPoint at)
 {
     waitUsable(w);
     act([w, at] {
         if (w)
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? clickPoint(w) : at);
     });
 }
 
@@ -411,6 +443,17 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void chooseMenu(const Widget& window, const QString& actionName)
 {
+    chooseMenu(window, actionName, QString());
+}
+
+// A menu item's text as it shows: "&" marks the access key, "&&" shows one "&".
+QString shownText(QString text)
+{
+    return text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+}
+
+void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText)
+{
     // The way from the menu bar down to the item: each menu and the item to click in it.
     struct Step {
         QPointer<QWidget> in; // the menu bar or a menu
@@ -418,23 +461,25 @@ void chooseMenu(const Widget& window, const QString& actionName)
         QPointer<QMenu> opens;
     };
     const auto steps = std::make_shared<std::vector<Step>>();
-    const QString problem = onGui([window, actionName, steps] {
+    const QString problem = onGui([window, actionName, itemText, steps] {
         QAction* target = nullptr;
         for (QAction* a : alive(window, "window")->findChildren<QAction*>(actionName))
-            if (!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a)
+            if ((!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a) &&
+                (itemText.isEmpty() || shownText(a->text()) == itemText))
                 target = a;
-        if (!target)
+        if (!target && itemText.isEmpty())
             target = window->findChild<QAction*>(actionName);
         if (!target)
-            return QStringLiteral("no menu item \"%1\"").arg(actionName);
+            return QStringLiteral("no menu item \"%1\" %2").arg(actionName, itemText);
         if (!target->isEnabled() || !target->isVisible())
             return QStringLiteral("the menu item \"%1\" is not available").arg(actionName);
         QAction* item = target;
         QMenu* opens = nullptr;
         for (int depth = 0; depth < 8; ++depth) {
             QWidget* holder = nullptr;
+            // The menu bar before the menu of its hidden items, where it once put a menu.
             for (QObject* o : item->associatedObjects())
-                if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o))
+                if (qobject_cast<QMenuBar*>(o) || (!holder && qobject_cast<QMenu*>(o)))
                     holder = static_cast<QWidget*>(o);
             if (!holder)
                 return QStringLiteral("the menu item \"%1\" is in no menu").arg(actionName);
@@ -479,6 +524,63 @@ void exitProgram(const Widget& window, const QString& exitAction)
     check(true, QStringLiteral("the program ends after \"%1\"").arg(exitAction));
 }
 
+void closeProgram(const Widget& window, const QString& button)
+{
+    click(window, button);
+    QDeadlineTimer deadline(20000);
+    while (!quitting) {
+        checkBoxes();
+        if (deadline.hasExpired())
+            fail(QStringLiteral("the program did not end after \"%1\"").arg(button));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    check(true, QStringLiteral("the program ends after \"%1\"").arg(button));
+}
+
+QStringList gridRows(const Widget& grid)
+{
+    return onGui([grid] {
+        QStringList rows;
+        QWidget* w = alive(grid, "grid");
+        if (auto* flex = qobject_cast<ui::FlexGrid*>(w)) {
+            for (int r = 0; r < flex->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < flex->cols(); ++c)
+                    cells << flex->textMatrix(r, c);
+                rows << cells.join(QLatin1Char('\t'));
+            }
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* m = view->model();
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(view->rootIndex()); ++c)
+                    cells << m->index(r, c, view->rootIndex()).data(Qt::DisplayRole).toString();
+                rows << cells.join(QLatin1Char('\t'));
+            }
+        }
+        return rows;
+    });
+}
+
+void clickCell(const Widget& grid, int row, int col)
+{
+    struct Place {
+        QPointer<QWidget> in;
+        QRect rect;
+    };
+    const Place place = onGui([grid, row, col] {
+        QWidget* w = alive(grid, "grid");
+        if (auto* flex = qobject_cast<ui::FlexGrid*>(w); flex && row < flex->rows() && col < flex->cols())
+            return Place{flex->viewportOf(row), flex->cellRect(row, col)};
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            return Place{view->viewport(), view->visualRect(view->model()->index(row, col))};
+        return Place{};
+    });
+    if (!place.in || !place.rect.isValid())
+        fail(QStringLiteral("the grid has no cell %1, %2").arg(row).arg(col));
+    click(Widget(place.in.data()), place.rect.center());
+}
+
 QString text(const Widget& control)
 {
     return onGui([control] {
@@ -521,6 +623,42 @@ QString text(const Widget& control)
 QRect outerGeometry(const Widget& window)
 {
     return onGui([window] { return alive(window, "window")->frameGeometry(); });
+}
+
+QColor shownColor(const Widget& w, QPoint at)
+{
+    return onGui([w, at] {
+        QWidget* widget = alive(w, "control");
+        QApplication::processEvents();
+        QGuiApplication::sync();
+        const QPoint p = widget->mapToGlobal(at);
+        QScreen* screen = widget->screen();
+        return screen ? screen->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0) : QColor();
+    });
+}
+
+QList<QUrl> openedUrls()
+{
+    return onGui([] { return desktop ? desktop->urls : QList<QUrl>(); });
+}
+
+QString clipboardText()
+{
+    return onGui([] { return QGuiApplication::clipboard()->text(); });
+}
+
+QString userSetting(int number)
+{
+    return onGui([number] {
+        registry::RegistryKey key;
+        uint32_t type = 0;
+        QByteArray data;
+        if (registry::RegistryKey::open(registry::CurrentUser, QStringLiteral("SOFTWARE\\Wexholm\\Quorvale"), key) !=
+                registry::Ok ||
+            key.queryValue(QString::number(number), type, data) != registry::Ok)
+            return QString();
+        return type == registry::StringType ? registry::stringFromData(data) : QString::fromUtf8(data.toHex());
+    });
 }
 
 struct MessageBox::State {

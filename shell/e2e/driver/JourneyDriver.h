@@ -9,10 +9,14 @@
 // saves journey-<name>-failure.png and ends the program with exit code 1.
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -95,14 +99,35 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // Chooses the menu item (a QAction with this object name) in `window`'s menus, opening the
 // menu bar's menu and every submenu on the way as a user does.
 void chooseMenu(const Widget& window, const QString& actionName);
+// The same for one of several items of one name (a list of pages): the one showing `itemText`
+// (its "&" marks left out).
+void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText);
+// A grid's rows (a FlexGrid's or an item view's), the cells of each joined by a tab.
+QStringList gridRows(const Widget& grid);
+// Clicks a cell of a grid.
+void clickCell(const Widget& grid, int row, int col);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
+// Clicks the button named `button` in `window` and waits until the program quits.
+void closeProgram(const Widget& window, const QString& button);
 
 // The text a control shows: a label's, a box's, a button's; a list's rows joined by "\n".
 QString text(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
+// The colour the screen shows at `at` in the widget's own pixels.
+QColor shownColor(const Widget& w, QPoint at);
+
+// --- What the program hands to the desktop ----------------------------------------------------
+
+// The addresses (files, folders, web pages, mail) the program asked the desktop to open, in
+// order: the driver takes them in the desktop's place, so that nothing outside starts.
+QList<QUrl> openedUrls();
+// The clipboard's text.
+QString clipboardText();
+// A user setting (by its number) as the settings store holds it now; empty when none is stored.
+QString userSetting(int number);
 
 // --- Message boxes --------------------------------------------------------------------------
 

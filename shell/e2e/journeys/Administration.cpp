@@ -4,6 +4,8 @@
 // second run, after a restart, finds all of it on the screen, then puts the defaults back.
 #include "JourneyDriver.h"
 
+#include "ui/FlexGrid.h"
+
 #include <QColor>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -14,7 +16,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTableView>
 
 using namespace e2e;
 
@@ -48,7 +49,7 @@ Widget openAdministration(const Widget& main)
 Widget choosePage(const Widget& host, const QString& title, const QString& pageName)
 {
     const Widget list = control(host, QStringLiteral("vgOptions"));
-    const QStringList rows = text(list).split(QLatin1Char('\n'));
+    const QStringList rows = gridRows(list);
     int row = -1;
     for (int r = 0; r < rows.size(); ++r)
         if (rows[r].section(QLatin1Char('\t'), 0, 0).trimmed() == title)
@@ -109,21 +110,18 @@ QString asHoursAndMinutes(const QString& hours)
     return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The day list's rows as the shown columns hold them.
+// The day list's rows below its headings, with the columns a user sees.
 QStringList shownRows(const Widget& main)
 {
     const Widget list = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS2"));
     return onGui([list] {
         QStringList rows;
-        const auto* view = list->findChild<QTableView*>();
-        if (!view || !view->model())
-            return rows;
-        const QAbstractItemModel* m = view->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
+        const auto* grid = qobject_cast<const ui::FlexGrid*>(list.data());
+        for (int r = grid ? grid->fixedRows() : 0; grid && r < grid->rows(); ++r) {
             QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (!view->isColumnHidden(c) && view->columnWidth(c) > 0)
-                    cells << m->index(r, c).data().toString();
+            for (int c = 0; c < grid->cols(); ++c)
+                if (!grid->colHidden(c) && grid->colWidth(c) > 0)
+                    cells << grid->textMatrix(r, c);
             rows << cells.join(QLatin1Char('\t'));
         }
         return rows;
@@ -134,7 +132,7 @@ QStringList shownRows(const Widget& main)
 int chooseADayWithHours(const Widget& main)
 {
     const Widget calendar = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS"));
-    const QStringList rows = text(calendar).split(QLatin1Char('\n'));
+    const QStringList rows = gridRows(calendar);
     // Each week is a row of day numbers over a row of day texts.
     for (int r = 1; r < rows.size(); ++r) {
         const QStringList cells = rows[r].split(QLatin1Char('\t'));
@@ -214,6 +212,7 @@ QV_JOURNEY("administration")
     click(control(page, QStringLiteral("optDurationFormat_1")));
     pickColor(page, 0, NEW_HIGHLIGHT);
     checkEqual(text(control(page, QStringLiteral("lblColor_0"))), NEW_HIGHLIGHT_TEXT, "the colour picked is shown");
+    checkEqual(userSetting(SETTING_DURATION_FORMAT), QStringLiteral("2"), "the duration format chosen is stored at once");
     screenshot(QStringLiteral("changed"));
     {
         MessageBox discard(QMessageBox::Ok, QStringLiteral("Discard *ALL* modifications made"));

@@ -63,7 +63,7 @@ QV_JOURNEY_IN("fault", "qvFaultMgr")
     // The report from its error on, with the line ends of a mail body.
     QString expected = report.mid(report.indexOf(QStringLiteral("ERROR:")));
     expected.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    checkEqual(clipboardText(), expected + QStringLiteral("\r\n"), "the clipboard holds the report");
+    check(clipboardText() == expected + QStringLiteral("\r\n"), "the clipboard holds the report shown");
     setState(MANAGER, QStringLiteral("closing"));
     closeProgram(manager, QStringLiteral("cmdCancel")); // Close
 }
