@@ -23,16 +23,19 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -268,7 +271,7 @@ Registration::Registration(const char* name, const char* program, void (*run)())
 
 void runOnGui(const std::function<void()>& fn, int timeoutMs)
 {
-    // Asked from the program's thread (inside a condition of waitFor), it runs at once.
+    // A helper called inside another's condition is on the program's thread already.
     if (QThread::currentThread() == qApp->thread()) {
         fn();
         return;
@@ -419,6 +422,28 @@ QWidget* keyTarget(QWidget* w)
     return !w || (focus && (focus == w || w->isAncestorOf(focus))) ? focus : w;
 }
 
+// One key a letter (a letter outside the basic plane is one key of two units), so any text
+// arrives as typed; Return and Tab for line breaks and tabs.
+void typeInto(QWidget* target, const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        QString letter(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            letter += text.at(++i);
+        const char16_t c = letter.at(0).unicode();
+        Qt::Key code = Qt::Key_unknown;
+        if (c == u'\n') {
+            code = Qt::Key_Return;
+            letter = QStringLiteral("\r");
+        } else if (c == u'\t') {
+            code = Qt::Key_Tab;
+        } else if (c < 0x80) {
+            code = Qt::Key(QChar(c).toUpper().unicode());
+        }
+        QTest::sendKeyEvent(QTest::Click, target, code, letter, Qt::NoModifier);
+    }
+}
+
 void type(const Widget& w, const QString& text)
 {
     if (w)
@@ -426,7 +451,7 @@ void type(const Widget& w, const QString& text)
     const bool anywhere = w.isNull();
     act([w, anywhere, text] {
         if (anywhere || w)
-            QTest::keyClicks(keyTarget(w), text);
+            typeInto(keyTarget(w), text);
     });
 }
 
@@ -441,18 +466,7 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers)
     });
 }
 
-void chooseMenu(const Widget& window, const QString& actionName)
-{
-    chooseMenu(window, actionName, QString());
-}
-
-// A menu item's text as it shows: "&" marks the access key, "&&" shows one "&".
-QString shownText(QString text)
-{
-    return text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-}
-
-void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText)
+void chooseMenu(const Widget& window, const QString& actionName, const QString& caption)
 {
     // The way from the menu bar down to the item: each menu and the item to click in it.
     struct Step {
@@ -461,25 +475,39 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
         QPointer<QMenu> opens;
     };
     const auto steps = std::make_shared<std::vector<Step>>();
-    const QString problem = onGui([window, actionName, itemText, steps] {
+    const QString problem = onGui([window, actionName, caption, steps] {
+        // Items of one name (a page's export entries) are told apart by their caption, access keys aside.
+        const auto captioned = [&caption](const QAction* a) {
+            return caption.isEmpty() ||
+                   QString(a->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) == caption;
+        };
+        // An item taken out of its menu (a list of entries built again) stays a child of the window.
+        const auto inMenu = [](const QAction* a) {
+            for (QObject* o : a->associatedObjects())
+                if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o))
+                    return true;
+            return false;
+        };
         QAction* target = nullptr;
         for (QAction* a : alive(window, "window")->findChildren<QAction*>(actionName))
             if ((!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a) &&
-                (itemText.isEmpty() || shownText(a->text()) == itemText))
+                captioned(a) && inMenu(a))
                 target = a;
-        if (!target && itemText.isEmpty())
+        if (!target && caption.isEmpty())
             target = window->findChild<QAction*>(actionName);
+        if (!target && !caption.isEmpty())
+            return QStringLiteral("no menu item \"%1\" reading \"%2\"").arg(actionName, caption);
         if (!target)
-            return QStringLiteral("no menu item \"%1\" %2").arg(actionName, itemText);
+            return QStringLiteral("no menu item \"%1\"").arg(actionName);
         if (!target->isEnabled() || !target->isVisible())
             return QStringLiteral("the menu item \"%1\" is not available").arg(actionName);
         QAction* item = target;
         QMenu* opens = nullptr;
         for (int depth = 0; depth < 8; ++depth) {
+            // A menu bar's own item is also held by the bar's overflow menu: the bar comes first.
             QWidget* holder = nullptr;
-            // The menu bar before the menu of its hidden items, where it once put a menu.
             for (QObject* o : item->associatedObjects())
-                if (qobject_cast<QMenuBar*>(o) || (!holder && qobject_cast<QMenu*>(o)))
+                if (qobject_cast<QMenuBar*>(o) || (qobject_cast<QMenu*>(o) && !qobject_cast<QMenuBar*>(holder)))
                     holder = static_cast<QWidget*>(o);
             if (!holder)
                 return QStringLiteral("the menu item \"%1\" is in no menu").arg(actionName);
@@ -508,58 +536,112 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
     }
 }
 
+// After the user's last step `what`: the program ends.
+void programQuits(const QString& what)
+{
+    QDeadlineTimer deadline(20000);
+    while (!quitting) {
+        checkBoxes();
+        if (deadline.hasExpired())
+            fail(QStringLiteral("the program did not end after \"%1\"").arg(what));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    check(true, QStringLiteral("the program ends after \"%1\"").arg(what));
+}
+
 void exitProgram(const Widget& window, const QString& exitAction)
 {
     const QRect outer = outerGeometry(window);
     setState(QStringLiteral("window-geometry"),
              QStringLiteral("%1 %2 %3 %4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
     chooseMenu(window, exitAction);
-    QDeadlineTimer deadline(20000);
-    while (!quitting) {
-        checkBoxes();
-        if (deadline.hasExpired())
-            fail(QStringLiteral("the program did not end after \"%1\"").arg(exitAction));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    programQuits(exitAction);
+}
+
+// The rows the item views in `w` (or `w` itself) show, as they lie on the screen from the top:
+// the shown cells of each joined by a tab.
+static QStringList shownRows(QWidget* w)
+{
+    QList<QAbstractItemView*> views = w->findChildren<QAbstractItemView*>();
+    if (auto* v = qobject_cast<QAbstractItemView*>(w))
+        views.prepend(v);
+    QList<std::pair<int, QString>> rows;
+    for (QAbstractItemView* v : views) {
+        const QAbstractItemModel* m = v->model();
+        if (!m || !v->isVisible())
+            continue;
+        const auto* table = qobject_cast<QTableView*>(v);
+        for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
+            if (table && table->isRowHidden(r))
+                continue;
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(v->rootIndex()); ++c)
+                if (!table || !table->isColumnHidden(c))
+                    cells << m->index(r, c, v->rootIndex()).data(Qt::DisplayRole).toString();
+            const QRect place = v->visualRect(m->index(r, 0, v->rootIndex()));
+            rows.append({v->viewport()->mapToGlobal(place.topLeft()).y(), cells.join(QLatin1Char('\t'))});
+        }
     }
-    check(true, QStringLiteral("the program ends after \"%1\"").arg(exitAction));
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList texts;
+    for (const auto& row : rows)
+        texts << row.second;
+    return texts;
+}
+
+QStringList rows(const Widget& w)
+{
+    return onGui([w] { return shownRows(alive(w, "control")); });
+}
+
+void clickItem(const Widget& in, const QString& cellText)
+{
+    // The cell's view and its place, found afresh at the click.
+    const auto find = [in, cellText](QAbstractItemView*& view, QRect& place) {
+        view = nullptr;
+        if (!in)
+            return false;
+        QList<QAbstractItemView*> views = in->findChildren<QAbstractItemView*>();
+        if (auto* v = qobject_cast<QAbstractItemView*>(in.data()))
+            views.prepend(v);
+        for (QAbstractItemView* v : views) {
+            const QAbstractItemModel* m = v->model();
+            if (!m || !v->isVisible())
+                continue;
+            const auto* table = qobject_cast<QTableView*>(v);
+            for (int r = 0; r < m->rowCount(v->rootIndex()); ++r)
+                for (int c = 0; c < m->columnCount(v->rootIndex()); ++c) {
+                    const QModelIndex i = m->index(r, c, v->rootIndex());
+                    if ((table && (table->isRowHidden(r) || table->isColumnHidden(c))) ||
+                        i.data(Qt::DisplayRole).toString() != cellText)
+                        continue;
+                    view = v;
+                    place = v->visualRect(i);
+                    return true;
+                }
+        }
+        return false;
+    };
+    waitFor(
+        [find] {
+            QAbstractItemView* view;
+            QRect place;
+            return find(view, place) && view->viewport()->rect().intersects(place);
+        },
+        QStringLiteral("a cell shows \"%1\"").arg(cellText));
+    act([find] {
+        QAbstractItemView* view;
+        QRect place;
+        if (find(view, place))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              place.intersected(view->viewport()->rect()).center());
+    });
 }
 
 void closeProgram(const Widget& window, const QString& button)
 {
     click(window, button);
-    QDeadlineTimer deadline(20000);
-    while (!quitting) {
-        checkBoxes();
-        if (deadline.hasExpired())
-            fail(QStringLiteral("the program did not end after \"%1\"").arg(button));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    check(true, QStringLiteral("the program ends after \"%1\"").arg(button));
-}
-
-QStringList gridRows(const Widget& grid)
-{
-    return onGui([grid] {
-        QStringList rows;
-        QWidget* w = alive(grid, "grid");
-        if (auto* flex = qobject_cast<ui::FlexGrid*>(w)) {
-            for (int r = 0; r < flex->rows(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < flex->cols(); ++c)
-                    cells << flex->textMatrix(r, c);
-                rows << cells.join(QLatin1Char('\t'));
-            }
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
-            const QAbstractItemModel* m = view->model();
-            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
-                QStringList cells;
-                for (int c = 0; c < m->columnCount(view->rootIndex()); ++c)
-                    cells << m->index(r, c, view->rootIndex()).data(Qt::DisplayRole).toString();
-                rows << cells.join(QLatin1Char('\t'));
-            }
-        }
-        return rows;
-    });
+    programQuits(button);
 }
 
 void clickCell(const Widget& grid, int row, int col)
@@ -597,18 +679,8 @@ QString text(const Widget& control)
             return b->text();
         if (auto* c = qobject_cast<QComboBox*>(w))
             return c->currentText();
-        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
-            // Rows in their order, the shown columns of each joined by a tab.
-            QStringList rows;
-            const QAbstractItemModel* m = v->model();
-            for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
-                QStringList cells;
-                for (int c = 0; c < m->columnCount(v->rootIndex()); ++c)
-                    cells << m->index(r, c, v->rootIndex()).data(Qt::DisplayRole).toString();
-                rows << cells.join(QLatin1Char('\t'));
-            }
-            return rows.join(QLatin1Char('\n'));
-        }
+        if (qobject_cast<QAbstractItemView*>(w))
+            return shownRows(w).join(QLatin1Char('\n'));
         if (w->isWindow())
             return w->windowTitle();
         if (w->metaObject()->indexOfProperty("text") >= 0)

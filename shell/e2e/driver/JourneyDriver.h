@@ -92,19 +92,15 @@ void click(const Widget& w, QPoint at = QPoint());
 void doubleClick(const Widget& w, QPoint at = QPoint());
 // Clicks the control named `name` inside `in` once it is shown and enabled.
 void click(const Widget& in, const QString& name);
-// Types text into the widget (null: the one with the keyboard).
+// Types text into the widget, a key a letter, any letters (null: the one with the keyboard).
 void type(const Widget& w, const QString& text);
 // Presses a key with its modifiers on the widget (null: the one with the keyboard).
 void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Chooses the menu item (a QAction with this object name) in `window`'s menus, opening the
-// menu bar's menu and every submenu on the way as a user does.
-void chooseMenu(const Widget& window, const QString& actionName);
-// The same for one of several items of one name (a list of pages): the one showing `itemText`
-// (its "&" marks left out).
-void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText);
-// A grid's rows (a FlexGrid's or an item view's), the cells of each joined by a tab.
-QStringList gridRows(const Widget& grid);
-// Clicks a cell of a grid.
+// menu bar's menu and every submenu on the way as a user does. Of several items of one name
+// (the Contents and Export entries), `caption` picks the one whose text reads so.
+void chooseMenu(const Widget& window, const QString& actionName, const QString& caption = QString());
+// Clicks a cell of a grid (a FlexGrid, by its own row and column numbers, or an item view).
 void clickCell(const Widget& grid, int row, int col);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
@@ -112,8 +108,15 @@ void exitProgram(const Widget& window, const QString& exitAction = QStringLitera
 // Clicks the button named `button` in `window` and waits until the program quits.
 void closeProgram(const Widget& window, const QString& button);
 
-// The text a control shows: a label's, a box's, a button's; a list's rows joined by "\n".
+// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
+void clickItem(const Widget& in, const QString& cellText);
+
+// The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
+// rows joined by "\n".
 QString text(const Widget& w);
+// The rows the lists and grids in `w` show, from the top of the screen down, the shown cells
+// of each joined by a tab (a grid's fixed rows too).
+QStringList rows(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
 // The colour the screen shows at `at` in the widget's own pixels.

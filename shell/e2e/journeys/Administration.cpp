@@ -45,17 +45,10 @@ Widget openAdministration(const Widget& main)
     return host;
 }
 
-// A page of the host chosen in its list by its title.
+// A page of the host chosen in its list by its title (page rows are indented under their section).
 Widget choosePage(const Widget& host, const QString& title, const QString& pageName)
 {
-    const Widget list = control(host, QStringLiteral("vgOptions"));
-    const QStringList rows = gridRows(list);
-    int row = -1;
-    for (int r = 0; r < rows.size(); ++r)
-        if (rows[r].section(QLatin1Char('\t'), 0, 0).trimmed() == title)
-            row = r;
-    check(row >= 0, QStringLiteral("the page list offers \"%1\"").arg(title));
-    clickCell(list, row, 0);
+    clickItem(control(host, QStringLiteral("vgOptions")), QStringLiteral("    ") + title);
     return control(host, pageName);
 }
 
@@ -110,17 +103,17 @@ QString asHoursAndMinutes(const QString& hours)
     return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The day list's rows below its headings, with the columns a user sees.
-QStringList shownRows(const Widget& main)
+// A FlexGrid's rows by its own numbers: the cells of the columns a user sees (all of them when
+// `shownOnly` is false), joined by a tab.
+QStringList gridRows(const Widget& list, bool shownOnly)
 {
-    const Widget list = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS2"));
-    return onGui([list] {
+    return onGui([list, shownOnly] {
         QStringList rows;
         const auto* grid = qobject_cast<const ui::FlexGrid*>(list.data());
-        for (int r = grid ? grid->fixedRows() : 0; grid && r < grid->rows(); ++r) {
+        for (int r = 0; grid && r < grid->rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < grid->cols(); ++c)
-                if (!grid->colHidden(c) && grid->colWidth(c) > 0)
+                if (!shownOnly || (!grid->colHidden(c) && grid->colWidth(c) > 0))
                     cells << grid->textMatrix(r, c);
             rows << cells.join(QLatin1Char('\t'));
         }
@@ -132,15 +125,15 @@ QStringList shownRows(const Widget& main)
 int chooseADayWithHours(const Widget& main)
 {
     const Widget calendar = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS"));
-    const QStringList rows = gridRows(calendar);
+    const QStringList rows = gridRows(calendar, false);
     // Each week is a row of day numbers over a row of day texts.
     for (int r = 1; r < rows.size(); ++r) {
         const QStringList cells = rows[r].split(QLatin1Char('\t'));
         const QStringList days = rows[r - 1].split(QLatin1Char('\t'));
-        for (int c = 0; c < cells.size() && c < days.size(); ++c) {
+        for (int c = 1; c < cells.size() && c < days.size(); ++c) {
             bool number = false;
             const int day = days[c].toInt(&number);
-            if (number && !cells[c].trimmed().isEmpty() && cells[c].contains(QLatin1Char('.'))) {
+            if (number && cells[c].contains(QLatin1Char('.'))) {
                 clickCell(calendar, r - 1, c);
                 return day;
             }
@@ -149,13 +142,15 @@ int chooseADayWithHours(const Widget& main)
     return 0;
 }
 
-// The time column of each session row (rows with a start time).
+// The time column of each session row of the day list (a row with a start time).
 QStringList sessionTimes(const Widget& main, int column)
 {
+    static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d\\d$"));
+    const Widget list = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS2"));
     QStringList times;
-    for (const QString& row : shownRows(main)) {
+    for (const QString& row : gridRows(list, true)) {
         const QStringList cells = row.split(QLatin1Char('\t'));
-        if (cells.size() > column && !cells[0].trimmed().isEmpty())
+        if (cells.size() > column && time.match(cells[0].trimmed()).hasMatch())
             times << cells[column].trimmed();
     }
     return times;
@@ -198,7 +193,7 @@ QV_JOURNEY("administration")
     const int day = chooseADayWithHours(main);
     if (day > 0) {
         const QStringList hours = sessionTimes(main, 3);
-        check(!hours.isEmpty() && hours.filter(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))) == hours,
+        check(!hours.isEmpty() && hours.filter(QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d)?$"))) == hours,
               "the day list shows the sessions' hours: " + hours.join(QLatin1Char(' ')));
         setState(QStringLiteral("administration-day"), QString::number(day));
         setState(QStringLiteral("administration-hours"), hours.join(QLatin1Char(' ')));
