@@ -253,8 +253,8 @@ void startDriver()
             if (boxFailure.isEmpty())
                 boxFailure = QString::fromStdString(failure);
         });
-        desktop = new qvtest::OpenedUrls({QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
-                                           QStringLiteral("mailto")});
+        desktop = new qvtest::OpenedUrls(
+            {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")});
         desktop->setParent(qApp);
         worker = std::thread(runJourney, run);
     });

@@ -100,7 +100,9 @@ QString dayTotal(const Widget& main)
 QString asHoursAndMinutes(const QString& hours)
 {
     const int minutes = qRound(hours.toDouble() * 60);
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // A FlexGrid's rows by its own numbers: the cells of the columns a user sees (all of them when
@@ -140,6 +142,24 @@ int chooseADayWithHours(const Widget& main)
         }
     }
     return 0;
+}
+
+// The colour the calendar shows its chosen day in (the cell's corner, clear of its number).
+QString chosenDayColor(const Widget& main)
+{
+    const Widget calendar = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS"));
+    struct Cell {
+        Widget in;
+        QPoint at;
+    };
+    const Cell cell = onGui([calendar] {
+        const auto* grid = qobject_cast<const ui::FlexGrid*>(calendar.data());
+        if (!grid)
+            return Cell{};
+        const QRect r = grid->cellRect(grid->row(), grid->col());
+        return Cell{grid->viewportOf(grid->row()), r.topLeft() + QPoint(3, 3)};
+    });
+    return cell.in ? shownColor(cell.in, cell.at).name() : QString();
 }
 
 // The time column of each session row of the day list (a row with a start time).
@@ -207,7 +227,8 @@ QV_JOURNEY("administration")
     click(control(page, QStringLiteral("optDurationFormat_1")));
     pickColor(page, 0, NEW_HIGHLIGHT);
     checkEqual(text(control(page, QStringLiteral("lblColor_0"))), NEW_HIGHLIGHT_TEXT, "the colour picked is shown");
-    checkEqual(userSetting(SETTING_DURATION_FORMAT), QStringLiteral("2"), "the duration format chosen is stored at once");
+    checkEqual(userSetting(SETTING_DURATION_FORMAT), QStringLiteral("2"),
+               "the duration format chosen is stored at once");
     screenshot(QStringLiteral("changed"));
     {
         MessageBox discard(QMessageBox::Ok, QStringLiteral("Discard *ALL* modifications made"));
@@ -244,7 +265,19 @@ QV_JOURNEY("administration")
     checkEqual(userSetting(SETTING_DURATION_FORMAT), QStringLiteral("2"), "after Save the stored duration format");
     checkEqual(userSetting(SYSCOLOR_HIGHLIGHT), QString::number(0xCC6633), "after Save the stored highlight colour");
     checkEqual(userSetting(SETTING_TRANSLATION_FILE), QStringLiteral("1"), "after Save the stored translation file");
-    // The label waits for the restart.
+    // The duration format needs no restart: the day shown takes it at once; the label waits.
+    if (day > 0) {
+        QStringList expected;
+        for (const QString& hours : state(QStringLiteral("administration-hours")).split(QLatin1Char(' ')))
+            expected << asHoursAndMinutes(hours);
+        waitUntil([&] { return sessionTimes(main, 3) == expected; });
+        checkEqual(sessionTimes(main, 3).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')),
+                   "at once the day list shows the durations in hours and minutes");
+        check(dayTotal(main).startsWith(QStringLiteral("Total Duration = ")),
+              "at once the day's total is in hours and minutes: " + dayTotal(main));
+    }
+    waitUntil([&] { return chosenDayColor(main) == NEW_HIGHLIGHT; });
+    checkEqual(chosenDayColor(main), NEW_HIGHLIGHT, "at once the calendar's chosen day shows the highlight colour");
     checkEqual(helpMenuTitle(main), QStringLiteral("&Help"), "before the restart the Help menu");
     screenshot();
     exitProgram(main);
@@ -256,7 +289,8 @@ QV_JOURNEY("administration-2")
     checkEqual(helpMenuTitle(main), QStringLiteral("&") + TRANSLATED, "the translated label in the menu bar");
     // The day's total and its list in hours and minutes, today's header in the new highlight.
     const QString total = dayTotal(main);
-    checkEqual(total, QStringLiteral("Total Duration = ") + asHoursAndMinutes(state(QStringLiteral("administration-total"))),
+    checkEqual(total,
+               QStringLiteral("Total Duration = ") + asHoursAndMinutes(state(QStringLiteral("administration-total"))),
                "the day's total in hours and minutes");
     const Widget header = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("Shape1_0"));
     const QColor shown = shownColor(header, QPoint(12, 6));
@@ -283,6 +317,19 @@ QV_JOURNEY("administration-2")
     const Widget translator = choosePage(host, QStringLiteral("Translator"), QStringLiteral("fAdminPage"));
     check(isChecked(control(translator, QStringLiteral("optTranslator_1"))),
           "the Translator page has the personal file chosen");
+    // A rebuild keeps the translation and backs the file before it up.
+    const QString file = state(QStringLiteral("translation-file"));
+    const int opened = int(openedUrls().size());
+    click(translator, QStringLiteral("cmdOpen"));
+    waitFor([opened] { return openedUrls().size() > opened; }, "Open FILE opens the translation file again");
+    for (const QString& path : {file, file.chopped(3) + QStringLiteral("BAK")}) {
+        QFile rebuilt(path);
+        check(
+            rebuilt.open(QIODevice::ReadOnly) &&
+                rebuilt.readAll().contains(
+                    (QStringLiteral("\r\n") + LABEL + QLatin1Char('=') + TRANSLATED + QStringLiteral("\r\n")).toUtf8()),
+            "the translation is kept in " + path);
+    }
     click(control(translator, QStringLiteral("optTranslator_0"))); // None
     {
         MessageBox restart(QMessageBox::Ok, QStringLiteral("will need to be restarted"));
