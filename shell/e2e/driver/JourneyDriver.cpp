@@ -3,11 +3,14 @@
 #include "JourneyDriver.h"
 
 #include "MessageBoxes.h"
+#include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -393,8 +398,17 @@ void type(const Widget& w, const QString& text)
         waitUsable(w);
     const bool anywhere = w.isNull();
     act([w, anywhere, text] {
-        if (anywhere || w)
-            QTest::keyClicks(keyTarget(w), text);
+        if (!anywhere && !w)
+            return;
+        // Letters beyond ASCII come as a keyboard gives them: the key of the capital letter
+        // with the typed letter as the event's text.
+        for (const QChar c : text) {
+            QWidget* target = keyTarget(w);
+            if (c.unicode() < 0x80)
+                QTest::keyClick(target, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+        }
     });
 }
 
@@ -409,7 +423,7 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers)
     });
 }
 
-void chooseMenu(const Widget& window, const QString& actionName)
+void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText)
 {
     // The way from the menu bar down to the item: each menu and the item to click in it.
     struct Step {
@@ -418,11 +432,14 @@ void chooseMenu(const Widget& window, const QString& actionName)
         QPointer<QMenu> opens;
     };
     const auto steps = std::make_shared<std::vector<Step>>();
-    const QString problem = onGui([window, actionName, steps] {
+    const QString problem = onGui([window, actionName, itemText, steps] {
         QAction* target = nullptr;
         for (QAction* a : alive(window, "window")->findChildren<QAction*>(actionName))
-            if (!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a)
+            if ((!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a) &&
+                (itemText.isEmpty() || QString(a->text()).remove(QLatin1Char('&')) == itemText))
                 target = a;
+        if (!target && !itemText.isEmpty())
+            return QStringLiteral("no menu item \"%1\" named \"%2\"").arg(itemText, actionName);
         if (!target)
             target = window->findChild<QAction*>(actionName);
         if (!target)
@@ -433,8 +450,9 @@ void chooseMenu(const Widget& window, const QString& actionName)
         QMenu* opens = nullptr;
         for (int depth = 0; depth < 8; ++depth) {
             QWidget* holder = nullptr;
+            // The menu bar before a menu: a menu bar's item also sits in its overflow menu.
             for (QObject* o : item->associatedObjects())
-                if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o))
+                if (qobject_cast<QMenuBar*>(o) || (!holder && qobject_cast<QMenu*>(o)))
                     holder = static_cast<QWidget*>(o);
             if (!holder)
                 return QStringLiteral("the menu item \"%1\" is in no menu").arg(actionName);
@@ -461,6 +479,68 @@ void chooseMenu(const Widget& window, const QString& actionName)
             waitFor([step] { return step.opens && step.opens->isVisible(); },
                     QStringLiteral("the menu \"%1\" opens").arg(step.opens->objectName()));
     }
+}
+
+void clickCell(const Widget& grid, int row, int col, bool twice)
+{
+    struct Place {
+        Widget viewport;
+        QPoint at;
+    };
+    const Place place = onGui([grid, row, col] {
+        auto* g = qobject_cast<ui::FlexGrid*>(alive(grid, "grid"));
+        if (!g)
+            fail(QStringLiteral("\"%1\" is no grid").arg(grid->objectName()));
+        if (row < 0 || row >= g->rows() || col < 0 || col >= g->cols())
+            fail(QStringLiteral("the grid \"%1\" has no cell %2, %3").arg(g->objectName()).arg(row).arg(col));
+        g->showCell(row, col);
+        return Place{g->viewportOf(row), g->cellRect(row, col).center()};
+    });
+    if (twice)
+        doubleClick(place.viewport, place.at);
+    else
+        click(place.viewport, place.at);
+}
+
+void pickDate(const Widget& dateBox, const QDate& day)
+{
+    // The drop-down arrow at the box's right end, where the style draws it.
+    const QPoint arrow = onGui([dateBox] {
+        QWidget* box = alive(dateBox, "date box");
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_All;
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box).center();
+    });
+    click(dateBox, arrow);
+    Widget calendar;
+    waitFor(
+        [&calendar] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    if (auto* c = top->findChild<QCalendarWidget*>(); c && c->isVisible()) {
+                        calendar = c;
+                        return true;
+                    }
+            return false;
+        },
+        QStringLiteral("the date box's calendar drops down"));
+    const QDate shown =
+        onGui([calendar] { return static_cast<QCalendarWidget*>(alive(calendar, "calendar"))->selectedDate(); });
+    const int months = (day.year() * 12 + day.month()) - (shown.year() * 12 + shown.month());
+    for (int i = 0; i < std::abs(months); ++i)
+        key(calendar, months > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+    key(calendar, Qt::Key_Home);
+    for (int i = 1; i < day.day(); ++i)
+        key(calendar, Qt::Key_Right);
+    key(calendar, Qt::Key_Return);
+    waitFor([calendar] { return !calendar || !calendar->isVisible(); }, QStringLiteral("the calendar closes"));
+    const QDate picked = onGui([dateBox] {
+        auto* box = qobject_cast<QDateTimeEdit*>(alive(dateBox, "date box"));
+        return box ? box->date() : QDate();
+    });
+    checkEqual(picked.toString(Qt::ISODate), day.toString(Qt::ISODate), QStringLiteral("the day picked"));
 }
 
 void exitProgram(const Widget& window, const QString& exitAction)

@@ -9,6 +9,7 @@
 // saves journey-<name>-failure.png and ends the program with exit code 1.
 #pragma once
 
+#include <QDate>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
@@ -94,10 +95,18 @@ void type(const Widget& w, const QString& text);
 void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Chooses the menu item (a QAction with this object name) in `window`'s menus, opening the
 // menu bar's menu and every submenu on the way as a user does.
-void chooseMenu(const Widget& window, const QString& actionName);
+// `itemText` (without its "&") picks one of several items that share the name.
+void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText = QString());
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
+
+// A click (a double click) on a cell of a grid of the program's own (ui::FlexGrid), brought
+// into view first.
+void clickCell(const Widget& grid, int row, int col, bool twice = false);
+// A day picked in a date box: its drop-down calendar opened with its arrow, walked there with the
+// calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
+void pickDate(const Widget& dateBox, const QDate& day);
 
 // The text a control shows: a label's, a box's, a button's; a list's rows joined by "\n".
 QString text(const Widget& w);

@@ -50,8 +50,7 @@ int rowWith(const ui::FlexGrid* g, int col, const QString& text)
 class Recorder {
 public:
     explicit Recorder(const Widget& main)
-        : page_(control(main, QStringLiteral("fPageRecorder2"))),
-          header_(control(page_, QStringLiteral("picPanel_5"))),
+        : page_(control(main, QStringLiteral("fPageRecorder2"))), header_(control(page_, QStringLiteral("picPanel_5"))),
           date_(control(header_, QStringLiteral("lblDate"))), total_(control(header_, QStringLiteral("lblTotal"))),
           calendarPanel_(control(page_, QStringLiteral("picPanel_0"))),
           calendar_(control(calendarPanel_, QStringLiteral("VS"))),
@@ -69,7 +68,11 @@ public:
         const QPoint cell = onGui([this, d] { return dayCell(d); });
         check(cell.x() > 0, QStringLiteral("the calendar shows the day %1").arg(d.day()));
         clickCell(calendar_, cell.y(), cell.x());
-        const QString caption = QLocale::c().toString(d, QStringLiteral("dddd, MMMM d, yyyy"));
+        // The header's caption: the day's long date in the program's language, led by its weekday.
+        const QLocale language;
+        const QString longDate = language.toString(d, QLocale::LongFormat);
+        const QString weekday = language.dayName(d.dayOfWeek());
+        const QString caption = longDate.contains(weekday) ? longDate : weekday + QStringLiteral(", ") + longDate;
         waitFor([this, caption] { return date_ && static_cast<QLabel*>(date_.data())->text() == caption; },
                 QStringLiteral("the day view shows ") + caption);
     }
@@ -88,7 +91,8 @@ public:
                   3000);
         checkEqual(onGui([this] { return dayTexts(); }), expected, step + QStringLiteral(": the calendar's day texts"));
         checkEqual(onGui([this] { return total(); }), totalText, step + QStringLiteral(": the header's total"));
-        checkEqual(onGui([this] { return shownRecords(); }), recordsText, step + QStringLiteral(": the day's sessions"));
+        checkEqual(onGui([this] { return shownRecords(); }), recordsText,
+                   step + QStringLiteral(": the day's sessions"));
     }
 
     // A click on a record of the day view shows it in the session panel.
@@ -186,7 +190,7 @@ private:
         for (const QDate& d : days_) {
             const QPoint cell = dayCell(d);
             out << QStringLiteral("%1:%2").arg(d.day()).arg(
-                       cell.x() > 0 ? grid(calendar_)->textMatrix(cell.y() + 1, cell.x()) : QStringLiteral("?"));
+                cell.x() > 0 ? grid(calendar_)->textMatrix(cell.y() + 1, cell.x()) : QStringLiteral("?"));
         }
         return out.join(QLatin1Char(' '));
     }
@@ -208,12 +212,10 @@ private:
     QStringList known_;
 };
 
-// Administration from the Contents menu, whose first item it is, opened from the keyboard.
+// Administration from the Contents menu.
 Widget openAdministration(const Widget& main)
 {
-    activate(main);
-    key(main, Qt::Key_C, Qt::AltModifier);
-    key(Widget(), Qt::Key_Return);
+    chooseMenu(main, QStringLiteral("mnuModule"), QStringLiteral("Administration"));
     return control(main, QStringLiteral("fPageLists"));
 }
 
@@ -225,8 +227,11 @@ Widget adminPage(const Widget& host, const QString& title, const QString& window
     check(row >= 0, QStringLiteral("Administration lists the page ") + title);
     clickCell(options, row, 0);
     const Widget section = control(host, QStringLiteral("lblSection"));
-    waitFor([section, title] { return section && static_cast<QLabel*>(section.data())->text().startsWith(title.toUpper()); },
-            QStringLiteral("Administration shows the page ") + title);
+    waitFor(
+        [section, title] {
+            return section && static_cast<QLabel*>(section.data())->text().startsWith(title, Qt::CaseInsensitive);
+        },
+        QStringLiteral("Administration shows the page ") + title);
     return control(host, window);
 }
 
@@ -252,12 +257,20 @@ void nameRate(const Widget& page, const QString& code, const QString& name, bool
     click(page, QStringLiteral("cmdEditRate"));
     const Widget editor = window(QStringLiteral("frmRate"));
     type(control(editor, QStringLiteral("txtRateName")), name);
-    if (isDefault)
-        click(editor, QStringLiteral("chkDefault"));
+    if (isDefault) {
+        // On its box: the check box is wider than its text, and a click beside the text is none.
+        const Widget box = control(editor, QStringLiteral("chkDefault"));
+        click(box, QPoint(8, onGui([box] { return box->height() / 2; })));
+        check(onGui([box] { return box->property("checked").toBool(); }), QStringLiteral("Default Rate is ticked"));
+    }
     click(editor, QStringLiteral("cmdSave"));
     windowGone(QStringLiteral("frmRate"));
-    waitFor([rates, row, name] { return rates && grid(rates)->textMatrix(row, 2).trimmed() == name; },
-            QStringLiteral("the rates list shows ") + name);
+    waitFor(
+        [rates, row, name, isDefault] {
+            return rates && grid(rates)->textMatrix(row, 2).trimmed() == name &&
+                   !grid(rates)->textMatrix(row, 0).trimmed().isEmpty() == isDefault;
+        },
+        QStringLiteral("the rates list shows ") + name + (isDefault ? QStringLiteral(", the default") : QString()));
 }
 
 } // namespace
@@ -273,7 +286,7 @@ QV_JOURNEY("working-week")
     const Widget host = openAdministration(main);
     newListItem(adminPage(host, QStringLiteral("Projects"), QStringLiteral("fAdmin")), BRIDGE);
     newListItem(adminPage(host, QStringLiteral("Activities"), QStringLiteral("fAdmin")), SURVEY);
-    const Widget rates = adminPage(host, QStringLiteral("Rate Tables"), QStringLiteral("fAdminRates"));
+    const Widget rates = adminPage(host, QStringLiteral("Rates"), QStringLiteral("fAdminRates"));
     click(rates, QStringLiteral("cmdNewRateTable"));
     const Widget table = window(QStringLiteral("frmRateTable"));
     pickDate(control(table, QStringLiteral("dtStarts")), QDate(first.year(), first.month(), 1));
@@ -318,9 +331,10 @@ QV_JOURNEY("working-week")
     {
         MessageBox refused(QMessageBox::Ok, QStringLiteral("overlaps"));
         rec.save();
-        checkEqual(refused.wait(),
-                   QStringLiteral("***SESSION NOT SAVED***\n\nThis Session overlaps with one or more existing Sessions.\n"),
-                   QStringLiteral("the overlap's refusal"));
+        checkEqual(
+            refused.wait(),
+            QStringLiteral("***SESSION NOT SAVED***\n\nThis Session overlaps with one or more existing Sessions.\n"),
+            QStringLiteral("the overlap's refusal"));
     }
     screenshot(QStringLiteral("overlap-refused"));
     rec.command(5);
@@ -364,12 +378,13 @@ QV_JOURNEY("working-week")
     rec.command(3);
     Widget transfer = window(QStringLiteral("fMoveSession"));
     checkEqual(text(control(transfer, QStringLiteral("dtDate"))),
-               QLocale().toString(d3.addDays(1), QLocale::ShortFormat), QStringLiteral("the transfer offers the next day"));
+               QLocale().toString(d3.addDays(1), QLocale::ShortFormat),
+               QStringLiteral("the transfer offers the next day"));
     click(transfer, QStringLiteral("cmdMove"));
     windowGone(QStringLiteral("fMoveSession"));
     rec.follows(QStringLiteral("the session moved"),
-                {QStringLiteral("2.0"), QStringLiteral("4.5"), none, none, QStringLiteral("2.5")}, QStringLiteral("2.50"),
-                {QStringLiteral("14:00-16:30")});
+                {QStringLiteral("2.0"), QStringLiteral("4.5"), none, none, QStringLiteral("2.5")},
+                QStringLiteral("2.50"), {QStringLiteral("14:00-16:30")});
 
     // The session with the break copied from the second day to the third.
     rec.pickDay(d2);
