@@ -24,11 +24,14 @@
 #include <QSemaphore>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -259,6 +262,11 @@ Registration::Registration(const char* name, const char* program, void (*run)())
 
 void runOnGui(const std::function<void()>& fn, int timeoutMs)
 {
+    // A helper called inside another's condition is on the program's thread already.
+    if (QThread::currentThread() == qApp->thread()) {
+        fn();
+        return;
+    }
     if (!awaitCall(post(fn), timeoutMs))
         abandon(QStringLiteral("the program did not answer within %1 ms").arg(timeoutMs));
 }
@@ -392,23 +400,36 @@ QWidget* keyTarget(QWidget* w)
     return !w || (focus && (focus == w || w->isAncestorOf(focus))) ? focus : w;
 }
 
+// One key a letter (a letter outside the basic plane is one key of two units), so any text
+// arrives as typed; Return and Tab for line breaks and tabs.
+void typeInto(QWidget* target, const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        QString letter(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            letter += text.at(++i);
+        const char16_t c = letter.at(0).unicode();
+        Qt::Key code = Qt::Key_unknown;
+        if (c == u'\n') {
+            code = Qt::Key_Return;
+            letter = QStringLiteral("\r");
+        } else if (c == u'\t') {
+            code = Qt::Key_Tab;
+        } else if (c < 0x80) {
+            code = Qt::Key(QChar(c).toUpper().unicode());
+        }
+        QTest::sendKeyEvent(QTest::Click, target, code, letter, Qt::NoModifier);
+    }
+}
+
 void type(const Widget& w, const QString& text)
 {
     if (w)
         waitUsable(w);
     const bool anywhere = w.isNull();
     act([w, anywhere, text] {
-        if (!anywhere && !w)
-            return;
-        // Letters beyond ASCII come as a keyboard gives them: the key of the capital letter
-        // with the typed letter as the event's text.
-        for (const QChar c : text) {
-            QWidget* target = keyTarget(w);
-            if (c.unicode() < 0x80)
-                QTest::keyClick(target, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-        }
+        if (anywhere || w)
+            typeInto(keyTarget(w), text);
     });
 }
 
@@ -559,6 +580,86 @@ void exitProgram(const Widget& window, const QString& exitAction)
     check(true, QStringLiteral("the program ends after \"%1\"").arg(exitAction));
 }
 
+// The rows the item views in `w` (or `w` itself) show, as they lie on the screen from the top:
+// the shown cells of each joined by a tab.
+static QStringList shownRows(QWidget* w)
+{
+    QList<QAbstractItemView*> views = w->findChildren<QAbstractItemView*>();
+    if (auto* v = qobject_cast<QAbstractItemView*>(w))
+        views.prepend(v);
+    QList<std::pair<int, QString>> rows;
+    for (QAbstractItemView* v : views) {
+        const QAbstractItemModel* m = v->model();
+        if (!m || !v->isVisible())
+            continue;
+        const auto* table = qobject_cast<QTableView*>(v);
+        for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
+            if (table && table->isRowHidden(r))
+                continue;
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(v->rootIndex()); ++c)
+                if (!table || !table->isColumnHidden(c))
+                    cells << m->index(r, c, v->rootIndex()).data(Qt::DisplayRole).toString();
+            const QRect place = v->visualRect(m->index(r, 0, v->rootIndex()));
+            rows.append({v->viewport()->mapToGlobal(place.topLeft()).y(), cells.join(QLatin1Char('\t'))});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList texts;
+    for (const auto& row : rows)
+        texts << row.second;
+    return texts;
+}
+
+QStringList rows(const Widget& w)
+{
+    return onGui([w] { return shownRows(alive(w, "control")); });
+}
+
+void clickItem(const Widget& in, const QString& cellText)
+{
+    // The cell's view and its place, found afresh at the click.
+    const auto find = [in, cellText](QAbstractItemView*& view, QRect& place) {
+        view = nullptr;
+        if (!in)
+            return false;
+        QList<QAbstractItemView*> views = in->findChildren<QAbstractItemView*>();
+        if (auto* v = qobject_cast<QAbstractItemView*>(in.data()))
+            views.prepend(v);
+        for (QAbstractItemView* v : views) {
+            const QAbstractItemModel* m = v->model();
+            if (!m || !v->isVisible())
+                continue;
+            const auto* table = qobject_cast<QTableView*>(v);
+            for (int r = 0; r < m->rowCount(v->rootIndex()); ++r)
+                for (int c = 0; c < m->columnCount(v->rootIndex()); ++c) {
+                    const QModelIndex i = m->index(r, c, v->rootIndex());
+                    if ((table && (table->isRowHidden(r) || table->isColumnHidden(c))) ||
+                        i.data(Qt::DisplayRole).toString() != cellText)
+                        continue;
+                    view = v;
+                    place = v->visualRect(i);
+                    return true;
+                }
+        }
+        return false;
+    };
+    waitFor(
+        [find] {
+            QAbstractItemView* view;
+            QRect place;
+            return find(view, place) && view->viewport()->rect().intersects(place);
+        },
+        QStringLiteral("a cell shows \"%1\"").arg(cellText));
+    act([find] {
+        QAbstractItemView* view;
+        QRect place;
+        if (find(view, place))
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              place.intersected(view->viewport()->rect()).center());
+    });
+}
+
 QString text(const Widget& control)
 {
     return onGui([control] {
@@ -575,18 +676,8 @@ QString text(const Widget& control)
             return b->text();
         if (auto* c = qobject_cast<QComboBox*>(w))
             return c->currentText();
-        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
-            // Rows in their order, the shown columns of each joined by a tab.
-            QStringList rows;
-            const QAbstractItemModel* m = v->model();
-            for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
-                QStringList cells;
-                for (int c = 0; c < m->columnCount(v->rootIndex()); ++c)
-                    cells << m->index(r, c, v->rootIndex()).data(Qt::DisplayRole).toString();
-                rows << cells.join(QLatin1Char('\t'));
-            }
-            return rows.join(QLatin1Char('\n'));
-        }
+        if (qobject_cast<QAbstractItemView*>(w))
+            return shownRows(w).join(QLatin1Char('\n'));
         if (w->isWindow())
             return w->windowTitle();
         if (w->metaObject()->indexOfProperty("text") >= 0)

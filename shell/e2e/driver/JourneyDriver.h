@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -89,7 +90,7 @@ void click(const Widget& w, QPoint at = QPoint());
 void doubleClick(const Widget& w, QPoint at = QPoint());
 // Clicks the control named `name` inside `in` once it is shown and enabled.
 void click(const Widget& in, const QString& name);
-// Types text into the widget (null: the one with the keyboard).
+// Types text into the widget, a key a letter, any letters (null: the one with the keyboard).
 void type(const Widget& w, const QString& text);
 // Presses a key with its modifiers on the widget (null: the one with the keyboard).
 void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -101,15 +102,21 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
 
-// A click (a double click) on a cell of a grid of the program's own (ui::FlexGrid), brought
-// into view first.
+// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
+void clickItem(const Widget& in, const QString& cellText);
+// A click (a double click) on the cell at `row`, `col` of a grid of the program's own
+// (ui::FlexGrid), brought into view first: for cells whose text is not their own.
 void clickCell(const Widget& grid, int row, int col, bool twice = false);
-// A day picked in a date box: its drop-down calendar opened with its arrow, walked there with the
-// calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
+// A day picked in a date box: its drop-down calendar opened with its arrow, walked there with
+// the calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
 void pickDate(const Widget& dateBox, const QDate& day);
 
-// The text a control shows: a label's, a box's, a button's; a list's rows joined by "\n".
+// The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
+// rows joined by "\n".
 QString text(const Widget& w);
+// The rows the lists and grids in `w` show, from the top of the screen down, the shown cells
+// of each joined by a tab (a grid's fixed rows too).
+QStringList rows(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
 
