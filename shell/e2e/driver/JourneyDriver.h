@@ -95,9 +95,9 @@ void type(const Widget& w, const QString& text);
 // Presses a key with its modifiers on the widget (null: the one with the keyboard).
 void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Chooses the menu item (a QAction with this object name) in `window`'s menus, opening the
-// menu bar's menu and every submenu on the way as a user does.
-// `itemText` (without its "&") picks one of several items that share the name.
-void chooseMenu(const Widget& window, const QString& actionName, const QString& itemText = QString());
+// menu bar's menu and every submenu on the way as a user does. Of several items of one name
+// (the Contents and Export entries), `caption` picks the one whose text reads so.
+void chooseMenu(const Widget& window, const QString& actionName, const QString& caption = QString());
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
