@@ -114,8 +114,8 @@ QString daySql(const QDate& day)
 }
 // The raw day list takes its day as a parameter.
 const QString RAW_DAY_SQL =
-    QStringLiteral("SELECT SL.StartTime, SL.EndTime, SL.Break, ") + RAW_HRS + QStringLiteral(" AS Hrs, ") + RAW_DURATION +
-    QStringLiteral(" AS Duration, ") + RAW_BAND +
+    QStringLiteral("SELECT SL.StartTime, SL.EndTime, SL.Break, ") + RAW_HRS + QStringLiteral(" AS Hrs, ") +
+    RAW_DURATION + QStringLiteral(" AS Duration, ") + RAW_BAND +
     QStringLiteral(" AS RateBand, PR.ProjectName, AC.ActivityName, SL.Details, SL.SessionID, SL.LockingID") +
     RAW_JOINS + QStringLiteral(" WHERE SL.DayDate = ?1 ORDER BY SL.DayDate, SL.StartTime");
 

@@ -29,10 +29,11 @@ template <class Name> QString exportSql(const Name& name, const QString& duratio
 {
     return QStringLiteral("SELECT SL.DAYDATE AS [") + name(1010) + QStringLiteral("], SL.STARTTIME AS [") + name(1001) +
            QStringLiteral("], SL.ENDTIME AS [") + name(1002) + QStringLiteral("], SL.BREAK AS [") + name(1003) +
-           QStringLiteral("], ") + duration + QStringLiteral(" AS [") + name(1005) + QStringLiteral("], SL.HOURS AS [") +
-           name(1004) + QStringLiteral("], iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS [") +
-           name(1006) + QStringLiteral("], PR.ProjectName AS [") + name(1007) +
-           QStringLiteral("], AC.ActivityName AS [") + name(1008) + QStringLiteral("], SL.DETAILS AS [") + name(1011) +
+           QStringLiteral("], ") + duration + QStringLiteral(" AS [") + name(1005) +
+           QStringLiteral("], SL.HOURS AS [") + name(1004) +
+           QStringLiteral("], iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS [") + name(1006) +
+           QStringLiteral("], PR.ProjectName AS [") + name(1007) + QStringLiteral("], AC.ActivityName AS [") +
+           name(1008) + QStringLiteral("], SL.DETAILS AS [") + name(1011) +
            QStringLiteral("] FROM (((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "
                           "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) "
                           "LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "

@@ -547,11 +547,11 @@ QString fPageRecorder2::ExportSQL(int32_t inExportMenuIDX)
             break;
         case 2:
             where = QStringLiteral(" WHERE SL.WEEKNO = '") + (oCalendar_ ? oCalendar_->WeekNo() : QString()) +
-                   QStringLiteral("' ");
+                    QStringLiteral("' ");
             break;
         case 3:
             where = QStringLiteral(" WHERE Month(SL.DAYDATE) = ") + QString::number(day.date().month()) +
-                   QStringLiteral(" AND Year(SL.DAYDATE) = ") + QString::number(day.date().year());
+                    QStringLiteral(" AND Year(SL.DAYDATE) = ") + QString::number(day.date().year());
             break;
         case 4:
             where = QStringLiteral(" WHERE Year(SL.DAYDATE) = ") + QString::number(day.date().year());

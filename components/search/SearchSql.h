@@ -40,7 +40,8 @@ inline QString searchSql(const QString& columns, const QString& like, int fields
             condition = QStringLiteral("(") + condition.left(condition.size() - 4) + QStringLiteral(") ");
     }
     if (!range.isEmpty())
-        condition += (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral(" SL.DAYDATE ") + range;
+        condition +=
+            (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral(" SL.DAYDATE ") + range;
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     return sql + QStringLiteral(" ORDER BY SL.DAYDATE DESC ");
