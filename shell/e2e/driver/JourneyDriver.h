@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -100,8 +101,6 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // menu bar's menu and every submenu on the way as a user does. Of several items of one name
 // (the Contents and Export entries), `caption` picks the one whose text reads so.
 void chooseMenu(const Widget& window, const QString& actionName, const QString& caption = QString());
-// Clicks a cell of a grid (a FlexGrid, by its own row and column numbers, or an item view).
-void clickCell(const Widget& grid, int row, int col);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
@@ -110,6 +109,12 @@ void closeProgram(const Widget& window, const QString& button);
 
 // Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
 void clickItem(const Widget& in, const QString& cellText);
+// A click (a double click) on the cell at `row`, `col` of a grid of the program's own
+// (ui::FlexGrid), brought into view first: for cells whose text is not their own.
+void clickCell(const Widget& grid, int row, int col, bool twice = false);
+// A day picked in a date box: its drop-down calendar opened with its arrow, walked there with
+// the calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
+void pickDate(const Widget& dateBox, const QDate& day);
 
 // The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
 // rows joined by "\n".
