@@ -4,16 +4,16 @@
 // second run, after a restart, finds all of it on the screen, then puts the defaults back.
 #include "JourneyDriver.h"
 
+#include "QuorvaleSession.h"
+#include "QuorvaleSettings.h"
 #include "ui/FlexGrid.h"
 
 #include <QColor>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 
@@ -28,8 +28,6 @@ const QString DEFAULT_HIGHLIGHT_TEXT = QStringLiteral("Red=214, Green=224, Blue=
 // The label translated, and what the translator typed for it.
 const QString LABEL = QStringLiteral("Help");
 const QString TRANSLATED = QStringLiteral("Hilfe");
-
-constexpr int SETTING_DURATION_FORMAT = 1100, SETTING_TRANSLATION_FILE = 1200, SYSCOLOR_HIGHLIGHT = 501;
 
 bool isChecked(const Widget& option)
 {
