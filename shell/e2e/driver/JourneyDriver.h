@@ -72,8 +72,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWait);
 // The same, failing the journey with `what` when the time ran out.
 void waitFor(const std::function<bool()>& condition, const QString& what, int timeoutMs = kWait);
 
-// The visible top-level window with this object name (or, failing that, this window title),
-// once the window manager has framed and shown it.
+// The visible top-level window with this object name (failing that, of this class, as
+// "QInputDialog", or with this title), once the window manager has framed and shown it.
 Widget window(const QString& nameOrTitle, int timeoutMs = kWait);
 // Waits until no visible top-level window has this object name or title.
 void windowGone(const QString& nameOrTitle, int timeoutMs = kWait);
@@ -96,12 +96,15 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // Chooses the menu item (a QAction with this object name) in `window`'s menus, opening the
 // menu bar's menu and every submenu on the way as a user does.
 void chooseMenu(const Widget& window, const QString& actionName);
+// Clicks the item (a QAction with this object name) of the shortcut menu `popup` once it is open.
+void choosePopupItem(const Widget& popup, const QString& actionName);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
 
-// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
-void clickItem(const Widget& in, const QString& cellText);
+// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`: the first
+// such cell, or the one `which` counts (from 0; from the end when negative: -1 the last).
+void clickItem(const Widget& in, const QString& cellText, int which = 0);
 
 // The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
 // rows joined by "\n".
