@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTableView>
@@ -455,7 +456,7 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers)
     });
 }
 
-void chooseMenu(const Widget& window, const QString& actionName)
+void chooseMenu(const Widget& window, const QString& actionName, const QString& caption)
 {
     // The way from the menu bar down to the item: each menu and the item to click in it.
     struct Step {
@@ -464,13 +465,28 @@ void chooseMenu(const Widget& window, const QString& actionName)
         QPointer<QMenu> opens;
     };
     const auto steps = std::make_shared<std::vector<Step>>();
-    const QString problem = onGui([window, actionName, steps] {
+    const QString problem = onGui([window, actionName, caption, steps] {
+        // Items of one name (a page's export entries) are told apart by their caption, access keys aside.
+        const auto captioned = [&caption](const QAction* a) {
+            return caption.isEmpty() ||
+                   QString(a->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) == caption;
+        };
+        // An item taken out of its menu (a list of entries built again) stays a child of the window.
+        const auto inMenu = [](const QAction* a) {
+            for (QObject* o : a->associatedObjects())
+                if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o))
+                    return true;
+            return false;
+        };
         QAction* target = nullptr;
         for (QAction* a : alive(window, "window")->findChildren<QAction*>(actionName))
-            if (!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a)
+            if ((!qobject_cast<QMenu*>(a->parent()) || qobject_cast<QMenu*>(a->parent())->menuAction() != a) &&
+                captioned(a) && inMenu(a))
                 target = a;
-        if (!target)
+        if (!target && caption.isEmpty())
             target = window->findChild<QAction*>(actionName);
+        if (!target && !caption.isEmpty())
+            return QStringLiteral("no menu item \"%1\" reading \"%2\"").arg(actionName, caption);
         if (!target)
             return QStringLiteral("no menu item \"%1\"").arg(actionName);
         if (!target->isEnabled() || !target->isVisible())
@@ -478,9 +494,10 @@ void chooseMenu(const Widget& window, const QString& actionName)
         QAction* item = target;
         QMenu* opens = nullptr;
         for (int depth = 0; depth < 8; ++depth) {
+            // A menu bar's own item is also held by the bar's overflow menu: the bar comes first.
             QWidget* holder = nullptr;
             for (QObject* o : item->associatedObjects())
-                if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o))
+                if (qobject_cast<QMenuBar*>(o) || (qobject_cast<QMenu*>(o) && !qobject_cast<QMenuBar*>(holder)))
                     holder = static_cast<QWidget*>(o);
             if (!holder)
                 return QStringLiteral("the menu item \"%1\" is in no menu").arg(actionName);

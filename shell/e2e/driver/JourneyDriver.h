@@ -94,8 +94,9 @@ void type(const Widget& w, const QString& text);
 // Presses a key with its modifiers on the widget (null: the one with the keyboard).
 void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Chooses the menu item (a QAction with this object name) in `window`'s menus, opening the
-// menu bar's menu and every submenu on the way as a user does.
-void chooseMenu(const Widget& window, const QString& actionName);
+// menu bar's menu and every submenu on the way as a user does. Of several items of one name
+// (the Contents and Export entries), `caption` picks the one whose text reads so.
+void chooseMenu(const Widget& window, const QString& actionName, const QString& caption = QString());
 // Clicks the item (a QAction with this object name) of the shortcut menu `popup` once it is open.
 void choosePopupItem(const Widget& popup, const QString& actionName);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
