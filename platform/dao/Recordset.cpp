@@ -40,11 +40,14 @@ struct Column {
     // Values read lately, by a hash of their stored bytes: names, codes, durations and times
     // of day repeat from row to row, and each read would decode and allocate them anew.
     struct Kept {
+        uint64_t hash = 0;
         std::string bytes;
         QVariant value;
     };
     mutable std::vector<Kept> kept;
     mutable int reads = 0; // values are kept only for results long enough to repay it
+    mutable int hits = 0, misses = 0;
+    mutable bool keepOff = false;
 };
 
 QVariant dateFromText(const char* p, int n)
@@ -59,22 +62,61 @@ QVariant textFromBytes(const char* p, int n)
     return QString::fromUtf8(p, n);
 }
 
+// A hash of a short text, a word at a time; the last word overlaps the one before.
+uint64_t hashBytes(const char* p, int n)
+{
+    auto load = [](const char* at, size_t size) {
+        uint64_t w = 0;
+        std::memcpy(&w, at, size);
+        return w;
+    };
+    auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 29);
+    };
+    uint64_t h = static_cast<uint64_t>(n) * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            h = mix(h, load(p + i, 8));
+        if (i < n)
+            h = mix(h, load(p + n - 8, 8));
+    } else if (n >= 4) {
+        h = mix(h, load(p, 4) | load(p + n - 4, 4) << 32);
+    } else if (n > 0) {
+        const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
+        h = mix(h, b(0) | b(n / 2) << 8 | b(n - 1) << 16);
+    }
+    return h ^ (h >> 32);
+}
+
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
     constexpr int SLOTS = 512;  // a column's distinct values in a list: projects, activities, times of day
     constexpr int LONGEST = 48; // longer texts (details) seldom repeat
     constexpr int WARM = 64;    // rows read before a column starts keeping values
-    if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
+    constexpr int TRIAL = 2048; // values read before a column that seldom repeats stops keeping them
+    if (n > LONGEST || c.keepOff || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
-    uint32_t h = 2166136261u; // FNV-1a: cheaper than Qt's seeded hash on these short texts
-    for (int i = 0; i < n; ++i)
-        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    const uint64_t h = hashBytes(p, n);
     if (c.kept.empty())
         c.kept.resize(SLOTS);
     Column::Kept& slot = c.kept[h % SLOTS];
-    if (slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
-        std::memcmp(slot.bytes.data(), p, n) == 0)
+    if (slot.hash == h && slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
+        std::memcmp(slot.bytes.data(), p, n) == 0) {
+        ++c.hits;
         return slot.value;
+    }
+    if (++c.misses == TRIAL) {
+        // mostly new values (details, free texts): keeping them only costs
+        if (c.hits < TRIAL / 2) {
+            c.keepOff = true;
+            c.kept = {};
+            return Make(p, n);
+        }
+        c.hits = c.misses = 0;
+    }
+    slot.hash = h;
     slot.bytes.assign(p, n);
     slot.value = Make(p, n);
     return slot.value;
