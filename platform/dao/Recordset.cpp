@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 namespace dao {
 
@@ -46,6 +47,7 @@ struct Column {
     };
     mutable std::vector<Kept> kept;
     mutable int reads = 0; // values are kept only for results long enough to repay it
+    mutable size_t keptCount = 0;
     mutable int hits = 0, misses = 0;
     mutable bool keepOff = false;
 };
@@ -87,25 +89,31 @@ uint64_t hashBytes(const char* p, int n)
         const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
         h = mix(h, b(0) | b(n / 2) << 8 | b(n - 1) << 16);
     }
-    return h ^ (h >> 32);
+    // every byte reaches the low bits, which pick the slot
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
-    constexpr int SLOTS = 512;  // a column's distinct values in a list: projects, activities, times of day
     constexpr int LONGEST = 48; // longer texts (details) seldom repeat
     constexpr int WARM = 64;    // rows read before a column starts keeping values
     constexpr int TRIAL = 2048; // values read before a column that seldom repeats stops keeping them
+    constexpr size_t FIRST = 64, MOST = 1024; // slots: at most half of them taken
     if (n > LONGEST || c.keepOff || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
-    const uint64_t h = hashBytes(p, n);
+    const uint64_t h = hashBytes(p, n) | 1; // 0 marks a free slot
     if (c.kept.empty())
-        c.kept.resize(SLOTS);
-    Column::Kept& slot = c.kept[h % SLOTS];
-    if (slot.hash == h && slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
-        std::memcmp(slot.bytes.data(), p, n) == 0) {
-        ++c.hits;
-        return slot.value;
+        c.kept.resize(FIRST);
+    size_t mask = c.kept.size() - 1;
+    size_t i = h & mask;
+    for (; c.kept[i].hash; i = (i + 1) & mask) {
+        const Column::Kept& k = c.kept[i];
+        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) && std::memcmp(k.bytes.data(), p, n) == 0) {
+            ++c.hits;
+            return k.value;
+        }
     }
     if (++c.misses == TRIAL) {
         // mostly new values (details, free texts): keeping them only costs
@@ -116,9 +124,29 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
         }
         c.hits = c.misses = 0;
     }
+    if (2 * (c.keptCount + 1) > c.kept.size()) {
+        // a larger table, or, at the largest, a fresh start
+        std::vector<Column::Kept> old = std::exchange(
+            c.kept, std::vector<Column::Kept>(c.kept.size() < MOST ? 2 * c.kept.size() : c.kept.size()));
+        c.keptCount = 0;
+        mask = c.kept.size() - 1;
+        if (old.size() < MOST)
+            for (Column::Kept& k : old)
+                if (k.hash) {
+                    size_t at = k.hash & mask;
+                    while (c.kept[at].hash)
+                        at = (at + 1) & mask;
+                    c.kept[at] = std::move(k);
+                    ++c.keptCount;
+                }
+        for (i = h & mask; c.kept[i].hash; i = (i + 1) & mask) {
+        }
+    }
+    Column::Kept& slot = c.kept[i];
     slot.hash = h;
     slot.bytes.assign(p, n);
     slot.value = Make(p, n);
+    ++c.keptCount;
     return slot.value;
 }
 
