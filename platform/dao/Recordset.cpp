@@ -95,6 +95,28 @@ uint64_t hashBytes(const char* p, int n)
     return h ^ (h >> 33);
 }
 
+// Whether two short texts are the same, a word at a time (the library call costs more here).
+bool sameBytes(const char* a, const char* b, int n)
+{
+    auto load = [](const char* at, size_t size) {
+        uint64_t w = 0;
+        std::memcpy(&w, at, size);
+        return w;
+    };
+    if (n >= 8) {
+        for (int i = 0; i + 8 <= n; i += 8)
+            if (load(a + i, 8) != load(b + i, 8))
+                return false;
+        return load(a + n - 8, 8) == load(b + n - 8, 8);
+    }
+    if (n >= 4)
+        return load(a, 4) == load(b, 4) && load(a + n - 4, 4) == load(b + n - 4, 4);
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
     constexpr int LONGEST = 48; // longer texts (details) seldom repeat
@@ -110,7 +132,7 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     size_t i = h & mask;
     for (; c.kept[i].hash; i = (i + 1) & mask) {
         const Column::Kept& k = c.kept[i];
-        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) && std::memcmp(k.bytes.data(), p, n) == 0) {
+        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) && sameBytes(k.bytes.data(), p, n)) {
             ++c.hits;
             return k.value;
         }
@@ -152,7 +174,7 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
 
 QVariant dateValue(const Column& c, const char* p, int n)
 {
-    if (c.lastDateText.size() == static_cast<size_t>(n) && std::memcmp(c.lastDateText.data(), p, n) == 0)
+    if (c.lastDateText.size() == static_cast<size_t>(n) && sameBytes(c.lastDateText.data(), p, n))
         return c.lastDate;
     c.lastDate = keptValue<dateFromText>(c, p, n);
     c.lastDateText.assign(p, n);
@@ -236,12 +258,11 @@ const char* textOf(sqlite3_value* v)
     return reinterpret_cast<const char*>(sqlite3_value_text(v));
 }
 
+// Null has no text.
 QVariant readText(sqlite3_value* v, const Column& c)
 {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return kNull;
     const char* p = textOf(v);
-    return textValue(c, p, sqlite3_value_bytes(v));
+    return p ? textValue(c, p, sqlite3_value_bytes(v)) : kNull;
 }
 
 QVariant readBlob(sqlite3_value* v, const Column&)
@@ -253,9 +274,9 @@ QVariant readBlob(sqlite3_value* v, const Column&)
 
 QVariant readDate(sqlite3_value* v, const Column& c)
 {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return kNull;
     const char* p = textOf(v);
+    if (!p)
+        return kNull;
     return dateValue(c, p, sqlite3_value_bytes(v));
 }
 
