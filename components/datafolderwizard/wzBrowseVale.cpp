@@ -11,6 +11,7 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "ui/BrowseBox.h"
+#include "ui/LineBox.h"
 #include "vb/Strings.h"
 
 #include <QGridLayout>
@@ -46,7 +47,10 @@ wzBrowseVale::wzBrowseVale() : wzPage(MODULE)
     layout->addWidget(lblFlash, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     connect(txtPassword, &QLineEdit::textChanged, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] { lblFlash->clear(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] {
+                if (!ui::dropCutLetter(txtPassword))
+                    lblFlash->clear();
+            }));
 }
 
 QString wzBrowseVale::PageTitle()

@@ -4,6 +4,7 @@
 #include "mTranslateDLL.h"
 #include "mWizSelectVale.h"
 
+#include "ui/LineBox.h"
 #include "vb/Interaction.h"
 #include "vb/Strings.h"
 
@@ -27,6 +28,9 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name)
     box->setEchoMode(QLineEdit::Password);
     box->setMaxLength(15);
     box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QObject::connect(
+        box, &QLineEdit::textChanged, box,
+        qvcommon::guardedSlot(MODULE, name + QStringLiteral("_Change"), [box] { ui::dropCutLetter(box); }));
     return box;
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/LineBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -152,7 +153,7 @@ void frmEditor::updateSaveFromName()
 
 void frmEditor::txtName_Change()
 {
-    if (dropCutLetter(txtName_))
+    if (ui::dropCutLetter(txtName_))
         return;
     const LookupTable* t = findLookupTable(dataType_);
     setWindowTitle((t ? qvcommon::TRANSLBL(t->kindLabel).toUpper() : QString()) + QStringLiteral(" : ") +

@@ -8,6 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/LineBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Interaction.h"
@@ -73,7 +74,7 @@ frmRate::frmRate() : LookupDialog(MODULE, 5235, 3825)
             qvcommon::guardedSlot(MODULE, QStringLiteral("chkDefault_Click"), [this] { updateSave(); }));
     connect(txtRateName_, &QLineEdit::textChanged, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateName_Change"), [this] {
-                if (!dropCutLetter(txtRateName_))
+                if (!ui::dropCutLetter(txtRateName_))
                     updateSave();
             }));
     connect(txtRateDesc_, &QPlainTextEdit::textChanged, this,

@@ -10,7 +10,6 @@
 #include "vb/Screen.h"
 #include "vb/Strings.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -73,15 +72,6 @@ bool limitLength(QPlainTextEdit* box, int maxLength)
     c = box->textCursor();
     c.setPosition(at);
     box->setTextCursor(c);
-    return true;
-}
-
-bool dropCutLetter(QLineEdit* box)
-{
-    const QString text = box->text();
-    if (text.isEmpty() || !text.back().isHighSurrogate())
-        return false;
-    box->setText(text.chopped(1));
     return true;
 }
 

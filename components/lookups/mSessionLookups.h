@@ -13,7 +13,6 @@
 #include <QString>
 #include <cstdint>
 
-class QLineEdit;
 class QPlainTextEdit;
 class QVariant;
 class QWidget;
@@ -69,10 +68,6 @@ void setBoxColor(QWidget* box, const QColor& color);
 // Cuts a multi-line box's text back to `maxLength`, the caret kept where it was; True when it cut.
 // A letter of two units is never cut in half.
 bool limitLength(QPlainTextEdit* box, int maxLength);
-
-// A line box cuts a paste at its length limit by units and may leave half a letter of two at the
-// end: takes that half away; True when it did.
-bool dropCutLetter(QLineEdit* box);
 
 // A dialog button of the forms' design: bold Arial 9.75, no default of its own.
 ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry);

@@ -29,6 +29,8 @@ class FlexGridFixedModel;
 // cancellable before-events come only for the user's mouse and keys.
 class QV_PLATFORM_EXPORT FlexGrid : public QFrame {
     Q_OBJECT
+    // The cursor cell's text, as checks read what a grid shows.
+    Q_PROPERTY(QString text READ text)
 
 public:
     enum Alignment {

@@ -83,6 +83,7 @@ void TipOfTheDay::showTip()
 void TipOfTheDay::build()
 {
     dialog_ = new QDialog(owner_);
+    dialog_->setObjectName(QStringLiteral("TipOfTheDay"));
     dialog_->setWindowTitle(QStringLiteral("Tip of the Day"));
     auto* prompt = new QLabel(QStringLiteral("Did you know..."), dialog_);
     QFont pf = promptFont_;
@@ -94,10 +95,13 @@ void TipOfTheDay::build()
     tipLabel_->setMinimumSize(320, 120);
     tipLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showCheck_ = new QCheckBox(QStringLiteral("&Show tips at startup"), dialog_);
+    showCheck_->setObjectName(QStringLiteral("chkShowTips"));
     statusLabel_ = new QLabel(dialog_);
     statusLabel_->setVisible(statusVisible_);
     auto* next = new QPushButton(QStringLiteral("&Next Tip"), dialog_);
+    next->setObjectName(QStringLiteral("cmdNextTip"));
     auto* close = new QPushButton(QStringLiteral("&Close"), dialog_);
+    close->setObjectName(QStringLiteral("cmdClose"));
     close->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(showCheck_);

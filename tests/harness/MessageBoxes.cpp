@@ -6,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
@@ -30,6 +29,7 @@ struct ExpectDialog::State {
 
 namespace {
 
+std::function<void(const std::string&)> reportFailure = [](const std::string&) {};
 std::deque<ExpectMessageBox::State*> boxes;
 std::deque<ExpectDialog::State*> dialogs;
 QList<QPointer<QWidget>> handled;
@@ -46,8 +46,8 @@ void answer(QMessageBox* box)
 {
     handled.append(box);
     if (boxes.empty()) {
-        ADD_FAILURE() << "Unexpected message box: \"" << box->windowTitle().toStdString()
-                      << "\": " << box->text().toStdString();
+        reportFailure("Unexpected message box: \"" + box->windowTitle().toStdString() +
+                      "\": " + box->text().toStdString());
         QMetaObject::invokeMethod(
             box,
             [box] {
@@ -64,11 +64,11 @@ void answer(QMessageBox* box)
     s->title = box->windowTitle();
     s->icon = box->icon();
     if (!s->textContains.isEmpty() && !s->text.contains(s->textContains))
-        ADD_FAILURE() << "Message box text \"" << s->text.toStdString() << "\" lacks \""
-                      << s->textContains.toStdString() << "\"";
+        reportFailure("Message box text \"" + s->text.toStdString() + "\" lacks \"" + s->textContains.toStdString() +
+                      "\"");
     QAbstractButton* button = box->button(s->answer);
     if (!button) {
-        ADD_FAILURE() << "Message box \"" << s->text.toStdString() << "\" has no button for the answer";
+        reportFailure("Message box \"" + s->text.toStdString() + "\" has no button for the answer");
         QMetaObject::invokeMethod(
             box, [box] { box->reject(); }, Qt::QueuedConnection);
     } else {
@@ -115,8 +115,9 @@ void scan()
 
 } // namespace
 
-void installMessageBoxGuard()
+void installMessageBoxGuard(std::function<void(const std::string&)> report)
 {
+    reportFailure = std::move(report);
     static QTimer* timer = nullptr;
     if (timer)
         return;
@@ -135,10 +136,10 @@ ExpectMessageBox::ExpectMessageBox(QMessageBox::StandardButton answer, QString t
 ExpectMessageBox::~ExpectMessageBox()
 {
     if (!state_->seen) {
-        ADD_FAILURE() << "Expected a message box"
-                      << (state_->textContains.isEmpty() ? std::string()
-                                                         : " with \"" + state_->textContains.toStdString() + "\"")
-                      << " but none came";
+        reportFailure(
+            "Expected a message box" +
+            (state_->textContains.isEmpty() ? std::string() : " with \"" + state_->textContains.toStdString() + "\"") +
+            " but none came");
         std::erase(boxes, state_);
     }
     delete state_;
@@ -174,7 +175,7 @@ ExpectDialog::ExpectDialog(std::function<void(QDialog*)> handle, int timeoutMs)
 ExpectDialog::~ExpectDialog()
 {
     if (!state_->seen) {
-        ADD_FAILURE() << "Expected a dialog but none came";
+        reportFailure("Expected a dialog but none came");
         std::erase(dialogs, state_);
     }
     delete state_;

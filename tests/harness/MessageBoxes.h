@@ -1,5 +1,6 @@
 // Answers message boxes and modal dialogs from a timer, so no test can hang on one; a
-// message box that no test expected fails the running test and is closed.
+// message box that no test expected fails the running test and is closed. Needs no test
+// framework: the end-to-end journeys answer their boxes with it too.
 #pragma once
 
 #include <QDialog>
@@ -7,11 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace qvtest {
 
-// Started once by the test main(): watches for message boxes and dialogs.
-void installMessageBoxGuard();
+// Started once by the test main() (or the journey driver): watches for message boxes and
+// dialogs; every failure (a box nobody expected, a wrong text, a box that never came) goes
+// to `report`.
+void installMessageBoxGuard(std::function<void(const std::string&)> report);
 
 // Expects the next message box (within timeoutMs of its creation): checks that its text
 // contains `textContains` (when given) and answers it with `answer`. The destructor fails

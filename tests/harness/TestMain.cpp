@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    qvtest::installMessageBoxGuard();
+    qvtest::installMessageBoxGuard([](const std::string& failure) { ADD_FAILURE() << failure; });
     const int rc = RUN_ALL_TESTS();
     com::cleanupLibraries();
     return rc;

@@ -563,3 +563,46 @@ TEST_F(WizSelectValeTest, AnyPastedFolderOrPasswordIsKeptAsShownOrRefused)
 }
 
 } // namespace
+
+// Another account's folder takes the password pasted on its password page when the same text is
+// pasted on the existing-folder page, and refuses any other with the page's message; the box
+// never holds half a letter, and nothing is reported as a fault.
+TEST_F(WizSelectValeTest, AnyPastedPasswordOpensTheFolderItWasGivenTo)
+{
+    int n = 0;
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        start(qvWizSelectVale::WIZ_ChangeQuorvale);
+        next();
+        child<ui::BrowseBox>("txtFolder")->setText(env.path(QStringLiteral("given/%1").arg(n)));
+        next();
+        ASSERT_EQ(pageName(), "wzPassword") << flash();
+        qvtest::pasteInto(child<QLineEdit>("txtPassword"), text);
+        qvtest::pasteInto(child<QLineEdit>("txtConfirm"), text);
+        EXPECT_FALSE(child<QLineEdit>("txtPassword")->text().back().isHighSurrogate()) << "half a letter kept";
+        next();
+        ASSERT_EQ(pageName(), "wzFinished");
+        terminate();
+        const QString theirs = makeVale(QStringLiteral("theirs/%1").arg(n++), "SOMEONE ELSE",
+                                        session->settings().vale.value(SETTING_VALE_PASSWORD));
+
+        start(qvWizSelectVale::WIZ_ChangeQuorvale);
+        toBrowseVale();
+        child<ui::BrowseBox>("txtFolder")->setText(theirs);
+        auto* password = child<QLineEdit>("txtPassword");
+        qvtest::pasteInto(password, QLatin1Char('x') + text);
+        next();
+        ASSERT_EQ(pageName(), "wzBrowseVale");
+        EXPECT_EQ(flash(), "PASSWORD IS INCORRECT!");
+        EXPECT_EQ(password->selectedText(), password->text());
+        EXPECT_NE(sessionFolder(), theirs);
+        qvtest::pasteInto(password, text);
+        ASSERT_FALSE(password->text().isEmpty());
+        EXPECT_FALSE(password->text().back().isHighSurrogate()) << "half a letter kept";
+        next();
+        ASSERT_EQ(pageName(), "wzFinished") << flash();
+        terminate();
+        EXPECT_EQ(sessionFolder(), theirs);
+    }
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
+}

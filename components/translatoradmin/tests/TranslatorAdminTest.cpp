@@ -3,6 +3,7 @@
 // administration host; the translator then reads the built file.
 #include "ComErrors.h"
 #include "ComponentSession.h"
+#include "HostileText.h"
 #include "OpenedUrls.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleSettings.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -548,6 +550,33 @@ TEST_F(PageTest, TheTranslatorReadsTheBuiltFile)
     EXPECT_EQ(translator->TranslateLabel("Zürich Straße"), "Zurigo");
     EXPECT_EQ(translator->TranslateMessage("97", "fxWords"), "%T è pronto");
     EXPECT_EQ(translator->TranslateLabel("Apply"), "");
+}
+
+// Whatever a translator types as a label's or a message's translation in the file, saved as an
+// editor saves it, is what the program reads, and a rebuild keeps it so; a line break typed into
+// a value ends the entry there. Nothing is reported as a fault.
+TEST_F(PageTest, AnyTypedTranslationIsReadAsTypedBeforeAndAfterARebuild)
+{
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    auto translator = com::CreateObject<IQuorvaleTranslator>(QStringLiteral("qvTranslator.CServer"));
+    for (const auto& [what, text] : qvtest::hostileTexts()) {
+        SCOPED_TRACE(what);
+        const QByteArray typed = ("[labels]\r\nOkay=" + text + "\r\n\r\n[FXWORDS]\r\n97=" + text + "\r\n").toUtf8();
+        qvtest::writeFile(programFile(), typed);
+        const QString read = text.section(QRegularExpression("\r\n|\r|\n"), 0, 0);
+        const auto expectRead = [&](const char* when) {
+            SCOPED_TRACE(when);
+            ASSERT_TRUE(translator->IsTranslating(session));
+            EXPECT_EQ(translator->TranslateLabel("Okay"), read);
+            EXPECT_EQ(translator->TranslateMessage("97", "fxWords"), read);
+        };
+        expectRead("before the rebuild");
+        EXPECT_EQ(build(), programFile());
+        expectRead("after the rebuild");
+        EXPECT_EQ(qvtest::readFile(inTestFolder("QVALETEXT.BAK")), typed);
+    }
+    EXPECT_EQ(qvtest::faultReports(test().frames()), QStringList());
 }
 
 TEST_F(PageTest, AFailedBuildIsReportedOpensNothingAndLeavesNothingBehind)
