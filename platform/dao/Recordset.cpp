@@ -119,9 +119,9 @@ bool sameBytes(const char* a, const char* b, int n)
 
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
-    constexpr int LONGEST = 48; // longer texts (details) seldom repeat
-    constexpr int WARM = 64;    // rows read before a column starts keeping values
-    constexpr int TRIAL = 2048; // values read before a column that seldom repeats stops keeping them
+    constexpr int LONGEST = 48;               // longer texts (details) seldom repeat
+    constexpr int WARM = 64;                  // rows read before a column starts keeping values
+    constexpr int TRIAL = 2048;               // values read before a column that seldom repeats stops keeping them
     constexpr size_t FIRST = 64, MOST = 1024; // slots: at most half of them taken
     if (n > LONGEST || c.keepOff || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
@@ -148,8 +148,8 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     }
     if (2 * (c.keptCount + 1) > c.kept.size()) {
         // a larger table, or, at the largest, a fresh start
-        std::vector<Column::Kept> old = std::exchange(
-            c.kept, std::vector<Column::Kept>(c.kept.size() < MOST ? 2 * c.kept.size() : c.kept.size()));
+        std::vector<Column::Kept> old =
+            std::exchange(c.kept, std::vector<Column::Kept>(c.kept.size() < MOST ? 2 * c.kept.size() : c.kept.size()));
         c.keptCount = 0;
         mask = c.kept.size() - 1;
         if (old.size() < MOST)

@@ -521,10 +521,10 @@ void rewriteNullTests(std::vector<Token>& t)
         }
         if (!commas.empty())
             continue; // SQLite reports the wrong count of arguments, as before
-        const std::vector<Token> test{Token{Token::Space, QStringLiteral(" ")}, Token{Token::Word, QStringLiteral("IS")},
-                                      Token{Token::Space, QStringLiteral(" ")},
-                                      Token{Token::Word, QStringLiteral("NULL")},
-                                      Token{Token::Symbol, QStringLiteral(")")}, Token{Token::Symbol, QStringLiteral(")")}};
+        const std::vector<Token> test{
+            Token{Token::Space, QStringLiteral(" ")},  Token{Token::Word, QStringLiteral("IS")},
+            Token{Token::Space, QStringLiteral(" ")},  Token{Token::Word, QStringLiteral("NULL")},
+            Token{Token::Symbol, QStringLiteral(")")}, Token{Token::Symbol, QStringLiteral(")")}};
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(close) + 1, test.begin(), test.end());
         t[i] = Token{Token::Symbol, QStringLiteral("(")};
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(i) + 1,
