@@ -3,6 +3,7 @@
 // the Translator page and a label translated in it as a translator does in the opened file. The
 // second run, after a restart, finds all of it on the screen, then puts the defaults back.
 #include "JourneyDriver.h"
+#include "RecorderPage.h"
 
 #include "QuorvaleSession.h"
 #include "QuorvaleSettings.h"
@@ -91,7 +92,7 @@ void checkDisplayPage(const Widget& host, int format, const QString& highlight, 
 // The header total of the recorder's day: its caption names the format, its value is in it.
 QString dayTotal(const Widget& main)
 {
-    return text(control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("lblTotal")));
+    return text(control(recorder::page(main), QStringLiteral("lblTotal")));
 }
 
 // "2.5" hours as hours and minutes: "02:30".
@@ -103,38 +104,22 @@ QString asHoursAndMinutes(const QString& hours)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// A FlexGrid's rows by its own numbers: the cells of the columns a user sees (all of them when
-// `shownOnly` is false), joined by a tab.
-QStringList gridRows(const Widget& list, bool shownOnly)
+// The first day of the month shown whose calendar cell has hours, shown; its number, or 0.
+int showADayWithHours(const Widget& main)
 {
-    return onGui([list, shownOnly] {
-        QStringList rows;
-        const auto* grid = qobject_cast<const ui::FlexGrid*>(list.data());
-        for (int r = 0; grid && r < grid->rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->cols(); ++c)
-                if (!shownOnly || (!grid->colHidden(c) && grid->colWidth(c) > 0))
-                    cells << grid->textMatrix(r, c);
-            rows << cells.join(QLatin1Char('\t'));
-        }
-        return rows;
-    });
-}
-
-// The first day of the month shown whose calendar cell has hours, chosen; its number, or 0.
-int chooseADayWithHours(const Widget& main)
-{
-    const Widget calendar = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS"));
-    const QStringList rows = gridRows(calendar, false);
-    // Each week is a row of day numbers over a row of day texts.
-    for (int r = 1; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].split(QLatin1Char('\t'));
-        const QStringList days = rows[r - 1].split(QLatin1Char('\t'));
-        for (int c = 1; c < cells.size() && c < days.size(); ++c) {
+    const Widget page = recorder::page(main);
+    const QStringList shown = rows(control(page, QStringLiteral("VS")));
+    // Below the weekdays each week is a row of day numbers over a row of day texts; the first
+    // column holds the week's number.
+    for (int r = 2; r < shown.size(); ++r) {
+        const QStringList texts = shown[r].split(QLatin1Char('\t'));
+        const QStringList days = shown[r - 1].split(QLatin1Char('\t'));
+        for (int c = 1; c < texts.size() && c < days.size(); ++c) {
             bool number = false;
             const int day = days[c].toInt(&number);
-            if (number && cells[c].contains(QLatin1Char('.'))) {
-                clickCell(calendar, r - 1, c);
+            if (number && texts[c].contains(QLatin1Char('.'))) {
+                const QDate today = QDate::currentDate();
+                recorder::showDay(page, QDate(today.year(), today.month(), day));
                 return day;
             }
         }
@@ -145,7 +130,7 @@ int chooseADayWithHours(const Widget& main)
 // The colour the calendar shows its chosen day in (the cell's corner, clear of its number).
 QString chosenDayColor(const Widget& main)
 {
-    const Widget calendar = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS"));
+    const Widget calendar = control(recorder::page(main), QStringLiteral("VS"));
     struct Cell {
         Widget in;
         QPoint at;
@@ -160,13 +145,19 @@ QString chosenDayColor(const Widget& main)
     return cell.in ? shownColor(cell.in, cell.at).name() : QString();
 }
 
-// The time column of each session row of the day list (a row with a start time).
-QStringList sessionTimes(const Widget& main, int column)
+// The time column of the day list (headed "====", in either format) of each session row.
+QStringList sessionTimes(const Widget& main)
 {
     static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d\\d$"));
-    const Widget list = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("VS2"));
+    const Widget page = recorder::page(main);
+    const int column = int(rows(control(page, QStringLiteral("picPanel_2")))
+                               .value(0)
+                               .split(QLatin1Char('\t'))
+                               .indexOf(QStringLiteral("====")));
     QStringList times;
-    for (const QString& row : gridRows(list, true)) {
+    if (column <= 0)
+        return times;
+    for (const QString& row : recorder::dayRows(page)) {
         const QStringList cells = row.split(QLatin1Char('\t'));
         if (cells.size() > column && time.match(cells[0].trimmed()).hasMatch())
             times << cells[column].trimmed();
@@ -208,9 +199,9 @@ QV_JOURNEY("administration")
     const QString total = dayTotal(main);
     check(total.startsWith(QStringLiteral("Total Hours = ")), "the day's total is in hours: " + total);
     // A day with sessions, for the second run to see its list in the new format.
-    const int day = chooseADayWithHours(main);
+    const int day = showADayWithHours(main);
     if (day > 0) {
-        const QStringList hours = sessionTimes(main, 3);
+        const QStringList hours = sessionTimes(main);
         check(!hours.isEmpty() && hours.filter(QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d)?$"))) == hours,
               "the day list shows the sessions' hours: " + hours.join(QLatin1Char(' ')));
         setState(QStringLiteral("administration-day"), QString::number(day));
@@ -268,8 +259,8 @@ QV_JOURNEY("administration")
         QStringList expected;
         for (const QString& hours : state(QStringLiteral("administration-hours")).split(QLatin1Char(' ')))
             expected << asHoursAndMinutes(hours);
-        waitUntil([&] { return sessionTimes(main, 3) == expected; });
-        checkEqual(sessionTimes(main, 3).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')),
+        waitUntil([&] { return sessionTimes(main) == expected; });
+        checkEqual(sessionTimes(main).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')),
                    "at once the day list shows the durations in hours and minutes");
         check(dayTotal(main).startsWith(QStringLiteral("Total Duration = ")),
               "at once the day's total is in hours and minutes: " + dayTotal(main));
@@ -290,16 +281,16 @@ QV_JOURNEY("administration-2")
     checkEqual(total,
                QStringLiteral("Total Duration = ") + asHoursAndMinutes(state(QStringLiteral("administration-total"))),
                "the day's total in hours and minutes");
-    const Widget header = control(control(main, QStringLiteral("fPageRecorder2")), QStringLiteral("Shape1_0"));
+    const Widget header = control(recorder::page(main), QStringLiteral("Shape1_0"));
     const QColor shown = shownColor(header, QPoint(12, 6));
     checkEqual(shown.name(), NEW_HIGHLIGHT, "today's header shows the highlight colour");
     screenshot(QStringLiteral("restarted"));
     if (const QString day = state(QStringLiteral("administration-day")); !day.isEmpty()) {
-        checkEqual(QString::number(chooseADayWithHours(main)), day, "the day with sessions is chosen again");
+        checkEqual(QString::number(showADayWithHours(main)), day, "the day with sessions is chosen again");
         QStringList expected;
         for (const QString& hours : state(QStringLiteral("administration-hours")).split(QLatin1Char(' ')))
             expected << asHoursAndMinutes(hours);
-        checkEqual(sessionTimes(main, 3).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')),
+        checkEqual(sessionTimes(main).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')),
                    "the day list shows the sessions' durations in hours and minutes");
         screenshot(QStringLiteral("day-list"));
     }
