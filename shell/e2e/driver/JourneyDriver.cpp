@@ -3,11 +3,14 @@
 #include "JourneyDriver.h"
 
 #include "MessageBoxes.h"
+#include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -135,18 +140,22 @@ bool awaitCall(const std::shared_ptr<Call>& call, int ms)
     return true;
 }
 
-QWidget* topLevel(const QString& nameOrTitle)
+// A shown window by its object name, else its class (a dialog of Qt's own), else its title.
+QWidget* topLevel(const QString& name)
 {
+    QWidget* byClass = nullptr;
     QWidget* byTitle = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
             continue;
-        if (w->objectName() == nameOrTitle)
+        if (w->objectName() == name)
             return w;
-        if (!byTitle && w->windowTitle() == nameOrTitle)
+        if (!byClass && QLatin1String(w->metaObject()->className()) == name)
+            byClass = w;
+        if (!byTitle && w->windowTitle() == name)
             byTitle = w;
     }
-    return byTitle;
+    return byClass ? byClass : byTitle;
 }
 
 QWidget* alive(const Widget& w, const char* what)
@@ -267,9 +276,18 @@ void runOnGui(const std::function<void()>& fn, int timeoutMs)
         abandon(QStringLiteral("the program did not answer within %1 ms").arg(timeoutMs));
 }
 
+// The window that takes the user's input ahead of the others: an open menu or a modal window.
+QWidget* foremost()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::activeModalWidget();
+}
+
 void act(const std::function<void()>& fn)
 {
     checkBoxes();
+    const QPointer<QWidget> before = onGui([] { return QPointer<QWidget>(foremost()); });
     const auto call = post(fn);
     QDeadlineTimer deadline(kWait);
     while (!call->started) {
@@ -279,8 +297,11 @@ void act(const std::function<void()>& fn)
             abandon(QStringLiteral("the program did not answer within %1 ms").arg(kWait));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // A modal window opened by the action keeps it running; the journey goes on beside it.
-    awaitCall(call, 300);
+    // A menu or modal window opened by the action keeps it running; the journey goes on beside it.
+    QDeadlineTimer opening(300);
+    while (!awaitCall(call, 20) && !opening.hasExpired())
+        if (onGui([before] { return foremost() && foremost() != before; }))
+            return;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -510,6 +531,80 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
     }
 }
 
+void choosePopupItem(const Widget& popup, const QString& actionName)
+{
+    waitFor([popup] { return popup && popup->isVisible(); }, QStringLiteral("the shortcut menu opens"));
+    const auto item = onGui([popup, actionName] { return QPointer<QAction>(popup->findChild<QAction*>(actionName)); });
+    if (!item)
+        fail(QStringLiteral("no item \"%1\" in the shortcut menu").arg(actionName));
+    act([popup, item] {
+        if (auto* menu = qobject_cast<QMenu*>(popup.data()); menu && item)
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    });
+}
+
+void clickCell(const Widget& grid, int row, int col, bool twice)
+{
+    struct Place {
+        Widget viewport;
+        QPoint at;
+    };
+    const Place place = onGui([grid, row, col] {
+        auto* g = qobject_cast<ui::FlexGrid*>(alive(grid, "grid"));
+        if (!g)
+            fail(QStringLiteral("\"%1\" is no grid").arg(grid->objectName()));
+        if (row < 0 || row >= g->rows() || col < 0 || col >= g->cols())
+            fail(QStringLiteral("the grid \"%1\" has no cell %2, %3").arg(g->objectName()).arg(row).arg(col));
+        g->showCell(row, col);
+        return Place{g->viewportOf(row), g->cellRect(row, col).center()};
+    });
+    if (twice)
+        doubleClick(place.viewport, place.at);
+    else
+        click(place.viewport, place.at);
+}
+
+void pickDate(const Widget& dateBox, const QDate& day)
+{
+    // The drop-down arrow at the box's right end, where the style draws it.
+    const QPoint arrow = onGui([dateBox] {
+        QWidget* box = alive(dateBox, "date box");
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_All;
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box).center();
+    });
+    click(dateBox, arrow);
+    Widget calendar;
+    waitFor(
+        [&calendar] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    if (auto* c = top->findChild<QCalendarWidget*>(); c && c->isVisible()) {
+                        calendar = c;
+                        return true;
+                    }
+            return false;
+        },
+        QStringLiteral("the date box's calendar drops down"));
+    const QDate shown =
+        onGui([calendar] { return static_cast<QCalendarWidget*>(alive(calendar, "calendar"))->selectedDate(); });
+    const int months = (day.year() * 12 + day.month()) - (shown.year() * 12 + shown.month());
+    for (int i = 0; i < std::abs(months); ++i)
+        key(calendar, months > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+    key(calendar, Qt::Key_Home);
+    for (int i = 1; i < day.day(); ++i)
+        key(calendar, Qt::Key_Right);
+    key(calendar, Qt::Key_Return);
+    waitFor([calendar] { return !calendar || !calendar->isVisible(); }, QStringLiteral("the calendar closes"));
+    const QDate picked = onGui([dateBox] {
+        auto* box = qobject_cast<QDateTimeEdit*>(alive(dateBox, "date box"));
+        return box ? box->date() : QDate();
+    });
+    checkEqual(picked.toString(Qt::ISODate), day.toString(Qt::ISODate), QStringLiteral("the day picked"));
+}
+
 void exitProgram(const Widget& window, const QString& exitAction)
 {
     const QRect outer = outerGeometry(window);
@@ -562,11 +657,12 @@ QStringList rows(const Widget& w)
     return onGui([w] { return shownRows(alive(w, "control")); });
 }
 
-void clickItem(const Widget& in, const QString& cellText)
+void clickItem(const Widget& in, const QString& cellText, int which)
 {
     // The cell's view and its place, found afresh at the click.
-    const auto find = [in, cellText](QAbstractItemView*& view, QRect& place) {
+    const auto find = [in, cellText, which](QAbstractItemView*& view, QRect& place) {
         view = nullptr;
+        QList<std::pair<QAbstractItemView*, QRect>> found;
         if (!in)
             return false;
         QList<QAbstractItemView*> views = in->findChildren<QAbstractItemView*>();
@@ -583,12 +679,15 @@ void clickItem(const Widget& in, const QString& cellText)
                     if ((table && (table->isRowHidden(r) || table->isColumnHidden(c))) ||
                         i.data(Qt::DisplayRole).toString() != cellText)
                         continue;
-                    view = v;
-                    place = v->visualRect(i);
-                    return true;
+                    found.append({v, v->visualRect(i)});
                 }
         }
-        return false;
+        const qsizetype at = which < 0 ? found.size() + which : which;
+        if (at < 0 || at >= found.size())
+            return false;
+        view = found[at].first;
+        place = found[at].second;
+        return true;
     };
     waitFor(
         [find] {
