@@ -14,8 +14,8 @@
 // which the index folds as the engine folds it: every character the engine takes for the same
 // letter must be one letter to the index too, else the index could miss a row the scan finds.
 //
-// qvBenchTrigram [sessions [pieces of stored details in the corpus]]; QV_BENCH_DIR the folder of the data files (default beside the
-// program).
+// qvBenchTrigram [sessions [pieces of stored details in the corpus]]; QV_BENCH_DIR the folder of the data files
+// (default beside the program).
 #include "SessionData.h"
 
 #include "com/ComError.h"
@@ -204,9 +204,10 @@ void report(const char* when, const Tally& t)
 QStringList corpus(const QStringList& texts, int count)
 {
     QRandomGenerator rnd(33);
-    QStringList pieces = {"abc",  "ABC",  "aBc",  "abs",     "ABS", "kab",  "KAB",   "straße", "STRASSE", "σίσυφος",
-                          "ΣΊΣΥΦΟΣ", "ς", "istanbul", "İstanbul", "ı", "dž", "ǅem", "ＡＢＣ", "ａｂｃ", "ⴀⴁⴂ", "ႠႡႢ",
-                          "ა", "ᲐᲑᲒ", "აბგ", "ꭰꭱꭲ", "ᎠᎡᎢ", "Ꭰ", "😀x😀", "a\"b", "it's", "50%", "a_b", "x"};
+    QStringList pieces = {
+        "abc",       "ABC",      "aBc",       "abs", "ABS", "kab", "KAB",    "straße", "STRASSE", "σίσυφος", "ΣΊΣΥΦΟΣ",
+        "ς",         "istanbul", "İstanbul",  "ı",   "dž",  "ǅem", "ＡＢＣ", "ａｂｃ", "ⴀⴁⴂ",     "ႠႡႢ",     "ა",
+        "ᲐᲑᲒ", "აბგ",      "ꭰꭱꭲ", "ᎠᎡᎢ", "Ꭰ",   "😀x😀", "a\"b",   "it's",   "50%",     "a_b",     "x"};
     for (int i = 0; i < count && !texts.isEmpty(); ++i) {
         const QString t = texts[rnd.bounded(int(texts.size()))];
         if (t.isEmpty())
@@ -222,9 +223,11 @@ QStringList corpus(const QStringList& texts, int count)
     for (const QString& p : pieces) {
         if (p.contains('*') || p.contains('?') || p.contains('#') || p.contains('['))
             continue;
-        out << "*" + p + "*" << p + "*" << "*" + p << p;
+        out << "*" + p + "*" << p + "*"
+            << "*" + p << p;
         if (p.size() >= 4)
-            out << "*" + p.left(2) + "?" + p.mid(3) + "*" << "*" + p.left(3) + "*" + p.mid(3) + "*"
+            out << "*" + p.left(2) + "?" + p.mid(3) + "*"
+                << "*" + p.left(3) + "*" + p.mid(3) + "*"
                 << "*[" + p.left(1) + "]" + p.mid(1) + "*";
     }
     return out;
@@ -357,18 +360,20 @@ int main(int argc, char** argv)
                                          "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) ");
     const QString columns = QStringLiteral("SELECT SL.SessionID, SL.DayDate, SL.StartTime, SL.EndTime, SL.Hours, "
                                            "PR.ProjectName, AC.ActivityName, SL.Details");
-    const QString anyField = QStringLiteral("(PR.ProjectName LIKE %1 OR AC.ActivityName LIKE %1 OR SL.Details LIKE %1)")
-                                 .arg(like);
-    const double plainPage =
-        ms([&] { rows = ids(columns + joins + QStringLiteral(" WHERE ") + anyField + " ORDER BY SL.DayDate DESC").size(); });
+    const QString anyField =
+        QStringLiteral("(PR.ProjectName LIKE %1 OR AC.ActivityName LIKE %1 OR SL.Details LIKE %1)").arg(like);
+    const double plainPage = ms([&] {
+        rows = ids(columns + joins + QStringLiteral(" WHERE ") + anyField + " ORDER BY SL.DayDate DESC").size();
+    });
     const size_t pageRows = rows;
     // The details condition alone narrowed by the index, the rest of the page's statement as it is.
     const QString detailsNarrowed =
         QStringLiteral("(PR.ProjectName LIKE %1 OR AC.ActivityName LIKE %1 OR (SL.SessionID IN (SELECT rowid FROM "
                        "SESSION_TRIGRAMS WHERE SESSION_TRIGRAMS MATCH %2) AND SL.Details LIKE %1))")
             .arg(like, match);
-    const double narrowPage = ms(
-        [&] { rows = ids(columns + joins + QStringLiteral(" WHERE ") + detailsNarrowed + " ORDER BY SL.DayDate DESC").size(); });
+    const double narrowPage = ms([&] {
+        rows = ids(columns + joins + QStringLiteral(" WHERE ") + detailsNarrowed + " ORDER BY SL.DayDate DESC").size();
+    });
     std::printf("the search page's statement, its details condition narrowed: %.1f ms (%zu sessions)\n", narrowPage,
                 rows);
     // The page's statement as the engine would have to rewrite it to use the index: the sessions
@@ -377,10 +382,11 @@ int main(int argc, char** argv)
     exec("CREATE INDEX SESSION_TRIGRAMS_P ON SESSION (ProjectID)");
     exec("CREATE INDEX SESSION_TRIGRAMS_A ON SESSION (ActivityID)");
     const QString narrowed =
-        QStringLiteral(" WHERE SL.SessionID IN (SELECT SessionID FROM SESSION WHERE ProjectID IN (SELECT ProjectID FROM "
-                       "PROJECT WHERE ProjectName LIKE %1) UNION SELECT SessionID FROM SESSION WHERE ActivityID IN "
-                       "(SELECT ActivityID FROM ACTIVITY WHERE ActivityName LIKE %1) UNION SELECT rowid FROM "
-                       "SESSION_TRIGRAMS WHERE SESSION_TRIGRAMS MATCH %2) AND ")
+        QStringLiteral(
+            " WHERE SL.SessionID IN (SELECT SessionID FROM SESSION WHERE ProjectID IN (SELECT ProjectID FROM "
+            "PROJECT WHERE ProjectName LIKE %1) UNION SELECT SessionID FROM SESSION WHERE ActivityID IN "
+            "(SELECT ActivityID FROM ACTIVITY WHERE ActivityName LIKE %1) UNION SELECT rowid FROM "
+            "SESSION_TRIGRAMS WHERE SESSION_TRIGRAMS MATCH %2) AND ")
             .arg(like, match);
     const double indexedPage =
         ms([&] { rows = ids(columns + joins + narrowed + anyField + " ORDER BY SL.DayDate DESC").size(); });
