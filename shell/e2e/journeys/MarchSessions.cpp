@@ -42,7 +42,8 @@ void typeOver(const Widget& box, const QString& typed)
 
 ui::FlexGrid* dayList()
 {
-    return grid(control(control(page(QStringLiteral("fPageRecorder2")), QStringLiteral("picPanel_2")), QStringLiteral("VS2")));
+    return grid(
+        control(control(page(QStringLiteral("fPageRecorder2")), QStringLiteral("picPanel_2")), QStringLiteral("VS2")));
 }
 
 // On the program's thread: the day list's records, "HH:NN-HH:NN".
@@ -53,6 +54,23 @@ QStringList recordsOf(ui::FlexGrid* list)
         if (!list->textMatrix(r, 0).isEmpty())
             out << list->textMatrix(r, 0) + QLatin1Char('-') + list->textMatrix(r, 1);
     return out;
+}
+
+// Drops the list down and clicks its item, as a user picks from a list that takes no typing.
+void pick(const Widget& list, int item)
+{
+    click(list);
+    const Widget view = onGui([list] { return Widget(qobject_cast<QComboBox*>(list.data())->view()); });
+    waitFor([view] { return view && view->isVisible(); }, "the list drops down");
+    // A list that has just dropped down takes no click for a double-click's time, as for a user.
+    QThread::msleep(onGui([] { return QApplication::doubleClickInterval(); }) + 100);
+    click(onGui([view] { return Widget(qobject_cast<QAbstractItemView*>(view.data())->viewport()); }),
+          onGui([view, item] {
+              auto* v = qobject_cast<QAbstractItemView*>(view.data());
+              return v->visualRect(v->model()->index(item, 0)).center();
+          }));
+    waitFor([list, item] { return qobject_cast<QComboBox*>(list.data())->currentIndex() == item; },
+            QStringLiteral("item %1 of the list is chosen").arg(item));
 }
 
 // The calendar cell of a day of the month shown.
@@ -84,7 +102,8 @@ void enterName(const Widget& editor, int box, const QString& name)
     if (!waitUntil(dialogShown, 1500))
         return;
     const Widget dialog = window(QStringLiteral("frmEditor"));
-    checkEqual(text(control(dialog, QStringLiteral("txtName"))), name, QStringLiteral("the dialog offers the new name"));
+    checkEqual(text(control(dialog, QStringLiteral("txtName"))), name,
+               QStringLiteral("the dialog offers the new name"));
     click(dialog, QStringLiteral("cmdSave"));
     windowGone(QStringLiteral("frmEditor"));
     checkEqual(text(field), name, QStringLiteral("the box holds the name stored"));
@@ -104,6 +123,10 @@ void book(const Booking& b)
         enterName(editor, 0, b.project);
     if (!b.activity.isEmpty())
         enterName(editor, 1, b.activity);
+    // A default rate of a rate table made by an earlier journey is not for these sessions.
+    const Widget rate = control(editor, QStringLiteral("cboRate"));
+    if (!onGui([rate] { return qobject_cast<QComboBox*>(rate.data())->currentText().isEmpty(); }))
+        pick(rate, 0);
     const Widget memo = control(editor, QStringLiteral("txtMemo"));
     click(memo);
     type(memo, b.details);
@@ -245,7 +268,8 @@ void exportTo(const QString& entry, const QString& format, const QString& file, 
     });
     if (row < 0)
         fail(QStringLiteral("the format list has no \"%1\"").arg(format));
-    click(onGui([=] { return Widget(formats->viewportOf(row)); }), onGui([=] { return formats->cellRect(row, 0).center(); }));
+    click(onGui([=] { return Widget(formats->viewportOf(row)); }),
+          onGui([=] { return formats->cellRect(row, 0).center(); }));
     waitFor([=] { return formats->row() == row; }, QStringLiteral("the format \"%1\" is chosen").arg(format));
     shot("format");
     click(wizard, QStringLiteral("cmdStepFwd"));
@@ -258,16 +282,7 @@ void exportTo(const QString& entry, const QString& format, const QString& file, 
     waitFor([=] { return onPage("wzExportOptions") || onPage("wzExportDestination"); }, "the next page is shown");
     if (onGui([=] { return onPage("wzExportOptions"); })) {
         const Widget versions = control(wizard, QStringLiteral("cboFormats"));
-        click(versions);
-        const Widget view = onGui([versions] { return Widget(qobject_cast<QComboBox*>(versions.data())->view()); });
-        waitFor([view] { return view && view->isVisible(); }, "the workbook versions drop down");
-        // A list that has just dropped down takes no click for a double-click's time, as for a user.
-        QThread::msleep(onGui([] { return QApplication::doubleClickInterval(); }) + 100);
-        click(onGui([view] { return Widget(qobject_cast<QAbstractItemView*>(view.data())->viewport()); }),
-              onGui([view] {
-                  auto* v = qobject_cast<QAbstractItemView*>(view.data());
-                  return v->visualRect(v->model()->index(0, 0)).center();
-              }));
+        pick(versions, 0);
         waitFor([versions] { return !qobject_cast<QComboBox*>(versions.data())->currentText().isEmpty(); },
                 "a workbook version is chosen");
         shot("options");

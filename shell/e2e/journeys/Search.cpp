@@ -81,9 +81,13 @@ QStringList recordsOf(ui::FlexGrid* grid)
 // A session as the list shows it: the day in its default text, the hours with two decimals.
 QString listed(const Booking& b)
 {
-    const int minutes = QTime::fromString(Booking::shown(b.start), QStringLiteral("HH:mm"))
-                            .secsTo(QTime::fromString(Booking::shown(b.end), QStringLiteral("HH:mm"))) / 60 -
-                        (b.pause.isEmpty() ? 0 : QTime(0, 0).secsTo(QTime::fromString(Booking::shown(b.pause), QStringLiteral("HH:mm"))) / 60);
+    const int minutes =
+        QTime::fromString(Booking::shown(b.start), QStringLiteral("HH:mm"))
+                .secsTo(QTime::fromString(Booking::shown(b.end), QStringLiteral("HH:mm"))) /
+            60 -
+        (b.pause.isEmpty()
+             ? 0
+             : QTime(0, 0).secsTo(QTime::fromString(Booking::shown(b.pause), QStringLiteral("HH:mm"))) / 60);
     return vb::CStr(QVariant(QDateTime(b.day, QTime(0, 0)))) + QLatin1Char('\t') + Booking::shown(b.start) +
            QLatin1Char('-') + Booking::shown(b.end) + QLatin1Char(' ') + QString::number(minutes / 60.0, 'f', 2) +
            QLatin1Char(' ') + b.project + QLatin1Char('/') + b.activity + QStringLiteral(": ") + b.details;
@@ -152,7 +156,8 @@ QV_JOURNEY("search")
     search(page, {QStringLiteral("mühle"), false, false, true}, {b[2]}, QStringLiteral("HOURS = 4.00"),
            "mühle in the details again");
     ui::FlexGrid* grid = resultList(page);
-    click(onGui([grid] { return Widget(grid->viewportOf(1)); }), onGui([grid] { return grid->cellRect(1, 5).center(); }));
+    click(onGui([grid] { return Widget(grid->viewportOf(1)); }),
+          onGui([grid] { return grid->cellRect(1, 5).center(); }));
     click(page, QStringLiteral("cmdHideShowDetails_1"));
     const Widget panel = control(page, QStringLiteral("fSessionView"));
     click(panel, QStringLiteral("cmd_1"));
