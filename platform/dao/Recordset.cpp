@@ -226,6 +226,12 @@ QVariant makeDouble(sqlite3_value* v)
     return sqlite3_value_double(v);
 }
 
+// A stored date's text, "yyyy-mm-dd hh:mm:ss".
+bool dateShaped(const char* p, int n)
+{
+    return n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ';
+}
+
 // An expression: typed by its value.
 QVariant readDynamic(sqlite3_value* v, const Column& c)
 {
@@ -246,7 +252,7 @@ QVariant readDynamic(sqlite3_value* v, const Column& c)
         // MAX(DayDate) and the like come back as dates, as Jet gives them
         const char* p = textOf(v);
         const int n = sqlite3_value_bytes(v);
-        if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
+        if (dateShaped(p, n))
             return dateValue(c, p, n);
         return textValue(c, p, n);
     }
@@ -1256,6 +1262,22 @@ void Recordset::setValue(int field, const QVariant& value)
         throw jetError(ERR_FIELD_NOT_UPDATABLE);
     d->buffer[field] = coerce(c, value);
     d->changed[field] = true;
+}
+
+Recordset::StoredText Recordset::storedText(int field, QByteArrayView& bytes) const
+{
+    // only the streamed current row is read straight from the statement
+    if (!d->open || d->mode != Impl::None || d->materialized || d->left || d->bof || d->eof ||
+        static_cast<unsigned>(field) >= d->cols.size())
+        return StoredText::None;
+    const Column& c = d->cols[field];
+    sqlite3_value* v = sqlite3_column_value(d->stmt.get(), field + d->offset);
+    if (sqlite3_value_type(v) != SQLITE_TEXT || c.read == readBlob)
+        return StoredText::None;
+    const char* p = textOf(v);
+    const int n = sqlite3_value_bytes(v);
+    bytes = QByteArrayView(p, n);
+    return c.read == readDate || (c.read == readDynamic && dateShaped(p, n)) ? StoredText::Date : StoredText::Text;
 }
 
 } // namespace dao

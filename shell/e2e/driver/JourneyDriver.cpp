@@ -3,11 +3,14 @@
 #include "JourneyDriver.h"
 
 #include "MessageBoxes.h"
+#include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -508,6 +513,68 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
             waitFor([step] { return step.opens && step.opens->isVisible(); },
                     QStringLiteral("the menu \"%1\" opens").arg(step.opens->objectName()));
     }
+}
+
+void clickCell(const Widget& grid, int row, int col, bool twice)
+{
+    struct Place {
+        Widget viewport;
+        QPoint at;
+    };
+    const Place place = onGui([grid, row, col] {
+        auto* g = qobject_cast<ui::FlexGrid*>(alive(grid, "grid"));
+        if (!g)
+            fail(QStringLiteral("\"%1\" is no grid").arg(grid->objectName()));
+        if (row < 0 || row >= g->rows() || col < 0 || col >= g->cols())
+            fail(QStringLiteral("the grid \"%1\" has no cell %2, %3").arg(g->objectName()).arg(row).arg(col));
+        g->showCell(row, col);
+        return Place{g->viewportOf(row), g->cellRect(row, col).center()};
+    });
+    if (twice)
+        doubleClick(place.viewport, place.at);
+    else
+        click(place.viewport, place.at);
+}
+
+void pickDate(const Widget& dateBox, const QDate& day)
+{
+    // The drop-down arrow at the box's right end, where the style draws it.
+    const QPoint arrow = onGui([dateBox] {
+        QWidget* box = alive(dateBox, "date box");
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_All;
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box).center();
+    });
+    click(dateBox, arrow);
+    Widget calendar;
+    waitFor(
+        [&calendar] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    if (auto* c = top->findChild<QCalendarWidget*>(); c && c->isVisible()) {
+                        calendar = c;
+                        return true;
+                    }
+            return false;
+        },
+        QStringLiteral("the date box's calendar drops down"));
+    const QDate shown =
+        onGui([calendar] { return static_cast<QCalendarWidget*>(alive(calendar, "calendar"))->selectedDate(); });
+    const int months = (day.year() * 12 + day.month()) - (shown.year() * 12 + shown.month());
+    for (int i = 0; i < std::abs(months); ++i)
+        key(calendar, months > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+    key(calendar, Qt::Key_Home);
+    for (int i = 1; i < day.day(); ++i)
+        key(calendar, Qt::Key_Right);
+    key(calendar, Qt::Key_Return);
+    waitFor([calendar] { return !calendar || !calendar->isVisible(); }, QStringLiteral("the calendar closes"));
+    const QDate picked = onGui([dateBox] {
+        auto* box = qobject_cast<QDateTimeEdit*>(alive(dateBox, "date box"));
+        return box ? box->date() : QDate();
+    });
+    checkEqual(picked.toString(Qt::ISODate), day.toString(Qt::ISODate), QStringLiteral("the day picked"));
 }
 
 void exitProgram(const Widget& window, const QString& exitAction)

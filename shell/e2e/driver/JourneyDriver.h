@@ -9,6 +9,7 @@
 // saves journey-<name>-failure.png and ends the program with exit code 1.
 #pragma once
 
+#include <QDate>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
@@ -103,6 +104,12 @@ void exitProgram(const Widget& window, const QString& exitAction = QStringLitera
 
 // Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
 void clickItem(const Widget& in, const QString& cellText);
+// A click (a double click) on the cell at `row`, `col` of a grid of the program's own
+// (ui::FlexGrid), brought into view first: for cells whose text is not their own.
+void clickCell(const Widget& grid, int row, int col, bool twice = false);
+// A day picked in a date box: its drop-down calendar opened with its arrow, walked there with
+// the calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
+void pickDate(const Widget& dateBox, const QDate& day);
 
 // The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
 // rows joined by "\n".
