@@ -146,9 +146,10 @@ const QList<Booking>& bookings()
          QStringLiteral("Zahnräder prüfen")},
         {QDate(2026, 3, 11), "0800", "1015", "", QStringLiteral("Ölmühle Kern"), QString(),
          QStringLiteral("Welle 'B' am Lager")},
-        {QDate(2026, 3, 11), "1300", "1700", "", QStringLiteral("Brückenbau"), QStringLiteral("Planung"),
+        {QDate(2026, 3, 11), "1300", "1700", "", QStringLiteral("Schleuse Dörverden"), QStringLiteral("Planung"),
          QStringLiteral("Statik für die Mühle")},
-        {QDate(2026, 3, 25), "1000", "1100", "", QStringLiteral("Brückenbau"), QString(), QStringLiteral("Abnahme")},
+        {QDate(2026, 3, 25), "1000", "1100", "", QStringLiteral("Schleuse Dörverden"), QString(),
+         QStringLiteral("Abnahme")},
     };
     return all;
 }

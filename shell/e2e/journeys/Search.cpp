@@ -146,7 +146,7 @@ QV_JOURNEY("search")
     search(page, {QStringLiteral("mühle"), false, false, true}, {b[2]}, QStringLiteral("HOURS = 4.00"),
            "mühle in the details only");
     search(page, {QStringLiteral("'B'")}, {b[1]}, QStringLiteral("HOURS = 2.25"), "an apostrophe in the text");
-    search(page, {QStringLiteral("Brückenbau"), true, false, false, QDate(2026, 3, 11), QDate(2026, 3, 25)},
+    search(page, {QStringLiteral("Schleuse Dörverden"), true, false, false, QDate(2026, 3, 11), QDate(2026, 3, 25)},
            {b[3], b[2]}, QStringLiteral("HOURS = 5.00"), "a project from the 11th to the 25th");
     search(page, {QStringLiteral("planung"), false, true, false, QDate(2026, 3, 4), QDate(2026, 3, 10)}, {b[0]},
            QStringLiteral("HOURS = 3.00"), "an activity up to the 10th");
