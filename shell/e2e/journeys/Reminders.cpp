@@ -11,7 +11,7 @@ const QString EDITED = QStringLiteral("Call Ånne Ωmega about the invoice | 50%
 const QString SECOND = QStringLiteral("Order paper [A4]");
 
 // The reminder editor that the click brought, given `text` and saved.
-void writeReminder(const QString& text)
+void writeReminder(const QString& text, const QString& step)
 {
     const Widget editor = window(QStringLiteral("frmReminder"));
     const Widget box = control(editor, QStringLiteral("txtReminder"));
@@ -19,7 +19,7 @@ void writeReminder(const QString& text)
     key(box, Qt::Key_A, Qt::ControlModifier);
     type(box, text);
     checkEqual(e2e::text(box), text, "the reminder typed");
-    screenshot(QStringLiteral("editor"));
+    screenshot(step);
     click(editor, QStringLiteral("cmdSave"));
     windowGone(QStringLiteral("frmReminder"));
 }
@@ -41,16 +41,16 @@ QV_JOURNEY("reminders")
     checkList(grid, {QStringLiteral("REMINDERS : 0")}, "at the start");
 
     click(list, QStringLiteral("cmdNew"));
-    writeReminder(FIRST);
+    writeReminder(FIRST, QStringLiteral("new"));
     checkList(grid, {QStringLiteral("REMINDERS : 1"), "01. " + FIRST}, "after the first is added");
     click(list, QStringLiteral("cmdNew"));
-    writeReminder(SECOND);
+    writeReminder(SECOND, QStringLiteral("second"));
     checkList(grid, {QStringLiteral("REMINDERS : 2"), "01. " + FIRST, "02. " + SECOND}, "after the second is added");
     screenshot(QStringLiteral("added"));
 
     clickItem(grid, "01. " + FIRST);
     click(list, QStringLiteral("cmdEdit"));
-    writeReminder(EDITED);
+    writeReminder(EDITED, QStringLiteral("edit"));
     checkList(grid, {QStringLiteral("REMINDERS : 2"), "01. " + EDITED, "02. " + SECOND}, "after the edit");
 
     clickItem(grid, "02. " + SECOND);
