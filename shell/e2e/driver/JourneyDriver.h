@@ -127,6 +127,12 @@ QString text(const Widget& w);
 QStringList rows(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
+// Moves and sizes the window (its outer rectangle), as the window manager does for a user's
+// drag, and waits until it stands there.
+void placeWindow(const Widget& window, const QRect& outer);
+// Checks that the window's outer rectangle is the one the last run's Exit left (the state
+// "window-geometry"), once the window manager has placed it.
+void checkPlaceKept(const Widget& window);
 // The colour the screen shows at `at` in the widget's own pixels.
 QColor shownColor(const Widget& w, QPoint at);
 
