@@ -739,6 +739,32 @@ QRect outerGeometry(const Widget& window)
     return onGui([window] { return alive(window, "window")->frameGeometry(); });
 }
 
+static QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void placeWindow(const Widget& window, const QRect& outer)
+{
+    onGui([window, outer] {
+        QWidget* w = alive(window, "window");
+        w->move(outer.topLeft());
+        w->resize(outer.size() - (w->frameGeometry().size() - w->size()));
+    });
+    waitFor([window, outer] { return window && window->frameGeometry() == outer; },
+            QStringLiteral("the window stands at %1").arg(rectText(outer)));
+}
+
+void checkPlaceKept(const Widget& window)
+{
+    const QString kept = state(QStringLiteral("window-geometry"));
+    if (kept.isEmpty())
+        fail(QStringLiteral("no earlier run kept the window's place"));
+    // The window manager frames the window after it is shown: its place settles then.
+    waitUntil([window, kept] { return window && rectText(window->frameGeometry()) == kept; }, 5000);
+    checkEqual(rectText(outerGeometry(window)), kept, "the window's outer place and size as the last run left them");
+}
+
 struct MessageBox::State {
     qvtest::ExpectMessageBox* box = nullptr;
     QString textContains;

@@ -122,6 +122,12 @@ QString text(const Widget& w);
 QStringList rows(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
+// Moves and sizes the window (its outer rectangle), as the window manager does for a user's
+// drag, and waits until it stands there.
+void placeWindow(const Widget& window, const QRect& outer);
+// Checks that the window's outer rectangle is the one the last run's Exit left (the state
+// "window-geometry"), once the window manager has placed it.
+void checkPlaceKept(const Widget& window);
 
 // --- Message boxes --------------------------------------------------------------------------
 

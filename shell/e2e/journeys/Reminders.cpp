@@ -1,5 +1,5 @@
 // Reminders on the recorder page: two added, the first edited, the second deleted; the list
-// shows each step as it happens.
+// shows each step as it happens. The window is moved and made taller before Exit.
 #include "JourneyDriver.h"
 
 using namespace e2e;
@@ -36,6 +36,7 @@ void checkList(const Widget& grid, const QStringList& expected, const QString& a
 QV_JOURNEY("reminders")
 {
     const Widget main = window(QStringLiteral("qvShellMDI"), 20000);
+    checkPlaceKept(main);
     const Widget list = control(main, QStringLiteral("frmReminderList"));
     const Widget grid = control(list, QStringLiteral("flexG"));
     checkList(grid, {QStringLiteral("REMINDERS : 0")}, "at the start");
@@ -61,5 +62,8 @@ QV_JOURNEY("reminders")
     }
     checkList(grid, {QStringLiteral("REMINDERS : 1"), "01. " + EDITED}, "after the delete");
     screenshot();
+    // Moved and made taller before Exit: the later starts stand there.
+    const QRect moved(60, 30, outerGeometry(main).width(), 660);
+    placeWindow(main, moved);
     exitProgram(main);
 }
