@@ -2,6 +2,8 @@
 // shows each step as it happens. The window is moved and made taller before Exit.
 #include "JourneyDriver.h"
 
+#include <QApplication>
+
 using namespace e2e;
 
 namespace {
@@ -61,6 +63,14 @@ QV_JOURNEY("reminders")
         question.wait();
     }
     checkList(grid, {QStringLiteral("REMINDERS : 1"), "01. " + EDITED}, "after the delete");
+    // Unticked at the first start, the Tip of the Day has not come with this one.
+    check(!onGui([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TipOfTheDay") && w->isVisible())
+                return true;
+        return false;
+    }),
+          "no Tip of the Day at a later start");
     screenshot();
     // Moved and made taller before Exit: the later starts stand there.
     const QRect moved(60, 30, outerGeometry(main).width(), 660);

@@ -21,6 +21,7 @@ QV_JOURNEY("restart")
     checkPlaceKept(main);
 
     const Widget page = recorder::page(main);
+    checkEqual(recorder::shownCaption(page), recorder::dayCaption(QDate::currentDate()), "the recorder opens on today");
     QStringList reminders{QStringLiteral("REMINDERS : %1")};
     const QString storedReminders = state(QStringLiteral("reminders")).trimmed();
     const QStringList stored = storedReminders.isEmpty() ? QStringList() : storedReminders.split(QLatin1Char('\n'));
