@@ -17,9 +17,10 @@
 #include "SessionData.h"
 #include "SilentErrorStack.h"
 
-#include "DayListSql.h"
 #include "DurationText.h"
 #include "QuorvaleSession.h"
+#include "RecorderSql.h"
+#include "SearchSql.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
@@ -90,11 +91,15 @@ QString rawDay(const QDate& day)
     return day.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
 }
 
-const QString DURATION =
-    QStringLiteral("Format$(Int(SL.HOURS), '00') & ':' & Format$(CInt((SL.HOURS - Int(SL.HOURS)) * 60), '00')");
-const QString RAW_DURATION =
-    QStringLiteral("printf('%02d', CAST(SL.Hours AS INTEGER)) || ':' || "
-                   "printf('%02d', CAST(round((SL.Hours - CAST(SL.Hours AS INTEGER)) * 60) AS INTEGER))");
+// The Duration column as the components' expression gives it (qvcommon::DURATION_SQL): a session
+// without hours counts 0, the minutes are rounded first, a negative duration is signed once.
+const QString RAW_MINUTES = QStringLiteral("CAST(round(abs(coalesce(SL.Hours, 0)) * 60) AS INTEGER)");
+const QString RAW_DURATION = QStringLiteral("CASE WHEN round(coalesce(SL.Hours, 0) * 60) < 0 THEN '-' ELSE '' END || "
+                                            "printf('%02d', ") +
+                             RAW_MINUTES + QStringLiteral(" / 60) || ':' || printf('%02d', ") + RAW_MINUTES +
+                             QStringLiteral(" % 60)");
+// Format$(Nz(SL.HOURS, 0), 'Fixed')
+const QString RAW_HRS = QStringLiteral("printf('%.2f', coalesce(SL.Hours, 0))");
 const QString RAW_JOINS = QStringLiteral(" FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID"
                                          " LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID"
                                          " LEFT JOIN RATES RA ON SL.RateID = RA.RateID"
@@ -109,8 +114,8 @@ QString daySql(const QDate& day)
 }
 // The raw day list takes its day as a parameter.
 const QString RAW_DAY_SQL =
-    QStringLiteral("SELECT SL.StartTime, SL.EndTime, SL.Break, printf('%.2f', SL.Hours) AS Hrs, ") + RAW_DURATION +
-    QStringLiteral(" AS Duration, ") + RAW_BAND +
+    QStringLiteral("SELECT SL.StartTime, SL.EndTime, SL.Break, ") + RAW_HRS + QStringLiteral(" AS Hrs, ") +
+    RAW_DURATION + QStringLiteral(" AS Duration, ") + RAW_BAND +
     QStringLiteral(" AS RateBand, PR.ProjectName, AC.ActivityName, SL.Details, SL.SessionID, SL.LockingID") +
     RAW_JOINS + QStringLiteral(" WHERE SL.DayDate = ?1 ORDER BY SL.DayDate, SL.StartTime");
 
@@ -141,20 +146,15 @@ QString rawOverlapSql()
            QStringLiteral("' AND SessionID <> 123");
 }
 
-// The search page's results for a text in all three fields, every date.
+// The search page's results for a text in all three fields, every date, in hours and minutes.
 QString searchSql()
 {
-    return QStringLiteral(" SELECT SL.DAYDATE, SL.STARTTIME, SL.ENDTIME,  Format$(SL.HOURS, 'Fixed') AS Hrs, ") +
-           DURATION +
-           QStringLiteral(" AS Duration,        PR.ProjectName, AC.ActivityName, SL.DEtails,         SL.SESSIONID "
-                          " FROM ((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "
-                          "                       LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) "
-                          " WHERE ( PR.ProjectName LIKE '*abc*' OR  AC.ActivityName LIKE '*abc*' OR "
-                          " SL.DETAILS Like '*abc*')  ORDER BY SL.DAYDATE DESC ");
+    return qvSearch::searchSql(qvSearch::listColumnsSql(qvcommon::DURATION_SQL), QStringLiteral("'*abc*'"),
+                               qvSearch::InProject | qvSearch::InActivity | qvSearch::InDetails, QString());
 }
 QString rawSearchSql()
 {
-    return QStringLiteral("SELECT SL.DayDate, SL.StartTime, SL.EndTime, printf('%.2f', SL.Hours) AS Hrs, ") +
+    return QStringLiteral("SELECT SL.DayDate, SL.StartTime, SL.EndTime, ") + RAW_HRS + QStringLiteral(" AS Hrs, ") +
            RAW_DURATION +
            QStringLiteral(" AS Duration, PR.ProjectName, AC.ActivityName, SL.Details, SL.SessionID"
                           " FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID"
@@ -171,15 +171,8 @@ QString fullSql()
 // The recorder's export of all sessions, as the text export reads it.
 QString exportSql()
 {
-    return QStringLiteral("SELECT SL.DAYDATE AS [Date], SL.STARTTIME AS [Start], SL.ENDTIME AS [End], SL.BREAK AS "
-                          "[Break], ") +
-           DURATION +
-           QStringLiteral(" AS [Duration], SL.HOURS AS [Hours], iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & "
-                          "RT.TABLENUMBER) AS [Rate], PR.ProjectName AS [Project], AC.ActivityName AS [Activity], "
-                          "SL.DETAILS AS [Details] FROM (((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = "
-                          "PR.ProjectID) LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) LEFT JOIN RATES RA "
-                          "ON SL.RateID = RA.RateID) LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID  "
-                          "ORDER BY SL.DAYDATE, SL.STARTTIME");
+    return qvRecorder::exportSql([](int id) { return QStringLiteral("Caption%1").arg(id); }, qvcommon::DURATION_SQL,
+                                 QString());
 }
 QString rawExportSql()
 {
@@ -560,17 +553,21 @@ private:
     std::map<std::string, double> fastest_;
 };
 
-// The file each side writes for the export: the same bytes, or the pair compares unlike work.
-// The files stay beside the data file (as "<data>.<side>.txt") when they differ.
-bool sameExports(Sized& s)
+// The text each side writes of a pair's result: the same bytes, or the pair compares unlike
+// work. The texts stay beside the data file (as "<data>.<pair>.<side>.txt") when they differ.
+bool sameResults(Sized& s, const char* pair, const std::function<int(Side, QIODevice*)>& write)
 {
+    const auto name = [&](Side side) {
+        return s.data + QLatin1Char('.') + QLatin1String(pair) + QLatin1Char('.') + QLatin1String(sideName(side)) +
+               QStringLiteral(".txt");
+    };
     QByteArray first;
     bool same = true;
     for (Side side : {Side::Raw, Side::Engine, Side::Component}) {
-        QFile out(s.data + QLatin1Char('.') + QLatin1String(sideName(side)) + QStringLiteral(".txt"));
+        QFile out(name(side));
         if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate))
             throw com::ComError(com::ERR_PERMISSION_DENIED, out.fileName());
-        exportText(s, side, &out);
+        write(side, &out);
         out.seek(0);
         QCryptographicHash h(QCryptographicHash::Sha256);
         h.addData(&out);
@@ -580,7 +577,10 @@ bool sameExports(Sized& s)
     }
     if (same)
         for (Side side : {Side::Raw, Side::Engine, Side::Component})
-            QFile::remove(s.data + QLatin1Char('.') + QLatin1String(sideName(side)) + QStringLiteral(".txt"));
+            QFile::remove(name(side));
+    else
+        std::printf("warning: the %s texts of %d sessions differ from raw SQLite's (see %s.%s.*.txt)\n", pair,
+                    s.sessions, qPrintable(s.data), pair);
     return same;
 }
 
@@ -608,9 +608,18 @@ std::unique_ptr<Sized> openSized(const QString& folder, int sessions)
                         nullptr) != SQLITE_OK ||
         sqlite3_exec(s->raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw com::ComError(0, QStringLiteral("sqlite"), s->rawCopy);
-    if (!sameExports(*s))
-        std::printf("warning: the exports of %d sessions differ from raw SQLite's (see %s.*.txt)\n", sessions,
-                    qPrintable(s->data));
+    Sized& f = *s;
+    sameResults(f, "Export", [&f](Side side, QIODevice* out) { return exportText(f, side, out); });
+    sameResults(f, "SearchLike", [&f](Side side, QIODevice* out) {
+        return side == Side::Raw      ? readRaw(f, rawSearchSql(), out)
+               : side == Side::Engine ? readEngine(f, searchSql(), out)
+                                      : readComponent(f, searchSql(), out);
+    });
+    sameResults(f, "DayView", [&f](Side side, QIODevice* out) {
+        return side == Side::Raw      ? readRaw(f, RAW_DAY_SQL, out, rawDay(DAY))
+               : side == Side::Engine ? readEngine(f, daySql(DAY), out)
+                                      : readComponent(f, daySql(DAY), out);
+    });
     return s;
 }
 

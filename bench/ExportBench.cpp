@@ -1,43 +1,55 @@
-// The export of 300,000 sessions through the text and spreadsheet formats, beside the plain
-// SQLite read of the same rows written with the text format's formatting.
+// The recorder's export of all sessions through the text and spreadsheet formats, beside the
+// plain SQLite read of the same rows written with the text format's formatting.
+//
+// qvBenchExport [--benchmark_...]; QV_BENCH_SIZES lists the sizes (default 300000), QV_BENCH_DIR
+// the folder of the data files "sessions-<size>.dat" (default beside the program), written when
+// missing. At start the text format's file and the plain read's are checked byte for byte.
 #include "QuorvaleExportFormats.h"
 #include "RawSteps.h"
 #include "SessionData.h"
 #include "TestSession.h"
+
+#include "DurationText.h"
+#include "RecorderSql.h"
+#include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "wbnDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <memory>
+#include <vector>
+
 namespace {
 
-constexpr int rows = 300000;
-// The recorder's day list export over every session.
-const QString query = QStringLiteral(
-    "SELECT DayDate AS [Day], StartTime AS [Start], EndTime AS [End], Hours, Details FROM SESSION ORDER BY SessionID");
+// The recorder's export of every session, its columns named as in English.
+const QString query = qvRecorder::exportSql([](int id) { return QStringLiteral("Caption%1").arg(id); },
+                                            qvcommon::DURATION_SQL, QString());
 
 struct Data {
+    int sessions = 0;
     QTemporaryDir dir;
     QString path, rawPath;
     com::ComPtr<qvtest::TestSession> session;
     com::ComPtr<IQuorvaleXPortFmt> text, workbook;
 
-    Data()
+    Data(const QString& source, int n) : sessions(n)
     {
-        // The engine publishes its workbook format in a registry store of the run's own.
-        qputenv("QUORVALE_REGISTRY", QFile::encodeName(dir.filePath("registry.sqlite")));
         path = dir.filePath("QUORVALE.DAT");
-        bench::generateSessions(path, rows, 20);
         // The baseline reads a copy: the component holds its file exclusively.
         rawPath = dir.filePath("RAW.DAT");
-        QFile::copy(path, rawPath);
+        if (!QFile::copy(source, path) || !QFile::copy(source, rawPath))
+            throw com::ComError(com::ERR_PERMISSION_DENIED, path);
         session = com::make<qvtest::TestSession>();
         auto server = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
         session->setSysDB(server->ConnectToDatabase(session->Errors(), path, QString(), QString()));
@@ -48,39 +60,46 @@ struct Data {
         QWidget* options = workbook.as<IQuorvaleXportFmtOptions>()->WizPageOptions(session->sysDB())->FormHandle();
         options->findChild<QComboBox*>("cboFormats")->setCurrentIndex(0);
     }
+    ~Data()
+    {
+        text = nullptr;
+        workbook = nullptr;
+        session->setSysDB(nullptr);
+        session = nullptr;
+    }
 };
 
-Data& data()
+// The engine's translation of the statement stepped on a plain connection, each value written
+// as the text format writes it.
+void rawToText(const QString& rawPath, const QString& out)
 {
-    static Data d;
-    return d;
+    static const QByteArray sql = dao::Database::sqliteText(query).toUtf8();
+    auto db = dao::Database::open(rawPath, false, true);
+    bench::writeRawText(db->handle(), sql, out);
 }
 
-void BM_RawSqliteToText300k(benchmark::State& state)
+void runRaw(benchmark::State& state, Data& d)
 {
-    auto& d = data();
-    const QByteArray sql = dao::Database::sqliteText(query).toUtf8();
-    auto db = dao::Database::open(d.rawPath, false, true);
     const QString out = d.dir.filePath("raw.txt");
-    for (auto _ : state)
-        bench::writeRawText(db->handle(), sql, out);
+    try {
+        for (auto _ : state)
+            rawToText(d.rawPath, out);
+    } catch (const com::ComError& e) {
+        state.SkipWithError(e.what());
+    }
 }
-BENCHMARK(BM_RawSqliteToText300k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ExportText300k(benchmark::State& state)
+void runText(benchmark::State& state, Data& d)
 {
-    auto& d = data();
     const QString out = d.dir.filePath("export.TXT");
     for (auto _ : state)
         d.text->Export(query, out, QString());
-    if (QFile(out).size() < rows * 30)
+    if (QFile(out).size() < d.sessions * 30)
         state.SkipWithError("the file does not hold every session");
 }
-BENCHMARK(BM_ExportText300k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ExportWorkbook300k(benchmark::State& state)
+void runWorkbook(benchmark::State& state, Data& d)
 {
-    auto& d = data();
     const QString out = d.dir.filePath("export.xlsx");
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,7 +108,45 @@ void BM_ExportWorkbook300k(benchmark::State& state)
         d.workbook->Export(query, out, QStringLiteral("qvExport261226120000"));
     }
 }
-BENCHMARK(BM_ExportWorkbook300k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// The text format's file and the plain read's: the same bytes, or the pair compares unlike work.
+void checkSame(Data& d)
+{
+    const QString raw = d.dir.filePath("raw.txt"), text = d.dir.filePath("export.TXT");
+    rawToText(d.rawPath, raw);
+    d.text->Export(query, text, QString());
+    const QByteArray h = digest(text);
+    std::printf("text export of %d sessions: sha256 %s\n", d.sessions, h.toHex().constData());
+    if (h != digest(raw))
+        std::printf("warning: it differs from the plain read's (%s)\n", qPrintable(raw));
+}
+
+// The data file of `size` sessions, opened and checked when first asked for. The formats keep the
+// session they were handed last, so one file is open at a time.
+std::unique_ptr<Data> current;
+Data& opened(const QString& source, int size)
+{
+    if (current && current->sessions == size)
+        return *current;
+    current.reset();
+    if (!QFileInfo::exists(source)) {
+        std::printf("writing %s ...\n", qPrintable(source));
+        std::fflush(stdout);
+        bench::generateSessions(source, size);
+    }
+    current = std::make_unique<Data>(source, size);
+    checkSame(*current);
+    return *current;
+}
 
 } // namespace
 
@@ -98,10 +155,38 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The engine publishes its workbook format in a registry store of the run's own.
+    QTemporaryDir registry;
+    qputenv("QUORVALE_REGISTRY", QFile::encodeName(registry.filePath("registry.sqlite")));
+    QString folder = qEnvironmentVariable("QV_BENCH_DIR");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    QString sizes = qEnvironmentVariable("QV_BENCH_SIZES");
+    if (sizes.isEmpty())
+        sizes = QStringLiteral("300000");
+    for (const QString& n : sizes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString source = folder + QStringLiteral("/sessions-%1.dat").arg(n);
+        using Run = void (*)(benchmark::State&, Data&);
+        const std::pair<const char*, Run> runs[] = {
+            {"RawSqliteToText/", runRaw}, {"ExportText/", runText}, {"ExportWorkbook/", runWorkbook}};
+        for (auto [name, run] : runs) {
+            // a worksheet holds 1,048,576 rows
+            if (run == runWorkbook && n.toInt() >= 1048576)
+                continue;
+            benchmark::RegisterBenchmark((name + n.toStdString()).c_str(),
+                                         [source, size = n.toInt(), run](benchmark::State& st) {
+                                             try {
+                                                 run(st, opened(source, size));
+                                             } catch (const com::ComError& e) {
+                                                 st.SkipWithError(e.what());
+                                             }
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(n.toInt() >= 1000000 ? 1 : 3);
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
-    data().text = nullptr;
-    data().workbook = nullptr;
-    data().session->setSysDB(nullptr);
-    data().session = nullptr;
+    current.reset();
+    benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // value made the text a list keeps or a text export writes.
 #pragma once
 
+#include "com/ComError.h"
 #include "dao/JetFunctions.h"
 #include "vb/Conversion.h"
 
@@ -122,9 +123,11 @@ inline QVariant rawValue(sqlite3_stmt* s, int c)
 inline int writeRawText(sqlite3* db, const QByteArray& sql, const QString& out)
 {
     QFile file(out);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw com::ComError(com::ERR_PERMISSION_DENIED, out);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        throw com::ComError(0, QStringLiteral("sqlite"), QString::fromUtf8(sqlite3_errmsg(db)));
     const int columns = sqlite3_column_count(s);
     QString line;
     for (int c = 0; c < columns; ++c)

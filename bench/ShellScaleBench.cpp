@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -271,11 +272,11 @@ struct Shell {
 
     Shell()
     {
-        QString error;
-        form = bench::startShell(folder().vale, &g_box, error);
-        if (!error.isEmpty())
-            throw com::ComError(com::SYSTEM_ERROR, QString(), error);
+        form = bench::startShell(folder().vale);
         window = form->mainWindow();
+        if (!g_box.isEmpty() || !window || !window->isVisible())
+            throw com::ComError(com::SYSTEM_ERROR, QString(),
+                                g_box.isEmpty() ? QStringLiteral("no main window") : g_box);
         findRecorder();
         if (sqlite3_open_v2(QFile::encodeName(folder().rawPath).constData(), &raw,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
@@ -340,6 +341,41 @@ void BM_StartupToTodayAt300k(benchmark::State& state)
     bench::runStartups(state, folder().vale, &g_box);
 }
 BENCHMARK(BM_StartupToTodayAt300k)->Unit(benchmark::kMillisecond)->Iterations(runs(20));
+
+// Closing the main window on today's sessions, as File > Exit does: the window gone, its
+// pages closed, the data file released and the settings saved. The exit's backup of the data
+// file follows once the window has gone; its time is the counter "backup_ms".
+void BM_CloseAt300k(benchmark::State& state)
+{
+    double backupMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* form = bench::startShell(folder().vale);
+        QPointer<qvShell::qvShellMDI> w = form->mainWindow();
+        if (!w || !g_box.isEmpty()) {
+            state.SkipWithError(g_box.isEmpty() ? "no main window" : qPrintable(g_box));
+            bench::endShell(form);
+            break;
+        }
+        state.ResumeTiming();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        const bool gone = w.isNull();
+        QElapsedTimer backup;
+        backup.start();
+        qvShell::MakeExitBackup();
+        backupMs += double(backup.nsecsElapsed()) / 1e6;
+        bench::endShell(form);
+        state.ResumeTiming();
+        if (!gone || !g_box.isEmpty()) {
+            state.SkipWithError(g_box.isEmpty() ? "the window stayed" : qPrintable(g_box));
+            break;
+        }
+    }
+    state.counters["backup_ms"] = benchmark::Counter(backupMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CloseAt300k)->Unit(benchmark::kMillisecond)->Iterations(runs(5));
 
 // The floor: the same data file opened by SQLite and an empty window shown.
 void BM_RawOpenAndShowAt300k(benchmark::State& state)

@@ -20,8 +20,8 @@ namespace bench {
 
 // One start of qvShell from the data folder `vale`: session, settings, data file opened, schema
 // run, start-up components, main window with the default page and its menus. Gives the start-up
-// form, or nullptr with `error` set when no main window came or `fault` holds a text.
-inline qvShell::frmStartup* startShell(const QString& vale, const QString* fault, QString& error)
+// form, whose main window is null when none came.
+inline qvShell::frmStartup* startShell(const QString& vale)
 {
     com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
     qvcommon::setSession(session);
@@ -29,29 +29,37 @@ inline qvShell::frmStartup* startShell(const QString& vale, const QString* fault
     auto* form = new qvShell::frmStartup(0);
     form->Startup();
     QCoreApplication::processEvents();
-    if (fault && !fault->isEmpty())
-        error = *fault;
-    else if (!form->mainWindow() || !form->mainWindow()->isVisible())
-        error = QStringLiteral("no main window");
     return form;
 }
 
-// The main window closed as the user closes it (the exit backup included) and the session gone.
+// What is left of a start once its main window has closed, as the program's end does it: the
+// start-up form, the exit's backup, the session.
+inline void endShell(qvShell::frmStartup* form)
+{
+    delete form;
+    qvShell::MakeExitBackup();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qvcommon::setSession(nullptr);
+}
+
+// The main window closed as the user closes it, and the end of the run after it.
 inline void closeShell(qvShell::frmStartup* form)
 {
     if (auto* w = form->mainWindow())
         w->close();
-    delete form;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qvcommon::setSession(nullptr);
+    endShell(form);
 }
 
 // Start-ups one after another; `fault` is looked at after each start: a non-empty text fails it.
 inline void runStartups(benchmark::State& state, const QString& vale, const QString* fault = nullptr)
 {
     for (auto _ : state) {
+        auto* form = startShell(vale);
         QString error;
-        auto* form = startShell(vale, fault, error);
+        if (fault && !fault->isEmpty())
+            error = *fault;
+        else if (!form->mainWindow() || !form->mainWindow()->isVisible())
+            error = QStringLiteral("no main window");
         state.PauseTiming();
         closeShell(form);
         state.ResumeTiming();

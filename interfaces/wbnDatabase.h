@@ -4,6 +4,7 @@
 #include "QuorvaleSchema.h"
 #include "com/Unknown.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -21,6 +22,11 @@ struct IwbnDBserver : com::IUnknown {
                                                         const QString& inConnectionString, const QString& sUID,
                                                         const QString& sPWD) = 0;
 };
+
+// What IwbnField::StoredText hands out.
+inline constexpr int32_t wbnStoredNone = 0;
+inline constexpr int32_t wbnStoredText = 1;
+inline constexpr int32_t wbnStoredDate = 2;
 
 // The recordset kinds components pass to CreateRecordset: one to edit rows, one to read them.
 inline constexpr int32_t wbnEditRecordset = 1;
@@ -93,4 +99,8 @@ struct IwbnField : com::IUnknown {
     // Null for an empty column.
     virtual QVariant Value() = 0;
     virtual int32_t FieldSize() = 0;
+    // The current value's stored UTF-8 text, without building a value, where the engine holds one
+    // (valid until the next move): wbnStoredText when Value is that text, wbnStoredDate when Value
+    // is the date it holds (or the text itself if it holds none), wbnStoredNone otherwise (read Value).
+    virtual int32_t StoredText(QByteArrayView& bytes) = 0;
 };

@@ -68,4 +68,20 @@ int32_t CField::FieldSize()
     }
 }
 
+int32_t CField::StoredText(QByteArrayView& bytes)
+{
+    try {
+        switch (engine().storedText(m_Field, bytes)) {
+        case dao::Recordset::StoredText::Text:
+            return wbnStoredText;
+        case dao::Recordset::StoredText::Date:
+            return wbnStoredDate;
+        default:
+            return wbnStoredNone;
+        }
+    } catch (...) {
+        Fault(MODULE, QStringLiteral("IwbnField_StoredText"));
+    }
+}
+
 } // namespace wbnDAO

@@ -19,6 +19,7 @@ public:
     void setValue(const QVariant& RHS) override;
     QVariant Value() override;
     int32_t FieldSize() override;
+    int32_t StoredText(QByteArrayView& bytes) override;
 
 private:
     dao::Recordset& engine();

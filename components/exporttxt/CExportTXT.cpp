@@ -12,6 +12,10 @@
 #include "vb/Conversion.h"
 
 #include <QSaveFile>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wbnExportTXT {
@@ -22,21 +26,108 @@ const QString MODULE = QStringLiteral("CExportTXT");
 constexpr int32_t READ_RECORDSET = 5;
 
 // A TAB or a line break inside a value would split its record: each becomes a space.
-void appendValue(QString& line, const QVariant& value)
+void appendText(QByteArray& line, QByteArrayView utf8)
+{
+    const qsizetype from = line.size();
+    line.append(utf8.data(), utf8.size());
+    for (char *p = line.data() + from, *end = line.data() + line.size(); p != end; ++p)
+        if (*p == '\t' || *p == '\r' || *p == '\n')
+            *p = ' ';
+}
+
+// A value as the file writes it: nothing for Null, a text as it is, anything else as CStr gives it.
+void appendValue(QByteArray& line, const QVariant& value)
 {
     if (value.isNull())
         return;
-    const qsizetype from = line.size();
     if (value.typeId() == QMetaType::QString)
-        line += *static_cast<const QString*>(value.constData());
+        appendText(line, static_cast<const QString*>(value.constData())->toUtf8());
     else
-        line += vb::CStr(value);
-    for (qsizetype i = from; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            line[i] = QLatin1Char(' ');
-    }
+        appendText(line, vb::CStr(value).toUtf8());
 }
+
+// One column's values as the file writes them. A stored text is copied as it is; dates and
+// numbers repeat from row to row (days, times of day, hours), so each distinct one is converted
+// once, keyed by its stored text or its number.
+class ColumnWriter {
+public:
+    void append(QByteArray& line, IwbnField& field)
+    {
+        QByteArrayView stored;
+        switch (field.StoredText(stored)) {
+        case wbnStoredText:
+            // the value is exactly this text, unless the decoding would change it: invalid
+            // UTF-8, or a byte order mark that it drops
+            if (stored.isValidUtf8() && !(stored.size() >= 3 && std::memcmp(stored.data(), "\xEF\xBB\xBF", 3) == 0)) {
+                appendText(line, stored);
+                return;
+            }
+            break;
+        case wbnStoredDate: {
+            uint32_t h = 2166136261u; // FNV-1a over the stored text
+            for (const char c : stored)
+                h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+            Kept& k = dates_[h % dates_.size()];
+            if (!k.known || k.stored != stored) {
+                k.stored = stored.toByteArray();
+                k.text.clear();
+                appendValue(k.text, field.Value());
+                k.known = true;
+            }
+            line += k.text;
+            return;
+        }
+        default:
+            break;
+        }
+        const QVariant value = field.Value();
+        if (const auto key = numberKey(value)) {
+            auto it = numbers_.find(*key);
+            if (it == numbers_.end()) {
+                if (numbers_.size() >= 4096)
+                    numbers_.clear();
+                it = numbers_.emplace(*key, QByteArray()).first;
+                appendValue(it->second, value);
+            }
+            line += it->second;
+            return;
+        }
+        appendValue(line, value);
+    }
+
+private:
+    // A number's type and bits: its text depends on nothing else.
+    using Key = std::pair<int, uint64_t>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.second) ^ size_t(k.first); }
+    };
+    static std::optional<Key> numberKey(const QVariant& v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            return Key{v.typeId(), bits};
+        }
+        case QMetaType::Bool:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return Key{v.typeId(), uint64_t(v.toLongLong())};
+        default:
+            return std::nullopt;
+        }
+    }
+    struct Kept {
+        bool known = false;
+        QByteArray stored, text;
+    };
+    std::vector<Kept> dates_ = std::vector<Kept>(512);
+    std::unordered_map<Key, QByteArray, KeyHash> numbers_;
+};
 
 void writeRecords(const com::ComPtr<IwbnRecordset>& rs, const QString& path)
 {
@@ -44,19 +135,17 @@ void writeRecords(const com::ComPtr<IwbnRecordset>& rs, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), file.errorString());
 
-    const QString eol = QStringLiteral("\r\n");
-    QString line;
+    QByteArray line;
     auto flushLine = [&] {
-        line += eol;
-        const QByteArray bytes = line.toUtf8();
-        if (file.write(bytes) != bytes.size())
+        line += "\r\n";
+        if (file.write(line) != line.size())
             throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(), file.errorString());
         line.clear();
     };
 
     rs->MoveFirst();
     if (rs->isEOF()) {
-        line = QStringLiteral("**** NO DATA FOUND TO EXPORT ****");
+        line = "**** NO DATA FOUND TO EXPORT ****";
         flushLine();
     } else {
         const auto fields = rs->Fields();
@@ -66,13 +155,14 @@ void writeRecords(const com::ComPtr<IwbnRecordset>& rs, const QString& path)
         for (int32_t i = 0; i < count; ++i) {
             items.push_back(fields->Item(i));
             appendValue(line, items.back()->FieldName());
-            line += QLatin1Char('\t');
+            line += '\t';
         }
         flushLine();
+        std::vector<ColumnWriter> columns(items.size());
         while (!rs->isEOF()) {
-            for (const auto& field : items) {
-                appendValue(line, field->Value());
-                line += QLatin1Char('\t');
+            for (size_t i = 0; i < items.size(); ++i) {
+                columns[i].append(line, *items[i]);
+                line += '\t';
             }
             flushLine();
             rs->MoveNext();

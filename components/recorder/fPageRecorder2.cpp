@@ -1,6 +1,6 @@
 // fPageRecorder2: the recorder page's day view.
 #include "fPageRecorder2.h"
-#include "DayListSql.h"
+#include "RecorderSql.h"
 
 #include "ComponentSession.h"
 #include "DurationText.h"
@@ -539,37 +539,27 @@ QString fPageRecorder2::ExportSQL(int32_t inExportMenuIDX)
         }
         // Translated captions become column names: made safe between "[" and "]".
         const auto name = [](int32_t id) { return qvcommon::SQLAlias(qvcommon::TRANSLBL(id)); };
-        sql = QStringLiteral("SELECT SL.DAYDATE AS [") + name(1010) + QStringLiteral("], SL.STARTTIME AS [") +
-              name(1001) + QStringLiteral("], SL.ENDTIME AS [") + name(1002) + QStringLiteral("], SL.BREAK AS [") +
-              name(1003) + QStringLiteral("], ") + qvcommon::DURATION_SQL + QStringLiteral(" AS [") + name(1005) +
-              QStringLiteral("], SL.HOURS AS [") + name(1004) +
-              QStringLiteral("], iif(IsNull(RA.RATEID),'', RA.RATECODE & '.' & RT.TABLENUMBER) AS [") + name(1006) +
-              QStringLiteral("], PR.ProjectName AS [") + name(1007) + QStringLiteral("], AC.ActivityName AS [") +
-              name(1008) + QStringLiteral("], SL.DETAILS AS [") + name(1011) +
-              QStringLiteral("] FROM (((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "
-                             "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) "
-                             "LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
-                             "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID ");
         const QDateTime day = inExportMenuIDX >= 1 && inExportMenuIDX <= 4 ? selectedDay() : QDateTime();
+        QString where;
         switch (inExportMenuIDX) {
         case 1:
-            sql += QStringLiteral(" WHERE SL.DAYDATE = #") + DateToEnglishUSFormat(day) + QStringLiteral("# ");
+            where = QStringLiteral(" WHERE SL.DAYDATE = #") + DateToEnglishUSFormat(day) + QStringLiteral("# ");
             break;
         case 2:
-            sql += QStringLiteral(" WHERE SL.WEEKNO = '") + (oCalendar_ ? oCalendar_->WeekNo() : QString()) +
-                   QStringLiteral("' ");
+            where = QStringLiteral(" WHERE SL.WEEKNO = '") + (oCalendar_ ? oCalendar_->WeekNo() : QString()) +
+                    QStringLiteral("' ");
             break;
         case 3:
-            sql += QStringLiteral(" WHERE Month(SL.DAYDATE) = ") + QString::number(day.date().month()) +
-                   QStringLiteral(" AND Year(SL.DAYDATE) = ") + QString::number(day.date().year());
+            where = QStringLiteral(" WHERE Month(SL.DAYDATE) = ") + QString::number(day.date().month()) +
+                    QStringLiteral(" AND Year(SL.DAYDATE) = ") + QString::number(day.date().year());
             break;
         case 4:
-            sql += QStringLiteral(" WHERE Year(SL.DAYDATE) = ") + QString::number(day.date().year());
+            where = QStringLiteral(" WHERE Year(SL.DAYDATE) = ") + QString::number(day.date().year());
             break;
         default:
             break;
         }
-        sql += QStringLiteral(" ORDER BY SL.DAYDATE, SL.STARTTIME");
+        sql = exportSql(name, qvcommon::DURATION_SQL, where);
         return sql;
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"), {sql});

@@ -5,6 +5,7 @@
 #include "DurationText.h"
 #include "ErrorReporting.h"
 #include "SQLAlias.h"
+#include "SearchSql.h"
 #include "SessionEventRelay.h"
 #include "frmMain.h"
 #include "mTranslateDLL.h"
@@ -335,49 +336,27 @@ QString fPageSearch::BrowserListSQL(const QString& sLikeClause, bool bExport)
 {
     QString sql;
     try {
+        QString columns;
         if (!bExport) {
-            sql = QStringLiteral(" SELECT SL.DAYDATE, SL.STARTTIME, SL.ENDTIME, ") +
-                  // A session without hours lists 0.00, as its duration lists 00:00.
-                  QStringLiteral(" Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs, ") +
-                  (qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''") : qvcommon::DURATION_SQL) +
-                  QStringLiteral(" AS Duration, ") +
-                  QStringLiteral("        PR.ProjectName, AC.ActivityName, SL.DEtails, ") +
-                  QStringLiteral("        SL.SESSIONID ");
+            columns = listColumnsSql(qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''")
+                                                                                : qvcommon::DURATION_SQL);
         } else {
             // Translated captions become column names: made safe between "[" and "]".
             const auto name = [](int32_t id) { return qvcommon::SQLAlias(qvcommon::TRANSLBL(id)); };
-            sql = QStringLiteral(" SELECT SL.DAYDATE AS [") + name(1001) + QStringLiteral("], ") +
-                  QStringLiteral("        SL.STARTTIME AS [") + name(1002) + QStringLiteral("], ") +
-                  QStringLiteral("        SL.ENDTIME AS [") + name(1003) + QStringLiteral("], ") +
-                  QStringLiteral("        SL.BREAK AS [") + name(1016) + QStringLiteral("], ") +
-                  QStringLiteral("        ") + qvcommon::DURATION_SQL + QStringLiteral(" AS [") + name(1014) +
-                  QStringLiteral("], ") + QStringLiteral("        SL.HOURS AS [") + name(1013) + QStringLiteral("], ") +
-                  QStringLiteral("        PR.ProjectName AS [") + name(1004) + QStringLiteral("], ") +
-                  QStringLiteral("        AC.ActivityName AS [") + name(1005) + QStringLiteral("], ") +
-                  QStringLiteral("        SL.Details AS [") + name(1010) + QStringLiteral("] ");
+            columns = QStringLiteral(" SELECT SL.DAYDATE AS [") + name(1001) + QStringLiteral("], ") +
+                      QStringLiteral("        SL.STARTTIME AS [") + name(1002) + QStringLiteral("], ") +
+                      QStringLiteral("        SL.ENDTIME AS [") + name(1003) + QStringLiteral("], ") +
+                      QStringLiteral("        SL.BREAK AS [") + name(1016) + QStringLiteral("], ") +
+                      QStringLiteral("        ") + qvcommon::DURATION_SQL + QStringLiteral(" AS [") + name(1014) +
+                      QStringLiteral("], ") + QStringLiteral("        SL.HOURS AS [") + name(1013) +
+                      QStringLiteral("], ") + QStringLiteral("        PR.ProjectName AS [") + name(1004) +
+                      QStringLiteral("], ") + QStringLiteral("        AC.ActivityName AS [") + name(1005) +
+                      QStringLiteral("], ") + QStringLiteral("        SL.Details AS [") + name(1010) +
+                      QStringLiteral("] ");
         }
-        sql += QStringLiteral(" FROM ((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) ") +
-               QStringLiteral("                       LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) ");
-
-        // The text part over the fields chosen now, then the date part.
-        QString condition;
-        if (!vb::Trim(sLikeClause).isEmpty()) {
-            if (oSearch_->Include(1))
-                condition += QStringLiteral(" PR.ProjectName LIKE ") + sLikeClause + QStringLiteral(" OR ");
-            if (oSearch_->Include(2))
-                condition += QStringLiteral(" AC.ActivityName LIKE ") + sLikeClause + QStringLiteral(" OR ");
-            if (oSearch_->Include(4))
-                condition += QStringLiteral(" SL.DETAILS Like ") + sLikeClause + QStringLiteral(" OR ");
-            if (!condition.isEmpty())
-                condition = QStringLiteral("(") + condition.left(condition.size() - 4) + QStringLiteral(") ");
-        }
-        const QString range = oSearch_->DateRange();
-        if (!range.isEmpty())
-            condition +=
-                (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral(" SL.DAYDATE ") + range;
-        if (!condition.isEmpty())
-            sql += QStringLiteral(" WHERE ") + condition;
-        sql += QStringLiteral(" ORDER BY SL.DAYDATE DESC ");
+        const int fields = (oSearch_->Include(1) ? InProject : 0) | (oSearch_->Include(2) ? InActivity : 0) |
+                           (oSearch_->Include(4) ? InDetails : 0);
+        sql = searchSql(columns, sLikeClause, fields, oSearch_->DateRange());
         return sql;
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("BrowserListSQL"), {sql});

@@ -577,9 +577,18 @@ double fixOf(double x)
 // CInt and CLng round half to even and overflow outside their range.
 template <bool Long> void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
         resultError(ctx, 94, com::errorText(94));
         return;
+    }
+    if (type == SQLITE_INTEGER) {
+        // a whole number in range is itself; one out of range overflows below
+        const qint64 n = sqlite3_value_int64(argv[0]);
+        if (Long ? n >= INT32_MIN && n <= INT32_MAX : n >= INT16_MIN && n <= INT16_MAX) {
+            sqlite3_result_int64(ctx, n);
+            return;
+        }
     }
     const auto x = numberArg(argv[0]);
     if (!x) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 namespace dao {
 
@@ -40,11 +41,15 @@ struct Column {
     // Values read lately, by a hash of their stored bytes: names, codes, durations and times
     // of day repeat from row to row, and each read would decode and allocate them anew.
     struct Kept {
+        uint64_t hash = 0;
         std::string bytes;
         QVariant value;
     };
     mutable std::vector<Kept> kept;
     mutable int reads = 0; // values are kept only for results long enough to repay it
+    mutable size_t keptCount = 0;
+    mutable int hits = 0, misses = 0;
+    mutable bool keepOff = false;
 };
 
 QVariant dateFromText(const char* p, int n)
@@ -59,30 +64,117 @@ QVariant textFromBytes(const char* p, int n)
     return QString::fromUtf8(p, n);
 }
 
+// A hash of a short text, a word at a time; the last word overlaps the one before.
+uint64_t hashBytes(const char* p, int n)
+{
+    auto load = [](const char* at, size_t size) {
+        uint64_t w = 0;
+        std::memcpy(&w, at, size);
+        return w;
+    };
+    auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 29);
+    };
+    uint64_t h = static_cast<uint64_t>(n) * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            h = mix(h, load(p + i, 8));
+        if (i < n)
+            h = mix(h, load(p + n - 8, 8));
+    } else if (n >= 4) {
+        h = mix(h, load(p, 4) | load(p + n - 4, 4) << 32);
+    } else if (n > 0) {
+        const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
+        h = mix(h, b(0) | b(n / 2) << 8 | b(n - 1) << 16);
+    }
+    // every byte reaches the low bits, which pick the slot
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// Whether two short texts are the same, a word at a time (the library call costs more here).
+bool sameBytes(const char* a, const char* b, int n)
+{
+    auto load = [](const char* at, size_t size) {
+        uint64_t w = 0;
+        std::memcpy(&w, at, size);
+        return w;
+    };
+    if (n >= 8) {
+        for (int i = 0; i + 8 <= n; i += 8)
+            if (load(a + i, 8) != load(b + i, 8))
+                return false;
+        return load(a + n - 8, 8) == load(b + n - 8, 8);
+    }
+    if (n >= 4)
+        return load(a, 4) == load(b, 4) && load(a + n - 4, 4) == load(b + n - 4, 4);
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c, const char* p, int n)
 {
-    constexpr int SLOTS = 512;  // a column's distinct values in a list: projects, activities, times of day
-    constexpr int LONGEST = 48; // longer texts (details) seldom repeat
-    constexpr int WARM = 64;    // rows read before a column starts keeping values
-    if (n > LONGEST || (c.kept.empty() && ++c.reads < WARM))
+    constexpr int LONGEST = 48;               // longer texts (details) seldom repeat
+    constexpr int WARM = 64;                  // rows read before a column starts keeping values
+    constexpr int TRIAL = 2048;               // values read before a column that seldom repeats stops keeping them
+    constexpr size_t FIRST = 64, MOST = 1024; // slots: at most half of them taken
+    if (n > LONGEST || c.keepOff || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
-    uint32_t h = 2166136261u; // FNV-1a: cheaper than Qt's seeded hash on these short texts
-    for (int i = 0; i < n; ++i)
-        h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    const uint64_t h = hashBytes(p, n) | 1; // 0 marks a free slot
     if (c.kept.empty())
-        c.kept.resize(SLOTS);
-    Column::Kept& slot = c.kept[h % SLOTS];
-    if (slot.value.isValid() && slot.bytes.size() == static_cast<size_t>(n) &&
-        std::memcmp(slot.bytes.data(), p, n) == 0)
-        return slot.value;
+        c.kept.resize(FIRST);
+    size_t mask = c.kept.size() - 1;
+    size_t i = h & mask;
+    for (; c.kept[i].hash; i = (i + 1) & mask) {
+        const Column::Kept& k = c.kept[i];
+        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) && sameBytes(k.bytes.data(), p, n)) {
+            ++c.hits;
+            return k.value;
+        }
+    }
+    if (++c.misses == TRIAL) {
+        // mostly new values (details, free texts): keeping them only costs
+        if (c.hits < TRIAL / 2) {
+            c.keepOff = true;
+            c.kept = {};
+            return Make(p, n);
+        }
+        c.hits = c.misses = 0;
+    }
+    if (2 * (c.keptCount + 1) > c.kept.size()) {
+        // a larger table, or, at the largest, a fresh start
+        std::vector<Column::Kept> old =
+            std::exchange(c.kept, std::vector<Column::Kept>(c.kept.size() < MOST ? 2 * c.kept.size() : c.kept.size()));
+        c.keptCount = 0;
+        mask = c.kept.size() - 1;
+        if (old.size() < MOST)
+            for (Column::Kept& k : old)
+                if (k.hash) {
+                    size_t at = k.hash & mask;
+                    while (c.kept[at].hash)
+                        at = (at + 1) & mask;
+                    c.kept[at] = std::move(k);
+                    ++c.keptCount;
+                }
+        for (i = h & mask; c.kept[i].hash; i = (i + 1) & mask) {
+        }
+    }
+    Column::Kept& slot = c.kept[i];
+    slot.hash = h;
     slot.bytes.assign(p, n);
     slot.value = Make(p, n);
+    ++c.keptCount;
     return slot.value;
 }
 
 QVariant dateValue(const Column& c, const char* p, int n)
 {
-    if (c.lastDateText.size() == static_cast<size_t>(n) && std::memcmp(c.lastDateText.data(), p, n) == 0)
+    if (c.lastDateText.size() == static_cast<size_t>(n) && sameBytes(c.lastDateText.data(), p, n))
         return c.lastDate;
     c.lastDate = keptValue<dateFromText>(c, p, n);
     c.lastDateText.assign(p, n);
@@ -166,12 +258,11 @@ const char* textOf(sqlite3_value* v)
     return reinterpret_cast<const char*>(sqlite3_value_text(v));
 }
 
+// Null has no text.
 QVariant readText(sqlite3_value* v, const Column& c)
 {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return kNull;
     const char* p = textOf(v);
-    return textValue(c, p, sqlite3_value_bytes(v));
+    return p ? textValue(c, p, sqlite3_value_bytes(v)) : kNull;
 }
 
 QVariant readBlob(sqlite3_value* v, const Column&)
@@ -183,9 +274,9 @@ QVariant readBlob(sqlite3_value* v, const Column&)
 
 QVariant readDate(sqlite3_value* v, const Column& c)
 {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return kNull;
     const char* p = textOf(v);
+    if (!p)
+        return kNull;
     return dateValue(c, p, sqlite3_value_bytes(v));
 }
 
@@ -226,6 +317,12 @@ QVariant makeDouble(sqlite3_value* v)
     return sqlite3_value_double(v);
 }
 
+// A stored date's text, "yyyy-mm-dd hh:mm:ss".
+bool dateShaped(const char* p, int n)
+{
+    return n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ';
+}
+
 // An expression: typed by its value.
 QVariant readDynamic(sqlite3_value* v, const Column& c)
 {
@@ -246,7 +343,7 @@ QVariant readDynamic(sqlite3_value* v, const Column& c)
         // MAX(DayDate) and the like come back as dates, as Jet gives them
         const char* p = textOf(v);
         const int n = sqlite3_value_bytes(v);
-        if (n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ')
+        if (dateShaped(p, n))
             return dateValue(c, p, n);
         return textValue(c, p, n);
     }
@@ -1256,6 +1353,22 @@ void Recordset::setValue(int field, const QVariant& value)
         throw jetError(ERR_FIELD_NOT_UPDATABLE);
     d->buffer[field] = coerce(c, value);
     d->changed[field] = true;
+}
+
+Recordset::StoredText Recordset::storedText(int field, QByteArrayView& bytes) const
+{
+    // only the streamed current row is read straight from the statement
+    if (!d->open || d->mode != Impl::None || d->materialized || d->left || d->bof || d->eof ||
+        static_cast<unsigned>(field) >= d->cols.size())
+        return StoredText::None;
+    const Column& c = d->cols[field];
+    sqlite3_value* v = sqlite3_column_value(d->stmt.get(), field + d->offset);
+    if (sqlite3_value_type(v) != SQLITE_TEXT || c.read == readBlob)
+        return StoredText::None;
+    const char* p = textOf(v);
+    const int n = sqlite3_value_bytes(v);
+    bytes = QByteArrayView(p, n);
+    return c.read == readDate || (c.read == readDynamic && dateShaped(p, n)) ? StoredText::Date : StoredText::Text;
 }
 
 } // namespace dao

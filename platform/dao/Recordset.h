@@ -5,6 +5,7 @@
 #include "dao/Database.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -76,6 +77,12 @@ public:
     int valueSize(int field) const;
     // Null is QVariant::fromValue(nullptr); dates are QDateTime, Yes/No fields bool.
     QVariant value(int field) const;
+    // The current value's stored UTF-8 text, without building a value, where the streamed
+    // current row holds one (valid until the next move): Text when value() is that text, Date
+    // when value() is the date it holds (or the text itself if it holds none). None where the
+    // value is no stored text (Null, numbers, binary) or the row is not streamed: value() gives it.
+    enum class StoredText { None, Text, Date };
+    StoredText storedText(int field, QByteArrayView& bytes) const;
     void setValue(int field, const QVariant& value);
 
 private:

@@ -372,6 +372,56 @@ bool endsConcatOperand(const Token& tok)
     return false;
 }
 
+bool isLiteral(const Token& tok)
+{
+    return tok.kind == Token::Text || tok.kind == Token::DoubleQuoted || tok.kind == Token::Number;
+}
+
+// A chain with an operand that is a literal is never Null: "(coalesce(a, '') || ':' || ...)",
+// which SQLite runs without a function call and makes the same text of numbers. Returns false
+// when no operand is a literal. `amps` are the chain's "&" between `start` and `end`.
+bool concatenateNative(std::vector<Token>& t, size_t start, size_t end, const std::vector<size_t>& amps)
+{
+    std::vector<std::pair<size_t, size_t>> operands; // solid first and last token
+    size_t from = start;
+    for (size_t k = 0; k <= amps.size(); ++k) {
+        size_t to = k < amps.size() ? amps[k] : end;
+        size_t a = from, b = to;
+        while (a < b && t[a].kind == Token::Space)
+            ++a;
+        while (b > a && t[b - 1].kind == Token::Space)
+            --b;
+        if (a == b)
+            return false; // an operand missing: SQLite reports the fault of jet_concat's text
+        operands.emplace_back(a, b);
+        from = to + 1;
+    }
+    if (std::none_of(operands.begin(), operands.end(),
+                     [&](const auto& o) { return o.second - o.first == 1 && isLiteral(t[o.first]); }))
+        return false;
+    std::vector<Token> out{Token{Token::Symbol, QStringLiteral("(")}};
+    for (size_t k = 0; k < operands.size(); ++k) {
+        const auto [a, b] = operands[k];
+        if (k)
+            out.push_back(Token{Token::Symbol, QStringLiteral("||")});
+        const bool literal = b - a == 1 && isLiteral(t[a]);
+        if (!literal) {
+            out.push_back(Token{Token::Word, QStringLiteral("coalesce")});
+            out.push_back(Token{Token::Symbol, QStringLiteral("(")});
+        }
+        out.insert(out.end(), t.begin() + static_cast<std::ptrdiff_t>(a), t.begin() + static_cast<std::ptrdiff_t>(b));
+        if (!literal) {
+            out.push_back(Token{Token::Symbol, QStringLiteral(",")});
+            out.push_back(Token{Token::Text, QStringLiteral("''")});
+            out.push_back(Token{Token::Symbol, QStringLiteral(")")});
+        }
+    }
+    out.push_back(Token{Token::Symbol, QStringLiteral(")")});
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(start), t.begin() + static_cast<std::ptrdiff_t>(end));
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), out.begin(), out.end());
+    return true;
+}
+
 // Rewrites every chain "a & b & c" as jet_concat(a, b, c), which treats Null as Jet does
 // (SQLite's "||" makes the whole text Null) and keeps Jet's precedence of "&".
 void rewriteConcatenation(std::vector<Token>& t)
@@ -399,6 +449,7 @@ void rewriteConcatenation(std::vector<Token>& t)
         // The chain: forward over operands and further "&" at this depth.
         size_t end = i;
         depth = 0;
+        std::vector<size_t> amps;
         while (end < t.size()) {
             const Token& n = t[end];
             if (n.isSymbol("("))
@@ -410,15 +461,74 @@ void rewriteConcatenation(std::vector<Token>& t)
             } else if (depth == 0 && endsConcatOperand(n))
                 break;
             if (depth == 0 && n.isSymbol("&"))
-                t[end].text = QStringLiteral(",");
+                amps.push_back(end);
             ++end;
         }
         while (end > i && t[end - 1].kind == Token::Space)
             --end;
+        if (concatenateNative(t, start, end, amps)) {
+            i = start;
+            continue;
+        }
+        for (size_t a : amps)
+            t[a].text = QStringLiteral(",");
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), Token{Token::Symbol, QStringLiteral(")")});
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), Token{Token::Symbol, QStringLiteral("(")});
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(start), Token{Token::Word, QStringLiteral("jet_concat")});
         i = start + 1; // operands that hold "&" in parentheses are rewritten in turn
+    }
+}
+
+// The closing ")" of the call whose "(" is at `open`, and its top-level commas; t.size() when
+// it is not closed.
+size_t closingOf(const std::vector<Token>& t, size_t open, std::vector<size_t>& commas)
+{
+    int depth = 0;
+    for (size_t k = open; k < t.size(); ++k) {
+        if (t[k].isSymbol("("))
+            ++depth;
+        else if (t[k].isSymbol(")") && --depth == 0)
+            return k;
+        else if (depth == 1 && t[k].isSymbol(","))
+            commas.push_back(k);
+    }
+    return t.size();
+}
+
+// Nz(a, b) with a b that calls no function is SQLite's coalesce(a, b) (b can fail in no row,
+// so it does not matter that coalesce leaves it unread), and IsNull(a) is -((a) IS NULL):
+// the same values without a function call per row.
+void rewriteNullTests(std::vector<Token>& t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool nz = t[i].is("NZ");
+        if (!nz && !t[i].is("ISNULL"))
+            continue;
+        const size_t open = nextSolid(t, i + 1);
+        if (open >= t.size() || !t[open].isSymbol("("))
+            continue;
+        std::vector<size_t> commas;
+        const size_t close = closingOf(t, open, commas);
+        if (close >= t.size())
+            continue;
+        if (nz) {
+            const auto calls = std::any_of(t.begin() + static_cast<std::ptrdiff_t>(commas.empty() ? close : commas[0]),
+                                           t.begin() + static_cast<std::ptrdiff_t>(close),
+                                           [](const Token& k) { return k.isSymbol("("); });
+            if (commas.size() == 1 && !calls)
+                t[i].text = QStringLiteral("coalesce");
+            continue;
+        }
+        if (!commas.empty())
+            continue; // SQLite reports the wrong count of arguments, as before
+        const std::vector<Token> test{
+            Token{Token::Space, QStringLiteral(" ")},  Token{Token::Word, QStringLiteral("IS")},
+            Token{Token::Space, QStringLiteral(" ")},  Token{Token::Word, QStringLiteral("NULL")},
+            Token{Token::Symbol, QStringLiteral(")")}, Token{Token::Symbol, QStringLiteral(")")}};
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(close) + 1, test.begin(), test.end());
+        t[i] = Token{Token::Symbol, QStringLiteral("(")};
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                 {Token{Token::Symbol, QStringLiteral("-")}, Token{Token::Symbol, QStringLiteral("(")}});
     }
 }
 
@@ -631,6 +741,7 @@ Translated translate(const QString& jetSql, bool expressionOnly)
     std::vector<Token> t = tokenize(jetSql);
     dropTerminator(t);
     rewriteConcatenation(t);
+    rewriteNullTests(t);
     Translated r;
     if (expressionOnly) {
         r.sql = writeTokens(t, 0, t.size());

@@ -6,11 +6,13 @@
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "vb/Conversion.h"
 #include "wbnDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -37,6 +39,73 @@ protected:
     ComPtr<qvtest::TestSession> session;
     ComPtr<IQuorvaleXPortFmtSupplier> supplier;
 };
+
+// The file as the rule makes it from each field's Value: nothing for Null, a text as it is,
+// anything else as CStr gives it; a TAB or line break inside a value a space.
+QByteArray expectedFile(const ComPtr<IwbnDatabase>& db, const QString& sql)
+{
+    QString text;
+    const auto rs = db->CreateRecordset(sql, wbnReadRecordset);
+    const auto fields = rs->Fields();
+    auto add = [&](const QVariant& v) {
+        QString t = v.isNull() ? QString() : v.typeId() == QMetaType::QString ? v.toString() : vb::CStr(v);
+        text += t.replace('\t', ' ').replace('\r', ' ').replace('\n', ' ') + '\t';
+    };
+    for (int i = 0; i < fields->Count(); ++i)
+        add(fields->Item(i)->FieldName());
+    text += "\r\n";
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        for (int i = 0; i < fields->Count(); ++i)
+            add(fields->Item(i)->Value());
+        text += "\r\n";
+    }
+    return text.toUtf8();
+}
+
+// Each distinct date and number is converted once and stored texts are copied as they are:
+// the file is still what each value converts to, over repeats, more distinct dates than are
+// kept, texts the decoding changes, dates and numbers stored as texts, and expressions.
+TEST_F(ExportTXTTest, EveryValueAsItsOwnConversion)
+{
+    const QString file = env.path("values.DAT");
+    {
+        auto db = dao::Database::create(file, PASSWORD);
+        db->execute("CREATE TABLE V (ID INTEGER, D DATETIME, T VARCHAR(50), M LONGTEXT, S REAL, N INTEGER)");
+        // 1,500 rows: dates walking over more days and times than are kept, a few repeating.
+        ASSERT_EQ(sqlite3_exec(db->handle(),
+                               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1500) "
+                               "INSERT INTO V SELECT i, CASE WHEN i % 7 = 0 THEN '2015-06-15 00:00:00' "
+                               "ELSE datetime('2001-01-01', '+' || (i * 37) || ' hours', '+' || (i % 60) || "
+                               "' minutes') END, 'name ' || (i % 13), NULL, (i % 40) / 4.0, i % 5 FROM k",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        // Texts the decoding changes or keeps, a time of day, a date column holding no date,
+        // numbers stored as texts, Nulls.
+        ASSERT_EQ(sqlite3_exec(db->handle(),
+                               "INSERT INTO V VALUES (2001, '1899-12-30 09:30:00', 'a\tb\r\nc', "
+                               "CAST(X'C0AF41' AS TEXT), '2.5', '7');"
+                               "INSERT INTO V VALUES (2002, 'no date', CAST(X'EFBBBF42' AS TEXT), "
+                               "'\u00c7a va \u00df ' || char(8364) || char(128512), NULL, NULL);"
+                               "INSERT INTO V VALUES (2003, NULL, NULL, 'x\ny', 1e300, -3);"
+                               "INSERT INTO V VALUES (2004, '2015-06-15 00:00:00', '', '', -0.0, 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        db->close();
+    }
+    session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
+                          ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+    const auto format = supplier->GetExportFormatObject(session, 1);
+    const QString out = env.path("values.TXT");
+    for (const QString& sql :
+         {QStringLiteral("SELECT * FROM V ORDER BY ID"),
+          QStringLiteral("SELECT ID, Max(D) AS Last, T & '.' AS Dotted, S * 2 AS Twice, "
+                         "IIf(N > 2, 'many', Null) AS Many FROM V GROUP BY ID, T, S, N ORDER BY ID")}) {
+        format->Export(sql, out, QString());
+        const QByteArray written = qvtest::readFile(out);
+        EXPECT_EQ(written, expectedFile(session->sysDB(), sql)) << sql.toStdString();
+        EXPECT_EQ(written.count("\r\n"), 1505) << sql.toStdString();
+    }
+}
 
 TEST_F(ExportTXTTest, SupplierAndFormatObject)
 {

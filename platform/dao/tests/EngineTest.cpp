@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using daotest::Test;
 
 namespace {
@@ -125,6 +129,12 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
         {"1 + 1 & 'x'", "2x"},
         {"iif(1 = 1, 'p' & Null, 'q')", "p"},
         {"Len('ab' & 'c') & ('d' & Null)", "3d"},
+        {"Null & 'x' & Null & 1.5 & 2", "x1.52"},
+        // Nz and IsNull as SQLite's own expressions keep their values and precedence
+        {"Nz(Null, 5) + 1", "6"},
+        {"Nz(Null, 'none') & '|' & Nz(3, 0) & '|' & Nz(Null)", "none|3|"},
+        {"IsNull(Null) & '|' & IsNull(1) & '|' & (Not IsNull(Null)) & '|' & -IsNull(Null)", "-1|0|0|1"},
+        {"CInt(-32768) & '|' & CLng(2147483647)", "-32768|2147483647"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(QLatin1String(c.expr))).toString(),
@@ -132,6 +142,9 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
             << c.expr;
     EXPECT_TRUE(vb::isNull(scalar("SELECT Null & Null FROM OPTIONS")));
     EXPECT_EQ(errorOf([&] { scalar("SELECT CInt(40000) FROM OPTIONS"); }), com::ERR_OVERFLOW);
+    EXPECT_EQ(errorOf([&] { scalar("SELECT CInt(-32769) FROM OPTIONS"); }), com::ERR_OVERFLOW);
+    // Nz reads its second argument in every row, as Jet does
+    EXPECT_EQ(errorOf([&] { scalar("SELECT Nz(1, CInt(40000)) FROM OPTIONS"); }), com::ERR_OVERFLOW);
     // The run time's own failures come back as errors of the statement.
     for (const char* expr :
          {"Val('1e999')", "Month(1e300)", "CDate(1e300)", "Weekday(-1e300)", "DateDiff('d', 1e300, 0)", "Year(3e6)"})
@@ -303,6 +316,27 @@ TEST_F(Test, NestedTransactionsAreSavepointsAndCommitIsDurable)
     db.reset(); // closing drops an open transaction
     db = dao::Database::open(path);
     EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"outer"});
+}
+
+// A closing copy of the program reads the file for its backup: the next copy's open waits.
+TEST_F(Test, AnExclusiveOpenWaitsForAReaderThatLetsGoSoon)
+{
+    db.reset();
+    std::promise<void> reading;
+    std::thread backup([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(h, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        reading.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
+    reading.get_future().wait();
+    EXPECT_NO_THROW(db = dao::Database::open(path));
+    backup.join();
+    ASSERT_TRUE(db);
+    EXPECT_NO_THROW(db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('after the backup')"));
 }
 
 TEST_F(Test, FileIsHeldExclusivelyUntilTheLastReferenceGoes)

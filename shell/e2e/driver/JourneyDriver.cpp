@@ -3,11 +3,18 @@
 #include "JourneyDriver.h"
 
 #include "MessageBoxes.h"
+#include "OpenedUrls.h"
+#include "registry/RegistryStore.h"
+#include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -17,9 +24,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -58,6 +69,8 @@ std::thread worker;
 std::atomic<bool> quitting{false}, finished{false}, stopped{false};
 std::mutex lock;
 QString boxFailure; // under lock: the first failure the message-box guard saw
+// The desktop's part: what the program opens is kept here, never started (on the program's thread).
+QPointer<qvtest::OpenedUrls> desktop;
 
 void print(const QString& line)
 {
@@ -135,18 +148,22 @@ bool awaitCall(const std::shared_ptr<Call>& call, int ms)
     return true;
 }
 
-QWidget* topLevel(const QString& nameOrTitle)
+// A shown window by its object name, else its class (a dialog of Qt's own), else its title.
+QWidget* topLevel(const QString& name)
 {
+    QWidget* byClass = nullptr;
     QWidget* byTitle = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
             continue;
-        if (w->objectName() == nameOrTitle)
+        if (w->objectName() == name)
             return w;
-        if (!byTitle && w->windowTitle() == nameOrTitle)
+        if (!byClass && QLatin1String(w->metaObject()->className()) == name)
+            byClass = w;
+        if (!byTitle && w->windowTitle() == name)
             byTitle = w;
     }
-    return byTitle;
+    return byClass ? byClass : byTitle;
 }
 
 QWidget* alive(const Widget& w, const char* what)
@@ -243,6 +260,9 @@ void startDriver()
             if (boxFailure.isEmpty())
                 boxFailure = QString::fromStdString(failure);
         });
+        desktop = new qvtest::OpenedUrls(
+            {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")});
+        desktop->setParent(qApp);
         worker = std::thread(runJourney, run);
     });
 }
@@ -267,9 +287,18 @@ void runOnGui(const std::function<void()>& fn, int timeoutMs)
         abandon(QStringLiteral("the program did not answer within %1 ms").arg(timeoutMs));
 }
 
+// The window that takes the user's input ahead of the others: an open menu or a modal window.
+QWidget* foremost()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::activeModalWidget();
+}
+
 void act(const std::function<void()>& fn)
 {
     checkBoxes();
+    const QPointer<QWidget> before = onGui([] { return QPointer<QWidget>(foremost()); });
     const auto call = post(fn);
     QDeadlineTimer deadline(kWait);
     while (!call->started) {
@@ -279,8 +308,11 @@ void act(const std::function<void()>& fn)
             abandon(QStringLiteral("the program did not answer within %1 ms").arg(kWait));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // A modal window opened by the action keeps it running; the journey goes on beside it.
-    awaitCall(call, 300);
+    // A menu or modal window opened by the action keeps it running; the journey goes on beside it.
+    QDeadlineTimer opening(300);
+    while (!awaitCall(call, 20) && !opening.hasExpired())
+        if (onGui([before] { return foremost() && foremost() != before; }))
+            return;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -365,12 +397,25 @@ void activate(const Widget& window)
         QStringLiteral("the window \"%1\" has the keyboard").arg(title));
 }
 
+// Where a user clicks a control: a check box or an option button on its box (a wide one takes
+// no click beyond its text), anything else in its middle.
+QPoint clickPoint(QWidget* w)
+{
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (qobject_cast<QRadioButton*>(w))
+        return w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
+    if (qobject_cast<QCheckBox*>(w))
+        return w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    return QPoint();
+}
+
 void click(const Widget& w, QPoint at)
 {
     waitUsable(w);
     act([w, at] {
         if (w)
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? clickPoint(w) : at);
     });
 }
 
@@ -510,20 +555,100 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
     }
 }
 
+void choosePopupItem(const Widget& popup, const QString& actionName)
+{
+    waitFor([popup] { return popup && popup->isVisible(); }, QStringLiteral("the shortcut menu opens"));
+    const auto item = onGui([popup, actionName] { return QPointer<QAction>(popup->findChild<QAction*>(actionName)); });
+    if (!item)
+        fail(QStringLiteral("no item \"%1\" in the shortcut menu").arg(actionName));
+    act([popup, item] {
+        if (auto* menu = qobject_cast<QMenu*>(popup.data()); menu && item)
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    });
+}
+
+void clickCell(const Widget& grid, int row, int col, bool twice)
+{
+    struct Place {
+        Widget viewport;
+        QPoint at;
+    };
+    const Place place = onGui([grid, row, col] {
+        auto* g = qobject_cast<ui::FlexGrid*>(alive(grid, "grid"));
+        if (!g)
+            fail(QStringLiteral("\"%1\" is no grid").arg(grid->objectName()));
+        if (row < 0 || row >= g->rows() || col < 0 || col >= g->cols())
+            fail(QStringLiteral("the grid \"%1\" has no cell %2, %3").arg(g->objectName()).arg(row).arg(col));
+        g->showCell(row, col);
+        return Place{g->viewportOf(row), g->cellRect(row, col).center()};
+    });
+    if (twice)
+        doubleClick(place.viewport, place.at);
+    else
+        click(place.viewport, place.at);
+}
+
+void pickDate(const Widget& dateBox, const QDate& day)
+{
+    // The drop-down arrow at the box's right end, where the style draws it.
+    const QPoint arrow = onGui([dateBox] {
+        QWidget* box = alive(dateBox, "date box");
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_All;
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box).center();
+    });
+    click(dateBox, arrow);
+    Widget calendar;
+    waitFor(
+        [&calendar] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    if (auto* c = top->findChild<QCalendarWidget*>(); c && c->isVisible()) {
+                        calendar = c;
+                        return true;
+                    }
+            return false;
+        },
+        QStringLiteral("the date box's calendar drops down"));
+    const QDate shown =
+        onGui([calendar] { return static_cast<QCalendarWidget*>(alive(calendar, "calendar"))->selectedDate(); });
+    const int months = (day.year() * 12 + day.month()) - (shown.year() * 12 + shown.month());
+    for (int i = 0; i < std::abs(months); ++i)
+        key(calendar, months > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+    key(calendar, Qt::Key_Home);
+    for (int i = 1; i < day.day(); ++i)
+        key(calendar, Qt::Key_Right);
+    key(calendar, Qt::Key_Return);
+    waitFor([calendar] { return !calendar || !calendar->isVisible(); }, QStringLiteral("the calendar closes"));
+    const QDate picked = onGui([dateBox] {
+        auto* box = qobject_cast<QDateTimeEdit*>(alive(dateBox, "date box"));
+        return box ? box->date() : QDate();
+    });
+    checkEqual(picked.toString(Qt::ISODate), day.toString(Qt::ISODate), QStringLiteral("the day picked"));
+}
+
+// After the user's last step `what`: the program ends.
+void programQuits(const QString& what)
+{
+    QDeadlineTimer deadline(20000);
+    while (!quitting) {
+        checkBoxes();
+        if (deadline.hasExpired())
+            fail(QStringLiteral("the program did not end after \"%1\"").arg(what));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    check(true, QStringLiteral("the program ends after \"%1\"").arg(what));
+}
+
 void exitProgram(const Widget& window, const QString& exitAction)
 {
     const QRect outer = outerGeometry(window);
     setState(QStringLiteral("window-geometry"),
              QStringLiteral("%1 %2 %3 %4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
     chooseMenu(window, exitAction);
-    QDeadlineTimer deadline(20000);
-    while (!quitting) {
-        checkBoxes();
-        if (deadline.hasExpired())
-            fail(QStringLiteral("the program did not end after \"%1\"").arg(exitAction));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    check(true, QStringLiteral("the program ends after \"%1\"").arg(exitAction));
+    programQuits(exitAction);
 }
 
 // The rows the item views in `w` (or `w` itself) show, as they lie on the screen from the top:
@@ -562,11 +687,12 @@ QStringList rows(const Widget& w)
     return onGui([w] { return shownRows(alive(w, "control")); });
 }
 
-void clickItem(const Widget& in, const QString& cellText)
+void clickItem(const Widget& in, const QString& cellText, int which)
 {
     // The cell's view and its place, found afresh at the click.
-    const auto find = [in, cellText](QAbstractItemView*& view, QRect& place) {
+    const auto find = [in, cellText, which](QAbstractItemView*& view, QRect& place) {
         view = nullptr;
+        QList<std::pair<QAbstractItemView*, QRect>> found;
         if (!in)
             return false;
         QList<QAbstractItemView*> views = in->findChildren<QAbstractItemView*>();
@@ -583,12 +709,15 @@ void clickItem(const Widget& in, const QString& cellText)
                     if ((table && (table->isRowHidden(r) || table->isColumnHidden(c))) ||
                         i.data(Qt::DisplayRole).toString() != cellText)
                         continue;
-                    view = v;
-                    place = v->visualRect(i);
-                    return true;
+                    found.append({v, v->visualRect(i)});
                 }
         }
-        return false;
+        const qsizetype at = which < 0 ? found.size() + which : which;
+        if (at < 0 || at >= found.size())
+            return false;
+        view = found[at].first;
+        place = found[at].second;
+        return true;
     };
     waitFor(
         [find] {
@@ -604,6 +733,12 @@ void clickItem(const Widget& in, const QString& cellText)
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                               place.intersected(view->viewport()->rect()).center());
     });
+}
+
+void closeProgram(const Widget& window, const QString& button)
+{
+    click(window, button);
+    programQuits(button);
 }
 
 QString text(const Widget& control)
@@ -638,6 +773,68 @@ QString text(const Widget& control)
 QRect outerGeometry(const Widget& window)
 {
     return onGui([window] { return alive(window, "window")->frameGeometry(); });
+}
+
+static QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void placeWindow(const Widget& window, const QRect& outer)
+{
+    onGui([window, outer] {
+        QWidget* w = alive(window, "window");
+        w->move(outer.topLeft());
+        w->resize(outer.size() - (w->frameGeometry().size() - w->size()));
+    });
+    waitFor([window, outer] { return window && window->frameGeometry() == outer; },
+            QStringLiteral("the window stands at %1").arg(rectText(outer)));
+}
+
+void checkPlaceKept(const Widget& window)
+{
+    const QString kept = state(QStringLiteral("window-geometry"));
+    if (kept.isEmpty())
+        fail(QStringLiteral("no earlier run kept the window's place"));
+    // The window manager frames the window after it is shown: its place settles then.
+    waitUntil([window, kept] { return window && rectText(window->frameGeometry()) == kept; }, 5000);
+    checkEqual(rectText(outerGeometry(window)), kept, "the window's outer place and size as the last run left them");
+}
+
+QColor shownColor(const Widget& w, QPoint at)
+{
+    return onGui([w, at] {
+        QWidget* widget = alive(w, "control");
+        QApplication::processEvents();
+        QGuiApplication::sync();
+        const QPoint p = widget->mapToGlobal(at);
+        QScreen* screen = widget->screen();
+        return screen ? screen->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0) : QColor();
+    });
+}
+
+QList<QUrl> openedUrls()
+{
+    return onGui([] { return desktop ? desktop->urls : QList<QUrl>(); });
+}
+
+QString clipboardText()
+{
+    return onGui([] { return QGuiApplication::clipboard()->text(); });
+}
+
+QString userSetting(int number)
+{
+    return onGui([number] {
+        registry::RegistryKey key;
+        uint32_t type = 0;
+        QByteArray data;
+        if (registry::RegistryKey::open(registry::CurrentUser, QStringLiteral("SOFTWARE\\Wexholm\\Quorvale"), key) !=
+                registry::Ok ||
+            key.queryValue(QString::number(number), type, data) != registry::Ok)
+            return QString();
+        return type == registry::StringType ? registry::stringFromData(data) : QString::fromUtf8(data.toHex());
+    });
 }
 
 struct MessageBox::State {

@@ -9,11 +9,15 @@
 // saves journey-<name>-failure.png and ends the program with exit code 1.
 #pragma once
 
+#include <QColor>
+#include <QDate>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -72,8 +76,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWait);
 // The same, failing the journey with `what` when the time ran out.
 void waitFor(const std::function<bool()>& condition, const QString& what, int timeoutMs = kWait);
 
-// The visible top-level window with this object name (or, failing that, this window title),
-// once the window manager has framed and shown it.
+// The visible top-level window with this object name (failing that, of this class, as
+// "QInputDialog", or with this title), once the window manager has framed and shown it.
 Widget window(const QString& nameOrTitle, int timeoutMs = kWait);
 // Waits until no visible top-level window has this object name or title.
 void windowGone(const QString& nameOrTitle, int timeoutMs = kWait);
@@ -97,12 +101,23 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // menu bar's menu and every submenu on the way as a user does. Of several items of one name
 // (the Contents and Export entries), `caption` picks the one whose text reads so.
 void chooseMenu(const Widget& window, const QString& actionName, const QString& caption = QString());
+// Clicks the item (a QAction with this object name) of the shortcut menu `popup` once it is open.
+void choosePopupItem(const Widget& popup, const QString& actionName);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
+// Clicks the button named `button` in `window` and waits until the program quits.
+void closeProgram(const Widget& window, const QString& button);
 
-// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
-void clickItem(const Widget& in, const QString& cellText);
+// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`: the first
+// such cell, or the one `which` counts (from 0; from the end when negative: -1 the last).
+void clickItem(const Widget& in, const QString& cellText, int which = 0);
+// A click (a double click) on the cell at `row`, `col` of a grid of the program's own
+// (ui::FlexGrid), brought into view first: for cells whose text is not their own.
+void clickCell(const Widget& grid, int row, int col, bool twice = false);
+// A day picked in a date box: its drop-down calendar opened with its arrow, walked there with
+// the calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
+void pickDate(const Widget& dateBox, const QDate& day);
 
 // The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
 // rows joined by "\n".
@@ -112,6 +127,24 @@ QString text(const Widget& w);
 QStringList rows(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
+// Moves and sizes the window (its outer rectangle), as the window manager does for a user's
+// drag, and waits until it stands there.
+void placeWindow(const Widget& window, const QRect& outer);
+// Checks that the window's outer rectangle is the one the last run's Exit left (the state
+// "window-geometry"), once the window manager has placed it.
+void checkPlaceKept(const Widget& window);
+// The colour the screen shows at `at` in the widget's own pixels.
+QColor shownColor(const Widget& w, QPoint at);
+
+// --- What the program hands to the desktop ----------------------------------------------------
+
+// The addresses (files, folders, web pages, mail) the program asked the desktop to open, in
+// order: the driver takes them in the desktop's place, so that nothing outside starts.
+QList<QUrl> openedUrls();
+// The clipboard's text.
+QString clipboardText();
+// A user setting (by its number) as the settings store holds it now; empty when none is stored.
+QString userSetting(int number);
 
 // --- Message boxes --------------------------------------------------------------------------
 
