@@ -1074,14 +1074,17 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
     if (picture_.isNull() || printing || highlight || f.back.isValid() || fixed)
         p.fillRect(rect, back);
 
-    QFont font = this->font();
-    if (!f.fontName.isEmpty())
-        font.setFamily(f.fontName);
-    if (f.fontSize > 0)
-        font.setPointSizeF(f.fontSize);
-    if (f.bold >= 0)
-        font.setBold(f.bold != 0);
-    p.setFont(font);
+    const auto fontOf = [this](const FlexCellFormat& format) {
+        QFont font = this->font();
+        if (!format.fontName.isEmpty())
+            font.setFamily(format.fontName);
+        if (format.fontSize > 0)
+            font.setPointSizeF(format.fontSize);
+        if (format.bold >= 0)
+            font.setBold(format.bold != 0);
+        return font;
+    };
+    p.setFont(fontOf(f));
     p.setPen(fore);
     const QString& t = model_->text(row, col);
     const auto alignmentOf = [&](int r, int c) {
@@ -1121,19 +1124,12 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
         }
     } else if (source >= 0) {
         const FlexCellFormat& sf = model_->format(row, source);
-        QFont sourceFont = this->font();
-        if (!sf.fontName.isEmpty())
-            sourceFont.setFamily(sf.fontName);
-        if (sf.fontSize > 0)
-            sourceFont.setPointSizeF(sf.fontSize);
-        if (sf.bold >= 0)
-            sourceFont.setBold(sf.bold != 0);
         int offset = 0;
         for (int c = source; c < col; ++c)
             offset += model_->column(c).hidden ? 0 : colPixels(c);
         p.save();
         p.setClipRect(rect);
-        p.setFont(sourceFont);
+        p.setFont(fontOf(sf));
         if (!highlight && sf.fore.isValid())
             p.setPen(sf.fore);
         const QString& st = model_->text(row, source);
