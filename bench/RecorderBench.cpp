@@ -225,17 +225,34 @@ void BM_RawSwitchMonth(benchmark::State& state)
 }
 BENCHMARK(BM_RawSwitchMonth)->Unit(benchmark::kMillisecond);
 
-// A session booked from the panel and saved: written, committed, and the day, its total and
-// its calendar cell shown again. The session is removed again outside the measured time.
+// A new session opened in the panel: its editor built, filled and shown.
+void BM_RecorderNewSession(benchmark::State& state)
+{
+    auto& d = data();
+    d.clickDay(12);
+    for (auto _ : state) {
+        d.click(d.panel, "cmd_0"); // New
+        state.PauseTiming();
+        d.click(d.panel, "cmd_5"); // Cancel
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecorderNewSession)->Unit(benchmark::kMillisecond);
+
+// A session typed into the panel and saved: validated, written, committed, and the day, its
+// total and its calendar cell shown again. Opening the editor and typing are outside the
+// measured time, as is removing the session again.
 void BM_RecorderSaveSession(benchmark::State& state)
 {
     auto& d = data();
     d.clickDay(12);
     auto db = d.session->sysDB();
     for (auto _ : state) {
+        state.PauseTiming();
         d.click(d.panel, "cmd_0"); // New
         d.typeTime(0, "2356");
         d.typeTime(1, "2358");
+        state.ResumeTiming();
         d.click(d.panel, "cmd_4"); // Save
         state.PauseTiming();
         const bool shown = d.list->textMatrix(d.list->rows() - 4, 0) == "23:56";

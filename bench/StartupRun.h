@@ -20,15 +20,31 @@ namespace bench {
 
 // Session, settings, data file opened, schema run, start-up components, main window with the
 // default page and its menus. `fault` is looked at after each start: a non-empty text fails it.
+inline qvShell::frmStartup* startShell(const QString& vale)
+{
+    com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
+    qvcommon::setSession(session);
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, vale);
+    auto* form = new qvShell::frmStartup(0);
+    form->Startup();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+// What is left of a start once its main window has closed, as the program's end does it: the
+// start-up form, the exit's backup, the session.
+inline void endShell(qvShell::frmStartup* form)
+{
+    delete form;
+    qvShell::MakeExitBackup();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qvcommon::setSession(nullptr);
+}
+
 inline void runStartups(benchmark::State& state, const QString& vale, const QString* fault = nullptr)
 {
     for (auto _ : state) {
-        com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
-        qvcommon::setSession(session);
-        session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, vale);
-        auto* form = new qvShell::frmStartup(0);
-        form->Startup();
-        QCoreApplication::processEvents();
+        auto* form = startShell(vale);
         QString error;
         if (fault && !fault->isEmpty())
             error = *fault;
@@ -37,9 +53,7 @@ inline void runStartups(benchmark::State& state, const QString& vale, const QStr
         state.PauseTiming();
         if (auto* w = form->mainWindow())
             w->close();
-        delete form;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qvcommon::setSession(nullptr);
+        endShell(form);
         state.ResumeTiming();
         // A failed start ends the run: the timer may not be paused after it.
         if (!error.isEmpty()) {

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -64,6 +66,41 @@ void BM_StartupToTodayAt300k(benchmark::State& state)
     bench::runStartups(state, folder().vale, &g_box);
 }
 BENCHMARK(BM_StartupToTodayAt300k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Closing the main window on today's sessions, as File > Exit does: the window gone, its
+// pages closed, the data file released and the settings saved. The exit's backup of the data
+// file follows once the window has gone; its time is the counter "backup_ms".
+void BM_CloseAt300k(benchmark::State& state)
+{
+    double backupMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* form = bench::startShell(folder().vale);
+        QPointer<qvShell::qvShellMDI> w = form->mainWindow();
+        if (!w || !g_box.isEmpty()) {
+            state.SkipWithError(g_box.isEmpty() ? "no main window" : qPrintable(g_box));
+            bench::endShell(form);
+            break;
+        }
+        state.ResumeTiming();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        const bool gone = w.isNull();
+        QElapsedTimer backup;
+        backup.start();
+        qvShell::MakeExitBackup();
+        backupMs += double(backup.nsecsElapsed()) / 1e6;
+        bench::endShell(form);
+        state.ResumeTiming();
+        if (!gone || !g_box.isEmpty()) {
+            state.SkipWithError(g_box.isEmpty() ? "the window stayed" : qPrintable(g_box));
+            break;
+        }
+    }
+    state.counters["backup_ms"] = benchmark::Counter(backupMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CloseAt300k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor: the same data file opened by SQLite and an empty window shown.
 void BM_RawOpenAndShowAt300k(benchmark::State& state)

@@ -72,7 +72,10 @@ int main(int argc, char** argv)
             QCoreApplication::exit(rc);
     });
     const int loop = app.exec();
+    // The running copy's socket goes with the start-up form: a second start from here on is a
+    // start of its own, whose data file waits for the backup's read of it.
     delete form;
+    qvShell::MakeExitBackup();
     qvcommon::setSession(nullptr);
     com::cleanupLibraries();
     // The settings store is left whole, without its journal beside it.

@@ -829,7 +829,7 @@ bool qvShellMDI::Form_QueryUnload()
             s->TerminateSession();
             qvcommon::setSession(nullptr);
         }
-        BackupDataFile(folder);
+        ScheduleExitBackup(folder);
         SaveFormSettings(APP_SETTINGS);
     } catch (...) {
         unloaded_ = true;

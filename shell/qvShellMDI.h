@@ -86,7 +86,6 @@ private:
     void keepOuterRect();
     void oSubClass_NewMessage(QWidget* hWnd, uint32_t uMsg, void* lParam, bool& Cancel);
     bool Form_QueryUnload();
-    void BackupDataFile(const QString& dataFolder);
     void Form_Resize();
     void Form_KeyDown(int keyCode);
 
@@ -133,5 +132,12 @@ private:
     // The place as it was when the window closed, saved last.
     QRect closedPlace_;
 };
+
+// The copy of the data file each closed main window leaves for the end of the program: made by
+// MakeExitBackup once the windows have gone, so that closing does not wait for it.
+void ScheduleExitBackup(const QString& dataFolder);
+// The copies ScheduleExitBackup asked for, each replacing the folder's backup only when it is
+// whole; a copy that could not be made is reported and the earlier backup kept.
+void MakeExitBackup();
 
 } // namespace qvShell

@@ -1,4 +1,4 @@
-// The main window's copy of the data file at exit.
+// The copy of the data file at exit.
 #include "qvShellMDI.h"
 
 #include "EstablishDBaseConnection.h"
@@ -7,17 +7,26 @@
 #include "vb/Interaction.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <filesystem>
+#include <utility>
 
 namespace qvShell {
 
 using qvcommon::DATA_FILE;
 
-void qvShellMDI::BackupDataFile(const QString& dataFolder)
+namespace {
+
+// The data folders whose main windows have closed, in the order they closed.
+QStringList& closedFolders()
 {
-    if (dataFolder.isEmpty())
-        return; // no data file was open: nothing to keep
+    static QStringList folders;
+    return folders;
+}
+
+void backupFolder(const QString& dataFolder)
+{
     const QString source = dataFolder + QLatin1Char('/') + DATA_FILE;
     const QString backup = source + QStringLiteral(".BAK");
     const QString copy = backup + QStringLiteral(".new");
@@ -48,6 +57,20 @@ void qvShellMDI::BackupDataFile(const QString& dataFolder)
                               "any, is left as it was.")
                    .arg(backup, failure),
                vb::vbExclamation, QStringLiteral("Quorvale"));
+}
+
+} // namespace
+
+void ScheduleExitBackup(const QString& dataFolder)
+{
+    if (!dataFolder.isEmpty() && !closedFolders().contains(dataFolder))
+        closedFolders().append(dataFolder);
+}
+
+void MakeExitBackup()
+{
+    for (const QString& folder : std::exchange(closedFolders(), {}))
+        backupFolder(folder);
 }
 
 } // namespace qvShell

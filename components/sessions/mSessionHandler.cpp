@@ -35,8 +35,15 @@ bool isTime(const QString& text)
 }
 
 // Minutes after midnight of a time text; the run time's conversion error for one that is none.
+// The stored form "hh:mm" is read directly: a day's sessions are read for every save.
 int minuteOf(const QString& text)
 {
+    const auto digit = [&](int i) { return text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1; };
+    if (text.size() == 5 && text[2] == u':') {
+        const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
+        if (h1 >= 0 && h2 >= 0 && m1 >= 0 && m2 >= 0 && h1 * 10 + h2 < 24 && m1 < 6)
+            return (h1 * 10 + h2) * 60 + m1 * 10 + m2;
+    }
     const QTime t = vb::TimeValue(text).time();
     return t.hour() * 60 + t.minute();
 }

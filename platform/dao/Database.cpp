@@ -37,6 +37,9 @@ void syncFolderOf(const QString& path)
     }
 }
 
+// How long an exclusive open waits for another connection to let go of the file.
+constexpr int kOpenLockWaitMs = 2000;
+
 // The verifier's row in qv_meta.
 const char* kVerifierKey = "password";
 // The row that says the file's text indexes are ordered by the engine's own NOCASE.
@@ -220,7 +223,9 @@ std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive
         detail::run(h, QStringLiteral("PRAGMA synchronous = FULL"));
         if (exclusive) {
             detail::run(h, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-            // The lock is taken now, not at the first write.
+            // The lock is taken now, not at the first write. A reader that holds the file for
+            // a moment (the backup a closing copy of the program makes) is waited for.
+            sqlite3_busy_timeout(h, kOpenLockWaitMs);
             try {
                 detail::run(h, readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN EXCLUSIVE"));
                 detail::run(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -230,6 +235,7 @@ std::shared_ptr<Database> Database::openFile(const QString& path, bool exclusive
                     throw jetError(ERR_FILE_IN_USE, path);
                 throw;
             }
+            sqlite3_busy_timeout(h, 0);
         } else {
             detail::run(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         }

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace dao {
 
 namespace {
@@ -42,6 +45,15 @@ bool pragmaOk(sqlite3* db, const char* pragma)
     return ok;
 }
 
+bool syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
 BackupResult copyPages(const QString& source, const QString& destination)
 {
     sqlite3* from = nullptr;
@@ -67,6 +79,9 @@ BackupResult copyPages(const QString& source, const QString& destination)
     }
     sqlite3_close(from);
     sqlite3_close(to);
+    // Written without syncs, the copy is put on the disk once, before anything takes its place.
+    if (result == BackupResult::Done && !syncFile(destination))
+        result = BackupResult::NotWritten;
     return result;
 }
 

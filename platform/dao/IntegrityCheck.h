@@ -15,7 +15,8 @@ QV_PLATFORM_EXPORT bool checkIntegrity(const QString& path);
 enum class BackupResult { Done, SourceMissing, NotWritten, NotWhole };
 // Copies the closed data file `source` to `destination` (replacing it) through SQLite's online
 // backup and checks the copy with SQLite's quick check (pages and records, not the order of
-// index entries). On any failure nothing is left at `destination`.
+// index entries). Done means the copy is also on the disk. On any failure nothing is left at
+// `destination`.
 QV_PLATFORM_EXPORT BackupResult backupDataFile(const QString& source, const QString& destination);
 
 } // namespace dao

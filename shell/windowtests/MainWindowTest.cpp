@@ -312,8 +312,10 @@ TEST_F(MainWindow, ExitWithTwoPagesAsksAndShutsDownInOrder)
     EXPECT_EQ(closes, (QStringList{QStringLiteral("search ClosePage"), QStringLiteral("recorder ClosePage")}));
     EXPECT_FALSE(session->sysDB());
     EXPECT_FALSE(qvcommon::session());
-    // The data file is free and its backup whole.
+    // The data file is free at once; its backup is made once the window has gone, and is whole.
     EXPECT_NO_THROW(dao::Database::open(data, true, false, QStringLiteral(";PWD=") + qvcommon::dataFilePassword()));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral(".BAK")));
+    qvShell::MakeExitBackup();
     EXPECT_TRUE(dao::checkIntegrity(data + QStringLiteral(".BAK")));
     EXPECT_EQ(vb::GetSetting(QStringLiteral("QUORVALE"), QStringLiteral("qvShellMDI"), QStringLiteral("Left")),
               QStringLiteral("1800"));
@@ -328,6 +330,7 @@ TEST_F(MainWindow, TheLastPageClosingEndsTheWindow)
     auto* w = openWindow();
     QTest::mouseClick(pageButton(w, QStringLiteral("Close")), Qt::LeftButton);
     EXPECT_TRUE(settle([&] { return mdi.isNull(); }));
+    qvShell::MakeExitBackup();
     EXPECT_TRUE(QFile::exists(env.dataFolder() + QStringLiteral("/QUORVALE.DAT.BAK")));
 }
 
@@ -344,6 +347,7 @@ TEST_F(MainWindow, AFailedBackupIsReportedOnceAndKeepsWhatWasThere)
         qvtest::ExpectMessageBox report(QMessageBox::Ok,
                                         QStringLiteral("backup copy of the data file could not be made"));
         w->close();
+        qvShell::MakeExitBackup();
         ASSERT_TRUE(report.wait());
     }
     EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/kept.txt")));

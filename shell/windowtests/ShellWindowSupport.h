@@ -52,8 +52,10 @@ protected:
     }
     void TearDown() override
     {
-        // A window the test left open goes without its exit question.
+        // A window the test left open goes without its exit question; one it closed leaves
+        // its backup, made here while the data folder is there.
         delete mdi.data();
+        qvShell::MakeExitBackup();
         qvShell::textProvider() = nullptr;
         session->TerminateSession();
         qvcommon::setSession(nullptr);

@@ -94,6 +94,9 @@ TEST_F(SessionStore, OverlapsAreFoundOnTheMinuteMap)
         {{{"09:00", "10:00"}}, "", "09:30", false},
         {{{"08:00", "09:00"}, {"09:30", "10:00"}}, "09:00", "09:30", false},
         {{{"08:00", "09:00"}, {"09:30", "10:00"}}, "09:00", "09:31", true},
+        // Times stored in another form than "hh:mm" are read as times too.
+        {{{"9:00", "9:45 "}}, "09:44", "11:00", true},
+        {{{"9:00", "9:45 "}}, "09:45", "11:00", false},
     };
     for (const auto& c : cases) {
         db->ExecuteSQL("DELETE FROM SESSION WHERE DAYDATE = #3/7/2003#");

@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using daotest::Test;
 
 namespace {
@@ -312,6 +316,27 @@ TEST_F(Test, NestedTransactionsAreSavepointsAndCommitIsDurable)
     db.reset(); // closing drops an open transaction
     db = dao::Database::open(path);
     EXPECT_EQ(rows("SELECT Reminder FROM REMINDERS"), QStringList{"outer"});
+}
+
+// A closing copy of the program reads the file for its backup: the next copy's open waits.
+TEST_F(Test, AnExclusiveOpenWaitsForAReaderThatLetsGoSoon)
+{
+    db.reset();
+    std::promise<void> reading;
+    std::thread backup([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(h, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        reading.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
+    reading.get_future().wait();
+    EXPECT_NO_THROW(db = dao::Database::open(path));
+    backup.join();
+    ASSERT_TRUE(db);
+    EXPECT_NO_THROW(db->execute("INSERT INTO REMINDERS (Reminder) VALUES ('after the backup')"));
 }
 
 TEST_F(Test, FileIsHeldExclusivelyUntilTheLastReferenceGoes)

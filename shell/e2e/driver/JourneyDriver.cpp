@@ -140,18 +140,22 @@ bool awaitCall(const std::shared_ptr<Call>& call, int ms)
     return true;
 }
 
-QWidget* topLevel(const QString& nameOrTitle)
+// A shown window by its object name, else its class (a dialog of Qt's own), else its title.
+QWidget* topLevel(const QString& name)
 {
+    QWidget* byClass = nullptr;
     QWidget* byTitle = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
             continue;
-        if (w->objectName() == nameOrTitle)
+        if (w->objectName() == name)
             return w;
-        if (!byTitle && w->windowTitle() == nameOrTitle)
+        if (!byClass && QLatin1String(w->metaObject()->className()) == name)
+            byClass = w;
+        if (!byTitle && w->windowTitle() == name)
             byTitle = w;
     }
-    return byTitle;
+    return byClass ? byClass : byTitle;
 }
 
 QWidget* alive(const Widget& w, const char* what)
@@ -272,9 +276,18 @@ void runOnGui(const std::function<void()>& fn, int timeoutMs)
         abandon(QStringLiteral("the program did not answer within %1 ms").arg(timeoutMs));
 }
 
+// The window that takes the user's input ahead of the others: an open menu or a modal window.
+QWidget* foremost()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::activeModalWidget();
+}
+
 void act(const std::function<void()>& fn)
 {
     checkBoxes();
+    const QPointer<QWidget> before = onGui([] { return QPointer<QWidget>(foremost()); });
     const auto call = post(fn);
     QDeadlineTimer deadline(kWait);
     while (!call->started) {
@@ -284,8 +297,11 @@ void act(const std::function<void()>& fn)
             abandon(QStringLiteral("the program did not answer within %1 ms").arg(kWait));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // A modal window opened by the action keeps it running; the journey goes on beside it.
-    awaitCall(call, 300);
+    // A menu or modal window opened by the action keeps it running; the journey goes on beside it.
+    QDeadlineTimer opening(300);
+    while (!awaitCall(call, 20) && !opening.hasExpired())
+        if (onGui([before] { return foremost() && foremost() != before; }))
+            return;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -515,6 +531,18 @@ void chooseMenu(const Widget& window, const QString& actionName, const QString& 
     }
 }
 
+void choosePopupItem(const Widget& popup, const QString& actionName)
+{
+    waitFor([popup] { return popup && popup->isVisible(); }, QStringLiteral("the shortcut menu opens"));
+    const auto item = onGui([popup, actionName] { return QPointer<QAction>(popup->findChild<QAction*>(actionName)); });
+    if (!item)
+        fail(QStringLiteral("no item \"%1\" in the shortcut menu").arg(actionName));
+    act([popup, item] {
+        if (auto* menu = qobject_cast<QMenu*>(popup.data()); menu && item)
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    });
+}
+
 void clickCell(const Widget& grid, int row, int col, bool twice)
 {
     struct Place {
@@ -629,11 +657,12 @@ QStringList rows(const Widget& w)
     return onGui([w] { return shownRows(alive(w, "control")); });
 }
 
-void clickItem(const Widget& in, const QString& cellText)
+void clickItem(const Widget& in, const QString& cellText, int which)
 {
     // The cell's view and its place, found afresh at the click.
-    const auto find = [in, cellText](QAbstractItemView*& view, QRect& place) {
+    const auto find = [in, cellText, which](QAbstractItemView*& view, QRect& place) {
         view = nullptr;
+        QList<std::pair<QAbstractItemView*, QRect>> found;
         if (!in)
             return false;
         QList<QAbstractItemView*> views = in->findChildren<QAbstractItemView*>();
@@ -650,12 +679,15 @@ void clickItem(const Widget& in, const QString& cellText)
                     if ((table && (table->isRowHidden(r) || table->isColumnHidden(c))) ||
                         i.data(Qt::DisplayRole).toString() != cellText)
                         continue;
-                    view = v;
-                    place = v->visualRect(i);
-                    return true;
+                    found.append({v, v->visualRect(i)});
                 }
         }
-        return false;
+        const qsizetype at = which < 0 ? found.size() + which : which;
+        if (at < 0 || at >= found.size())
+            return false;
+        view = found[at].first;
+        place = found[at].second;
+        return true;
     };
     waitFor(
         [find] {
@@ -705,6 +737,32 @@ QString text(const Widget& control)
 QRect outerGeometry(const Widget& window)
 {
     return onGui([window] { return alive(window, "window")->frameGeometry(); });
+}
+
+static QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void placeWindow(const Widget& window, const QRect& outer)
+{
+    onGui([window, outer] {
+        QWidget* w = alive(window, "window");
+        w->move(outer.topLeft());
+        w->resize(outer.size() - (w->frameGeometry().size() - w->size()));
+    });
+    waitFor([window, outer] { return window && window->frameGeometry() == outer; },
+            QStringLiteral("the window stands at %1").arg(rectText(outer)));
+}
+
+void checkPlaceKept(const Widget& window)
+{
+    const QString kept = state(QStringLiteral("window-geometry"));
+    if (kept.isEmpty())
+        fail(QStringLiteral("no earlier run kept the window's place"));
+    // The window manager frames the window after it is shown: its place settles then.
+    waitUntil([window, kept] { return window && rectText(window->frameGeometry()) == kept; }, 5000);
+    checkEqual(rectText(outerGeometry(window)), kept, "the window's outer place and size as the last run left them");
 }
 
 struct MessageBox::State {

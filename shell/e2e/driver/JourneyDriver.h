@@ -73,8 +73,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWait);
 // The same, failing the journey with `what` when the time ran out.
 void waitFor(const std::function<bool()>& condition, const QString& what, int timeoutMs = kWait);
 
-// The visible top-level window with this object name (or, failing that, this window title),
-// once the window manager has framed and shown it.
+// The visible top-level window with this object name (failing that, of this class, as
+// "QInputDialog", or with this title), once the window manager has framed and shown it.
 Widget window(const QString& nameOrTitle, int timeoutMs = kWait);
 // Waits until no visible top-level window has this object name or title.
 void windowGone(const QString& nameOrTitle, int timeoutMs = kWait);
@@ -98,12 +98,15 @@ void key(const Widget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // menu bar's menu and every submenu on the way as a user does. Of several items of one name
 // (the Contents and Export entries), `caption` picks the one whose text reads so.
 void chooseMenu(const Widget& window, const QString& actionName, const QString& caption = QString());
+// Clicks the item (a QAction with this object name) of the shortcut menu `popup` once it is open.
+void choosePopupItem(const Widget& popup, const QString& actionName);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
 
-// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`.
-void clickItem(const Widget& in, const QString& cellText);
+// Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`: the first
+// such cell, or the one `which` counts (from 0; from the end when negative: -1 the last).
+void clickItem(const Widget& in, const QString& cellText, int which = 0);
 // A click (a double click) on the cell at `row`, `col` of a grid of the program's own
 // (ui::FlexGrid), brought into view first: for cells whose text is not their own.
 void clickCell(const Widget& grid, int row, int col, bool twice = false);
@@ -119,6 +122,12 @@ QString text(const Widget& w);
 QStringList rows(const Widget& w);
 // The window's outer rectangle: its inside and the frame the window manager drew around it.
 QRect outerGeometry(const Widget& window);
+// Moves and sizes the window (its outer rectangle), as the window manager does for a user's
+// drag, and waits until it stands there.
+void placeWindow(const Widget& window, const QRect& outer);
+// Checks that the window's outer rectangle is the one the last run's Exit left (the state
+// "window-geometry"), once the window manager has placed it.
+void checkPlaceKept(const Widget& window);
 
 // --- Message boxes --------------------------------------------------------------------------
 

@@ -1,9 +1,9 @@
-// First start on a fresh HOME: the data-folder wizard creates a new folder, the main window
-// opens on the recorder showing today, the Tip of the Day is told not to come again, Exit.
-#include "JourneyDriver.h"
+// First start on a fresh HOME: the data-folder wizard creates a new folder (or opens the one
+// holding the data file the run was given), the main window opens on the recorder showing
+// today, the Tip of the Day is told not to come again, Exit.
+#include "RecorderPage.h"
 
-#include <QDate>
-#include <QLocale>
+#include <QFile>
 
 using namespace e2e;
 
@@ -26,19 +26,37 @@ QV_JOURNEY("first-start")
     next(wizard, "wzActivateOptions");
     check(onGui([wizard] { return wizard->findChild<QWidget*>(QStringLiteral("opt1"))->property("checked").toBool(); }),
           "a new data folder is the wizard's first choice");
-    next(wizard, "wzNewVale");
+    const QString vale = qEnvironmentVariable("QV_E2E_VALE");
+    // Given a data file to start from, the folder holding it is opened instead.
+    const bool existing = QFile::exists(qEnvironmentVariable("QV_E2E_DATA"));
+    if (existing)
+        click(wizard, QStringLiteral("opt0"));
+    next(wizard, existing ? "wzBrowseVale" : "wzNewVale");
     const Widget folder = control(wizard, QStringLiteral("txtFolder"));
-    click(folder);
-    key(folder, Qt::Key_A, Qt::ControlModifier);
-    type(folder, qEnvironmentVariable("QV_E2E_VALE"));
-    checkEqual(text(folder), qEnvironmentVariable("QV_E2E_VALE"), "the folder typed");
-    screenshot(QStringLiteral("new-folder"));
-    next(wizard, "wzPassword");
+    if (existing) {
+        // The box takes no typing here: the folder comes from the browse dialog.
+        click(folder, QStringLiteral("cmdBrowse"));
+        const Widget browse = window(QStringLiteral("QFileDialog"));
+        const Widget name = control(browse, QStringLiteral("fileNameEdit"));
+        click(name);
+        key(name, Qt::Key_A, Qt::ControlModifier);
+        type(name, vale);
+        key(name, Qt::Key_Return);
+        windowGone(QStringLiteral("QFileDialog"));
+    } else {
+        click(folder);
+        key(folder, Qt::Key_A, Qt::ControlModifier);
+        type(folder, vale);
+    }
+    checkEqual(text(folder), vale, "the folder typed");
+    screenshot(QStringLiteral("folder"));
+    if (!existing)
+        next(wizard, "wzPassword");
     next(wizard, "wzFinished");
     click(wizard, QStringLiteral("cmdTerminate")); // Finish
 
     const Widget main = window(QStringLiteral("qvShellMDI"), 20000);
-    check(text(main).contains(QStringLiteral("[") + qEnvironmentVariable("QV_E2E_VALE").toUpper()),
+    check(text(main).contains(QStringLiteral("[") + vale.toUpper()),
           "the title shows the new data folder: " + text(main));
     // The tips file beside the program brings the Tip of the Day; unticked, it stays away.
     const Widget tip = window(QStringLiteral("TipOfTheDay"));
@@ -49,15 +67,9 @@ QV_JOURNEY("first-start")
     click(tip, QStringLiteral("cmdClose"));
     windowGone(QStringLiteral("TipOfTheDay"));
 
-    const Widget page = control(main, QStringLiteral("fPageRecorder2"));
-    // The header's caption: today's long date in the program's language, led by its weekday.
+    const Widget page = recorder::page(main);
     const QDate today = QDate::currentDate();
-    const QLocale language;
-    const QString longDate = language.toString(today, QLocale::LongFormat);
-    const QString weekday = language.dayName(today.dayOfWeek());
-    checkEqual(text(control(control(page, QStringLiteral("picPanel_5")), QStringLiteral("lblDate"))),
-               longDate.contains(weekday) ? longDate : weekday + QStringLiteral(", ") + longDate,
-               "the recorder's day caption");
+    checkEqual(recorder::shownCaption(page), recorder::dayCaption(today), "the recorder's day caption");
     checkEqual(text(control(control(page, QStringLiteral("flxCalendar")), QStringLiteral("VS"))),
                QString::number(today.day()), "the calendar's selected day");
     screenshot();

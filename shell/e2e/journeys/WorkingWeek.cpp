@@ -5,7 +5,7 @@
 // moved to another day, one copied, one deleted. After every step the calendar's texts of the
 // journey's days and the header's total are what the page shows. What is booked stays for the
 // journeys after this one.
-#include "JourneyDriver.h"
+#include "RecorderPage.h"
 
 #include "ui/FlexGrid.h"
 
@@ -50,7 +50,7 @@ int rowWith(const ui::FlexGrid* g, int col, const QString& text)
 class Recorder {
 public:
     explicit Recorder(const Widget& main)
-        : page_(control(main, QStringLiteral("fPageRecorder2"))), header_(control(page_, QStringLiteral("picPanel_5"))),
+        : page_(recorder::page(main)), header_(control(page_, QStringLiteral("picPanel_5"))),
           date_(control(header_, QStringLiteral("lblDate"))), total_(control(header_, QStringLiteral("lblTotal"))),
           calendarPanel_(control(page_, QStringLiteral("picPanel_0"))),
           calendar_(control(calendarPanel_, QStringLiteral("VS"))),
@@ -68,11 +68,7 @@ public:
         const QPoint cell = onGui([this, d] { return dayCell(d); });
         check(cell.x() > 0, QStringLiteral("the calendar shows the day %1").arg(d.day()));
         clickCell(calendar_, cell.y(), cell.x());
-        // The header's caption: the day's long date in the program's language, led by its weekday.
-        const QLocale language;
-        const QString longDate = language.toString(d, QLocale::LongFormat);
-        const QString weekday = language.dayName(d.dayOfWeek());
-        const QString caption = longDate.contains(weekday) ? longDate : weekday + QStringLiteral(", ") + longDate;
+        const QString caption = recorder::dayCaption(d);
         waitFor([this, caption] { return date_ && static_cast<QLabel*>(date_.data())->text() == caption; },
                 QStringLiteral("the day view shows ") + caption);
     }
@@ -354,6 +350,24 @@ QV_JOURNEY("working-week")
     rec.follows(QStringLiteral("two sessions on the fourth day"),
                 {QStringLiteral("2.0"), QStringLiteral("4.5"), none, QStringLiteral("3.0")}, QStringLiteral("3.00"),
                 {QStringLiteral("14:00-16:00"), QStringLiteral("17:00-18:00")});
+
+    // Across midnight from the third day into the fourth's sessions: after the question, the
+    // part after midnight overlaps and neither part is stored.
+    rec.pickDay(rec.day(2));
+    rec.book(QStringLiteral("23:00"), QStringLiteral("15:00"));
+    {
+        MessageBox split(QMessageBox::Yes, QStringLiteral("split across midnight"));
+        MessageBox refused(QMessageBox::Ok, QStringLiteral("overlaps"));
+        rec.save();
+        split.wait();
+        refused.wait();
+    }
+    rec.command(5);
+    rec.editorClosed();
+    rec.follows(QStringLiteral("the refused split into the fourth day"),
+                {QStringLiteral("2.0"), QStringLiteral("4.5"), none, QStringLiteral("3.0")}, QStringLiteral("0.00"),
+                {});
+    rec.pickDay(d3);
     rec.selectRecord(0);
     rec.command(1);
     rec.typeTime(1, QStringLiteral("16:30"));
@@ -398,6 +412,19 @@ QV_JOURNEY("working-week")
                 QStringLiteral("2.50"), {QStringLiteral("09:00-12:00")});
     rec.pickDay(d2);
     rec.follows(QStringLiteral("the second day again"),
+                {QStringLiteral("2.0"), QStringLiteral("4.5"), QStringLiteral("2.5"), none, QStringLiteral("2.5")},
+                QStringLiteral("4.50"), second);
+    // Copied to the third day once more, it would overlap its first copy: refused.
+    rec.selectRecord(1);
+    rec.command(3);
+    transfer = window(QStringLiteral("fMoveSession"));
+    {
+        MessageBox refused(QMessageBox::Ok, QStringLiteral("COPY SESSION FAILED BECAUSE"));
+        click(transfer, QStringLiteral("cmdCopy"));
+        check(refused.wait().contains(QStringLiteral("overlaps")), QStringLiteral("the copy is refused as an overlap"));
+    }
+    windowGone(QStringLiteral("fMoveSession"));
+    rec.follows(QStringLiteral("the refused copy"),
                 {QStringLiteral("2.0"), QStringLiteral("4.5"), QStringLiteral("2.5"), none, QStringLiteral("2.5")},
                 QStringLiteral("4.50"), second);
     screenshot();
