@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dao {
@@ -54,31 +55,53 @@ bool syncFile(const QString& path)
     return synced;
 }
 
+// A read transaction on `db`: the file cannot change until it ends.
+bool beginRead(sqlite3* db)
+{
+    return sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool unreadable(sqlite3* db)
+{
+    const int e = sqlite3_errcode(db);
+    return e == SQLITE_CORRUPT || e == SQLITE_NOTADB;
+}
+
 BackupResult copyPages(const QString& source, const QString& destination)
 {
-    sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
+    const QByteArray from = source.toUtf8(), to = destination.toUtf8();
+    sqlite3 *reader = nullptr, *checker = nullptr, *copy = nullptr;
     BackupResult result = BackupResult::NotWritten;
-    if (sqlite3_open_v2(source.toUtf8().constData(), &from, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_open_v2(destination.toUtf8().constData(), &to,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    const bool opened =
+        sqlite3_open_v2(from.constData(), &reader, readOnly, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(from.constData(), &checker, readOnly, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(to.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK;
+    // Both read transactions are open before either ends, so the pages checked are the
+    // pages copied; the check of the source runs beside the copy.
+    if (opened && beginRead(reader) && beginRead(checker)) {
+        registerJetFunctions(checker); // text indexes are in the order of the engine's NOCASE
+        bool whole = false;
+        std::thread check([&] { whole = pragmaOk(checker, "PRAGMA quick_check"); });
         // the copy is not in use until it is whole and renamed: no journal of its own
-        sqlite3_exec(to, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        if (sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main")) {
-            const int rc = sqlite3_backup_step(b, -1);
-            const int finish = sqlite3_backup_finish(b);
-            if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)
-                result = BackupResult::NotWhole; // pages of the source cannot be read
-            else if (finish == SQLITE_OK && rc == SQLITE_DONE) {
-                registerJetFunctions(to); // text indexes are in the order of the engine's NOCASE
-                result = pragmaOk(to, "PRAGMA quick_check") && hasEngineTables(to) ? BackupResult::Done
-                                                                                   : BackupResult::NotWhole;
-            }
+        sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        int rc = SQLITE_ERROR, finish = SQLITE_ERROR;
+        if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", reader, "main")) {
+            rc = sqlite3_backup_step(b, -1);
+            finish = sqlite3_backup_finish(b);
         }
+        check.join();
+        if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || (rc == SQLITE_DONE && !whole))
+            result = BackupResult::NotWhole; // pages of the source cannot be read, or do not fit together
+        else if (finish == SQLITE_OK && rc == SQLITE_DONE)
+            result = hasEngineTables(copy) ? BackupResult::Done : BackupResult::NotWhole;
+    } else if (opened && (unreadable(reader) || unreadable(checker))) {
+        result = BackupResult::NotWhole;
     }
-    sqlite3_close(from);
-    sqlite3_close(to);
+    sqlite3_close(reader);
+    sqlite3_close(checker);
+    sqlite3_close(copy);
     // Written without syncs, the copy is put on the disk once, before anything takes its place.
     if (result == BackupResult::Done && !syncFile(destination))
         result = BackupResult::NotWritten;

@@ -14,9 +14,9 @@ QV_PLATFORM_EXPORT bool checkIntegrity(const QString& path);
 
 enum class BackupResult { Done, SourceMissing, NotWritten, NotWhole };
 // Copies the closed data file `source` to `destination` (replacing it) through SQLite's online
-// backup and checks the copy with SQLite's quick check (pages and records, not the order of
-// index entries). Done means the copy is also on the disk. On any failure nothing is left at
-// `destination`.
+// backup; the state copied passes SQLite's quick check (pages and records, not the order of
+// index entries), run on the source beside the copy, and the copy holds the engine's tables. Done means the copy is
+// also on the disk. On any failure nothing is left at `destination`.
 QV_PLATFORM_EXPORT BackupResult backupDataFile(const QString& source, const QString& destination);
 
 } // namespace dao

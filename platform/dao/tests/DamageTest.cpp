@@ -33,11 +33,29 @@ TEST_F(Damage, TheIntegrityCheckPassesOnlyAWholeDataFile)
     cut.truncate(cut.size() / 2);
     const QString halved = env.path("halved.dat");
     qvtest::writeFile(halved, cut);
+    // A page inside a table scribbled over: the header and the tables' list are intact.
+    const QString scribbled = env.path("scribbled.dat");
+    {
+        auto db = dao::Database::create(scribbled);
+        db->execute("CREATE TABLE T (A INTEGER)");
+        db->execute("CREATE TABLE R (A INTEGER, B VARCHAR(200))");
+        for (int i = 0; i < 400; ++i)
+            db->execute(QStringLiteral("INSERT INTO R (A, B) VALUES (%1, '%2')").arg(i).arg(QString(150, 'x')));
+    }
+    QByteArray pages = qvtest::readFile(scribbled);
+    ASSERT_GT(pages.size(), 4096 * 8);
+    pages.replace(4096 * 6 + 100, 300, QByteArray(300, '\x5a'));
+    qvtest::writeFile(scribbled, pages);
     const struct {
         QString path;
         bool passes;
-    } cases[] = {{whole, true},    {empty, false},  {text, false},
-                 {foreign, false}, {halved, false}, {env.path("missing.dat"), false}};
+    } cases[] = {{whole, true},
+                 {empty, false},
+                 {text, false},
+                 {foreign, false},
+                 {halved, false},
+                 {scribbled, false},
+                 {env.path("missing.dat"), false}};
     for (const auto& c : cases)
         EXPECT_EQ(dao::checkIntegrity(c.path), c.passes) << c.path.toStdString();
 

@@ -1,6 +1,8 @@
 // Reminders on the recorder page: two added, the first edited, the second deleted; the list
-// shows each step as it happens.
+// shows each step as it happens. The window is moved and made taller before Exit.
 #include "JourneyDriver.h"
+
+#include <QApplication>
 
 using namespace e2e;
 
@@ -36,6 +38,7 @@ void checkList(const Widget& grid, const QStringList& expected, const QString& a
 QV_JOURNEY("reminders")
 {
     const Widget main = window(QStringLiteral("qvShellMDI"), 20000);
+    checkPlaceKept(main);
     const Widget list = control(main, QStringLiteral("frmReminderList"));
     const Widget grid = control(list, QStringLiteral("flexG"));
     checkList(grid, {QStringLiteral("REMINDERS : 0")}, "at the start");
@@ -60,6 +63,17 @@ QV_JOURNEY("reminders")
         question.wait();
     }
     checkList(grid, {QStringLiteral("REMINDERS : 1"), "01. " + EDITED}, "after the delete");
+    // Unticked at the first start, the Tip of the Day has not come with this one.
+    check(!onGui([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TipOfTheDay") && w->isVisible())
+                return true;
+        return false;
+    }),
+          "no Tip of the Day at a later start");
     screenshot();
+    // Moved and made taller before Exit: the later starts stand there.
+    const QRect moved(60, 30, outerGeometry(main).width(), 660);
+    placeWindow(main, moved);
     exitProgram(main);
 }

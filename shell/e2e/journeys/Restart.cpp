@@ -9,11 +9,6 @@ using namespace e2e;
 
 namespace {
 
-QString rectText(const QRect& r)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 struct Booked {
     QString start, end, project;
 };
@@ -23,13 +18,10 @@ struct Booked {
 QV_JOURNEY("restart")
 {
     const Widget main = window(QStringLiteral("qvShellMDI"), 20000);
-    const QString kept = state(QStringLiteral("window-geometry"));
-    check(!kept.isEmpty(), "an earlier run kept the window's place");
-    // The window manager frames the window after it is shown: its place settles then.
-    waitUntil([main, kept] { return main && rectText(main->frameGeometry()) == kept; }, 5000);
-    checkEqual(rectText(outerGeometry(main)), kept, "the window's outer place and size");
+    checkPlaceKept(main);
 
     const Widget page = recorder::page(main);
+    checkEqual(recorder::shownCaption(page), recorder::dayCaption(QDate::currentDate()), "the recorder opens on today");
     QStringList reminders{QStringLiteral("REMINDERS : %1")};
     const QString storedReminders = state(QStringLiteral("reminders")).trimmed();
     const QStringList stored = storedReminders.isEmpty() ? QStringList() : storedReminders.split(QLatin1Char('\n'));
