@@ -4,6 +4,8 @@
 #include "CField.h"
 #include "mDAO.h"
 
+#include <algorithm>
+
 namespace wbnDAO {
 
 namespace {
@@ -51,8 +53,8 @@ com::ComPtr<IwbnField> CRecordsetFields::Item(const QVariant& index)
         if (!m_Recordset)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("wbnDAO"));
         const int field = position(index);
-        if (m_Items.size() <= static_cast<size_t>(field))
-            m_Items.resize(field + 1);
+        if (m_Items.size() <= static_cast<size_t>(field)) // room for every field at once
+            m_Items.resize(std::max<size_t>(field + 1, m_Recordset->fieldCount()));
         com::ComPtr<CField>& item = m_Items[field];
         if (!item || item->refCount() != 1) {
             item = com::make<CField>();

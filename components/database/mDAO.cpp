@@ -60,13 +60,14 @@ QString CleanSQL(const QString& inSQL)
 {
     QString s = inSQL;
     try {
+        // read through the caller's text: a write access would copy it
         int start = 0;
-        while (start < s.size() && s[start] == ' ')
+        while (start < inSQL.size() && inSQL.at(start) == ' ')
             ++start;
-        int end = s.size();
-        while (end > start && s[end - 1] == ' ')
+        int end = inSQL.size();
+        while (end > start && inSQL.at(end - 1) == ' ')
             --end;
-        s = s.mid(start, end - start);
+        s = inSQL.mid(start, end - start);
         if (!s.contains('['))
             return s; // no bracketed alias: spares the folding search on every query
 

@@ -395,6 +395,8 @@ Translated shapeTranslation(const QString& jetSql, const Shape& shape)
         if (at < 0 || t.sql.indexOf(stored, at + 1) >= 0)
             return {};
         t.sql.replace(at, stored.size(), QStringLiteral("?%1").arg(k + 1));
+        if (!t.keyedSql.isEmpty())
+            t.keyedSql.replace(t.keyedSql.indexOf(stored), stored.size(), QStringLiteral("?%1").arg(k + 1));
     }
     return t;
 }
@@ -407,7 +409,17 @@ Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates
         dates = seen->dates;
         return seen->translated;
     }
-    const Translated t = shapeTranslated(jetSql, dates);
+    QString text = jetSql.trimmed();
+    // A bare table name opens the table. Only a text without blanks, or one in brackets, can
+    // be one token, so a statement is not tokenized twice.
+    const bool oneToken =
+        text.startsWith('[') || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    if (oneToken) {
+        const std::vector<Token> tokens = tokenize(text);
+        if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
+            text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
+    }
+    const Translated t = shapeTranslated(text, dates);
     if (d->shapedTexts.size() >= kTranslationCacheSize)
         d->shapedTexts.clear();
     d->shapedTexts.insert(jetSql, {t, dates});

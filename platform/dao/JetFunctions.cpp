@@ -582,11 +582,19 @@ template <bool Long> void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value*
         resultError(ctx, 94, com::errorText(94));
         return;
     }
+    // A number in range rounds half to even as the default rounding does; one out of range
+    // overflows below.
+    const double low = Long ? INT32_MIN : INT16_MIN, high = Long ? INT32_MAX : INT16_MAX;
     if (type == SQLITE_INTEGER) {
-        // a whole number in range is itself; one out of range overflows below
         const qint64 n = sqlite3_value_int64(argv[0]);
-        if (Long ? n >= INT32_MIN && n <= INT32_MAX : n >= INT16_MIN && n <= INT16_MAX) {
+        if (n >= low && n <= high) {
             sqlite3_result_int64(ctx, n);
+            return;
+        }
+    } else if (type == SQLITE_FLOAT) {
+        const double r = std::nearbyint(sqlite3_value_double(argv[0]));
+        if (r >= low && r <= high) {
+            sqlite3_result_int64(ctx, static_cast<qint64>(r));
             return;
         }
     }

@@ -853,25 +853,14 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     d->forwardOnly = type == RecordsetType::ForwardOnly;
     d->readOnly = lock == LockEdit::ReadOnly || type == RecordsetType::Snapshot;
 
-    QString text = jetSql.trimmed();
-    // A bare table name opens the table. Only a text without blanks, or one in brackets, can
-    // be one token, so a statement is not tokenized twice at every opening.
-    const bool oneToken =
-        text.startsWith('[') || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
-    if (oneToken) {
-        const std::vector<Token> tokens = tokenize(text);
-        if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
-            text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
-    }
     QStringList dates;
-    const Translated t = d->db->shapedTranslation(text, dates);
+    const Translated t = d->db->shapedTranslation(jetSql, dates);
     if (t.firstWord != QLatin1String("SELECT") || !t.excelFile.isEmpty())
         throw jetError(ERR_NOT_SUPPORTED);
-    QString sql = t.sql;
-    if (!t.singleTable.isEmpty() && !d->forwardOnly) {
+    const bool keyed = !t.singleTable.isEmpty() && !d->forwardOnly;
+    const QString& sql = keyed ? t.keyedSql : t.sql;
+    if (keyed) {
         d->table = t.singleTable;
-        const int at = sql.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
-        sql.insert(at + 6, QLatin1String(" rowid AS qv_rowid_,"));
         d->offset = 1;
     }
     sqlite3* h = d->db->handle();
@@ -882,7 +871,7 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
         d->stmt = detail::Statement(h, sql, jetSql);
     d->sqliteSql = sql;
     for (qsizetype k = 0; k < dates.size(); ++k)
-        detail::bindVariant(d->stmt.get(), static_cast<int>(k) + 1, dates[k]);
+        d->stmt.bind(static_cast<int>(k) + 1, dates[k]);
     // a kept statement comes with its columns, learnt when it was first opened
     if (kept)
         d->cols = std::move(*static_cast<std::vector<Column>*>(kept.get()));

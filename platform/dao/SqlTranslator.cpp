@@ -755,6 +755,11 @@ Translated translate(const QString& jetSql, bool expressionOnly)
     const Clauses clauses = scanClauses(t, jetSql, r, drop);
     r.singleTable = singleTableOf(t, clauses);
     r.sql = writeOutput(t, drop, clauses.limit);
+    if (!r.singleTable.isEmpty()) {
+        r.keyedSql = r.sql;
+        r.keyedSql.insert(r.keyedSql.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive) + 6,
+                          QLatin1String(" rowid AS qv_rowid_,"));
+    }
     return r;
 }
 

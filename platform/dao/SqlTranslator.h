@@ -32,6 +32,7 @@ struct Translated {
     QString sql;
     QString firstWord;   // SELECT, INSERT, UPDATE, DELETE, ...
     QString singleTable; // the one table of a plain single-table SELECT (updatable)
+    QString keyedSql;    // with a single table: sql with its row key leading ("rowid AS qv_rowid_")
     QString excelFile;   // SELECT ... INTO [Excel 8.0; database=FILE].[SHEET]
     QString excelSheet;
     bool namesEngineTable = false; // names qv_meta, qv_indexes or an sqlite_ table

@@ -312,8 +312,9 @@ TEST_F(Recorder, HeaderStaysInsideTheWindowAndItsTextsFit)
         for (const char* name : {"lblDate", "lblTotal", "Shape1_0", "Shape1_1"}) {
             auto* w = header->findChild<QWidget*>(name);
             EXPECT_TRUE(header->rect().contains(w->geometry())) << name;
-            if (auto* l = qobject_cast<QLabel*>(w))
+            if (auto* l = qobject_cast<QLabel*>(w)) {
                 EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), qvtest::shownRect(l).width()) << name;
+            }
         }
     }
 }

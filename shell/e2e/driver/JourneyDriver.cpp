@@ -3,12 +3,16 @@
 #include "JourneyDriver.h"
 
 #include "MessageBoxes.h"
+#include "OpenedUrls.h"
+#include "registry/RegistryStore.h"
 #include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDeadlineTimer>
@@ -20,10 +24,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
@@ -63,6 +69,8 @@ std::thread worker;
 std::atomic<bool> quitting{false}, finished{false}, stopped{false};
 std::mutex lock;
 QString boxFailure; // under lock: the first failure the message-box guard saw
+// The desktop's part: what the program opens is kept here, never started (on the program's thread).
+QPointer<qvtest::OpenedUrls> desktop;
 
 void print(const QString& line)
 {
@@ -252,6 +260,9 @@ void startDriver()
             if (boxFailure.isEmpty())
                 boxFailure = QString::fromStdString(failure);
         });
+        desktop = new qvtest::OpenedUrls(
+            {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")});
+        desktop->setParent(qApp);
         worker = std::thread(runJourney, run);
     });
 }
@@ -386,12 +397,25 @@ void activate(const Widget& window)
         QStringLiteral("the window \"%1\" has the keyboard").arg(title));
 }
 
+// Where a user clicks a control: a check box or an option button on its box (a wide one takes
+// no click beyond its text), anything else in its middle.
+QPoint clickPoint(QWidget* w)
+{
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (qobject_cast<QRadioButton*>(w))
+        return w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
+    if (qobject_cast<QCheckBox*>(w))
+        return w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    return QPoint();
+}
+
 void click(const Widget& w, QPoint at)
 {
     waitUsable(w);
     act([w, at] {
         if (w)
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? clickPoint(w) : at);
     });
 }
 
@@ -605,20 +629,26 @@ void pickDate(const Widget& dateBox, const QDate& day)
     checkEqual(picked.toString(Qt::ISODate), day.toString(Qt::ISODate), QStringLiteral("the day picked"));
 }
 
+// After the user's last step `what`: the program ends.
+void programQuits(const QString& what)
+{
+    QDeadlineTimer deadline(20000);
+    while (!quitting) {
+        checkBoxes();
+        if (deadline.hasExpired())
+            fail(QStringLiteral("the program did not end after \"%1\"").arg(what));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    check(true, QStringLiteral("the program ends after \"%1\"").arg(what));
+}
+
 void exitProgram(const Widget& window, const QString& exitAction)
 {
     const QRect outer = outerGeometry(window);
     setState(QStringLiteral("window-geometry"),
              QStringLiteral("%1 %2 %3 %4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
     chooseMenu(window, exitAction);
-    QDeadlineTimer deadline(20000);
-    while (!quitting) {
-        checkBoxes();
-        if (deadline.hasExpired())
-            fail(QStringLiteral("the program did not end after \"%1\"").arg(exitAction));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    check(true, QStringLiteral("the program ends after \"%1\"").arg(exitAction));
+    programQuits(exitAction);
 }
 
 // The rows the item views in `w` (or `w` itself) show, as they lie on the screen from the top:
@@ -705,6 +735,12 @@ void clickItem(const Widget& in, const QString& cellText, int which)
     });
 }
 
+void closeProgram(const Widget& window, const QString& button)
+{
+    click(window, button);
+    programQuits(button);
+}
+
 QString text(const Widget& control)
 {
     return onGui([control] {
@@ -763,6 +799,42 @@ void checkPlaceKept(const Widget& window)
     // The window manager frames the window after it is shown: its place settles then.
     waitUntil([window, kept] { return window && rectText(window->frameGeometry()) == kept; }, 5000);
     checkEqual(rectText(outerGeometry(window)), kept, "the window's outer place and size as the last run left them");
+}
+
+QColor shownColor(const Widget& w, QPoint at)
+{
+    return onGui([w, at] {
+        QWidget* widget = alive(w, "control");
+        QApplication::processEvents();
+        QGuiApplication::sync();
+        const QPoint p = widget->mapToGlobal(at);
+        QScreen* screen = widget->screen();
+        return screen ? screen->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0) : QColor();
+    });
+}
+
+QList<QUrl> openedUrls()
+{
+    return onGui([] { return desktop ? desktop->urls : QList<QUrl>(); });
+}
+
+QString clipboardText()
+{
+    return onGui([] { return QGuiApplication::clipboard()->text(); });
+}
+
+QString userSetting(int number)
+{
+    return onGui([number] {
+        registry::RegistryKey key;
+        uint32_t type = 0;
+        QByteArray data;
+        if (registry::RegistryKey::open(registry::CurrentUser, QStringLiteral("SOFTWARE\\Wexholm\\Quorvale"), key) !=
+                registry::Ok ||
+            key.queryValue(QString::number(number), type, data) != registry::Ok)
+            return QString();
+        return type == registry::StringType ? registry::stringFromData(data) : QString::fromUtf8(data.toHex());
+    });
 }
 
 struct MessageBox::State {

@@ -9,12 +9,15 @@
 // saves journey-<name>-failure.png and ends the program with exit code 1.
 #pragma once
 
+#include <QColor>
 #include <QDate>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -103,6 +106,8 @@ void choosePopupItem(const Widget& popup, const QString& actionName);
 // Chooses Exit (the action `exitAction`) and waits until the program quits; the window's
 // outer place and size at that moment are kept as the state "window-geometry".
 void exitProgram(const Widget& window, const QString& exitAction = QStringLiteral("mnuClose"));
+// Clicks the button named `button` in `window` and waits until the program quits.
+void closeProgram(const Widget& window, const QString& button);
 
 // Clicks the shown cell of a list or grid in `in` that shows exactly `cellText`: the first
 // such cell, or the one `which` counts (from 0; from the end when negative: -1 the last).
@@ -128,6 +133,18 @@ void placeWindow(const Widget& window, const QRect& outer);
 // Checks that the window's outer rectangle is the one the last run's Exit left (the state
 // "window-geometry"), once the window manager has placed it.
 void checkPlaceKept(const Widget& window);
+// The colour the screen shows at `at` in the widget's own pixels.
+QColor shownColor(const Widget& w, QPoint at);
+
+// --- What the program hands to the desktop ----------------------------------------------------
+
+// The addresses (files, folders, web pages, mail) the program asked the desktop to open, in
+// order: the driver takes them in the desktop's place, so that nothing outside starts.
+QList<QUrl> openedUrls();
+// The clipboard's text.
+QString clipboardText();
+// A user setting (by its number) as the settings store holds it now; empty when none is stored.
+QString userSetting(int number);
 
 // --- Message boxes --------------------------------------------------------------------------
 
