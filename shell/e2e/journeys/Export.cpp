@@ -4,6 +4,7 @@
 // export.check reads the files.
 #include "JourneyDriver.h"
 #include "MarchSessions.h"
+#include "RecorderPage.h"
 
 #include "vb/Conversion.h"
 
@@ -21,7 +22,8 @@ QV_JOURNEY("export")
     check(QDir().mkpath(folder), "the export folder " + folder);
     const QString day = QStringLiteral("Daily Sessions List"), week = QStringLiteral("Weekly Sessions List"),
                   month = QStringLiteral("Monthly Sessions List");
-    const QString text = QStringLiteral("Text Delimited"), workbook = QStringLiteral("Microsoft Excel Spreadsheet");
+    const QString text = QStringLiteral("Text Delimited (TXT)"),
+                  workbook = QStringLiteral("Microsoft Excel Spreadsheet (XLSX)");
 
     // How this program writes a day and a decimal point into a text under the user's settings.
     for (int day : {10, 11, 25})
@@ -29,7 +31,7 @@ QV_JOURNEY("export")
                  vb::CStr(QVariant(QDateTime(QDate(2026, 3, day), QTime(0, 0)))));
     setState(QStringLiteral("export-decimal"), vb::CStr(QVariant(2.25f)).mid(1, 1));
 
-    march::showDay(QDate(2026, 3, 11));
+    recorder::showDay(recorder::page(march::mainWindow()), QDate(2026, 3, 11));
     march::exportTo(day, text, folder + QStringLiteral("/day.txt"), QStringLiteral("text"));
     march::exportTo(week, text, folder + QStringLiteral("/week.txt"));
     march::exportTo(month, text, folder + QStringLiteral("/month.txt"));
