@@ -28,7 +28,7 @@ const QString NEW_HIGHLIGHT_TEXT = QStringLiteral("Red=51, Green=102, Blue=204; 
 const QString DEFAULT_HIGHLIGHT_TEXT = QStringLiteral("Red=214, Green=224, Blue=207; Hex=CFE0D6");
 // The label translated, and what the translator typed for it.
 const QString LABEL = QStringLiteral("Help");
-const QString TRANSLATED = QStringLiteral("Hilfe");
+const QString TRANSLATED = QStringLiteral("Hjälp");
 
 bool isChecked(const Widget& option)
 {
