@@ -1,7 +1,8 @@
 // The recorder page on a data file of 300,000 sessions, engine and widgets together: switching
-// to another day (and to another month, which also totals the month for the calendar) and
-// saving a session typed into the session panel (validated, written, committed and shown),
-// each beside raw SQLite doing the same reads and writes on a copy.
+// to another day (and to another month, which also totals the month for the calendar), opening
+// a new session in the session panel, and saving a session typed into it (validated, written,
+// committed and shown), each a click of its own; switching and saving beside raw SQLite doing
+// the same reads and writes on a copy.
 //
 // qvBenchRecorder [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat, written
 // first when missing. A working copy has its days moved so that the sessions end with the
