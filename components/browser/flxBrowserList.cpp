@@ -126,6 +126,8 @@ flxBrowserList::flxBrowserList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     // The grid selects whole rows; the list widens every selection to whole records.
     VS2_->setSelectionMode(ui::FlexGrid::SelectionByRow);
     VS2_->setFocusRect(ui::FlexGrid::FocusRectNone);
+    // A record's deeper lines (the details under a session) run on across the columns of their row.
+    VS2_->setMergeCells(ui::FlexGrid::MergeSpill);
 
     connect(VS2_, &ui::FlexGrid::afterSelChange, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("VS2_AfterSelChange"),

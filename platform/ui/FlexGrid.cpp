@@ -340,7 +340,7 @@ void FlexGrid::applySpans()
     spansPending_ = false;
     view_->clearSpans();
     fixedView_->clearSpans();
-    if (mergeCells_ == MergeNever || !model_->inSync())
+    if (mergeCells_ == MergeNever || mergeCells_ == MergeSpill || !model_->inSync())
         return;
     const int rows = model_->rows(), cols = model_->cols();
     const bool fixedOnly = mergeCells_ == MergeFixedOnly;
@@ -1074,29 +1074,73 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
     if (picture_.isNull() || printing || highlight || f.back.isValid() || fixed)
         p.fillRect(rect, back);
 
-    QFont font = this->font();
-    if (!f.fontName.isEmpty())
-        font.setFamily(f.fontName);
-    if (f.fontSize > 0)
-        font.setPointSizeF(f.fontSize);
-    if (f.bold >= 0)
-        font.setBold(f.bold != 0);
-    p.setFont(font);
+    const auto fontOf = [this](const FlexCellFormat& format) {
+        QFont font = this->font();
+        if (!format.fontName.isEmpty())
+            font.setFamily(format.fontName);
+        if (format.fontSize > 0)
+            font.setPointSizeF(format.fontSize);
+        if (format.bold >= 0)
+            font.setBold(format.bold != 0);
+        return font;
+    };
+    p.setFont(fontOf(f));
     p.setPen(fore);
     const QString& t = model_->text(row, col);
+    const auto alignmentOf = [&](int r, int c) {
+        const FlexCellFormat& cf = model_->format(r, c);
+        const auto& column = model_->column(c);
+        return cf.align >= 0                           ? cf.align
+               : (fixed && column.fixedAlignment >= 0) ? column.fixedAlignment
+                                                       : column.alignment;
+    };
+    // Spilling: a left-aligned text runs on through the empty cells to its right, each of
+    // them drawing its part of the text of the nearest filled cell to its left.
+    const bool spill = mergeCells_ == MergeSpill && !fixed;
+    const auto spills = [&](int r, int c) {
+        return !model_->text(r, c).isEmpty() &&
+               (qtAlignment(alignmentOf(r, c), model_->text(r, c)) & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+    };
+    int source = -1;
+    if (spill && t.isEmpty()) {
+        for (int c = col - 1; c >= fixedCols_ && source == -1; --c)
+            if (!model_->text(row, c).isEmpty())
+                source = spills(row, c) ? c : -2;
+    }
+    const bool runsOn = spill && (t.isEmpty() ? source >= 0 : spills(row, col)) && col + 1 < model_->cols() &&
+                        model_->text(row, col + 1).isEmpty();
     if (!t.isEmpty()) {
-        const auto& column = model_->column(col);
-        const int align = f.align >= 0                            ? f.align
-                          : (fixed && column.fixedAlignment >= 0) ? column.fixedAlignment
-                                                                  : column.alignment;
+        const int align = alignmentOf(row, col);
         const QRect textRect = rect.adjusted(2, 0, -2, 0);
         const QString shown =
             ellipsis_ == EllipsisEnd ? p.fontMetrics().elidedText(t, Qt::ElideRight, textRect.width()) : t;
-        p.drawText(textRect, int(qtAlignment(align, t)) | Qt::TextSingleLine, shown);
+        if (runsOn) {
+            p.save();
+            p.setClipRect(rect);
+            p.drawText(textRect, int(qtAlignment(align, t)) | Qt::TextSingleLine | Qt::TextDontClip, t);
+            p.restore();
+        } else {
+            p.drawText(textRect, int(qtAlignment(align, t)) | Qt::TextSingleLine, shown);
+        }
+    } else if (source >= 0) {
+        const FlexCellFormat& sf = model_->format(row, source);
+        int offset = 0;
+        for (int c = source; c < col; ++c)
+            offset += model_->column(c).hidden ? 0 : colPixels(c);
+        p.save();
+        p.setClipRect(rect);
+        p.setFont(fontOf(sf));
+        if (!highlight && sf.fore.isValid())
+            p.setPen(sf.fore);
+        const QString& st = model_->text(row, source);
+        p.drawText(QRect(rect.left() - offset + 2, rect.top(), offset + rect.width(), rect.height()),
+                   int(qtAlignment(alignmentOf(row, source), st)) | Qt::TextSingleLine | Qt::TextDontClip, st);
+        p.restore();
     }
     // Grid lines on the right and bottom of each cell, then the cell's own borders.
     p.setPen(fixed ? gridColorFixed_ : gridColor_);
-    p.drawLine(rect.topRight(), rect.bottomRight());
+    if (!runsOn)
+        p.drawLine(rect.topRight(), rect.bottomRight());
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
     const auto& e = f.edges;
     if (e[FlexCellFormat::Left].width > 0)

@@ -52,8 +52,9 @@ public:
     enum Ellipsis { EllipsisNone = 0, EllipsisEnd = 1 };
     enum Redraw { RedrawNone = 0, RedrawDirect = 1, RedrawBuffered = 2 };
     // Free merges equal neighbouring texts of the columns with mergeCol and the rows with
-    // mergeRow; FixedOnly merges only within fixed cells.
-    enum MergeCells { MergeNever = 0, MergeFree = 1, MergeFixedOnly = 5 };
+    // mergeRow; FixedOnly merges only within fixed cells. Spill merges nothing: a left-aligned
+    // text too long for its cell runs on into the empty cells to its right.
+    enum MergeCells { MergeNever = 0, MergeFree = 1, MergeFixedOnly = 5, MergeSpill = 6 };
     enum ClearWhere { ClearEverywhere = 0, ClearScrollable = 1, ClearSelection = 2 };
     enum ClearWhat { ClearEverything = 0, ClearText = 1, ClearFormatting = 2, ClearData = 3 };
     // Cell properties for cell() and setCell() over a range.

@@ -171,6 +171,24 @@ TEST_F(BrowserTest, LevelsPackDeeperValuesIntoTheRecordsNextLine)
     EXPECT_EQ(items(browser->SelectedRow()), QStringList({"A=", "B=", "M=+pad", "C=", "RNUM=2"}));
 }
 
+// A record's deeper line (a session's details) shows whole across its row, not cut off at the
+// edge of the first column.
+TEST_F(BrowserTest, TheDeeperLineRunsOnAcrossItsRow)
+{
+    define({{"A", 1, false, 600}, {"B", 1, false, 2500}, {"M", 2}}, false);
+    insert("'a', '', 'Details that are longer than the first column', 'c', 0");
+    browser->Requery(session, "SELECT A, B, M FROM T");
+    QApplication::processEvents();
+    const QImage shot = grid->grab().toImage();
+    const QRect cell = grid->cellRect(2, 1).adjusted(1, 1, -2, -2);
+    const QPoint at = grid->viewportOf(2)->mapTo(grid, cell.topLeft());
+    int ink = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            ink += shot.pixelColor(at + QPoint(x, y)) != shot.pixelColor(at);
+    EXPECT_GT(ink, 0);
+}
+
 TEST_F(BrowserTest, RequeryTotalsInSinglePrecisionAndEmptyResults)
 {
     define({{"A"}, {"H", 1, true}}, true);

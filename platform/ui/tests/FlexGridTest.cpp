@@ -325,6 +325,45 @@ TEST_F(FlexGridTest, EqualNeighboursMergeDownMarkedColumns)
     EXPECT_EQ(grid.cellRect(1, 0).height(), h);
 }
 
+// Spilling: a long left-aligned text runs on into the empty cells to its right and stops at a
+// filled one; a centred text stays in its cell, and without spilling every text does.
+TEST_F(FlexGridTest, SpillRunsALeftTextOnThroughEmptyCellsOnly)
+{
+    fill(4);
+    const QString longText(30, 'W');
+    for (int r = 1; r <= 3; ++r) {
+        grid.setTextMatrix(r, 0, longText);
+        grid.setTextMatrix(r, 1, "");
+    }
+    grid.setTextMatrix(1, 2, "");
+    grid.setTextMatrix(2, 2, "x");
+    grid.setTextMatrix(3, 2, "x");
+    grid.setCell(FlexGrid::CellAlignment, 2, 0, FlexGrid::AlignCenterCenter);
+    grid.select(4, 2);
+    // The pixels of a cell that are not its background: the text drawn in it.
+    const auto ink = [this](int row, int col) {
+        const QImage shot = grid.grab().toImage();
+        const QRect cell = grid.cellRect(row, col).adjusted(1, 1, -2, -2);
+        const QPoint at = grid.viewportOf(row)->mapTo(&grid, cell.topLeft());
+        const QColor back = shot.pixelColor(at);
+        int n = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                n += shot.pixelColor(at + QPoint(x, y)) != back;
+        return n;
+    };
+    QApplication::processEvents();
+    EXPECT_EQ(ink(1, 1), 0);
+    grid.setMergeCells(FlexGrid::MergeSpill);
+    QApplication::processEvents();
+    EXPECT_GT(ink(1, 1), 0);
+    EXPECT_GT(ink(1, 2), 0);
+    EXPECT_EQ(ink(2, 1), 0);                                             // centred
+    EXPECT_GT(ink(3, 1), 0);                                             // into the empty cell...
+    EXPECT_EQ(ink(3, 2), ink(2, 2));                                     // ...but not over the filled one after it
+    EXPECT_EQ(grid.cellRect(1, 0).width(), grid.cellRect(1, 1).width()); // nothing merged
+}
+
 TEST_F(FlexGridTest, PrintsAllRowsOverPagesAndHonoursCancel)
 {
     fill(300);

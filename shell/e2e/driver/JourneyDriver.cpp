@@ -588,6 +588,23 @@ void clickCell(const Widget& grid, int row, int col, bool twice)
         click(place.viewport, place.at);
 }
 
+void chooseItem(const Widget& comboBox, int item)
+{
+    click(comboBox);
+    const Widget list = onGui([comboBox] { return Widget(qobject_cast<QComboBox*>(alive(comboBox, "list"))->view()); });
+    waitFor([list] { return list && list->isVisible(); }, QStringLiteral("the list drops down"));
+    // A list that has just dropped down takes no click for a double-click's time, as for a user.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(onGui([] { return QApplication::doubleClickInterval(); }) + 100));
+    const auto [viewport, at] = onGui([list, item] {
+        auto* v = static_cast<QAbstractItemView*>(alive(list, "list"));
+        return std::pair(Widget(v->viewport()), v->visualRect(v->model()->index(item, 0)).center());
+    });
+    click(viewport, at);
+    waitFor([comboBox, item] { return comboBox && qobject_cast<QComboBox*>(comboBox.data())->currentIndex() == item; },
+            QStringLiteral("item %1 of the list is chosen").arg(item));
+}
+
 void pickDate(const Widget& dateBox, const QDate& day)
 {
     // The drop-down arrow at the box's right end, where the style draws it.

@@ -118,6 +118,8 @@ void clickCell(const Widget& grid, int row, int col, bool twice = false);
 // A day picked in a date box: its drop-down calendar opened with its arrow, walked there with
 // the calendar's keys (Page Up/Down a month, Home the first, Right a day), Return.
 void pickDate(const Widget& dateBox, const QDate& day);
+// An item picked in a drop-down list (a combo box): the list dropped down, the item clicked.
+void chooseItem(const Widget& comboBox, int item);
 
 // The text a control shows: a label's, a box's, a button's, a grid's cursor cell; a list's
 // rows joined by "\n".

@@ -4,11 +4,13 @@
 // export.check reads the files.
 #include "JourneyDriver.h"
 #include "MarchSessions.h"
+#include "RecorderPage.h"
 
 #include "vb/Conversion.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace e2e;
 
@@ -21,7 +23,8 @@ QV_JOURNEY("export")
     check(QDir().mkpath(folder), "the export folder " + folder);
     const QString day = QStringLiteral("Daily Sessions List"), week = QStringLiteral("Weekly Sessions List"),
                   month = QStringLiteral("Monthly Sessions List");
-    const QString text = QStringLiteral("Text Delimited"), workbook = QStringLiteral("Microsoft Excel Spreadsheet");
+    const QString text = QStringLiteral("Text Delimited (TXT)"),
+                  workbook = QStringLiteral("Microsoft Excel Spreadsheet (XLSX)");
 
     // How this program writes a day and a decimal point into a text under the user's settings.
     for (int day : {10, 11, 25})
@@ -29,13 +32,32 @@ QV_JOURNEY("export")
                  vb::CStr(QVariant(QDateTime(QDate(2026, 3, day), QTime(0, 0)))));
     setState(QStringLiteral("export-decimal"), vb::CStr(QVariant(2.25f)).mid(1, 1));
 
-    march::showDay(QDate(2026, 3, 11));
+    recorder::showDay(recorder::page(march::mainWindow()), QDate(2026, 3, 11));
     march::exportTo(day, text, folder + QStringLiteral("/day.txt"), QStringLiteral("text"));
     march::exportTo(week, text, folder + QStringLiteral("/week.txt"));
     march::exportTo(month, text, folder + QStringLiteral("/month.txt"));
     march::exportTo(day, workbook, folder + QStringLiteral("/lists.xlsx"), QStringLiteral("workbook"));
     march::exportTo(week, workbook, folder + QStringLiteral("/lists.xlsx"));
     march::exportTo(month, workbook, folder + QStringLiteral("/lists.xlsx"));
+
+    // Back from the destination skips the options of a format without any; Cancel before the
+    // last page writes nothing, even with a target typed.
+    {
+        chooseMenu(march::mainWindow(), QStringLiteral("mnuExport"), day);
+        const Widget wizard = window(QStringLiteral("CWizard"));
+        clickItem(wizard, text);
+        click(wizard, QStringLiteral("cmdStepFwd"));
+        control(wizard, QStringLiteral("wzExportDestination"));
+        click(wizard, QStringLiteral("cmdStepBack"));
+        control(wizard, QStringLiteral("wzExportFormat"));
+        click(wizard, QStringLiteral("cmdStepFwd"));
+        const Widget target = control(control(wizard, QStringLiteral("txtExportFile")), QStringLiteral("txtPath"));
+        click(target);
+        type(target, folder + QStringLiteral("/cancelled.txt"));
+        click(wizard, QStringLiteral("cmdTerminate"));
+        windowGone(QStringLiteral("CWizard"));
+        check(!QFileInfo::exists(folder + QStringLiteral("/cancelled.txt")), "a cancelled export writes nothing");
+    }
 
     // A text export over an existing file asks first; Yes replaces the file whole.
     march::exportTo(day, text, folder + QStringLiteral("/replaced.txt"));

@@ -30,9 +30,7 @@ Widget mainWindow();
 // The page window docked in the main window (fPageRecorder2, fPageSearch).
 Widget page(const QString& name);
 
-// Shows the day on the recorder page's calendar, turning month by month from the one shown.
-void showDay(const QDate& day);
-// The records of the day shown, "HH:NN-HH:NN", in list order.
+// The records of the day the recorder shows, "HH:NN-HH:NN", in list order.
 QStringList dayRecords();
 // Books each session whose day lists no session of its start yet.
 void bookMissing(const QList<Booking>& sessions);
@@ -42,8 +40,8 @@ Widget openPage(const QString& title, const QString& pageName);
 // Types the text into the search page's criteria and presses Start Search.
 void search(const Widget& page, const QString& text);
 
-// Runs the export wizard for the Export menu item `entry`, page by page: the format whose row
-// starts with `format`, for a workbook the first workbook version offered, the target file typed,
+// Runs the export wizard for the Export menu item `entry`, page by page: the format of the row
+// `format` ("Text Delimited (TXT)"), for a workbook the first workbook version offered, the target file typed,
 // and Finish without opening the file. `replace` answers the question about a file that is
 // there already. With `shots`, each page is shot as journey-<name>-<shots>-<page>.png.
 void exportTo(const QString& entry, const QString& format, const QString& file, const QString& shots = QString(),

@@ -7,8 +7,6 @@
 #include "vb/Conversion.h"
 
 #include <QAbstractButton>
-#include <QDateEdit>
-#include <QRegularExpression>
 
 using namespace e2e;
 
@@ -24,30 +22,6 @@ void tick(const Widget& in, const QString& name, bool on)
     if (onGui(isOn) != on)
         click(box, onGui([box] { return QPoint(8, box->height() / 2); }));
     waitFor([isOn, on] { return isOn() == on; }, QStringLiteral("%1 is %2").arg(name, on ? "on" : "off"));
-}
-
-// A date picker's day, typed section by section in the picker's own display format: a double
-// click selects the first section, and each section typed moves on to the next, by itself when
-// it is complete or by its separator when it could still grow.
-void typeDate(const Widget& criteria, const QString& name, const QDate& day)
-{
-    const Widget picker = control(criteria, name);
-    const auto edit = [picker] { return qobject_cast<QDateEdit*>(picker.data()); };
-    const QString shown = onGui([edit, day] { return day.toString(edit()->displayFormat()); });
-    const Widget box = control(picker, QStringLiteral("qt_spinbox_lineedit"));
-    doubleClick(box, onGui([box] { return QPoint(3, box->height() / 2); }));
-    static const QRegularExpression separator(QStringLiteral("[^\\p{L}\\p{N}]+"));
-    const QStringList sections = shown.split(separator, Qt::SkipEmptyParts);
-    qsizetype at = 0;
-    for (int i = 0; i < sections.size(); ++i) {
-        at = shown.indexOf(sections[i], at) + sections[i].size();
-        const int section = onGui([edit] { return edit()->currentSectionIndex(); });
-        type(picker, sections[i]);
-        if (i + 1 < sections.size() && onGui([edit] { return edit()->currentSectionIndex(); }) == section)
-            type(picker, shown.mid(at, 1));
-    }
-    waitFor([edit, day] { return edit()->date() == day; },
-            QStringLiteral("%1 holds %2").arg(name, day.toString(Qt::ISODate)));
 }
 
 struct Criteria {
@@ -106,8 +80,8 @@ void search(const Widget& page, const Criteria& c, const QList<Booking>& expecte
         tick(criteria, QStringLiteral("optDates_0"), true);
     } else {
         tick(criteria, QStringLiteral("optDates_1"), true);
-        typeDate(criteria, QStringLiteral("dtRange_0"), c.from);
-        typeDate(criteria, QStringLiteral("dtRange_1"), c.to);
+        pickDate(control(criteria, QStringLiteral("dtRange_0")), c.from);
+        pickDate(control(criteria, QStringLiteral("dtRange_1")), c.to);
     }
     march::search(page, c.text);
 
