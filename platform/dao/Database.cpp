@@ -38,7 +38,7 @@ void syncFolderOf(const QString& path)
 }
 
 // How long an exclusive open waits for another connection to let go of the file.
-constexpr int kOpenLockWaitMs = 2000;
+constexpr int kOpenLockWaitMs = 5000;
 
 // The verifier's row in qv_meta.
 const char* kVerifierKey = "password";
