@@ -3,9 +3,9 @@
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
