@@ -5,6 +5,7 @@
 // the folder of the data files "sessions-<size>.dat" (default beside the program), written when
 // missing. At start the text format's file and the plain read's are checked byte for byte.
 #include "QuorvaleExportFormats.h"
+#include "RawSteps.h"
 #include "SessionData.h"
 #include "TestSession.h"
 
@@ -13,14 +14,11 @@
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
-#include "dao/JetFunctions.h"
-#include "vb/Conversion.h"
 #include "wbnDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -71,53 +69,13 @@ struct Data {
     }
 };
 
-// What the text format writes of a stored value: dates as dates, numbers and texts as text.
-QVariant rawValue(sqlite3_stmt* s, int c)
-{
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant::fromValue(static_cast<qlonglong>(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT:
-        return static_cast<float>(sqlite3_column_double(s, c));
-    default: {
-        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
-        const QDateTime d = dao::parseStoredDate(t);
-        return d.isValid() ? QVariant(d) : QVariant(t);
-    }
-    }
-}
-
 // The engine's translation of the statement stepped on a plain connection, each value written
 // as the text format writes it.
 void rawToText(const QString& rawPath, const QString& out)
 {
     static const QByteArray sql = dao::Database::sqliteText(query).toUtf8();
     auto db = dao::Database::open(rawPath, false, true);
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw com::ComError(com::ERR_PERMISSION_DENIED, out);
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db->handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-        throw com::ComError(0, QStringLiteral("sqlite"), QString::fromUtf8(sqlite3_errmsg(db->handle())));
-    const int fields = sqlite3_column_count(s);
-    QString line;
-    for (int c = 0; c < fields; ++c)
-        line += QString::fromUtf8(sqlite3_column_name(s, c)) + QLatin1Char('\t');
-    file.write((line + QStringLiteral("\r\n")).toUtf8());
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        line.clear();
-        for (int c = 0; c < fields; ++c) {
-            const QVariant v = rawValue(s, c);
-            if (!v.isNull())
-                line += v.typeId() == QMetaType::QString ? v.toString() : vb::CStr(v);
-            line += QLatin1Char('\t');
-        }
-        line += QStringLiteral("\r\n");
-        file.write(line.toUtf8());
-    }
-    sqlite3_finalize(s);
+    bench::writeRawText(db->handle(), sql, out);
 }
 
 void runRaw(benchmark::State& state, Data& d)

@@ -1,11 +1,14 @@
 // The recorder page on a data file of 300,000 sessions, engine and widgets together: switching
-// to another day (and to another month, which also totals the month for the calendar) and
-// saving a session typed into the session panel (validated, written, committed and shown),
-// each beside raw SQLite doing the same reads and writes on a copy.
+// to another day (and to another month, which also totals the month for the calendar), opening
+// a new session in the session panel, and saving a session typed into it (validated, written,
+// committed and shown), each a click of its own; switching and saving beside raw SQLite doing
+// the same reads and writes on a copy.
 //
 // qvBenchRecorder [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat, written
 // first when missing. A working copy has its days moved so that the sessions end with the
 // current month, which is where the page opens.
+#include "DayView.h"
+#include "RawSteps.h"
 #include "SessionData.h"
 #include "TestSession.h"
 
@@ -54,17 +57,7 @@ struct Data {
         rawPath = dir.filePath("RAW.DAT");
         if (!QFile::copy(source, path))
             throw com::ComError(com::ERR_PERMISSION_DENIED, path);
-        {
-            // The generated sessions end on a fixed day: moved to end with this month.
-            auto db = dao::Database::open(path, true);
-            const QDate generatedLast = bench::FIRST_DAY.addYears(20).addDays(-1);
-            const QByteArray shift = QStringLiteral("UPDATE SESSION SET DayDate = datetime(DayDate, '%1%2 days')")
-                                         .arg(generatedLast.daysTo(LAST) < 0 ? "" : "+")
-                                         .arg(generatedLast.daysTo(LAST))
-                                         .toUtf8();
-            if (sqlite3_exec(db->handle(), shift.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                throw com::ComError(com::ERR_INVALID_CALL, QString::fromUtf8(sqlite3_errmsg(db->handle())));
-        }
+        bench::moveSessionsToEnd(path, LAST);
         QFile::copy(path, rawPath);
         raw = dao::Database::open(rawPath, false);
         session = com::make<qvtest::TestSession>();
@@ -90,30 +83,13 @@ struct Data {
 
     void clickDay(int d)
     {
-        for (int r = 1; r < calendar->rows(); r += 2)
-            for (int c = 1; c <= 7; ++c)
-                if (calendar->textMatrix(r, c) == QString::number(d) && (d < 15 ? r <= 5 : r >= 3)) {
-                    QTest::mouseClick(calendar->viewportOf(r), Qt::LeftButton, {}, calendar->cellRect(r, c).center());
-                    QApplication::processEvents();
-                    return;
-                }
+        bench::clickDay(calendar, d);
+        QApplication::processEvents();
     }
-    // A time typed digit by digit into the field of the editor open now.
-    void typeTime(int i, const char* digits)
-    {
-        for (auto* t : panel->findChildren<QLineEdit*>(QStringLiteral("txtTime_%1").arg(i)))
-            if (t->isVisible()) {
-                t->setFocus();
-                t->selectAll();
-                QTest::keyClicks(t, QLatin1String(digits));
-                return;
-            }
-        throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("no time field %1").arg(i));
-    }
+    void typeTime(int i, const char* digits) { bench::typeTime(panel, i, digits); }
     void click(QWidget* root, const char* name)
     {
-        auto* b = root->findChild<QAbstractButton*>(QLatin1String(name));
-        QTest::mouseClick(b, Qt::LeftButton);
+        bench::clickButton(root, name);
         QApplication::processEvents();
     }
 };
@@ -124,48 +100,11 @@ Data& data()
     return d;
 }
 
-// The day list as raw SQLite reads it, its values made texts.
-const char* RAW_DAY =
-    "SELECT SL.StartTime, SL.EndTime, SL.Break, printf('%.2f', coalesce(SL.Hours, 0)), "
-    "printf('%02d:%02d', CAST(round(abs(coalesce(SL.Hours, 0)) * 60) AS INTEGER) / 60, "
-    "CAST(round(abs(coalesce(SL.Hours, 0)) * 60) AS INTEGER) % 60), "
-    "CASE WHEN RA.RateID IS NULL THEN '' ELSE RA.RateCode || '.' || RT.TableNumber END, PR.ProjectName, "
-    "AC.ActivityName, SL.Details, SL.SessionID, SL.LockingID FROM SESSION SL "
-    "LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID "
-    "LEFT JOIN RATES RA ON SL.RateID = RA.RateID LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID "
-    "WHERE SL.DayDate = ?1 ORDER BY SL.DayDate, SL.StartTime";
-const char* RAW_MONTH = "SELECT DayDate, SUM(Hours) FROM SESSION WHERE DayDate >= ?1 AND DayDate < ?2 GROUP BY DayDate";
-
-QString rawDay(const QDate& d)
-{
-    return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
-}
-
-// Reads every row of a prepared statement as texts, as a list would keep them.
-int readAll(sqlite3_stmt* s)
-{
-    std::vector<QString> texts;
-    int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c))));
-    }
-    sqlite3_reset(s);
-    benchmark::DoNotOptimize(texts.data());
-    return rows;
-}
-
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Statement() { sqlite3_finalize(s); }
-    void bind(int i, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(s, i, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-    }
-};
+using bench::RAW_DAY;
+using bench::RAW_MONTH;
+using bench::rawDay;
+using bench::readAll;
+using bench::Statement;
 
 void BM_RecorderSwitchDay(benchmark::State& state)
 {
@@ -266,27 +205,7 @@ BENCHMARK(BM_RecorderSaveSession)->Unit(benchmark::kMillisecond);
 
 void BM_RawSaveSession(benchmark::State& state)
 {
-    auto& d = data();
-    sqlite3* h = d.raw->handle();
-    Statement insert(h, "INSERT INTO SESSION (DayDate, WeekNo, WeekDay, StartTime, EndTime, Break, Hours) "
-                        "VALUES (?1, '202652', 'SAT', '23:56', '23:58', '00:00', 0.0333)");
-    Statement day(h, RAW_DAY);
-    Statement total(h, "SELECT SUM(Hours) FROM SESSION WHERE DayDate = ?1");
-    const QString when = rawDay(QDate(TODAY.year(), TODAY.month(), 12));
-    for (auto _ : state) {
-        sqlite3_exec(h, "SAVEPOINT s", nullptr, nullptr, nullptr);
-        insert.bind(1, when);
-        sqlite3_step(insert.s);
-        sqlite3_reset(insert.s);
-        sqlite3_exec(h, "RELEASE s", nullptr, nullptr, nullptr);
-        day.bind(1, when);
-        readAll(day.s);
-        total.bind(1, when);
-        readAll(total.s);
-        state.PauseTiming();
-        sqlite3_exec(h, "DELETE FROM SESSION WHERE StartTime = '23:56'", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-    }
+    bench::runRawSaveSession(state, data().raw->handle(), QDate(TODAY.year(), TODAY.month(), 12));
 }
 BENCHMARK(BM_RawSaveSession)->Unit(benchmark::kMillisecond);
 

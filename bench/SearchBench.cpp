@@ -5,6 +5,7 @@
 //
 // qvBenchSearch [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat, written
 // first when missing.
+#include "RawSteps.h"
 #include "SessionData.h"
 #include "TestSession.h"
 
@@ -97,16 +98,6 @@ QString pageSql()
                           " SL.DETAILS Like '*abc*')  ORDER BY SL.DAYDATE DESC ");
 }
 
-// The same rows and values in SQLite's own dialect.
-const char* RAW_SEARCH =
-    "SELECT SL.DayDate, SL.StartTime, SL.EndTime, printf('%.2f', coalesce(SL.Hours, 0)), "
-    "printf('%02d:%02d', CAST(round(abs(coalesce(SL.Hours, 0)) * 60) AS INTEGER) / 60, "
-    "CAST(round(abs(coalesce(SL.Hours, 0)) * 60) AS INTEGER) % 60), PR.ProjectName, AC.ActivityName, SL.Details, "
-    "SL.SessionID FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID "
-    "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID "
-    "WHERE PR.ProjectName LIKE '%abc%' OR AC.ActivityName LIKE '%abc%' OR SL.Details LIKE '%abc%' "
-    "ORDER BY SL.DayDate DESC";
-
 void BM_SearchPage(benchmark::State& state)
 {
     auto& d = data();
@@ -151,21 +142,10 @@ BENCHMARK(BM_EngineSearch)->Unit(benchmark::kMillisecond);
 void BM_RawSearch(benchmark::State& state)
 {
     sqlite3* h = data().raw;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h, RAW_SEARCH, -1, &s, nullptr);
+    bench::Statement search(h, bench::RAW_SEARCH);
     int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        std::vector<QString> texts;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c))));
-        }
-        sqlite3_reset(s);
-        benchmark::DoNotOptimize(texts.data());
-    }
-    sqlite3_finalize(s);
+    for (auto _ : state)
+        rows = bench::readAll(search.s);
     if (rows == 0)
         state.SkipWithError("raw SQLite found nothing");
     state.counters["records"] = rows;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +60,8 @@ int recordPatchLevels(const QString& path)
     }
     auto db = dao::Database::open(path, false, false, QString());
     for (const QString& name : classes) {
+        // Recorded once: a file recorded before keeps one row for each component.
+        db->execute(QStringLiteral("DELETE FROM SCHEMAUPDATES WHERE Extension = '%1'").arg(name));
         const auto generator = com::CreateObject<IQuorvaleSchemaGenerator>(name);
         const auto list = generator->SchemaPatches(nullptr);
         if (!list)
@@ -70,6 +73,30 @@ int recordPatchLevels(const QString& path)
                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy hh:mm:ss"))));
     }
     return int(classes.size());
+}
+
+void moveSessionsToEnd(const QString& path, const QDate& lastDay)
+{
+    auto db = dao::Database::open(path, true);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db->handle(), "SELECT substr(MAX(DayDate), 1, 10) FROM SESSION", -1, &s, nullptr);
+    QDate last;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        last =
+            QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))), Qt::ISODate);
+    sqlite3_finalize(s);
+    if (!last.isValid())
+        throw com::ComError(com::ERR_INVALID_CALL, QStringLiteral("no sessions in ") + path);
+    const qint64 days = last.daysTo(lastDay);
+    const qint64 weeks = days >= 0 ? (days + 6) / 7 : -((-days) / 7);
+    if (weeks == 0)
+        return;
+    const QByteArray shift = QStringLiteral("UPDATE SESSION SET DayDate = datetime(DayDate, '%1%2 days')")
+                                 .arg(weeks < 0 ? "" : "+")
+                                 .arg(weeks * 7)
+                                 .toUtf8();
+    if (sqlite3_exec(db->handle(), shift.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw com::ComError(com::ERR_INVALID_CALL, QString::fromUtf8(sqlite3_errmsg(db->handle())));
 }
 
 int generateSessions(const QString& path, int sessions, int years)

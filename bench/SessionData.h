@@ -21,4 +21,9 @@ int generateSessions(const QString& path, int sessions = 300000, int years = 20)
 // start-up would run the patches again on tables that exist. Returns the components recorded.
 int recordPatchLevels(const QString& path);
 
+// Moves every session of the data file `path` by whole weeks, so that the last day with sessions
+// falls within the seven days from `lastDay` on: the current days have sessions as a heavy
+// user's file has them, and each session keeps its weekday.
+void moveSessionsToEnd(const QString& path, const QDate& lastDay);
+
 } // namespace bench

@@ -18,8 +18,9 @@
 
 namespace bench {
 
-// Session, settings, data file opened, schema run, start-up components, main window with the
-// default page and its menus. `fault` is looked at after each start: a non-empty text fails it.
+// One start of qvShell from the data folder `vale`: session, settings, data file opened, schema
+// run, start-up components, main window with the default page and its menus. Gives the start-up
+// form, whose main window is null when none came.
 inline qvShell::frmStartup* startShell(const QString& vale)
 {
     com::ComPtr<IQuorvaleGlobalSession> session(new qvShell::CGlobalSettings);
@@ -41,6 +42,15 @@ inline void endShell(qvShell::frmStartup* form)
     qvcommon::setSession(nullptr);
 }
 
+// The main window closed as the user closes it, and the end of the run after it.
+inline void closeShell(qvShell::frmStartup* form)
+{
+    if (auto* w = form->mainWindow())
+        w->close();
+    endShell(form);
+}
+
+// Start-ups one after another; `fault` is looked at after each start: a non-empty text fails it.
 inline void runStartups(benchmark::State& state, const QString& vale, const QString* fault = nullptr)
 {
     for (auto _ : state) {
@@ -51,9 +61,7 @@ inline void runStartups(benchmark::State& state, const QString& vale, const QStr
         else if (!form->mainWindow() || !form->mainWindow()->isVisible())
             error = QStringLiteral("no main window");
         state.PauseTiming();
-        if (auto* w = form->mainWindow())
-            w->close();
-        endShell(form);
+        closeShell(form);
         state.ResumeTiming();
         // A failed start ends the run: the timer may not be paused after it.
         if (!error.isEmpty()) {

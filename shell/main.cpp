@@ -3,6 +3,7 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "frmStartup.h"
+#include "mMain.h"
 #include "qvShellMDI.h"
 
 #include "com/Factory.h"
@@ -61,6 +62,7 @@ int Main(QPointer<frmStartup>& form)
 
 int main(int argc, char** argv)
 {
+    qvShell::holdLocalTimeZone();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvale"));
     QPointer<qvShell::frmStartup> form;

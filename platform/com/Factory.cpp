@@ -9,8 +9,11 @@
 #include <QMap>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -30,7 +33,8 @@ QMap<QString, std::shared_ptr<ComponentLibrary>>& loaded()
     return libs;
 }
 
-QList<ClassEntry> tableOf(const ComponentLibrary& lib)
+// The class table a component library exports, read once when it is loaded.
+QList<ClassEntry> readClassTable(const ComponentLibrary& lib)
 {
     QList<ClassEntry> out;
     if (!lib.isComponent)
@@ -48,7 +52,7 @@ QList<ClassEntry> tableOf(const ComponentLibrary& lib)
 template <class Match> ComPtr<IUnknown> createFirst(Match match, const QString& what)
 {
     for (const ComponentLibrary* lib : scanProgramFolder())
-        for (const ClassEntry& e : tableOf(*lib))
+        for (const ClassEntry& e : lib->classes)
             if (match(e))
                 return ComPtr<IUnknown>::adopt(e.create());
     throw ComError(ERR_CANNOT_CREATE, what);
@@ -77,15 +81,18 @@ void* librarySymbol(const ComponentLibrary& lib, const char* name)
     Dl_info info{};
     if (!::dladdr(sym, &info) || !info.dli_fname)
         return nullptr;
-    const QString owner = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
-    return owner == QFileInfo(lib.path).canonicalFilePath() ? sym : nullptr;
+    // A loaded library's name is the canonical path it was opened by: most answers need no lookup.
+    const QString owner = QString::fromLocal8Bit(info.dli_fname);
+    if (owner == lib.path)
+        return sym;
+    return QFileInfo(owner).canonicalFilePath() == QFileInfo(lib.path).canonicalFilePath() ? sym : nullptr;
 }
 
-const ComponentLibrary* loadLibrary(const QString& path)
+namespace {
+
+// Loads the library of a canonical path once.
+const ComponentLibrary* loadCanonical(const QString& canonical)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return nullptr;
     auto& libs = loaded();
     if (auto it = libs.constFind(canonical); it != libs.constEnd())
         return it->get();
@@ -96,27 +103,81 @@ const ComponentLibrary* loadLibrary(const QString& path)
     lib->path = canonical;
     lib->handle = handle;
     lib->isComponent = librarySymbol(*lib, "DllRegisterServer") && librarySymbol(*lib, "QvClassTable");
+    lib->classes = readClassTable(*lib);
     libs.insert(canonical, lib);
     return lib.get();
 }
 
+} // namespace
+
+const ComponentLibrary* loadLibrary(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? nullptr : loadCanonical(canonical);
+}
+
+namespace {
+
+// The last listing of the program folder, with the folder's times when it was read.
+struct FolderListing {
+    QString folder;
+    struct stat st {};
+    bool settled = false;
+    QList<const ComponentLibrary*> libs;
+
+    bool sameFolder(const QString& path, const struct stat& now) const
+    {
+        return settled && path == folder && now.st_ino == st.st_ino && now.st_dev == st.st_dev &&
+               now.st_mtim.tv_sec == st.st_mtim.tv_sec && now.st_mtim.tv_nsec == st.st_mtim.tv_nsec &&
+               now.st_ctim.tv_sec == st.st_ctim.tv_sec && now.st_ctim.tv_nsec == st.st_ctim.tv_nsec;
+    }
+};
+
+FolderListing& lastListing()
+{
+    static FolderListing listing;
+    return listing;
+}
+
+// A listing may stand for the folder while its times stay, once they are older than the
+// file system's clock step: a change within the same step would leave them as they were.
+constexpr time_t SETTLED_SECONDS = 2;
+
+} // namespace
+
 QList<const ComponentLibrary*> scanProgramFolder()
 {
+    // The program's folder comes resolved from the system: a file in it that is no link is
+    // named canonically by the folder and its name, without a lookup.
+    const QString folder = programFolder();
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(folder).constData(), &st) == 0;
+    auto& last = lastListing();
+    if (known && last.sameFolder(folder, st))
+        return last.libs;
     QList<const ComponentLibrary*> out;
-    QDir dir(programFolder());
+    QDir dir(folder);
     const auto files = dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& f : files) {
         if (!f.fileName().endsWith(QLatin1String(".so"), Qt::CaseInsensitive))
             continue;
-        if (const ComponentLibrary* lib = loadLibrary(f.absoluteFilePath()))
+        const ComponentLibrary* lib =
+            f.isSymLink() ? loadLibrary(f.absoluteFilePath()) : loadCanonical(folder + QLatin1Char('/') + f.fileName());
+        if (lib)
             out.append(lib);
     }
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    last.folder = folder;
+    last.st = st;
+    last.settled = known && now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) > SETTLED_SECONDS;
+    last.libs = out;
     return out;
 }
 
 QList<ClassEntry> classesOf(const ComponentLibrary& lib)
 {
-    return tableOf(lib);
+    return lib.classes;
 }
 
 ComPtr<IUnknown> CreateObject(const QString& className)

@@ -5,6 +5,7 @@
 #include "com/ComError.h"
 #include "com/Unknown.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,12 +45,14 @@ template <class I> ComPtr<I> CreateObject(const Guid& clsid)
 struct QV_PLATFORM_EXPORT ComponentLibrary {
     QString path;
     void* handle = nullptr;
-    bool isComponent = false; // exports DllRegisterServer and a class table
+    bool isComponent = false;  // exports DllRegisterServer and a class table
+    QList<ClassEntry> classes; // its class table, read when it was loaded
 };
 
 // Loads a library file (kept loaded for the run); null on failure.
 QV_PLATFORM_EXPORT const ComponentLibrary* loadLibrary(const QString& path);
-// Rescans the program folder: every ".so" file (any case), loaded.
+// The program folder's ".so" files (any case), loaded; the folder is listed again whenever it
+// changed (a file added, removed or renamed).
 QV_PLATFORM_EXPORT QList<const ComponentLibrary*> scanProgramFolder();
 // A library's classes (empty for a library that is not a component).
 QV_PLATFORM_EXPORT QList<ClassEntry> classesOf(const ComponentLibrary& lib);

@@ -38,7 +38,7 @@ void syncFolderOf(const QString& path)
 }
 
 // How long an exclusive open waits for another connection to let go of the file.
-constexpr int kOpenLockWaitMs = 2000;
+constexpr int kOpenLockWaitMs = 5000;
 
 // The verifier's row in qv_meta.
 const char* kVerifierKey = "password";
@@ -403,10 +403,10 @@ Translated shapeTranslation(const QString& jetSql, const Shape& shape)
 
 } // namespace
 
-Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates)
+const Translated& Database::shapedTranslation(const QString& jetSql, const QStringList*& dates)
 {
     if (const auto seen = d->shapedTexts.constFind(jetSql); seen != d->shapedTexts.constEnd()) {
-        dates = seen->dates;
+        dates = &seen->dates;
         return seen->translated;
     }
     QString text = jetSql.trimmed();
@@ -419,11 +419,13 @@ Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
             text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
     }
-    const Translated t = shapeTranslated(text, dates);
+    QStringList found;
+    const Translated t = shapeTranslated(text, found);
     if (d->shapedTexts.size() >= kTranslationCacheSize)
         d->shapedTexts.clear();
-    d->shapedTexts.insert(jetSql, {t, dates});
-    return t;
+    const auto added = d->shapedTexts.insert(jetSql, {t, found});
+    dates = &added->dates;
+    return added->translated;
 }
 
 Translated Database::shapeTranslated(const QString& jetSql, QStringList& dates)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <mutex>
 
 namespace registry {
@@ -49,15 +50,81 @@ QString fold(const QString& name)
     return name.toCaseFolded();
 }
 
-// A prepared statement that finalizes itself.
+// The statements of one connection, each prepared once and kept for the connection's life:
+// a value is read many times a second while pages are shown.
+class StatementCache {
+public:
+    // The kept statement of `sql` when it is free, else a new one the caller finalizes.
+    sqlite3_stmt* take(sqlite3* db, const char* sql, bool& kept)
+    {
+        if (db != db_) {
+            forget();
+            db_ = db;
+        }
+        auto& slot = kept_[sql];
+        kept = !slot.busy;
+        if (kept && !slot.stmt &&
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot.stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(slot.stmt);
+            slot.stmt = nullptr;
+        }
+        if (kept && slot.stmt) {
+            slot.busy = true;
+            return slot.stmt;
+        }
+        kept = false;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        return stmt;
+    }
+    void give(const char* sql, sqlite3_stmt* stmt)
+    {
+        auto& slot = kept_[sql];
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        slot.busy = false;
+    }
+    // Before the connection closes.
+    void clear()
+    {
+        for (auto& [sql, slot] : kept_)
+            sqlite3_finalize(slot.stmt);
+        forget();
+    }
+    // The statements of a connection this process does not close (a parent process's).
+    void forget()
+    {
+        kept_.clear();
+        db_ = nullptr;
+    }
+
+private:
+    struct Slot {
+        sqlite3_stmt* stmt = nullptr;
+        bool busy = false;
+    };
+    // By the statement's text, which is always a literal of this file.
+    std::map<const char*, Slot> kept_;
+    sqlite3* db_ = nullptr;
+};
+
+// The statements of the store's connection.
+StatementCache& statements();
+
+// A prepared statement of the connection, reset and kept for the next call when it goes.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql)
+    Statement(sqlite3* db, const char* sql) : sql_(sql) { stmt_ = statements().take(db, sql, kept_); }
+    ~Statement()
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            stmt_ = nullptr;
+        if (kept_)
+            statements().give(sql_, stmt_);
+        else
+            sqlite3_finalize(stmt_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -92,7 +159,9 @@ public:
     }
 
 private:
+    const char* sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool kept_ = false;
 };
 
 // The connection to the store of the current path. It is kept between calls only while
@@ -106,6 +175,7 @@ public:
     }
 
     std::mutex lock;
+    StatementCache cache;
 
     ~Store() { close(); }
 
@@ -113,8 +183,13 @@ public:
     // store, so no journal files stay beside it. The next call opens it again.
     void close()
     {
-        if (db_ && ::getpid() == pid_)
+        // A parent process's statements are left alone with its connection.
+        if (db_ && ::getpid() == pid_) {
+            cache.clear();
             sqlite3_close_v2(db_);
+        } else {
+            cache.forget();
+        }
         db_ = nullptr;
     }
 
@@ -203,6 +278,11 @@ private:
     dev_t dev_ = 0;
     pid_t pid_ = 0;
 };
+
+StatementCache& statements()
+{
+    return Store::instance().cache;
+}
 
 int64_t rootId(uint32_t root)
 {

@@ -7,6 +7,7 @@
 #include "com/Factory.h"
 #include "com/StringTable.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,24 @@ TEST(Runtime, ScanListsOnlyComponentsAsComponents)
     EXPECT_TRUE(components.contains("fxBeta.so"));
     EXPECT_TRUE(others.contains("fxPlain.so"));
     EXPECT_TRUE(others.contains("libqvplatform.so"));
+}
+
+// The folder's listing is kept while the folder stays as it was: a library taken out and put
+// back, twice within a moment, is missed and found by the very next creation each time.
+TEST(Runtime, CreationSeesTheFolderAsItIsNow)
+{
+    QDir folder(com::programFolder());
+    struct PutBack {
+        QDir folder;
+        ~PutBack() { folder.rename("fxBeta.off", "fxBeta.so"); }
+    } putBack{folder};
+    ASSERT_NO_THROW(com::CreateObject(fx::CLSID_Beta));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(folder.rename("fxBeta.so", "fxBeta.off"));
+        EXPECT_EQ(errorOf([] { com::CreateObject(fx::CLSID_Beta); }), 429);
+        ASSERT_TRUE(folder.rename("fxBeta.off", "fxBeta.so"));
+        EXPECT_NO_THROW(com::CreateObject(fx::CLSID_Beta));
+    }
 }
 
 TEST(Runtime, RoleTestAndIdentity)

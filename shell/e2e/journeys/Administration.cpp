@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -28,7 +29,7 @@ const QString NEW_HIGHLIGHT_TEXT = QStringLiteral("Red=51, Green=102, Blue=204; 
 const QString DEFAULT_HIGHLIGHT_TEXT = QStringLiteral("Red=214, Green=224, Blue=207; Hex=CFE0D6");
 // The label translated, and what the translator typed for it.
 const QString LABEL = QStringLiteral("Help");
-const QString TRANSLATED = QStringLiteral("Hilfe");
+const QString TRANSLATED = QStringLiteral("Hjälp");
 
 bool isChecked(const Widget& option)
 {
@@ -319,6 +320,10 @@ QV_JOURNEY("administration-2")
                     (QStringLiteral("\r\n") + LABEL + QLatin1Char('=') + TRANSLATED + QStringLiteral("\r\n")).toUtf8()),
             "the translation is kept in " + path);
     }
+    const int before = int(openedUrls().size());
+    click(translator, QStringLiteral("cmdOpenFolder"));
+    waitFor([before] { return openedUrls().size() > before; }, "Open FOLDER opens the file's folder");
+    checkEqual(openedUrls().last().toLocalFile(), QFileInfo(file).absolutePath(), "Open FOLDER opens");
     click(control(translator, QStringLiteral("optTranslator_0"))); // None
     {
         MessageBox restart(QMessageBox::Ok, QStringLiteral("will need to be restarted"));

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace e2e;
 
@@ -38,6 +39,25 @@ QV_JOURNEY("export")
     march::exportTo(day, workbook, folder + QStringLiteral("/lists.xlsx"), QStringLiteral("workbook"));
     march::exportTo(week, workbook, folder + QStringLiteral("/lists.xlsx"));
     march::exportTo(month, workbook, folder + QStringLiteral("/lists.xlsx"));
+
+    // Back from the destination skips the options of a format without any; Cancel before the
+    // last page writes nothing, even with a target typed.
+    {
+        chooseMenu(march::mainWindow(), QStringLiteral("mnuExport"), day);
+        const Widget wizard = window(QStringLiteral("CWizard"));
+        clickItem(wizard, text);
+        click(wizard, QStringLiteral("cmdStepFwd"));
+        control(wizard, QStringLiteral("wzExportDestination"));
+        click(wizard, QStringLiteral("cmdStepBack"));
+        control(wizard, QStringLiteral("wzExportFormat"));
+        click(wizard, QStringLiteral("cmdStepFwd"));
+        const Widget target = control(control(wizard, QStringLiteral("txtExportFile")), QStringLiteral("txtPath"));
+        click(target);
+        type(target, folder + QStringLiteral("/cancelled.txt"));
+        click(wizard, QStringLiteral("cmdTerminate"));
+        windowGone(QStringLiteral("CWizard"));
+        check(!QFileInfo::exists(folder + QStringLiteral("/cancelled.txt")), "a cancelled export writes nothing");
+    }
 
     // A text export over an existing file asks first; Yes replaces the file whole.
     march::exportTo(day, text, folder + QStringLiteral("/replaced.txt"));

@@ -17,6 +17,14 @@ const QString FAULT = QStringLiteral("THIS IS A DELIBERATELY GENERATED ERROR!");
 const QString DIAGNOSTIC = QStringLiteral("This could be a diagnostic.");
 // What the fault manager's half tells the shell's, kept between the two programs.
 const QString MANAGER = QStringLiteral("fault-manager"), MANAGER_PID = QStringLiteral("fault-manager-pid");
+// The text Email copied, and the shell's word that it pasted it.
+const QString COPIED = QStringLiteral("fault-copied"), PASTED = QStringLiteral("fault-pasted");
+
+bool managerEnded()
+{
+    const pid_t manager = pid_t(state(MANAGER_PID).toLong());
+    return manager > 0 && ::kill(manager, 0) != 0;
+}
 
 } // namespace
 
@@ -29,13 +37,12 @@ QV_JOURNEY("fault")
         chooseMenu(main, QStringLiteral("mnuError")); // IDE Tools, Test Fault Manager
         question.wait();
     }
-    // Its end, whichever way it came, then how far its half went.
-    waitFor(
-        [] {
-            const pid_t manager = pid_t(state(MANAGER_PID).toLong());
-            return manager > 0 && ::kill(manager, 0) != 0;
-        },
-        "the fault manager starts and ends", 40000);
+    // While the fault manager is open, its copy is on the clipboard for any program to paste.
+    waitFor([] { return !state(COPIED).isEmpty() || managerEnded(); }, "Email in the fault manager", 40000);
+    check(!state(COPIED).isEmpty(), "the fault manager copied the report");
+    check(clipboardText() == state(COPIED), "the report pastes into another program");
+    setState(PASTED, QStringLiteral("yes"));
+    waitFor(managerEnded, "the fault manager ends after Close", 20000);
     checkEqual(state(MANAGER), QStringLiteral("closing"), "the fault manager's half ended with Close");
     // The program goes on after a reported fault.
     checkEqual(text(main), title, "after the fault the main window");
@@ -64,6 +71,8 @@ QV_JOURNEY_IN("fault", "qvFaultMgr")
     QString expected = report.mid(report.indexOf(QStringLiteral("ERROR:")));
     expected.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     check(clipboardText() == expected + QStringLiteral("\r\n"), "the clipboard holds the report shown");
+    setState(COPIED, expected + QStringLiteral("\r\n"));
+    waitFor([] { return !state(PASTED).isEmpty(); }, "the shell pastes the report", 20000);
     setState(MANAGER, QStringLiteral("closing"));
     closeProgram(manager, QStringLiteral("cmdCancel")); // Close
 }
