@@ -404,10 +404,10 @@ Translated shapeTranslation(const QString& jetSql, const Shape& shape)
 
 } // namespace
 
-Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates)
+const Translated& Database::shapedTranslation(const QString& jetSql, const QStringList*& dates)
 {
     if (const auto seen = d->shapedTexts.constFind(jetSql); seen != d->shapedTexts.constEnd()) {
-        dates = seen->dates;
+        dates = &seen->dates;
         return seen->translated;
     }
     QString text = jetSql.trimmed();
@@ -420,11 +420,13 @@ Translated Database::shapedTranslation(const QString& jetSql, QStringList& dates
         if (tokens.size() == 1 && (tokens[0].kind == Token::Word || tokens[0].kind == Token::Bracketed))
             text = QStringLiteral("SELECT * FROM ") + quoteName(tokens[0].name());
     }
-    const Translated t = shapeTranslated(text, dates);
+    QStringList found;
+    const Translated t = shapeTranslated(text, found);
     if (d->shapedTexts.size() >= kTranslationCacheSize)
         d->shapedTexts.clear();
-    d->shapedTexts.insert(jetSql, {t, dates});
-    return t;
+    const auto added = d->shapedTexts.insert(jetSql, {t, found});
+    dates = &added->dates;
+    return added->translated;
 }
 
 Translated Database::shapeTranslated(const QString& jetSql, QStringList& dates)

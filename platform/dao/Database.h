@@ -97,8 +97,9 @@ private:
     // text; statements are dropped at every schema change.
     Translated translation(const QString& jetSql);
     // A query's translation by its shape: each date literal is a parameter ?1, ?2, ... whose
-    // stored text is put in `dates` (left empty when the text is translated in full).
-    Translated shapedTranslation(const QString& jetSql, QStringList& dates);
+    // stored text is in `dates` (empty when the text is translated in full). Both are the kept
+    // ones, valid until the next translation.
+    const Translated& shapedTranslation(const QString& jetSql, const QStringList*& dates);
     Translated shapeTranslated(const QString& jetSql, QStringList& dates);
     // `fields` is what the recordset keeps of the statement's columns, handed back with it.
     sqlite3_stmt* takeStatement(const QString& sql, std::shared_ptr<void>* fields = nullptr);

@@ -853,8 +853,9 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     d->forwardOnly = type == RecordsetType::ForwardOnly;
     d->readOnly = lock == LockEdit::ReadOnly || type == RecordsetType::Snapshot;
 
-    QStringList dates;
-    const Translated t = d->db->shapedTranslation(jetSql, dates);
+    // the translation and its dates as the database keeps them, used before anything else translates
+    const QStringList* dates = nullptr;
+    const Translated& t = d->db->shapedTranslation(jetSql, dates);
     if (t.firstWord != QLatin1String("SELECT") || !t.excelFile.isEmpty())
         throw jetError(ERR_NOT_SUPPORTED);
     const bool keyed = !t.singleTable.isEmpty() && !d->forwardOnly;
@@ -870,8 +871,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     else
         d->stmt = detail::Statement(h, sql, jetSql);
     d->sqliteSql = sql;
-    for (qsizetype k = 0; k < dates.size(); ++k)
-        d->stmt.bind(static_cast<int>(k) + 1, dates[k]);
+    for (qsizetype k = 0; k < dates->size(); ++k)
+        d->stmt.bind(static_cast<int>(k) + 1, dates->at(k));
     // a kept statement comes with its columns, learnt when it was first opened
     if (kept)
         d->cols = std::move(*static_cast<std::vector<Column>*>(kept.get()));

@@ -300,31 +300,37 @@ TEST_F(Test, KeptStatementsFollowSchemaChanges)
 
 TEST_F(Test, RepeatedTextsReadBackAsStored)
 {
-    // More distinct short texts than the reader keeps, repeating, beside long ones and an
-    // expression: every row must give its own value, streamed or gathered.
-    db->execute("CREATE TABLE NOTES (NoteID COUNTER, Code VARCHAR(60), Body MEMO, At TIMESTAMP)");
+    // More distinct short texts of every length than the reader keeps, repeating, beside texts
+    // that never repeat, long ones and an expression: every row must give its own value,
+    // streamed or gathered.
+    constexpr int ROWS = 3000;
+    db->execute("CREATE TABLE NOTES (NoteID COUNTER, Code VARCHAR(60), Tag VARCHAR(20), Body MEMO, At TIMESTAMP)");
     QStringList codes;
     auto timeOf = [](int i) { return QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(60 * (i * 7 % 181))); };
+    auto bodyOf = [](int i) { return QString(60 + i % 5, QChar('a' + i % 26)); };
     db->beginTrans(); // one commit, not one flush per row
-    for (int i = 0; i < 300; ++i) {
-        const QString code = i % 3 == 0 ? QStringLiteral("same") : QStringLiteral("c%1").arg(i % 97);
-        const QString body = QString(60 + i % 5, QChar('a' + i % 26));
+    for (int i = 0; i < ROWS; ++i) {
+        const int k = i * 3 % 700;
+        const QString code = i % 3 == 0 ? QStringLiteral("same") : QString::number(k) + QString(k % 45, QChar('x'));
         codes << code;
-        db->execute(QStringLiteral("INSERT INTO NOTES (Code, Body, At) VALUES ('%1', '%2', #%3#)")
-                        .arg(code, body, timeOf(i).toString("M/d/yyyy HH:mm:ss")));
+        db->execute(QStringLiteral("INSERT INTO NOTES (Code, Tag, Body, At) VALUES ('%1', 't%2', '%3', #%4#)")
+                        .arg(code)
+                        .arg(i)
+                        .arg(bodyOf(i), timeOf(i).toString("M/d/yyyy HH:mm:ss")));
     }
     db->commitTrans();
     for (auto type : {RecordsetType::Dynaset, RecordsetType::ForwardOnly}) {
-        auto rs = db->openRecordset("SELECT Code, Body, Code & '!' AS Marked, At, Max(At) AS Latest FROM NOTES "
-                                    "GROUP BY NoteID, Code, Body, At ORDER BY NoteID",
+        auto rs = db->openRecordset("SELECT Code, Body, Code & '!' AS Marked, At, Max(At) AS Latest, Tag FROM NOTES "
+                                    "GROUP BY NoteID, Code, Tag, Body, At ORDER BY NoteID",
                                     type, LockEdit::ReadOnly);
-        for (int i = 0; i < 300; ++i, rs->moveNext()) {
+        for (int i = 0; i < ROWS; ++i, rs->moveNext()) {
             ASSERT_FALSE(rs->isEOF());
-            EXPECT_EQ(rs->value(0).toString(), codes[i]) << i;
-            EXPECT_EQ(rs->value(1).toString(), QString(60 + i % 5, QChar('a' + i % 26))) << i;
-            EXPECT_EQ(rs->value(2).toString(), codes[i] + '!') << i;
-            EXPECT_EQ(rs->value(3).toDateTime(), timeOf(i)) << i;
-            EXPECT_EQ(rs->value(4).toDateTime(), timeOf(i)) << i;
+            ASSERT_EQ(rs->value(0).toString(), codes[i]) << i;
+            ASSERT_EQ(rs->value(1).toString(), bodyOf(i)) << i;
+            ASSERT_EQ(rs->value(2).toString(), codes[i] + '!') << i;
+            ASSERT_EQ(rs->value(3).toDateTime(), timeOf(i)) << i;
+            ASSERT_EQ(rs->value(4).toDateTime(), timeOf(i)) << i;
+            ASSERT_EQ(rs->value(5).toString(), QStringLiteral("t%1").arg(i)) << i;
         }
         EXPECT_TRUE(rs->isEOF());
     }
@@ -332,7 +338,7 @@ TEST_F(Test, RepeatedTextsReadBackAsStored)
     rs->moveLast();
     EXPECT_EQ(rs->value(0).toString(), codes.last());
     rs->movePrevious();
-    EXPECT_EQ(rs->value(0).toString(), codes[298]);
+    EXPECT_EQ(rs->value(0).toString(), codes[ROWS - 2]);
 }
 
 // The current row is a row key: a delete or insert ahead of it on the connection moves no edit
