@@ -12,6 +12,7 @@
 #include "wbn_CConvert.h"
 
 #include "ui/CommandButtonX.h"
+#include "ui/FlexGrid.h"
 #include "vb/Collection.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -477,7 +478,23 @@ void fAdminRates::cmdEditRate_Click()
     if (!EditRate(vb::CLng(id)))
         return;
     requeryRates(selected(rateTables_, "RATETABLEID"));
+    selectRate(id);
     changed();
+}
+
+// The re-queried list starts at its first rate: the edited one is selected again, as a click
+// on it would, so the buttons follow it.
+void fAdminRates::selectRate(const QString& rateID)
+{
+    auto* grid = rates_->FormHandle()->findChild<ui::FlexGrid*>(QStringLiteral("VS2"));
+    if (!grid)
+        return;
+    for (int32_t n = 0; n < rates_->RowCount(); ++n) {
+        if (rates_->RowData(n).Item(QStringLiteral("RATEID")).toString() == rateID) {
+            grid->select(1 + n, 0);
+            return;
+        }
+    }
 }
 
 QString fAdminRates::ClearRate(int32_t id)

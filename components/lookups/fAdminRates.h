@@ -52,6 +52,7 @@ private:
     // The selected row's text under a column key; "" without a selected row.
     QString selected(const com::ComPtr<IQuorvaleBrowser>& browser, const char* key) const;
     void requeryRates(const QString& rateTableID);
+    void selectRate(const QString& rateID);
     void changed();
     void pic0_Resize();
 

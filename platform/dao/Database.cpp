@@ -37,8 +37,9 @@ void syncFolderOf(const QString& path)
     }
 }
 
-// How long an exclusive open waits for another connection to let go of the file.
-constexpr int kOpenLockWaitMs = 5000;
+// How long an exclusive open waits for another connection to let go of the file; a copy of the
+// program that holds it open makes the opener wait as long before "file already in use".
+constexpr int kOpenLockWaitMs = 3000;
 
 // The verifier's row in qv_meta.
 const char* kVerifierKey = "password";

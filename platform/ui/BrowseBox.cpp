@@ -44,6 +44,18 @@ void BrowseBox::setLocked(bool locked)
 {
     locked_ = locked;
     edit_->setReadOnly(locked);
+    // A locked path reads as a read-only field: on the window's colour and out of the Tab
+    // order, its text still selectable and copied with the mouse and Ctrl+C. The box's focus
+    // goes to the browse button, the one way to change it.
+    edit_->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
+    setFocusProxy(locked ? static_cast<QWidget*>(button_) : edit_);
+    QPalette look;
+    if (locked) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            look.setColor(group, QPalette::Base, palette().color(group, QPalette::Window));
+    }
+    // An empty palette is the box's own again.
+    edit_->setPalette(locked ? look : QPalette());
 }
 
 QString BrowseBox::qtFilter(const QString& filter)
@@ -69,6 +81,25 @@ QString BrowseBox::qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Where the dialog opens: the nearest existing folder of the path in the box, else the
+// user's home folder (never the program's working folder).
+QString startFolder(const QString& path)
+{
+    if (!path.isEmpty() && QDir::isAbsolutePath(path)) {
+        for (QFileInfo at(QDir::cleanPath(path));; at.setFile(at.absolutePath())) {
+            if (at.isDir())
+                return at.absoluteFilePath();
+            if (at.isRoot())
+                break;
+        }
+    }
+    return QDir::homePath();
+}
+
+} // namespace
+
 bool BrowseBox::browse()
 {
     QFileDialog dialog(this, dialogTitle_);
@@ -79,8 +110,7 @@ bool BrowseBox::browse()
     case Mode::Folder:
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        if (!current.isEmpty() && QFileInfo(current).isDir())
-            dialog.setDirectory(current);
+        dialog.setDirectory(startFolder(current));
         break;
     case Mode::OpenFile:
     case Mode::SaveFile:
@@ -91,10 +121,10 @@ bool BrowseBox::browse()
             dialog.setNameFilter(qtFilter(filter_));
         if (!defaultExtension_.isEmpty())
             dialog.setDefaultSuffix(defaultExtension_);
-        if (!current.isEmpty()) {
-            const QFileInfo info(current);
-            if (info.dir().exists())
-                dialog.setDirectory(info.dir());
+        if (const QFileInfo info(current); current.isEmpty() || current.endsWith(QLatin1Char('/')) || info.isDir()) {
+            dialog.setDirectory(startFolder(current));
+        } else {
+            dialog.setDirectory(startFolder(QDir::isAbsolutePath(current) ? info.absolutePath() : QString()));
             dialog.selectFile(info.fileName());
         }
         break;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace ui {
 
@@ -66,12 +68,26 @@ void CommandButtonX::setBorderColor(const QColor& color)
     update();
 }
 
-void CommandButtonX::paintEvent(QPaintEvent* e)
+void CommandButtonX::paintEvent(QPaintEvent*)
 {
-    QPushButton::paintEvent(e);
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The style gives a focused button the default button's outline; only the button that
+    // Enter presses may look like it. The focus shows as a dotted line inside the face.
+    const bool focusMark =
+        (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    option.state &= ~QStyle::State_HasFocus;
+    p.drawControl(QStyle::CE_PushButton, option);
+    if (focusMark) {
+        QPen dots(palette().color(QPalette::ButtonText));
+        dots.setStyle(Qt::DotLine);
+        p.setPen(dots);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
     if (borderStyle_ != 4)
         return;
-    QPainter p(this);
     p.setPen(borderColor_.isValid() ? borderColor_ : palette().color(QPalette::WindowText));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

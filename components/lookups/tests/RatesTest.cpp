@@ -836,6 +836,11 @@ TEST_F(RatesPageTest, TheEditorsOpenFromThePageAndTheListsFollow)
                        },
                        [](QDialog*) {});
     EXPECT_EQ(list(rates).at(1), "|B|Overtime late|Evenings");
+    // The list is read again, and the edited rate stays selected.
+    int top, left, bottom, right;
+    rates->getSelection(top, left, bottom, right);
+    EXPECT_EQ(top, recordWithID(rates, 4));
+    EXPECT_EQ(bottom, top);
     EXPECT_EQ(hostImpl->changes, 3);
     EXPECT_TRUE(page->IsDirty());
     EXPECT_FALSE(hostImpl->restart);

@@ -3,13 +3,16 @@
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +28,7 @@ struct DialogAnswer {
     QFileDialog::AcceptMode acceptMode{};
     QStringList filters;
     QString suffix;
+    QString directory;
     qvtest::ExpectDialog expect;
 
     explicit DialogAnswer(const QString& path)
@@ -35,6 +39,7 @@ struct DialogAnswer {
               acceptMode = fd->acceptMode();
               filters = fd->nameFilters();
               suffix = fd->defaultSuffix();
+              directory = fd->directory().absolutePath();
               if (path.isEmpty()) {
                   fd->reject();
                   return;
@@ -80,6 +85,80 @@ TEST_F(BrowseBoxTest, LockedBoxTakesNoTypingButItsBrowseButtonChoosesAFolder)
     EXPECT_EQ(answer.fileMode, QFileDialog::Directory);
     EXPECT_EQ(box.text().toStdString(), folder.toStdString());
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(BrowseBoxTest, LockedBoxReadsAsAReadOnlyFieldWhoseTextCanStillBeCopied)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* locked = new ui::BrowseBox(&form);
+    auto* after = new QLineEdit(&form);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(locked), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    locked->setText("/data/vale");
+    locked->setLocked(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const QPalette look = locked->lineEdit()->palette();
+    EXPECT_EQ(look.color(QPalette::Base), form.palette().color(QPalette::Window));
+    // Tab passes the text by: the browse button is the box's one stop.
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(locked->browseButton()->hasFocus());
+    QTest::keyClick(locked->browseButton(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    locked->setFocus();
+    EXPECT_TRUE(locked->browseButton()->hasFocus());
+    // A click still selects the text for copying; typing and cutting change nothing.
+    QTest::mouseDClick(locked->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(locked->lineEdit()->hasFocus());
+    locked->lineEdit()->selectAll();
+    QTest::keyClick(locked->lineEdit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/data/vale");
+    QTest::keyClick(locked->lineEdit(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClicks(locked->lineEdit(), "x");
+    EXPECT_EQ(locked->text(), "/data/vale");
+
+    // Unlocked, the box is an ordinary field again.
+    locked->setLocked(false);
+    EXPECT_EQ(locked->lineEdit()->palette().color(QPalette::Base), form.palette().color(QPalette::Base));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(locked->lineEdit()->hasFocus());
+}
+
+TEST_F(BrowseBoxTest, TheDialogOpensAtThePathInTheBoxOrInTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(home.startsWith(env.path(""))); // the test's own home folder
+    const QString exports = env.path("exports");
+    QDir().mkpath(exports);
+    const struct {
+        ui::BrowseBox::Mode mode;
+        QString text;
+        QString opens;
+    } cases[] = {
+        {ui::BrowseBox::Mode::Folder, "", home},
+        {ui::BrowseBox::Mode::Folder, exports, exports},
+        {ui::BrowseBox::Mode::Folder, exports + "/new/deeper", exports}, // not made yet: its nearest folder
+        {ui::BrowseBox::Mode::Folder, "relative/folder", home},
+        {ui::BrowseBox::Mode::SaveFile, "", home},
+        {ui::BrowseBox::Mode::SaveFile, exports + "/week.txt", exports},
+        {ui::BrowseBox::Mode::SaveFile, exports + "/gone/week.txt", exports},
+        {ui::BrowseBox::Mode::SaveFile, exports, exports},
+        {ui::BrowseBox::Mode::SaveFile, "week.txt", home},
+        {ui::BrowseBox::Mode::OpenFile, "/nowhere/at/all.txt", "/"},
+    };
+    for (const auto& c : cases) {
+        box.setMode(c.mode);
+        box.setText(c.text);
+        DialogAnswer answer{QString()};
+        EXPECT_FALSE(box.browse());
+        EXPECT_EQ(answer.directory.toStdString(), c.opens.toStdString()) << c.text.toStdString();
+    }
 }
 
 TEST_F(BrowseBoxTest, CancelledDialogLeavesTheText)

@@ -103,6 +103,34 @@ TEST_F(CommandButtonXTest, BorderStyleFourIsAFlatFaceInALineOfTheBorderColour)
     EXPECT_EQ(face.pixelColor(3, face.height() - 3), QColor(0xFF, 0xFF, 0xC0));
 }
 
+// The outer two pixels of a button's face: where the style draws the default button's outline.
+QList<QRgb> outline(QWidget* button)
+{
+    const QImage face = button->grab().toImage();
+    QList<QRgb> ring;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (x < 2 || y < 2 || x >= face.width() - 2 || y >= face.height() - 2)
+                ring << face.pixel(x, y);
+    return ring;
+}
+
+TEST_F(CommandButtonXTest, OnlyTheDefaultButtonLooksDefaultWhereverTheFocusIs)
+{
+    const QList<QRgb> plain = outline(cancel);
+    ok->setDefault(true);
+    const QList<QRgb> asDefault = outline(ok);
+    QTest::keyClick(ok, Qt::Key_Tab); // the focus moves by keyboard, so the style shows it
+    ASSERT_TRUE(cancel->hasFocus());
+    EXPECT_EQ(outline(cancel), plain);
+    EXPECT_NE(outline(cancel), asDefault);
+    EXPECT_EQ(outline(ok), asDefault);
+    // The focus still shows, inside the face.
+    const QImage focused = cancel->grab().toImage();
+    cancel->clearFocus();
+    EXPECT_NE(cancel->grab().toImage(), focused);
+}
+
 TEST_F(CommandButtonXTest, ADisabledButtonLooksDisabledWhateverItsColours)
 {
     ok->setBackColor(vb::toQColor(0x00C0FFFF));
