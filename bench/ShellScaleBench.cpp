@@ -8,7 +8,9 @@
 //
 // A step's time runs from its input until a whole pass of the event loop delivers no event: the
 // work the step posted, its repaints and their paints are in it. Each step reports the paints it
-// caused and its slowest run.
+// caused, its slowest run and "main_cpu_ms", the processor time of the program's thread in it:
+// the rest of the time is waiting, mostly for the threads that fill large areas while painting,
+// which a loaded machine serves late.
 //
 // qvBenchShellScale [--benchmark_...]; $QV_BENCH_RUNS sets the runs of every step; the data file is $QV_BENCH_DATA or
 // bench/sessions.dat, written first when missing; a working copy has its days moved so that the sessions reach past the
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -102,6 +105,14 @@ void watchForBoxes()
     t->start(50);
 }
 
+// The processor time the calling thread has used.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The measured runs of one step: each from its input to an idle event loop.
 class Step {
 public:
@@ -124,10 +135,12 @@ public:
     {
         untilIdle();
         const qint64 paints = activity().paints;
+        const double cpu = threadCpuSeconds();
         clock_.start();
         input();
         untilIdle();
         const double s = double(clock_.nsecsElapsed()) / 1e9;
+        laps_["main_cpu_ms"] += threadCpuSeconds() - cpu;
         state_.SetIterationTime(s);
         worst_ = std::max(worst_, s);
         paints_ += activity().paints - paints;
