@@ -96,6 +96,8 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("frame1"));
     frame1_->setFrameShape(QFrame::Box);
+    // Opaque, as a frame is: it hides the foot of the page panel it overlaps.
+    frame1_->setAutoFillBackground(true);
     frame1_->setGeometry(vb::twipsRect(-45, 7830, 12480, 645));
     auto button = [&](const char* name, int left) {
         auto* b = new ui::CommandButtonX(frame1_);

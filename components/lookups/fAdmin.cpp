@@ -68,6 +68,8 @@ fAdmin::fAdmin() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setFrameShape(QFrame::Box);
+    // Opaque, as a frame is: it hides the foot of the list panel it overlaps.
+    frame1_->setAutoFillBackground(true);
     frame1_->setGeometry(vb::twipsRect(0, 7650, 10185, 795));
     auto button = [&](const char* name, int left) {
         auto* b = new ui::CommandButtonX(frame1_);
