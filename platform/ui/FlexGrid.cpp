@@ -1220,11 +1220,19 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
                      int(qtAlignment(alignmentOf(row, source), st)) | Qt::TextDontClip, st, false, printing);
         p.restore();
     }
-    // Grid lines on the right and bottom of each cell, then the cell's own borders.
-    p.setPen(fixed ? gridColorFixed_ : gridColor_);
-    if (!runsOn)
-        p.drawLine(rect.topRight(), rect.bottomRight());
-    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // Grid lines on the right and bottom of each cell, then the cell's own borders. On the
+    // screen a line is the one-pixel rectangle it covers, which fills much faster.
+    const QColor& lines = fixed ? gridColorFixed_ : gridColor_;
+    if (!printing && p.transform().type() <= QTransform::TxTranslate && !p.testRenderHint(QPainter::Antialiasing)) {
+        if (!runsOn)
+            p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), lines);
+        p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), lines);
+    } else {
+        p.setPen(lines);
+        if (!runsOn)
+            p.drawLine(rect.topRight(), rect.bottomRight());
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
     const auto& e = f.edges;
     if (e[FlexCellFormat::Left].width > 0)
         p.fillRect(QRect(rect.left(), rect.top(), e[0].width, rect.height()), e[0].color);
