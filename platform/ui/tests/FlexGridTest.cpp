@@ -441,3 +441,24 @@ TEST_F(FlexGridTest, PaintedGridFollowsChangedTextFontColourAndWidth)
         before = after;
     }
 }
+
+// The lines between the cells: the grid colour on each cell's right and bottom pixel, the
+// fixed rows' own colour under the header.
+TEST_F(FlexGridTest, GridLinesEdgeEveryCell)
+{
+    fill(3);
+    grid.setGridColor(QColor(Qt::blue));
+    grid.setGridColorFixed(QColor(Qt::green));
+    QApplication::processEvents();
+    const QImage shot = grid.grab().toImage();
+    const auto at = [&](int row, int col, auto corner) {
+        const QRect r = grid.cellRect(row, col);
+        return shot.pixelColor(grid.viewportOf(row)->mapTo(&grid, corner(r)));
+    };
+    const auto right = [](const QRect& r) { return QPoint(r.right(), r.center().y()); };
+    const auto bottom = [](const QRect& r) { return QPoint(r.center().x(), r.bottom()); };
+    EXPECT_EQ(at(2, 1, right), QColor(Qt::blue));
+    EXPECT_EQ(at(2, 1, bottom), QColor(Qt::blue));
+    EXPECT_EQ(at(0, 0, bottom), QColor(Qt::green));
+    EXPECT_NE(at(2, 1, [](const QRect& r) { return r.center(); }), QColor(Qt::blue));
+}
