@@ -42,6 +42,7 @@ struct Column {
     // of day repeat from row to row, and each read would decode and allocate them anew.
     struct Kept {
         uint64_t hash = 0;
+        uint64_t word = 0; // a short text's bytes, packed (shortWord)
         std::string bytes;
         QVariant value;
     };
@@ -95,6 +96,30 @@ uint64_t hashBytes(const char* p, int n)
     return h ^ (h >> 33);
 }
 
+// A text of at most eight bytes as one word: with its length, the word tells it exactly.
+uint64_t shortWord(const char* p, int n)
+{
+    auto load = [](const char* at, size_t size) {
+        uint64_t w = 0;
+        std::memcpy(&w, at, size);
+        return w;
+    };
+    if (n >= 4)
+        return load(p, 4) | load(p + n - 4, 4) << 32;
+    if (n == 0)
+        return 0;
+    const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
+    return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
+}
+
+uint64_t hashShort(uint64_t w, int n)
+{
+    uint64_t h = (w + static_cast<uint64_t>(n)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
 // Whether two short texts are the same, a word at a time (the library call costs more here).
 bool sameBytes(const char* a, const char* b, int n)
 {
@@ -125,14 +150,18 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     constexpr size_t FIRST = 64, MOST = 1024; // slots: at most half of them taken
     if (n > LONGEST || c.keepOff || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
-    const uint64_t h = hashBytes(p, n) | 1; // 0 marks a free slot
+    // times of day, durations and codes are short: one word tells them
+    const bool small = n <= 8;
+    const uint64_t w = small ? shortWord(p, n) : 0;
+    const uint64_t h = (small ? hashShort(w, n) : hashBytes(p, n)) | 1; // 0 marks a free slot
     if (c.kept.empty())
         c.kept.resize(FIRST);
     size_t mask = c.kept.size() - 1;
     size_t i = h & mask;
     for (; c.kept[i].hash; i = (i + 1) & mask) {
         const Column::Kept& k = c.kept[i];
-        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) && sameBytes(k.bytes.data(), p, n)) {
+        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) &&
+            (small ? k.word == w : sameBytes(k.bytes.data(), p, n))) {
             ++c.hits;
             return k.value;
         }
@@ -166,6 +195,7 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     }
     Column::Kept& slot = c.kept[i];
     slot.hash = h;
+    slot.word = w;
     slot.bytes.assign(p, n);
     slot.value = Make(p, n);
     ++c.keptCount;
@@ -572,6 +602,8 @@ struct Recordset::Impl {
     int offset = 0; // 1 when the hidden row key leads the columns
     detail::Statement stmt;
     std::vector<Column> cols;
+    // what held the columns while the statement was kept, to hold them again when it is
+    std::shared_ptr<void> keptCols;
 
     bool materialized = false;
     std::vector<Row> rows;
@@ -874,9 +906,10 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     for (qsizetype k = 0; k < dates->size(); ++k)
         d->stmt.bind(static_cast<int>(k) + 1, dates->at(k));
     // a kept statement comes with its columns, learnt when it was first opened
-    if (kept)
+    if (kept) {
         d->cols = std::move(*static_cast<std::vector<Column>*>(kept.get()));
-    else
+        d->keptCols = std::move(kept);
+    } else
         d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
@@ -899,8 +932,13 @@ void Recordset::park()
 
 void Recordset::release()
 {
-    if (d->stmt && d->open && d->db && d->db->isOpen())
-        d->db->keepStatement(d->sqliteSql, d->stmt.detach(), std::make_shared<std::vector<Column>>(std::move(d->cols)));
+    if (d->stmt && d->open && d->db && d->db->isOpen()) {
+        if (d->keptCols)
+            *static_cast<std::vector<Column>*>(d->keptCols.get()) = std::move(d->cols);
+        else
+            d->keptCols = std::make_shared<std::vector<Column>>(std::move(d->cols));
+        d->db->keepStatement(d->sqliteSql, d->stmt.detach(), std::move(d->keptCols));
+    }
     d->stmt.finalize();
     if (d->open && d->db) {
         d->open = false;
