@@ -65,14 +65,28 @@ QVariant textFromBytes(const char* p, int n)
     return QString::fromUtf8(p, n);
 }
 
+// Up to eight bytes as one word.
+uint64_t load(const char* at, size_t size)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, at, size);
+    return w;
+}
+
+// A text of at most eight bytes as one word: with its length, the word tells it exactly.
+uint64_t shortWord(const char* p, int n)
+{
+    if (n >= 4)
+        return load(p, 4) | load(p + n - 4, 4) << 32;
+    if (n == 0)
+        return 0;
+    const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
+    return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
+}
+
 // A hash of a short text, a word at a time; the last word overlaps the one before.
 uint64_t hashBytes(const char* p, int n)
 {
-    auto load = [](const char* at, size_t size) {
-        uint64_t w = 0;
-        std::memcpy(&w, at, size);
-        return w;
-    };
     auto mix = [](uint64_t h, uint64_t w) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         return h ^ (h >> 29);
@@ -84,11 +98,8 @@ uint64_t hashBytes(const char* p, int n)
             h = mix(h, load(p + i, 8));
         if (i < n)
             h = mix(h, load(p + n - 8, 8));
-    } else if (n >= 4) {
-        h = mix(h, load(p, 4) | load(p + n - 4, 4) << 32);
     } else if (n > 0) {
-        const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
-        h = mix(h, b(0) | b(n / 2) << 8 | b(n - 1) << 16);
+        h = mix(h, shortWord(p, n));
     }
     // every byte reaches the low bits, which pick the slot
     h ^= h >> 33;
@@ -96,38 +107,9 @@ uint64_t hashBytes(const char* p, int n)
     return h ^ (h >> 33);
 }
 
-// A text of at most eight bytes as one word: with its length, the word tells it exactly.
-uint64_t shortWord(const char* p, int n)
-{
-    auto load = [](const char* at, size_t size) {
-        uint64_t w = 0;
-        std::memcpy(&w, at, size);
-        return w;
-    };
-    if (n >= 4)
-        return load(p, 4) | load(p + n - 4, 4) << 32;
-    if (n == 0)
-        return 0;
-    const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
-    return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
-}
-
-uint64_t hashShort(uint64_t w, int n)
-{
-    uint64_t h = (w + static_cast<uint64_t>(n)) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 32);
-}
-
 // Whether two short texts are the same, a word at a time (the library call costs more here).
 bool sameBytes(const char* a, const char* b, int n)
 {
-    auto load = [](const char* at, size_t size) {
-        uint64_t w = 0;
-        std::memcpy(&w, at, size);
-        return w;
-    };
     if (n >= 8) {
         for (int i = 0; i + 8 <= n; i += 8)
             if (load(a + i, 8) != load(b + i, 8))
@@ -153,7 +135,7 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     // times of day, durations and codes are short: one word tells them
     const bool small = n <= 8;
     const uint64_t w = small ? shortWord(p, n) : 0;
-    const uint64_t h = (small ? hashShort(w, n) : hashBytes(p, n)) | 1; // 0 marks a free slot
+    const uint64_t h = hashBytes(p, n) | 1; // 0 marks a free slot
     if (c.kept.empty())
         c.kept.resize(FIRST);
     size_t mask = c.kept.size() - 1;
