@@ -593,7 +593,7 @@ void BM_ShellExportMonth(benchmark::State& state)
         auto& s = shell();
         QAction* month = s.item("mnuExportMain", QStringLiteral("month"));
         Step step(state);
-        int n = 0;
+        static int n = 0; // a new file every time, over repetitions too
         QString out;
         for (auto _ : state) {
             out = folder().dir.path() + QStringLiteral("/month%1.TXT").arg(++n);

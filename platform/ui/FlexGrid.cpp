@@ -19,11 +19,13 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace ui {
 
@@ -63,6 +65,51 @@ Qt::Alignment qtAlignment(int flex, const QString& text)
 }
 
 } // namespace
+
+// The cells' texts laid out once and drawn again from their layouts while the text, the font,
+// the alignment and, for an elided text, the room for it stay the same: shaping the texts is
+// most of a grid's paint, and a list or a month is painted again and again unchanged.
+class FlexGridTexts {
+public:
+    struct Key {
+        QString text;
+        QFont font;
+        int flags;
+        int width; // the room for the text where it is elided, else -1
+        bool operator==(const Key& o) const
+        {
+            return flags == o.flags && width == o.width && text == o.text && font == o.font;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.flags, k.width); }
+
+    // The layout of `key`, made when missing; all are dropped once there are many.
+    const QTextLayout& layout(const Key& key)
+    {
+        auto it = layouts_.constFind(key);
+        if (it != layouts_.constEnd())
+            return **it;
+        if (layouts_.size() >= 2000)
+            layouts_.clear();
+        const QString shown =
+            key.width >= 0 ? QFontMetrics(key.font).elidedText(key.text, Qt::ElideRight, key.width) : key.text;
+        auto layout = std::make_shared<QTextLayout>(shown, key.font);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000); // one line, never wrapped
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        layouts_.insert(key, layout);
+        return *layout;
+    }
+
+private:
+    QHash<Key, std::shared_ptr<QTextLayout>> layouts_;
+};
 
 // The QTableView that shows the cells; all input goes to the grid, which keeps the
 // selection itself.
@@ -1054,6 +1101,44 @@ void FlexGrid::setPicture(const QPixmap& picture)
     applyLook();
 }
 
+// One line of a cell's text in `r`, placed as QPainter::drawText places a single line, from the
+// grid's laid-out texts. Printing, line breaks, tabs and right-to-left painting take the
+// painter's own way.
+void FlexGrid::drawCellText(QPainter& p, const QRect& r, int flags, const QString& text, bool elide,
+                            bool printing) const
+{
+    if (printing || p.layoutDirection() != Qt::LeftToRight ||
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r' || c == u'\t'; })) {
+        p.drawText(r, flags | Qt::TextSingleLine,
+                   elide ? p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()) : text);
+        return;
+    }
+    if (!texts_)
+        texts_ = std::make_unique<FlexGridTexts>();
+    const QTextLayout& layout = texts_->layout({text, p.font(), flags, elide ? r.width() : -1});
+    const QTextLine line = layout.lineAt(0);
+    const qreal height = line.ascent() + line.descent();
+    qreal x = 0, y = 0;
+    if (flags & Qt::AlignBottom)
+        y = r.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = (r.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        x = r.width() - line.horizontalAdvance();
+    else if (flags & Qt::AlignHCenter)
+        x = (r.width() - line.horizontalAdvance()) / 2;
+    const QPointF at(r.x() + x, r.y() + y);
+    const bool clip =
+        !(flags & Qt::TextDontClip) && !QRectF(r).contains(QRectF(at, QSizeF(line.naturalTextWidth(), height)));
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    layout.draw(&p, at);
+    if (clip)
+        p.restore();
+}
+
 void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool printing, bool focused) const
 {
     const FlexCellFormat& f = model_->format(row, col);
@@ -1112,15 +1197,13 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
     if (!t.isEmpty()) {
         const int align = alignmentOf(row, col);
         const QRect textRect = rect.adjusted(2, 0, -2, 0);
-        const QString shown =
-            ellipsis_ == EllipsisEnd ? p.fontMetrics().elidedText(t, Qt::ElideRight, textRect.width()) : t;
         if (runsOn) {
             p.save();
             p.setClipRect(rect);
-            p.drawText(textRect, int(qtAlignment(align, t)) | Qt::TextSingleLine | Qt::TextDontClip, t);
+            drawCellText(p, textRect, int(qtAlignment(align, t)) | Qt::TextDontClip, t, false, printing);
             p.restore();
         } else {
-            p.drawText(textRect, int(qtAlignment(align, t)) | Qt::TextSingleLine, shown);
+            drawCellText(p, textRect, int(qtAlignment(align, t)), t, ellipsis_ == EllipsisEnd, printing);
         }
     } else if (source >= 0) {
         const FlexCellFormat& sf = model_->format(row, source);
@@ -1133,15 +1216,23 @@ void FlexGrid::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
         if (!highlight && sf.fore.isValid())
             p.setPen(sf.fore);
         const QString& st = model_->text(row, source);
-        p.drawText(QRect(rect.left() - offset + 2, rect.top(), offset + rect.width(), rect.height()),
-                   int(qtAlignment(alignmentOf(row, source), st)) | Qt::TextSingleLine | Qt::TextDontClip, st);
+        drawCellText(p, QRect(rect.left() - offset + 2, rect.top(), offset + rect.width(), rect.height()),
+                     int(qtAlignment(alignmentOf(row, source), st)) | Qt::TextDontClip, st, false, printing);
         p.restore();
     }
-    // Grid lines on the right and bottom of each cell, then the cell's own borders.
-    p.setPen(fixed ? gridColorFixed_ : gridColor_);
-    if (!runsOn)
-        p.drawLine(rect.topRight(), rect.bottomRight());
-    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // Grid lines on the right and bottom of each cell, then the cell's own borders. On the
+    // screen a line is the one-pixel rectangle it covers, which fills much faster.
+    const QColor& lines = fixed ? gridColorFixed_ : gridColor_;
+    if (!printing && p.transform().type() <= QTransform::TxTranslate && !p.testRenderHint(QPainter::Antialiasing)) {
+        if (!runsOn)
+            p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), lines);
+        p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), lines);
+    } else {
+        p.setPen(lines);
+        if (!runsOn)
+            p.drawLine(rect.topRight(), rect.bottomRight());
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
     const auto& e = f.edges;
     if (e[FlexCellFormat::Left].width > 0)
         p.fillRect(QRect(rect.left(), rect.top(), e[0].width, rect.height()), e[0].color);

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QVariant>
 
+#include <memory>
+
 class QPagedPaintDevice;
 class QPainter;
 class QKeyEvent;
@@ -19,6 +21,7 @@ namespace ui {
 class FlexGridModel;
 class FlexGridView;
 class FlexGridFixedModel;
+class FlexGridTexts;
 
 // Rows and columns are counted from 0, fixed rows and columns included. Widths, heights and
 // mouse positions are in twips. Cell texts live in a model (FlexGridModel) shown by a
@@ -267,6 +270,7 @@ private:
     void viewKeyRelease(QKeyEvent* e);
     void trackMouse(FlexGridView* view, const QPoint& pos);
     void paintCell(QPainter& p, const QRect& rect, int row, int col, bool printing, bool focused) const;
+    void drawCellText(QPainter& p, const QRect& rect, int flags, const QString& text, bool elide, bool printing) const;
     int defaultRowPixels() const;
     int rowPixels(int row) const;
     int colPixels(int col) const;
@@ -298,6 +302,7 @@ private:
     int scrollBars_ = ScrollBarBoth;
     int ellipsis_ = EllipsisNone;
     QPixmap picture_;
+    mutable std::unique_ptr<FlexGridTexts> texts_; // the laid-out texts of the cells painted
 };
 
 } // namespace ui

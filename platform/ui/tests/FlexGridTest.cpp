@@ -14,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using ui::FlexGrid;
@@ -386,3 +389,76 @@ TEST_F(FlexGridTest, PrintsAllRowsOverPagesAndHonoursCancel)
 }
 
 } // namespace
+
+// A painted grid keeps its cells' laid-out texts: after each change it must look exactly as a
+// grid shown for the first time in the same state.
+TEST_F(FlexGridTest, PaintedGridFollowsChangedTextFontColourAndWidth)
+{
+    const auto fill = [](FlexGrid& g) {
+        g.setCols(3);
+        g.setRows(1);
+        g.setFixedRows(1);
+        g.addItem("Project alpha\t12.5\tÜberstunden");
+        g.addItem("23:56\t\tlast");
+        g.setEllipsis(FlexGrid::EllipsisEnd);
+        g.setFocusRect(FlexGrid::FocusRectNone); // which of the two grids has the focus is no matter here
+        g.resize(400, 120);
+    };
+    const std::vector<std::pair<const char*, std::function<void(FlexGrid&)>>> changes = {
+        {"text", [](FlexGrid& g) { g.setTextMatrix(1, 0, "Pro b"); }},
+        {"bold", [](FlexGrid& g) { g.setCell(FlexGrid::CellFontBold, 1, 0, 2, 2, true); }},
+        {"size", [](FlexGrid& g) { g.setCell(FlexGrid::CellFontSize, 2, 0, 8.0); }},
+        {"colour", [](FlexGrid& g) { g.setCell(FlexGrid::CellForeColor, 1, 1, QColor(Qt::red)); }},
+        {"narrow", [](FlexGrid& g) { g.setColWidth(0, 500); }},
+        {"alignment", [](FlexGrid& g) { g.setCell(FlexGrid::CellAlignment, 1, 1, int(FlexGrid::AlignLeftTop)); }},
+        {"grid font",
+         [](FlexGrid& g) {
+             QFont f = g.font();
+             f.setPointSize(f.pointSize() + 3);
+             g.setFont(f);
+         }},
+    };
+    FlexGrid painted;
+    fill(painted);
+    painted.show();
+    QApplication::processEvents();
+    QImage before = painted.grab().toImage();
+    std::vector<std::function<void(FlexGrid&)>> done;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change(painted);
+        done.push_back(change);
+        QApplication::processEvents();
+        const QImage after = painted.grab().toImage();
+        EXPECT_NE(after, before);
+        FlexGrid fresh;
+        fill(fresh);
+        for (const auto& c : done)
+            c(fresh);
+        fresh.show();
+        QApplication::processEvents();
+        EXPECT_EQ(fresh.grab().toImage(), after);
+        before = after;
+    }
+}
+
+// The lines between the cells: the grid colour on each cell's right and bottom pixel, the
+// fixed rows' own colour under the header.
+TEST_F(FlexGridTest, GridLinesEdgeEveryCell)
+{
+    fill(3);
+    grid.setGridColor(QColor(Qt::blue));
+    grid.setGridColorFixed(QColor(Qt::green));
+    QApplication::processEvents();
+    const QImage shot = grid.grab().toImage();
+    const auto at = [&](int row, int col, auto corner) {
+        const QRect r = grid.cellRect(row, col);
+        return shot.pixelColor(grid.viewportOf(row)->mapTo(&grid, corner(r)));
+    };
+    const auto right = [](const QRect& r) { return QPoint(r.right(), r.center().y()); };
+    const auto bottom = [](const QRect& r) { return QPoint(r.center().x(), r.bottom()); };
+    EXPECT_EQ(at(2, 1, right), QColor(Qt::blue));
+    EXPECT_EQ(at(2, 1, bottom), QColor(Qt::blue));
+    EXPECT_EQ(at(0, 0, bottom), QColor(Qt::green));
+    EXPECT_NE(at(2, 1, [](const QRect& r) { return r.center(); }), QColor(Qt::blue));
+}
