@@ -42,6 +42,7 @@ struct Column {
     // of day repeat from row to row, and each read would decode and allocate them anew.
     struct Kept {
         uint64_t hash = 0;
+        uint64_t word = 0; // a short text's bytes, packed (shortWord)
         std::string bytes;
         QVariant value;
     };
@@ -64,14 +65,28 @@ QVariant textFromBytes(const char* p, int n)
     return QString::fromUtf8(p, n);
 }
 
+// Up to eight bytes as one word.
+uint64_t load(const char* at, size_t size)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, at, size);
+    return w;
+}
+
+// A text of at most eight bytes as one word: with its length, the word tells it exactly.
+uint64_t shortWord(const char* p, int n)
+{
+    if (n >= 4)
+        return load(p, 4) | load(p + n - 4, 4) << 32;
+    if (n == 0)
+        return 0;
+    const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
+    return b(0) | b(n / 2) << 8 | b(n - 1) << 16;
+}
+
 // A hash of a short text, a word at a time; the last word overlaps the one before.
 uint64_t hashBytes(const char* p, int n)
 {
-    auto load = [](const char* at, size_t size) {
-        uint64_t w = 0;
-        std::memcpy(&w, at, size);
-        return w;
-    };
     auto mix = [](uint64_t h, uint64_t w) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         return h ^ (h >> 29);
@@ -83,11 +98,8 @@ uint64_t hashBytes(const char* p, int n)
             h = mix(h, load(p + i, 8));
         if (i < n)
             h = mix(h, load(p + n - 8, 8));
-    } else if (n >= 4) {
-        h = mix(h, load(p, 4) | load(p + n - 4, 4) << 32);
     } else if (n > 0) {
-        const auto b = [&](int at) { return static_cast<uint64_t>(static_cast<unsigned char>(p[at])); };
-        h = mix(h, b(0) | b(n / 2) << 8 | b(n - 1) << 16);
+        h = mix(h, shortWord(p, n));
     }
     // every byte reaches the low bits, which pick the slot
     h ^= h >> 33;
@@ -98,11 +110,6 @@ uint64_t hashBytes(const char* p, int n)
 // Whether two short texts are the same, a word at a time (the library call costs more here).
 bool sameBytes(const char* a, const char* b, int n)
 {
-    auto load = [](const char* at, size_t size) {
-        uint64_t w = 0;
-        std::memcpy(&w, at, size);
-        return w;
-    };
     if (n >= 8) {
         for (int i = 0; i + 8 <= n; i += 8)
             if (load(a + i, 8) != load(b + i, 8))
@@ -125,6 +132,9 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     constexpr size_t FIRST = 64, MOST = 1024; // slots: at most half of them taken
     if (n > LONGEST || c.keepOff || (c.kept.empty() && ++c.reads < WARM))
         return Make(p, n);
+    // times of day, durations and codes are short: one word tells them
+    const bool small = n <= 8;
+    const uint64_t w = small ? shortWord(p, n) : 0;
     const uint64_t h = hashBytes(p, n) | 1; // 0 marks a free slot
     if (c.kept.empty())
         c.kept.resize(FIRST);
@@ -132,7 +142,8 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     size_t i = h & mask;
     for (; c.kept[i].hash; i = (i + 1) & mask) {
         const Column::Kept& k = c.kept[i];
-        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) && sameBytes(k.bytes.data(), p, n)) {
+        if (k.hash == h && k.bytes.size() == static_cast<size_t>(n) &&
+            (small ? k.word == w : sameBytes(k.bytes.data(), p, n))) {
             ++c.hits;
             return k.value;
         }
@@ -166,6 +177,7 @@ template <QVariant (*Make)(const char*, int)> QVariant keptValue(const Column& c
     }
     Column::Kept& slot = c.kept[i];
     slot.hash = h;
+    slot.word = w;
     slot.bytes.assign(p, n);
     slot.value = Make(p, n);
     ++c.keptCount;
@@ -572,6 +584,8 @@ struct Recordset::Impl {
     int offset = 0; // 1 when the hidden row key leads the columns
     detail::Statement stmt;
     std::vector<Column> cols;
+    // what held the columns while the statement was kept, to hold them again when it is
+    std::shared_ptr<void> keptCols;
 
     bool materialized = false;
     std::vector<Row> rows;
@@ -874,9 +888,10 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& jetSql, Record
     for (qsizetype k = 0; k < dates->size(); ++k)
         d->stmt.bind(static_cast<int>(k) + 1, dates->at(k));
     // a kept statement comes with its columns, learnt when it was first opened
-    if (kept)
+    if (kept) {
         d->cols = std::move(*static_cast<std::vector<Column>*>(kept.get()));
-    else
+        d->keptCols = std::move(kept);
+    } else
         d->cols = columnsOf(h, d->stmt.get(), d->offset, d->table);
     if (d->offset)
         d->table = d->cols.empty() || d->cols[0].table.isEmpty() ? d->table : d->cols[0].table;
@@ -899,8 +914,13 @@ void Recordset::park()
 
 void Recordset::release()
 {
-    if (d->stmt && d->open && d->db && d->db->isOpen())
-        d->db->keepStatement(d->sqliteSql, d->stmt.detach(), std::make_shared<std::vector<Column>>(std::move(d->cols)));
+    if (d->stmt && d->open && d->db && d->db->isOpen()) {
+        if (d->keptCols)
+            *static_cast<std::vector<Column>*>(d->keptCols.get()) = std::move(d->cols);
+        else
+            d->keptCols = std::make_shared<std::vector<Column>>(std::move(d->cols));
+        d->db->keepStatement(d->sqliteSql, d->stmt.detach(), std::move(d->keptCols));
+    }
     d->stmt.finalize();
     if (d->open && d->db) {
         d->open = false;
