@@ -376,6 +376,8 @@ void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
         nTransLevel_ = db->BeginTrans();
         try {
             oEditor_->Setup(*oViewSession_);
+            // Shown once its values are in: it is then painted once, not again for each value.
+            oEditor_->show();
             picEditOptions_[1]->show();
             picEditOptions_[0]->hide();
             pic_->setFocus();
@@ -426,7 +428,6 @@ void fSessionView::LoadSessionEditor()
         };
         oEditor_->setParent(pic_);
         oEditor_->move(0, 0);
-        oEditor_->show();
     });
 }
 
