@@ -84,6 +84,7 @@ private:
     // Places the outer rectangle, again once the window system has added its frame.
     void setOuterRect(const QRect& outer);
     void keepOuterRect();
+    void settleOuterRect();
     void oSubClass_NewMessage(QWidget* hWnd, uint32_t uMsg, void* lParam, bool& Cancel);
     bool Form_QueryUnload();
     void Form_Resize();
@@ -129,6 +130,11 @@ private:
     // The outer rectangle last placed and the frame it was placed with.
     QRect placedOuter_;
     QSize placedFrame_;
+    // The inside size last asked for, and one asked for before the frame was known: the window
+    // manager may still answer that one after the later request while it frames a shown window.
+    QSize requestedInner_;
+    QSize staleInner_;
+    int staleAnswers_ = 0;
     // The place as it was when the window closed, saved last.
     QRect closedPlace_;
 };

@@ -15,7 +15,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
+#include <array>
 #include <cstring>
 
 namespace qvShell {
@@ -23,6 +25,9 @@ namespace qvShell {
 namespace {
 const QString MODULE = QStringLiteral("qvShellMDI");
 const QString APP_SETTINGS = QStringLiteral("QUORVALE");
+// When the window's frame is looked at again after it is shown, in milliseconds.
+constexpr std::array<int, 3> SETTLING_CHECKS_MS{100, 500, 2000};
+constexpr int MAX_STALE_ANSWERS = 3;
 
 QSize frameOf(const QWidget* w)
 {
@@ -40,26 +45,48 @@ void qvShellMDI::setOuterRect(const QRect& outer)
 {
     // The frame is the window system's: until the window has one, the whole rectangle is the
     // inside, and the rectangle is placed again once the frame is known (keepOuterRect).
+    const QSize frame = frameOf(this);
+    if (placedOuter_.isValid() && frame != placedFrame_ && requestedInner_ != outer.size() - frame)
+        staleInner_ = requestedInner_;
     placedOuter_ = outer;
-    placedFrame_ = frameOf(this);
+    placedFrame_ = frame;
+    requestedInner_ = outer.size() - frame;
     move(outer.topLeft());
-    resize(outer.size() - placedFrame_);
+    resize(requestedInner_);
 }
 
 void qvShellMDI::keepOuterRect()
 {
-    if (!placedOuter_.isValid() || isMinimized() || isMaximized() || frameOf(this) == placedFrame_)
+    if (!placedOuter_.isValid() || isMinimized() || isMaximized())
         return;
-    setOuterRect(QRect(placedOuter_));
+    if (frameOf(this) != placedFrame_) {
+        setOuterRect(QRect(placedOuter_));
+    } else if (staleInner_.isValid() && size() == staleInner_ && size() != requestedInner_ &&
+               staleAnswers_ < MAX_STALE_ANSWERS) {
+        ++staleAnswers_;
+        resize(requestedInner_);
+    }
+}
+
+void qvShellMDI::settleOuterRect()
+{
+    // A frame the window manager adds after its last move or resize comes with no event of its
+    // own: look again while it frames the window; after that a size is the user's.
+    for (const int ms : SETTLING_CHECKS_MS)
+        QTimer::singleShot(ms, this, [this] { keepOuterRect(); });
+    QTimer::singleShot(SETTLING_CHECKS_MS.back(), this, [this] { staleInner_ = QSize(); });
 }
 
 bool qvShellMDI::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
+    case QEvent::Show:
+        keepOuterRect();
+        settleOuterRect();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
         keepOuterRect();
         break;
     default:
