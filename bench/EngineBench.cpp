@@ -637,14 +637,9 @@ int main(int argc, char** argv)
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    QString folder = qEnvironmentVariable("QV_BENCH_DIR");
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    QString sizes = qEnvironmentVariable("QV_BENCH_SIZES");
-    if (sizes.isEmpty())
-        sizes = QStringLiteral("30000,300000,3000000");
+    const QString folder = bench::dataFolder();
     try {
-        for (const QString& n : sizes.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& n : bench::sizes(QStringLiteral("30000,300000,3000000")))
             files.push_back(openSized(folder, n.toInt()));
     } catch (const com::ComError& e) {
         std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());

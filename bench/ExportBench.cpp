@@ -158,13 +158,8 @@ int main(int argc, char** argv)
     // The engine publishes its workbook format in a registry store of the run's own.
     QTemporaryDir registry;
     qputenv("QUORVALE_REGISTRY", QFile::encodeName(registry.filePath("registry.sqlite")));
-    QString folder = qEnvironmentVariable("QV_BENCH_DIR");
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    QString sizes = qEnvironmentVariable("QV_BENCH_SIZES");
-    if (sizes.isEmpty())
-        sizes = QStringLiteral("300000");
-    for (const QString& n : sizes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString folder = bench::dataFolder();
+    for (const QString& n : bench::sizes(QStringLiteral("300000"))) {
         const QString source = folder + QStringLiteral("/sessions-%1.dat").arg(n);
         using Run = void (*)(benchmark::State&, Data&);
         const std::pair<const char*, Run> runs[] = {

@@ -8,6 +8,7 @@
 #include "com/Factory.h"
 #include "dao/Database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -97,6 +98,18 @@ void moveSessionsToEnd(const QString& path, const QDate& lastDay)
                                  .toUtf8();
     if (sqlite3_exec(db->handle(), shift.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw com::ComError(com::ERR_INVALID_CALL, QString::fromUtf8(sqlite3_errmsg(db->handle())));
+}
+
+QString dataFolder()
+{
+    const QString folder = qEnvironmentVariable("QV_BENCH_DIR");
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+QStringList sizes(const QString& fallback)
+{
+    const QString list = qEnvironmentVariable("QV_BENCH_SIZES");
+    return (list.isEmpty() ? fallback : list).split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
 int generateSessions(const QString& path, int sessions, int years)

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -25,5 +26,10 @@ int recordPatchLevels(const QString& path);
 // falls within the seven days from `lastDay` on: the current days have sessions as a heavy
 // user's file has them, and each session keeps its weekday.
 void moveSessionsToEnd(const QString& path, const QDate& lastDay);
+
+// The folder of the benchmarks' data files: $QV_BENCH_DIR, else the running program's folder.
+QString dataFolder();
+// The session counts a run measures: $QV_BENCH_SIZES (comma-separated), else `fallback`.
+QStringList sizes(const QString& fallback);
 
 } // namespace bench

@@ -240,10 +240,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int sessions = argc > 1 ? std::atoi(argv[1]) : 300000;
     const int pieces = argc > 2 ? std::atoi(argv[2]) : 300;
-    QString folder = qEnvironmentVariable("QV_BENCH_DIR");
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    const QString source = folder + QStringLiteral("/sessions-%1.dat").arg(sessions);
+    const QString source = bench::dataFolder() + QStringLiteral("/sessions-%1.dat").arg(sessions);
     if (!QFileInfo::exists(source))
         bench::generateSessions(source, sessions);
     QTemporaryDir dir;
