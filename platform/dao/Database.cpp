@@ -120,6 +120,7 @@ struct Database::Impl {
         QStringList dates;
     };
     QHash<QString, ShapedText> shapedTexts;
+    QStringList shapeDates; // the dates of the last text found by its shape alone
     struct KeptStatement {
         QString sql;
         sqlite3_stmt* statement;
@@ -330,20 +331,21 @@ struct Shape {
 };
 
 // The text with its date literals replaced.
-template <class Literal> QString withLiterals(const QString& jetSql, const Shape& shape, Literal literal)
+template <class Literal> QString withLiterals(QStringView jetSql, const Shape& shape, Literal literal)
 {
     QString out;
+    out.reserve(jetSql.size() + 16 * shape.dates.size());
     qsizetype from = 0;
     for (qsizetype k = 0; k < shape.dates.size(); ++k) {
-        out += QStringView(jetSql).mid(from, shape.literals[2 * k] - from);
+        out += jetSql.mid(from, shape.literals[2 * k] - from);
         out += literal(k);
         from = shape.literals[2 * k + 1];
     }
-    out += QStringView(jetSql).mid(from);
+    out += jetSql.mid(from);
     return out;
 }
 
-bool shapeOf(const QString& jetSql, Shape& shape)
+bool shapeOf(QStringView jetSql, Shape& shape)
 {
     const qsizetype n = jetSql.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -409,6 +411,16 @@ const Translated& Database::shapedTranslation(const QString& jetSql, const QStri
     if (const auto seen = d->shapedTexts.constFind(jetSql); seen != d->shapedTexts.constEnd()) {
         dates = &seen->dates;
         return seen->translated;
+    }
+    // Another day's list: a text of a known shape brings only its dates. It is not kept itself,
+    // so that walking through the days neither fills nor keeps clearing the texts met before.
+    if (Shape shape; shapeOf(QStringView(jetSql).trimmed(), shape)) {
+        const auto known = d->shapes.constFind(shape.text);
+        if (known != d->shapes.constEnd() && !known->sql.isEmpty()) {
+            d->shapeDates = std::move(shape.dates);
+            dates = &d->shapeDates;
+            return known.value();
+        }
     }
     QString text = jetSql.trimmed();
     // A bare table name opens the table. Only a text without blanks, or one in brackets, can

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QTime>
 #include <algorithm>
+#include <cstdio>
 
 namespace dao {
 
@@ -105,21 +106,26 @@ std::vector<Token> tokenize(const QString& sql)
     return out;
 }
 
-QString dateLiteralText(const QString& literal)
+QString dateLiteralText(QStringView literal)
 {
-    QString t = literal;
+    // read through views: each new day's list meets one of these, and copies cost more than
+    // the reading
+    QStringView t = literal;
     if (t.startsWith('#'))
         t = t.mid(1, t.size() - 2);
-    t = t.trimmed();
-    const QStringList parts = t.split(' ', Qt::SkipEmptyParts);
+    const QList<QStringView> parts = t.trimmed().split(' ', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};
     QDate date;
-    int next = 0;
-    const QString& d = parts[0];
+    qsizetype next = 0;
+    const QStringView d = parts[0];
     if (d.contains('/') || d.contains('-')) {
-        QString ds = d;
-        const QStringList dp = ds.replace('-', '/').split('/');
+        QList<QStringView> dp; // "/" and "-" part it alike
+        for (qsizetype i = 0, from = 0; i <= d.size(); ++i)
+            if (i == d.size() || d[i] == '/' || d[i] == '-') {
+                dp << d.mid(from, i - from);
+                from = i + 1;
+            }
         if (dp.size() != 3)
             return {};
         bool ok1, ok2, ok3;
@@ -138,17 +144,19 @@ QString dateLiteralText(const QString& literal)
     }
     QTime time(0, 0, 0);
     if (next < parts.size()) {
-        const QStringList tp = parts[next].split(':');
+        const QList<QStringView> tp = parts[next].split(':');
         if (tp.size() < 2 || tp.size() > 3)
             return {};
         int h = tp[0].toInt(), m = tp[1].toInt(), s = tp.size() == 3 ? tp[2].toInt() : 0;
         if (next + 1 < parts.size()) {
-            const QString ampm = parts[next + 1].toUpper();
-            if (ampm == QLatin1String("PM") && h < 12)
+            const QStringView ampm = parts[next + 1];
+            const bool pm = ampm.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
+            const bool am = ampm.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
+            if (pm && h < 12)
                 h += 12;
-            else if (ampm == QLatin1String("AM") && h == 12)
+            else if (am && h == 12)
                 h = 0;
-            else if (ampm != QLatin1String("AM") && ampm != QLatin1String("PM"))
+            else if (!am && !pm)
                 return {};
         }
         time = QTime(h, m, s);
@@ -157,7 +165,10 @@ QString dateLiteralText(const QString& literal)
     } else if (next == 0) {
         return {};
     }
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
+                  time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text);
 }
 
 QString quoteName(const QString& name)

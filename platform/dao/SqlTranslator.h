@@ -25,7 +25,7 @@ QV_PLATFORM_EXPORT std::vector<Token> tokenize(const QString& jetSql);
 
 // "#m/d/yyyy[ hh:nn[:ss][ AM|PM]]#" (or "#yyyy-mm-dd ...#") as the stored text
 // "yyyy-MM-dd HH:mm:ss"; empty when the literal is no date.
-QV_PLATFORM_EXPORT QString dateLiteralText(const QString& literal);
+QV_PLATFORM_EXPORT QString dateLiteralText(QStringView literal);
 
 // A query or action statement in SQLite's dialect, with what the engine must know of it.
 struct Translated {

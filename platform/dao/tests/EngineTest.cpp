@@ -5,6 +5,7 @@
 #include "dao/IntegrityCheck.h"
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
+#include "dao/SqlTranslator.h"
 #include "vb/Variant.h"
 
 #include <QFile>
@@ -94,6 +95,34 @@ TEST_F(Test, DatesCompareAndReadBackAsDates)
     db->execute("UPDATE RATE_TABLES SET ExpiryDate = Null WHERE TableNumber = 1");
     EXPECT_EQ(scalar("SELECT ExpiryDate FROM RATE_TABLES WHERE TableNumber = 1").typeId(), QMetaType::Nullptr);
     EXPECT_EQ(errorOf([&] { db->execute("UPDATE SESSION SET DAYDATE = #13/45/2003#"); }), dao::ERR_SYNTAX_QUERY);
+}
+
+// Date literals as the stored text they compare with: US and ISO days, two-digit years, times
+// alone (on day zero), twelve-hour clocks; anything else is no date.
+TEST(DateLiterals, BecomeTheStoredText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"#6/15/2015#", "2015-06-15 00:00:00"},
+        {"# 6/5/2015 #", "2015-06-05 00:00:00"},
+        {"#2015-06-15 14:05#", "2015-06-15 14:05:00"},
+        {"#1/2/03 2:05:09 PM#", "2003-01-02 14:05:09"},
+        {"#1/1/29#", "2029-01-01 00:00:00"},
+        {"#1/1/30#", "1930-01-01 00:00:00"},
+        {"#12:30 AM#", "1899-12-30 00:30:00"},
+        {"#12/31/9999 23:59:59#", "9999-12-31 23:59:59"},
+        {"#2/29/2016 12:00 PM#", "2016-02-29 12:00:00"},
+        {"#2/30/2015#", ""},
+        {"#13/1/2015#", ""},
+        {"#1/1/2015 25:00#", ""},
+        {"#1/1/2015 1:00 XM#", ""},
+        {"#abc#", ""},
+        {"##", ""},
+        {"#6-15/2015 1:2:3 pm#", "2015-06-15 13:02:03"},
+        {"#6//2015#", ""},
+        {"#1/1/2015 1#", ""},
+    };
+    for (const auto& [literal, stored] : cases)
+        EXPECT_EQ(dao::dateLiteralText(QString::fromLatin1(literal)), QString::fromLatin1(stored)) << literal;
 }
 
 TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
