@@ -38,6 +38,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -460,6 +462,63 @@ void runExitBackup(benchmark::State& state, Sized& s)
     QFile::remove(copy);
 }
 
+// Each side's median time of the alternating pairs, by "pair/size".
+struct Medians {
+    double raw = 0, engine = 0, component = 0;
+};
+std::map<std::string, Medians> alternated;
+
+double medianOf(std::vector<double>& v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// A small pair side by side: each iteration runs the query once on every side, in turn (the
+// first side changing each time), on the same text (the same day for the new-day pair), and
+// each side's figure is the median of its iterations. Load from elsewhere on the machine then
+// falls on single runs of either side, not on whole repetitions of one.
+void runAlternating(benchmark::State& state, Sized& s, const std::string& pair, QString (*jet)(), QString (*raw)())
+{
+    std::array<std::vector<double>, 3> ms;
+    int k = 0;
+    try {
+        for (auto _ : state) {
+            QString jetText, rawText, rawParameter;
+            if (jet) {
+                jetText = jet();
+                rawText = raw();
+            } else {
+                const QDate day = pair == "NewDay" ? bench::FIRST_DAY.addDays(k % DAYS) : DAY;
+                jetText = daySql(day);
+                rawText = RAW_DAY_SQL;
+                rawParameter = rawDay(day);
+            }
+            for (int i = 0; i < 3; ++i) {
+                const auto side = Side((i + k) % 3);
+                const auto start = std::chrono::steady_clock::now();
+                const int rows = side == Side::Raw      ? readRaw(s, rawText, nullptr, rawParameter)
+                                 : side == Side::Engine ? readEngine(s, jetText)
+                                                        : readComponent(s, jetText);
+                ms[size_t(side)].push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                benchmark::DoNotOptimize(rows);
+            }
+            ++k;
+        }
+    } catch (const com::ComError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    Medians& m = alternated[pair + "/" + std::to_string(s.sessions)];
+    m = {medianOf(ms[0]), medianOf(ms[1]), medianOf(ms[2])};
+    state.counters["raw_ms"] = m.raw;
+    state.counters["engine_ms"] = m.engine;
+    state.counters["wbnDAO_ms"] = m.component;
+}
+
 const Query QUERIES[] = {{"MonthTotals", monthSql, rawMonthSql},
                          {"Overlap", overlapSql, rawOverlapSql},
                          {"SearchLike", searchSql, rawSearchSql},
@@ -491,6 +550,22 @@ void registerPairs(Sized& s)
                 b->MinTime(0.1);
         }
         add("Export", side, runExport)->Iterations(1);
+    }
+    struct Alternated {
+        const char* pair;
+        QString (*jet)();
+        QString (*raw)();
+        int iterations;
+    };
+    for (const Alternated& a : {Alternated{"DayView", nullptr, nullptr, 1000}, Alternated{"NewDay", nullptr, nullptr, 1000},
+                                Alternated{"MonthTotals", monthSql, rawMonthSql, 300},
+                                Alternated{"Overlap", overlapSql, rawOverlapSql, 5000}}) {
+        const std::string name = std::string("Alternating/") + a.pair + "/" + std::to_string(s.sessions);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&s, a](benchmark::State& st) { runAlternating(st, s, a.pair, a.jet, a.raw); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(a.iterations)
+            ->Repetitions(1);
     }
     add("Spreadsheet", Side::Component, [](benchmark::State& st, Sized& f, Side) {
         runSpreadsheetExport(st, f);
@@ -534,6 +609,14 @@ public:
                     continue;
                 std::printf("%-12s %8s %12.3f %12.3f %12.3f %11.2f %11.2f\n", pair, n.c_str(), raw, eng, dao, eng / raw,
                             dao / raw);
+            }
+            for (const char* pair : {"DayView", "NewDay", "MonthTotals", "Overlap"}) {
+                const auto it = alternated.find(std::string(pair) + "/" + n);
+                if (it == alternated.end() || it->second.raw <= 0)
+                    continue;
+                const Medians& m = it->second;
+                std::printf("%-12s %8s %12.4f %12.4f %12.4f %11.2f %11.2f  alternating, medians\n", pair, n.c_str(),
+                            m.raw, m.engine, m.component, m.engine / m.raw, m.component / m.raw);
             }
             const double sheet = time("Spreadsheet", "wbnDAO", n), text = time("Export", "wbnDAO", n);
             if (sheet > 0 && text > 0)
