@@ -557,9 +557,10 @@ void registerPairs(Sized& s)
         QString (*raw)();
         int iterations;
     };
-    for (const Alternated& a : {Alternated{"DayView", nullptr, nullptr, 1000}, Alternated{"NewDay", nullptr, nullptr, 1000},
-                                Alternated{"MonthTotals", monthSql, rawMonthSql, 300},
-                                Alternated{"Overlap", overlapSql, rawOverlapSql, 5000}}) {
+    for (const Alternated& a :
+         {Alternated{"DayView", nullptr, nullptr, 1000}, Alternated{"NewDay", nullptr, nullptr, 1000},
+          Alternated{"MonthTotals", monthSql, rawMonthSql, 300},
+          Alternated{"Overlap", overlapSql, rawOverlapSql, 5000}}) {
         const std::string name = std::string("Alternating/") + a.pair + "/" + std::to_string(s.sessions);
         benchmark::RegisterBenchmark(name.c_str(),
                                      [&s, a](benchmark::State& st) { runAlternating(st, s, a.pair, a.jet, a.raw); })

@@ -2,9 +2,19 @@
 #include "dao/XlsxPackage.h"
 
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <zip.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace dao::xlsx {
 
@@ -48,6 +58,207 @@ QString Workbook::partOf(const QString& type) const
     return {};
 }
 
+struct DeflatedPart::Impl {
+    QTemporaryFile file;
+    z_stream z{};
+    std::thread worker;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> queue; // at most a few chunks wait, so memory stays flat
+    bool ended = false;
+    bool failed = false;
+    bool finished = false;
+    quint64 plain = 0, packed = 0;
+    uLong crc = crc32(0, nullptr, 0);
+
+    // Compresses one chunk (the last with `last`) and writes what comes out.
+    bool deflateChunk(const QByteArray& chunk, bool last)
+    {
+        static constexpr int OUT = 256 * 1024;
+        char out[OUT];
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
+        z.avail_in = uInt(chunk.size());
+        int rc = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = OUT;
+            rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            if (rc == Z_STREAM_ERROR)
+                return false;
+            const qint64 n = OUT - z.avail_out;
+            if (n && file.write(out, n) != n)
+                return false;
+            packed += quint64(n);
+        } while (z.avail_out == 0 || (last && rc != Z_STREAM_END));
+        return true;
+    }
+
+    void run()
+    {
+        for (;;) {
+            QByteArray chunk;
+            bool last = false;
+            {
+                std::unique_lock<std::mutex> l(lock);
+                changed.wait(l, [&] { return !queue.empty() || ended; });
+                if (!queue.empty()) {
+                    chunk = std::move(queue.front());
+                    queue.pop_front();
+                }
+                last = queue.empty() && ended;
+            }
+            changed.notify_all();
+            if (!failed) {
+                crc = crc32_z(crc, reinterpret_cast<const Bytef*>(chunk.constData()), size_t(chunk.size()));
+                plain += quint64(chunk.size());
+                if (!deflateChunk(chunk, last) || (last && !file.flush())) {
+                    std::lock_guard<std::mutex> l(lock);
+                    failed = true;
+                }
+            }
+            if (last)
+                return;
+        }
+    }
+};
+
+DeflatedPart::DeflatedPart() : d(std::make_unique<Impl>())
+{
+    // raw deflate, as a zip entry holds it; the fastest level, as the rest of the package
+    if (!d->file.open() || deflateInit2(&d->z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw engineError(3051, d->file.fileName());
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    d->worker = std::thread([this] { d->run(); });
+}
+
+DeflatedPart::~DeflatedPart()
+{
+    if (d->worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> l(d->lock);
+            d->ended = true;
+        }
+        d->changed.notify_all();
+        d->worker.join();
+    }
+    deflateEnd(&d->z);
+}
+
+qint64 DeflatedPart::writeData(const char* data, qint64 size)
+{
+    std::unique_lock<std::mutex> l(d->lock);
+    d->changed.wait(l, [&] { return d->queue.size() < 4 || d->failed; });
+    if (d->failed || d->ended)
+        return -1;
+    d->queue.emplace_back(data, size);
+    l.unlock();
+    d->changed.notify_all();
+    return size;
+}
+
+void DeflatedPart::finish()
+{
+    if (!d->finished) {
+        {
+            std::lock_guard<std::mutex> l(d->lock);
+            d->ended = true;
+        }
+        d->changed.notify_all();
+        d->worker.join();
+        d->finished = true;
+    }
+    if (d->failed)
+        throw engineError(3051, d->file.fileName());
+}
+
+QString DeflatedPart::fileName() const
+{
+    return d->file.fileName();
+}
+
+quint64 DeflatedPart::plainSize() const
+{
+    return d->plain;
+}
+
+quint64 DeflatedPart::packedSize() const
+{
+    return d->packed;
+}
+
+quint32 DeflatedPart::crc() const
+{
+    return quint32(d->crc);
+}
+
+namespace {
+
+// A deflated part as libzip reads it: the compressed bytes with their sizes and checksum, so
+// that the package takes them as they are instead of compressing them again.
+struct DeflatedSource {
+    QByteArray path;
+    zip_uint64_t plainSize = 0, packedSize = 0;
+    zip_uint32_t crc = 0;
+    std::FILE* file = nullptr;
+    zip_error_t error{};
+};
+
+zip_int64_t readDeflated(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* s = static_cast<DeflatedSource*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        s->file = std::fopen(s->path.constData(), "rb");
+        if (!s->file) {
+            zip_error_set(&s->error, ZIP_ER_OPEN, errno);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const size_t n = std::fread(data, 1, size_t(length), s->file);
+        if (n < length && std::ferror(s->file)) {
+            zip_error_set(&s->error, ZIP_ER_READ, errno);
+            return -1;
+        }
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (s->file)
+            std::fclose(s->file);
+        s->file = nullptr;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = s->plainSize;
+        st->comp_size = s->packedSize;
+        st->crc = s->crc;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->mtime = std::time(nullptr);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->error, data, length);
+    case ZIP_SOURCE_FREE:
+        if (s->file)
+            std::fclose(s->file);
+        zip_error_fini(&s->error);
+        delete s;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
 Package::Package(const QString& path, bool create) : path_(path)
 {
     int error = 0;
@@ -67,7 +278,7 @@ Package::~Package()
 
 bool Package::has(const QString& entry) const
 {
-    return pending_.contains(entry) || pendingFiles_.contains(entry) ||
+    return pending_.contains(entry) || pendingDeflated_.contains(entry) ||
            zip_name_locate(zip_, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
 }
 
@@ -96,14 +307,14 @@ void Package::write(const QString& entry, QByteArray data)
     pending_.insert(entry, std::move(data));
 }
 
-void Package::writeFile(const QString& entry, const QString& filePath)
+void Package::writeDeflated(const QString& entry, const DeflatedPart& part)
 {
-    pendingFiles_.insert(entry, filePath);
+    pendingDeflated_.insert(entry, {part.fileName(), part.plainSize(), part.packedSize(), part.crc()});
 }
 
 void Package::commit()
 {
-    auto add = [&](const QString& entry, zip_source_t* src) {
+    auto add = [&](const QString& entry, zip_source_t* src, bool compress = true) {
         const zip_int64_t index =
             src ? zip_file_add(zip_, entry.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -112,18 +323,27 @@ void Package::commit()
             throw engineError(3051, path_);
         }
         // The fastest deflate: sheets are long and repetitive, and the export waits for them.
-        zip_set_file_compression(zip_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+        if (compress)
+            zip_set_file_compression(zip_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     };
     // In name order, so a new package opens with its content types.
     for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
         add(it.key(), zip_source_buffer(zip_, it.value().constData(), zip_uint64_t(it.value().size()), 0));
-    for (auto it = pendingFiles_.cbegin(); it != pendingFiles_.cend(); ++it)
-        add(it.key(), zip_source_file(zip_, QFile::encodeName(it.value()).constData(), 0, -1));
+    for (auto it = pendingDeflated_.cbegin(); it != pendingDeflated_.cend(); ++it) {
+        auto* state = new DeflatedSource{QFile::encodeName(it->path), it->plainSize, it->packedSize, it->crc};
+        zip_error_init(&state->error);
+        zip_source_t* src = zip_source_function(zip_, readDeflated, state);
+        if (!src) {
+            zip_error_fini(&state->error);
+            delete state;
+        }
+        add(it.key(), src, false);
+    }
     if (zip_close(zip_) != 0)
         throw engineError(3051, path_);
     zip_ = nullptr;
     pending_.clear();
-    pendingFiles_.clear();
+    pendingDeflated_.clear();
 }
 
 namespace {

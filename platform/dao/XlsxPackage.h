@@ -4,12 +4,14 @@
 #include "com/ComError.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QXmlStreamWriter>
 
 #include <functional>
+#include <memory>
 
 struct zip;
 
@@ -48,6 +50,30 @@ struct Workbook {
     QString partOf(const QString& type) const; // first related part of that type, or empty
 };
 
+// A part deflated as it is written, by a thread of its own, into a temporary file: a long
+// sheet's rows are read and laid out while the rows before them are compressed. Writes fail
+// once the file cannot be written; finish() then reports 3051.
+class DeflatedPart : public QIODevice {
+public:
+    DeflatedPart();
+    ~DeflatedPart() override;
+    // Ends the stream and waits for the thread.
+    void finish();
+
+    QString fileName() const;
+    quint64 plainSize() const;
+    quint64 packedSize() const;
+    quint32 crc() const;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // An open package; closes without changes unless commit() ran.
 class Package {
 public:
@@ -60,7 +86,8 @@ public:
     bool has(const QString& entry) const;
     QByteArray read(const QString& entry) const; // 3274 when the entry is missing
     void write(const QString& entry, QByteArray data);
-    void writeFile(const QString& entry, const QString& filePath); // read at commit
+    // A finished deflated part, copied into the package at commit as it stands.
+    void writeDeflated(const QString& entry, const DeflatedPart& part);
     Workbook workbook() const;
     void commit(); // 3051 when the file cannot be written
 
@@ -69,7 +96,12 @@ private:
     QString path_;
     // Entries go into the package at commit; until then reads see the new texts.
     QMap<QString, QByteArray> pending_;
-    QMap<QString, QString> pendingFiles_;
+    struct Deflated {
+        QString path;
+        quint64 plainSize = 0, packedSize = 0;
+        quint32 crc = 0;
+    };
+    QMap<QString, Deflated> pendingDeflated_;
 };
 
 // Copies an XML part token by token, names and namespace declarations as they stand; at the

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTime>
 #include <QXmlStreamReader>
 
@@ -498,10 +497,9 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
 
     const DateStyles styles = dateStyles(pkg, wb);
 
-    // The sheet goes to a file of its own first, so a long result never sits in memory.
-    QTemporaryFile sheetFile;
-    if (!sheetFile.open())
-        throw engineError(3051, sheetFile.fileName());
+    // The sheet goes to a file of its own first, so a long result never sits in memory,
+    // compressed meanwhile.
+    DeflatedPart sheetFile;
     {
         SheetWriter sheet(&sheetFile, styles);
         QVariantList row;
@@ -516,11 +514,10 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
         }
         sheet.finish();
     }
-    if (!sheetFile.flush())
-        throw engineError(3051, sheetFile.fileName());
+    sheetFile.finish();
 
     const QString part = freePart(pkg, folderOf(wb.part) + QStringLiteral("worksheets/sheet"));
-    pkg.writeFile(part, sheetFile.fileName());
+    pkg.writeDeflated(part, sheetFile);
     addRelationship(pkg, wb, REL_WORKSHEET, part);
     const QString relId = wb.rels.last().id;
     addContentType(pkg, part, CT_WORKSHEET);

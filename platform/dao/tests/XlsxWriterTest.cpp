@@ -12,6 +12,9 @@
 
 #include <zip.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using Rows = QList<QVariantList>;
@@ -208,6 +211,40 @@ TEST_F(Xlsx, LongResultStreamsToTheEnd)
     const auto got = dao::readXlsxSheet(file, "S");
     ASSERT_EQ(got.size(), 20001);
     EXPECT_EQ(got.last(), (QStringList{"20000", "session 20000"}));
+}
+
+// The sheet is compressed by a thread of its own as it is written: a disk that fills up
+// under it fails the export, and the workbook stays as it was.
+TEST_F(Xlsx, FullDiskDuringTheSheetLeavesTheWorkbook)
+{
+    const QString book = env.path("full.xlsx");
+    dao::writeXlsxSheet(book, "First", {"A"}, rowsOf({{1}}));
+    const QByteArray before = readFile(book);
+
+    // files this process writes stop growing at 64 KiB, as on a full disk
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int n = 0;
+    const int error = errorOf([&] {
+        dao::writeXlsxSheet(book, "Long", {"ID", "Details"}, [&](QVariantList& row) {
+            if (n == 200000)
+                return false;
+            ++n;
+            // texts that hardly compress, so the compressed sheet outgrows the limit
+            row = {n, QString::number(quint64(n) * 2654435761u % 1000000007u, 36).repeated(3)};
+            return true;
+        });
+    });
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(error, 3051);
+    EXPECT_LT(n, 200000); // it stopped once the sheet could not be written
+    EXPECT_EQ(readFile(book), before);
+    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"First"});
 }
 
 TEST_F(Xlsx, SpreadsheetProgramOpensTheWorkbook)
