@@ -5,6 +5,7 @@
 #include "TestSession.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "system/MachineInfo.h"
 #include "ui/FlexGrid.h"
 #include "vb/Conversion.h"
 #include "vb/Variant.h"
@@ -147,6 +148,7 @@ BENCHMARK(BM_BrowserScrollAndPaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    sys::holdLocalTimeZone(); // as the program holds it from its start
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -26,6 +26,7 @@
 #include "dao/Database.h"
 #include "dao/IntegrityCheck.h"
 #include "dao/Recordset.h"
+#include "system/MachineInfo.h"
 #include "wbnDatabase.h"
 
 #include <QCoreApplication>
@@ -711,6 +712,7 @@ std::unique_ptr<Sized> openSized(const QString& folder, int sessions)
 
 int main(int argc, char** argv)
 {
+    sys::holdLocalTimeZone(); // as the program holds it from its start
     QCoreApplication app(argc, argv);
     // Unless told otherwise: five repetitions of every pair, interleaved, summarized.
     std::vector<char*> args(argv, argv + argc);

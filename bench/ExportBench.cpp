@@ -14,6 +14,7 @@
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "system/MachineInfo.h"
 #include "wbnDatabase.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ Data& opened(const QString& source, int size)
 
 int main(int argc, char** argv)
 {
+    sys::holdLocalTimeZone(); // as the program holds it from its start
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

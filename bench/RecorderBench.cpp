@@ -16,6 +16,7 @@
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "system/MachineInfo.h"
 #include "ui/FlexGrid.h"
 #include "wbnDatabase.h"
 
@@ -213,6 +214,7 @@ BENCHMARK(BM_RawSaveSession)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    sys::holdLocalTimeZone(); // as the program holds it from its start
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

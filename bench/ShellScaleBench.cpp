@@ -21,6 +21,7 @@
 #include "StartupRun.h"
 #include "WizardWindow.h"
 #include "mMain.h"
+#include "system/MachineInfo.h"
 
 #include "com/Factory.h"
 #include "dao/Database.h"
@@ -655,7 +656,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program's own entry does.
-    qvShell::holdLocalTimeZone();
+    sys::holdLocalTimeZone();
     QApplication app(argc, argv);
     app.installEventFilter(&activity());
     watchForBoxes();

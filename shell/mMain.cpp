@@ -8,10 +8,6 @@
 #include "com/Factory.h"
 #include "qvSchemaManager.h"
 
-#include <QFileInfo>
-
-#include <ctime>
-
 namespace qvShell {
 
 namespace {
@@ -39,15 +35,6 @@ QString TRANSLATE(int32_t id, int32_t kind)
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("TRANSLATE"));
     }
-}
-
-void holdLocalTimeZone()
-{
-    // Named as the system names it, the zone is read once; a TZ the user set stays.
-    const char* const zoneFile = "/etc/localtime";
-    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QLatin1String(zoneFile)))
-        qputenv("TZ", QByteArray(":") + zoneFile);
-    tzset();
 }
 
 void ApplyNewSchemaUpdates(const com::ComPtr<com::IUnknown>& receiver)

@@ -15,10 +15,6 @@ com::ComPtr<ShellTextProvider::IShellTextProvider>& textProvider();
 // kind through TranslateMessage under the provider's component name.
 QString TRANSLATE(int32_t id, int32_t kind);
 
-// The local time zone fixed for the run, as the program's first step: without TZ the C library
-// looks at the system's zone file again at every local time it converts (each date read or shown).
-void holdLocalTimeZone();
-
 // Runs the schema manager over the session's database, handing it the alert receiver when
 // both sides support alerts.
 void ApplyNewSchemaUpdates(const com::ComPtr<com::IUnknown>& receiver);

@@ -8,6 +8,7 @@
 
 #include "com/Factory.h"
 #include "registry/RegistryStore.h"
+#include "system/MachineInfo.h"
 #include "vb/Interaction.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ int Main(QPointer<frmStartup>& form)
 
 int main(int argc, char** argv)
 {
-    qvShell::holdLocalTimeZone();
+    sys::holdLocalTimeZone();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvale"));
     QPointer<qvShell::frmStartup> form;

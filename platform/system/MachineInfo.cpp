@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <ctime>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/statfs.h>
@@ -109,6 +110,15 @@ ProcessorInfo processorInfo()
     p.count = std::max(1, QThread::idealThreadCount());
     p.pageSize = int(::sysconf(_SC_PAGESIZE));
     return p;
+}
+
+void holdLocalTimeZone()
+{
+    // named as the system names it, the zone is read once
+    const char* const zoneFile = "/etc/localtime";
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QLatin1String(zoneFile)))
+        qputenv("TZ", QByteArray(":") + zoneFile);
+    tzset();
 }
 
 TimeZoneInfo timeZoneInfo()

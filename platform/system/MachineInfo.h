@@ -56,6 +56,11 @@ struct TimeZoneInfo {
 };
 QV_PLATFORM_EXPORT TimeZoneInfo timeZoneInfo();
 
+// The local time zone fixed for the run, as a program's first step: without TZ the C library
+// looks at the system's zone file again at every local time it converts (each date read or
+// shown). A TZ the user set stays.
+QV_PLATFORM_EXPORT void holdLocalTimeZone();
+
 // True for the superuser and for members of the administrators' groups (sudo, wheel, admin).
 QV_PLATFORM_EXPORT bool isUserAdmin();
 
