@@ -67,7 +67,6 @@ struct DeflatedPart::Impl {
     std::deque<QByteArray> queue; // at most a few chunks wait, so memory stays flat
     bool ended = false;
     bool failed = false;
-    bool finished = false;
     quint64 plain = 0, packed = 0;
     uLong crc = crc32(0, nullptr, 0);
 
@@ -120,6 +119,19 @@ struct DeflatedPart::Impl {
                 return;
         }
     }
+
+    // Ends the stream, once, and waits for the thread to write the rest.
+    void end()
+    {
+        if (!worker.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            ended = true;
+        }
+        changed.notify_all();
+        worker.join();
+    }
 };
 
 DeflatedPart::DeflatedPart() : d(std::make_unique<Impl>())
@@ -133,14 +145,7 @@ DeflatedPart::DeflatedPart() : d(std::make_unique<Impl>())
 
 DeflatedPart::~DeflatedPart()
 {
-    if (d->worker.joinable()) {
-        {
-            std::lock_guard<std::mutex> l(d->lock);
-            d->ended = true;
-        }
-        d->changed.notify_all();
-        d->worker.join();
-    }
+    d->end();
     deflateEnd(&d->z);
 }
 
@@ -158,15 +163,7 @@ qint64 DeflatedPart::writeData(const char* data, qint64 size)
 
 void DeflatedPart::finish()
 {
-    if (!d->finished) {
-        {
-            std::lock_guard<std::mutex> l(d->lock);
-            d->ended = true;
-        }
-        d->changed.notify_all();
-        d->worker.join();
-        d->finished = true;
-    }
+    d->end();
     if (d->failed)
         throw engineError(3051, d->file.fileName());
 }
