@@ -4,6 +4,9 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
+#include "system/PrivateFiles.h"
+#include "system/Temporaries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +92,7 @@ void CFilesFolders::CopyFile(const QString& sSource, const QString& sDest, bool 
                 fail(com::ERR_PERMISSION_DENIED);
         }
         // Copied beside the target first, then put in its place: a failing copy keeps the old file.
-        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/~copy"));
+        QTemporaryFile temp(sys::temporaryTemplate(target.absolutePath(), QStringLiteral("~copy")));
         QFile in(sSource);
         if (!temp.open() || !in.open(QIODevice::ReadOnly))
             fail(com::ERR_PERMISSION_DENIED);
@@ -162,7 +165,7 @@ bool CFilesFolders::CreateFolder(const QString& inFolderPath)
             return false;
         if (!CanWriteToFolder(parent))
             return false;
-        if (!inFolderPath.endsWith(QLatin1Char('/')) && !QDir().mkdir(inFolderPath))
+        if (!inFolderPath.endsWith(QLatin1Char('/')) && !sys::makePrivateFolder(inFolderPath))
             fail(com::ERR_PATH_NOT_FOUND);
         return true;
     } catch (...) {

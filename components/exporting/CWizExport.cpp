@@ -15,11 +15,10 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "system/SaveFile.h"
+#include "system/Temporaries.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace qvExporting {
 
@@ -38,14 +37,15 @@ const Route ROUTES[] = {
     {1, "ExportOptions", "ExportDestination"}, {1, "ExportDestination", "Finished"},
 };
 
-// A new empty file in the user's temporary folder, named to end in "." and the extension.
+// A new empty file in the program's temporary folder, named to end in "." and the extension.
 QString newTemporaryFile(const QString& extension)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qvExportXXXXXX.") + extension);
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), file.errorString());
-    return file.fileName();
+    QString error;
+    const QString file = sys::makeTemporaryFile(sys::temporaryFolder(), QStringLiteral("qvExport"),
+                                                QLatin1Char('.') + extension, &error);
+    if (file.isEmpty())
+        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), error);
+    return file;
 }
 
 // The target becomes a copy of the exported file in one step: written beside it and renamed,

@@ -2,6 +2,8 @@
 #include "dao/XlsxPackage.h"
 
 #include <QFileInfo>
+#include "system/Temporaries.h"
+
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -137,6 +139,7 @@ struct DeflatedPart::Impl {
 DeflatedPart::DeflatedPart() : d(std::make_unique<Impl>())
 {
     // raw deflate, as a zip entry holds it; the fastest level, as the rest of the package
+    d->file.setFileTemplate(sys::temporaryTemplate(sys::temporaryFolder(), QStringLiteral("qvSheet")));
     if (!d->file.open() || deflateInit2(&d->z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw engineError(3051, d->file.fileName());
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
