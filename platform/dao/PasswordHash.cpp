@@ -25,9 +25,9 @@ constexpr int kMaxIterations = 10 * kIterations;
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
 {
     QByteArray out(32, '\0');
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), int(out.size()),
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char*>(out.data())) != 1)
         return {}; // matches no stored key
     return out;
 }

@@ -1,8 +1,8 @@
 // The workbook package: zip entries through libzip, the sheet list and links through Qt's XML streams.
 #include "dao/XlsxPackage.h"
 
-#include <QFileInfo>
 #include "system/Temporaries.h"
+#include <QFileInfo>
 
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
