@@ -14,6 +14,7 @@
 #include "com/ComError.h"
 #include "com/Factory.h"
 #include "qvAPI.h"
+#include "system/PrivateFiles.h"
 #include "system/SaveFile.h"
 #include "system/Temporaries.h"
 
@@ -141,8 +142,10 @@ void CWizExport::runExport()
     qvcommon::CFilesFolders fso;
     const QString temporary = newTemporaryFile(s.sExportExtension);
     try {
-        if (fso.FileExists(s.sExportFile))
+        if (fso.FileExists(s.sExportFile)) {
             fso.CopyFile(s.sExportFile, temporary, true);
+            QFile::setPermissions(temporary, sys::PRIVATE_FILE); // the copy took the target's mode
+        }
         Export(temporary);
         replaceWith(temporary, s.sExportFile);
         fso.DeleteFile(temporary, false);
