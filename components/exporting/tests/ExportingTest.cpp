@@ -508,7 +508,7 @@ TEST_F(ExportingTest, KilledExportsLeaveNoTemporaryBehind)
     qputenv("TMPDIR", QFile::encodeName(folder + "/tmp"));
     exportOnce(folder + "/out/list", false);
     exportOnce(folder + "/out/list", true);
-    EXPECT_EQ(filesUnder(folder + "/tmp"), QStringList());
+    EXPECT_TRUE(filesUnder(folder + "/tmp").isEmpty()) << filesUnder(folder + "/tmp").join("\n").toStdString();
     EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT").startsWith("ProjectName\tHours\t\r\nAlpha\t7.5"));
     EXPECT_FALSE(dao::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
 }

@@ -625,8 +625,8 @@ TEST_F(PageTest, KilledRebuildsLeaveNoTemporaryBehind)
     test().settings().user[SETTING_TRANSLATION_FILE] = "2";
     load();
     EXPECT_EQ(build(), programFile());
-    EXPECT_EQ(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden),
-              (QStringList{"QVALETEXT.BAK", FILE_NAME}));
+    EXPECT_EQ(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden).join(", ").toStdString(),
+              "QVALETEXT.BAK, QVALETEXT.INI");
     EXPECT_TRUE(text(programFile()).contains("[labels]"));
 }
 
