@@ -83,9 +83,4 @@ int removeLeftTemporaries(const QString& folder)
     return removed;
 }
 
-bool isTemporaryName(const QString& name)
-{
-    return marked().match(name).hasMatch();
-}
-
 } // namespace sys

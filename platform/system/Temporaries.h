@@ -29,7 +29,4 @@ QV_PLATFORM_EXPORT QString makeTemporaryFile(const QString& folder, const QStrin
 // mark inside, as a temporary written beside one of ours, count too); returns how many.
 QV_PLATFORM_EXPORT int removeLeftTemporaries(const QString& folder);
 
-// Whether `name` (a file name) is one of the program's temporaries.
-QV_PLATFORM_EXPORT bool isTemporaryName(const QString& name);
-
 } // namespace sys

@@ -120,7 +120,7 @@ TEST_F(PrivateFiles, TemporariesOfCopiesNoLongerRunningAreRemovedOthersStay)
     const QString mine = sys::makeTemporaryFile(folder, "qvExport", ".TXT");
     ASSERT_FALSE(mine.isEmpty());
     EXPECT_EQ(modeOf(mine), 0600);
-    EXPECT_TRUE(sys::isTemporaryName(QFileInfo(mine).fileName()));
+    EXPECT_TRUE(QFileInfo(mine).fileName().startsWith(QString("qvExport.qvtmp%1.").arg(::getpid())));
     const QString left = QString("%1/qvExport.qvtmp%2.a1B2c3.TXT").arg(folder).arg(ended);
     // what a writer of our temporary put beside it, under a name of its own
     const QString besideLeft = left + ".Zz9Yy8";
