@@ -133,6 +133,30 @@ TEST_F(ExportXLSTest, WorkbookGainsASheetPerExport)
     EXPECT_EQ(dao::readXlsxSheet(book, "qvExport_261226183000_2"), QList<QStringList>({{"B"}, {"1.5"}, QStringList()}));
 }
 
+// A cell's type follows its column: text that looks like a date stays text, a date column and
+// a date the engine made are dates, and a Single is written with a Single's precision.
+TEST_F(ExportXLSTest, CellsTakeTheirColumnsType)
+{
+    auto db = session->sysDB();
+    db->ExecuteSQL("CREATE TABLE V (Name VARCHAR(20), Details MEMO, Day DATETIME, Hours SINGLE, Rate DOUBLE)");
+    // Hours as the session store writes them: a Single's value, held as a double.
+    db->ExecuteSQL(QStringLiteral("INSERT INTO V VALUES ('2024-01-05', '2024-01-05 10:00:00', #1/5/2024#, %1, 0.1)")
+                       .arg(double(8.33f), 0, 'g', 17));
+    db->ExecuteSQL(QStringLiteral("INSERT INTO V VALUES ('Alpha', 'x', #1/6/2024 14:30:00#, %1, 8.33)")
+                       .arg(double(0.1f), 0, 'g', 17));
+    optionsWindow(0);
+    const QString book = env.path("types.xlsx");
+    format->Export("SELECT Name, Details, Day, Hours, Rate, DateSerial(2024, 2, 29) AS Made, Name & '' AS Joined "
+                   "FROM V ORDER BY Day",
+                   book, "t");
+    const auto rows = dao::readXlsxSheet(book, "t");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], QStringList({"2024-01-05", "2024-01-05 10:00:00", "2024-01-05 00:00:00", "8.33", "0.1",
+                                    "2024-02-29 00:00:00", "2024-01-05"}));
+    EXPECT_EQ(rows[2],
+              QStringList({"Alpha", "x", "2024-01-06 14:30:00", "0.1", "8.33", "2024-02-29 00:00:00", "Alpha"}));
+}
+
 TEST_F(ExportXLSTest, RefusedStatements)
 {
     EXPECT_EQ(qvtest::raisedError([&] { format->Export("SELECT A FROM T", env.path("a.xlsx"), "t"); }).description(),
