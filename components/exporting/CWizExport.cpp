@@ -63,8 +63,8 @@ void replaceWith(const QString& source, const QString& target)
         throw com::ComError(com::ERR_PERMISSION_DENIED, qvcommon::componentName(), out.errorString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
-        // A short write sets no error (the disk is full): the unfinished copy goes with `out`
-        // and the target stays as it was.
+        // A short write sets no error (the disk is full); uncommitted, the save drops its
+        // unfinished copy and the target stays as it was.
         if (out.write(chunk) != chunk.size())
             throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(),
                                 QStringLiteral("%1: %2").arg(com::errorText(com::ERR_DISK_FULL), target));
