@@ -615,6 +615,7 @@ TEST_F(PageTest, RebuildsUntilKilled)
 // beside it.
 TEST_F(PageTest, KilledRebuildsLeaveNoTemporaryBehind)
 {
+    qvtest::writeFile(programFile(), "[labels]\r\n"); // a file there before: the rebuild backs it up
     QProcessEnvironment child;
     child.insert("QV_REBUILD_UNTIL_KILLED", "1");
     for (int round = 0; round < 20; ++round)
