@@ -615,7 +615,6 @@ TEST_F(PageTest, RebuildsUntilKilled)
 // beside it.
 TEST_F(PageTest, KilledRebuildsLeaveNoTemporaryBehind)
 {
-    qvtest::writeFile(programFile(), "[labels]\r\n"); // a file there before: the rebuild backs it up
     QProcessEnvironment child;
     child.insert("QV_REBUILD_UNTIL_KILLED", "1");
     for (int round = 0; round < 20; ++round)
@@ -623,6 +622,8 @@ TEST_F(PageTest, KilledRebuildsLeaveNoTemporaryBehind)
     const QStringList names{"*QVALETEXT*", "~*", "*.qvtmp*"};
     RecordProperty("left by the kills",
                    int(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden).size()) - 2);
+    // each copy took the file away as it started: one there now, so that the rebuild backs it up
+    qvtest::writeFile(programFile(), "[labels]\r\n");
     test().settings().user[SETTING_TRANSLATION_FILE] = "2";
     load();
     EXPECT_EQ(build(), programFile());
