@@ -320,10 +320,13 @@ QString fAdminPage::ReadHeaderComments()
         QFile in(translatorFile_);
         if (!in.open(QIODevice::ReadOnly))
             return header;
-        while (!in.atEnd()) {
+        for (bool first = true; !in.atEnd(); first = false) {
             QByteArray line = in.readLine();
             if (line.isEmpty() && in.error() != QFileDevice::NoError)
                 break;
+            // A byte-order mark tells the encoding; it is no part of the first line.
+            if (first && line.startsWith("\xEF\xBB\xBF"))
+                line.remove(0, 3);
             while (line.endsWith('\n') || line.endsWith('\r'))
                 line.chop(1);
             if (!line.startsWith(';'))
@@ -473,6 +476,8 @@ void fAdminPage::BuildTranslationINI()
         profile::writeStrings(output.fileName(), entries);
         if (hadFile) {
             fso.CopyFile(target, inFolder(targetInfo.absolutePath(), targetInfo.completeBaseName() + ".BAK"), true);
+            // The rebuilt file is readable by whoever could read the old one, and by nobody else.
+            QFile::setPermissions(output.fileName(), QFileInfo(target).permissions());
         }
         fso.CopyFile(output.fileName(), target, true);
     });
