@@ -545,11 +545,13 @@ TEST_F(PageTest, TheOldHeaderIsKeptWhateverTheFilesEncoding)
         QByteArray old;
         QString header;
     } cases[] = {
-        {"Latin-1", ";--- Fran\xe7"
-                    "ais\r\n[labels]\r\nApply=Appliquer\r\n",
+        {"Latin-1",
+         ";--- Fran\xe7"
+         "ais\r\n[labels]\r\nApply=Appliquer\r\n",
          ";--- Français\r\n"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF;--- Fran\xC3\xA7"
-                                         "ais\r\n;--- 2\r\n[labels]\r\nApply=Appliquer\r\n",
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF;--- Fran\xC3\xA7"
+         "ais\r\n;--- 2\r\n[labels]\r\nApply=Appliquer\r\n",
          ";--- Français\r\n;--- 2\r\n"},
         {"a byte-order mark and no header", "\xEF\xBB\xBF[labels]\r\nApply=Appliquer\r\n",
          freshFile(programFile()).section("\r\n", 0, 9) + "\r\n"},
