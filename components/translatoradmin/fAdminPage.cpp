@@ -32,6 +32,8 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 namespace qvTranslatorAdmin {
 
 namespace {
@@ -459,7 +461,7 @@ void fAdminPage::BuildTranslationINI()
         output.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         const QByteArray bytes = (lines.join(CRLF) + CRLF).toUtf8();
         if (output.write(bytes) != bytes.size() || !output.flush())
-            failOnPath(75, output.fileName());
+            throw com::fileError(errno, MODULE, output.fileName());
         output.close();
 
         // The labels as keys, then every entry of the old file into its section, in one write.

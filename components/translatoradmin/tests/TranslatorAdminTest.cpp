@@ -8,6 +8,7 @@
 #include "QuorvaleAdmin.h"
 #include "QuorvaleSettings.h"
 #include "QuorvaleTranslator.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "mEnumResources.h"
@@ -654,6 +655,35 @@ TEST_F(PageTest, AFailedBuildIsReportedOpensNothingAndLeavesNothingBehind)
     EXPECT_TRUE(QFileInfo(programFile()).isDir());
     EXPECT_EQ(QDir(qvtest::testFolder()).entryList({"*QVALETEXT*"}, QDir::AllEntries | QDir::Hidden),
               QStringList{FILE_NAME});
+}
+
+// A rebuild that does not fit the disk says the disk is full and names the file it was writing;
+// the old file stays, and nothing of the rebuild is left beside it.
+TEST_F(PageTest, ARebuildOnAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    qvtest::SmallDisk disk(256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    QDir(documents()).removeRecursively();
+    ASSERT_TRUE(QFile::link(disk.path(), documents()));
+    const QByteArray old = "[labels]\r\nApply=Anwenden\r\n";
+    qvtest::writeFile(personalFile(), old);
+    test().settings().user[SETTING_TRANSLATION_FILE] = "1";
+    load();
+    ASSERT_EQ(chosen(), 1);
+    disk.fill(0);
+    qvtest::OpenedUrls opened({"file"});
+    click(open());
+    EXPECT_TRUE(opened.urls.isEmpty());
+    const auto reports = test().frames();
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.front().number, com::ERR_DISK_FULL);
+    EXPECT_TRUE(reports.front().description.startsWith("Disk full (" + documents() + "/"))
+        << reports.front().description.toStdString();
+    EXPECT_EQ(qvtest::readFile(personalFile()), old);
+    QStringList left = QDir(documents()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{FILE_NAME, "filler"}));
+    QFile::remove(documents());
 }
 
 TEST_F(PageTest, OpenFolderOpensTheFolderOfTheChosenFile)
