@@ -588,7 +588,7 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 const int n = sqlite3_column_bytes(st, i);
                 Last& l = last[static_cast<size_t>(i)];
                 if (!l.value.isValid() || l.bytes.size() != n || std::memcmp(l.bytes.constData(), p, n) != 0) {
-                    const QString text = QString::fromUtf8(p, n);
+                    const QString text = detail::storedText(p, n);
                     const bool dateLike = (n == 10 || n == 19) && p[4] == '-';
                     const QDateTime date = dateLike ? parseStoredDate(text) : QDateTime();
                     l.bytes = QByteArray(p, n);
