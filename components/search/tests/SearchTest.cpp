@@ -205,6 +205,19 @@ TEST_F(Search, CountAndTotalInBothDurationFormats)
     EXPECT_EQ(list->textMatrix(1, 4), "00:52"); // 52.5 minutes round to even
 }
 
+TEST_F(Search, ASessionWithoutHoursShowsNoHoursAndAddsNoneToTheTotal)
+{
+    const int id = addSession("3/7/2003", "abc without hours");
+    db->ExecuteSQL(QString("UPDATE SESSION SET HOURS = Null WHERE SESSIONID = %1").arg(id));
+    open();
+    search("abc");
+    EXPECT_EQ(found(), "SESSIONS FOUND = 3");
+    EXPECT_EQ(total(), "HOURS = 8.00");
+    ASSERT_EQ(ids().value(0), id); // the newest day
+    EXPECT_EQ(list->textMatrix(1, 3), "");
+    EXPECT_EQ(list->textMatrix(3, 3), "1.00");
+}
+
 // ---------------------------------------------------------------- the session panel
 
 TEST_F(Search, TheSelectedResultGoesToThePanelWithThePreviousEnd)
@@ -398,7 +411,8 @@ TEST_F(Search, TranslatedCaptionsMakeSafeExportNames)
     for (; !rs->isEOF(); rs->MoveNext())
         ++n;
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes) FROM X; (");
+    // Its own brackets go; what is left stays as translated.
+    EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes FROM X; ");
 }
 
 // Any text pasted as the criteria runs a search without a fault; a text without wildcards finds
