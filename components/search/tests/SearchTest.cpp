@@ -1,6 +1,7 @@
 // The search page through its interfaces: the page supplier, and the page on real offscreen
 // widgets driven by clicks and keys over a real data file of the system's schema, with the real
 // grid browser and a fixture session panel that shows what the page asked of it.
+#include "ClickText.h"
 #include "HostileText.h"
 #include "SearchPage.h"
 #include "ShownRect.h"
@@ -372,6 +373,21 @@ TEST_F(Search, TheDatePickersShowTheirDatesWhole)
         // With the box's side margins and its cursor.
         EXPECT_LE(widest + 5, edit->contentsRect().width()) << name;
     }
+}
+
+TEST_F(Search, ADayTypedIntoTheFromBoxAfterAClickIsSearchedFrom)
+{
+    open();
+    fields(0);
+    range(QDate(2003, 3, 15), QDate(2003, 3, 31));
+    search("x", CONTAIN, 0);
+    EXPECT_EQ(ids(), QList<int>{7});
+    auto* from = find<ui::DatePicker>("dtRange_0");
+    qvtest::clickIntoText(from->findChild<QLineEdit*>(), "15");
+    QTest::keyClicks(from, "5");
+    EXPECT_EQ(from->date(), QDate(2003, 3, 5));
+    search("x", CONTAIN, 0);
+    EXPECT_EQ(sorted(ids()), (QList<int>{1, 2, 3, 4, 7, 8}));
 }
 
 TEST_F(Search, TheExportFollowsTheCriteriaAsTheyStand)
