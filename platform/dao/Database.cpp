@@ -597,7 +597,7 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 const int n = sqlite3_column_bytes(st, i);
                 Last& l = last[static_cast<size_t>(i)];
                 if (!l.value.isValid() || l.bytes.size() != n || std::memcmp(l.bytes.constData(), p, n) != 0) {
-                    const QString text = QString::fromUtf8(p, n);
+                    const QString text = detail::storedText(p, n);
                     const auto& type = declared[static_cast<size_t>(i)];
                     const bool dateLike =
                         type ? *type == FieldType::Date && (n == 10 || n == 19) && p[4] == '-' : isStoredDateText(p, n);

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class System : public qvtest::Test {};
@@ -195,6 +197,31 @@ TEST_F(System, StartedProgramsTakeTheirArgumentsAsText)
     EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(odd); }));
     EXPECT_FALSE(QFile::exists(env.path("injected")));
     EXPECT_FALSE(sys::startProgram(""));
+}
+
+// A started program runs as a child of ours in a session of its own, and its end is collected at
+// once: it stays no defunct child while we run on.
+TEST_F(System, AStartedProgramIsCollectedOnceItEnds)
+{
+    const QString pidFile = env.path("pid");
+    ASSERT_TRUE(sys::startProgram(
+        "sh", {"-c", "echo $$ > pid.part && mv pid.part pid && while [ ! -e go ]; do sleep 0.02; done"}, env.root()));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(pidFile); }));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pid = f.readAll().trimmed();
+    QFile stat("/proc/" + pid + "/stat");
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray line = stat.readAll();
+    // After the name: state, parent, process group, session.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    ASSERT_GE(fields.size(), 4);
+    EXPECT_EQ(fields[1].toLongLong(), ::getpid());
+    EXPECT_EQ(fields[3], pid);
+    QFile go(env.path("go"));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !QFile::exists("/proc/" + pid); }));
 }
 
 // The second copy of the test below: asks the running copy to show itself.
