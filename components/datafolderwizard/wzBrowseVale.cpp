@@ -11,7 +11,7 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "ui/BrowseBox.h"
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Strings.h"
 
 #include <QGridLayout>

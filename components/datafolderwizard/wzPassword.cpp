@@ -4,7 +4,7 @@
 #include "mTranslateDLL.h"
 #include "mWizSelectVale.h"
 
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Interaction.h"
 #include "vb/Strings.h"
 

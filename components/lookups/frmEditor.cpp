@@ -8,7 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"

@@ -20,6 +20,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/FlexGrid.h"
+#include "ui/TextBox.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "wbnDatabase.h"

@@ -11,6 +11,7 @@
 #include "ShownRect.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
+#include "ui/TextBox.h"
 
 #include <QApplication>
 #include <QLabel>
