@@ -225,25 +225,24 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     for (int i = 0; i < 4; ++i) {
         ui::TextBox* t = txtTime_[i];
         const auto on = [](const char* event) { return QStringLiteral("txtTime_") + QLatin1String(event); };
-        connect(t, &ui::TextBox::change, this, qvcommon::guardedSlot(MODULE, on("Change"), [this, i] {
-                    txtTime_Change(i);
-                }));
-        connect(t, &ui::TextBox::gotFocus, this, qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] {
-                    txtTime_GotFocus(i);
-                }));
+        connect(t, &ui::TextBox::change, this,
+                qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtTime_Change(i); }));
+        connect(t, &ui::TextBox::gotFocus, this,
+                qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtTime_GotFocus(i); }));
         connect(t, &ui::TextBox::keyDown, this,
                 qvcommon::guardedSlot(MODULE, on("KeyDown"),
                                       [this, i](int& keyCode, int shift) { txtTime_KeyDown(i, keyCode, shift); }));
-        connect(t, &ui::TextBox::keyPress, this, qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
+        connect(t, &ui::TextBox::keyPress, this,
+                qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
                     if (formSees(keyAscii))
                         txtTime_KeyPress(i, keyAscii);
                     typesNoBreak(keyAscii);
                 }));
-        connect(t, &ui::TextBox::validate, this,
-                qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) { txtTime_Validate(i, cancel); }));
-        connect(t, &ui::TextBox::lostFocus, this, qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] {
-                    txtTime_LostFocus(i);
+        connect(t, &ui::TextBox::validate, this, qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) {
+                    txtTime_Validate(i, cancel);
                 }));
+        connect(t, &ui::TextBox::lostFocus, this,
+                qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtTime_LostFocus(i); }));
         // A paste stands for typing the whole time: only a complete time of day is taken.
         connect(t, &ui::TextBox::pasting, this,
                 qvcommon::guardedSlot(MODULE, on("Paste"), [this, i](QString& text, bool& cancel) {
@@ -254,23 +253,23 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     for (int i = 0; i < 2; ++i) {
         ui::TextBox* t = txtProjectActivity_[i];
         const auto on = [](const char* event) { return QStringLiteral("txtProjectActivity_") + QLatin1String(event); };
-        connect(t, &ui::TextBox::change, this, qvcommon::guardedSlot(MODULE, on("Change"), [this, i] {
-                    txtProjectActivity_Change(i);
-                }));
-        connect(t, &ui::TextBox::gotFocus, this, qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] {
-                    txtProjectActivity_GotFocus(i);
-                }));
+        connect(t, &ui::TextBox::change, this,
+                qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtProjectActivity_Change(i); }));
+        connect(t, &ui::TextBox::gotFocus, this,
+                qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtProjectActivity_GotFocus(i); }));
         connect(t, &ui::TextBox::keyDown, this,
                 qvcommon::guardedSlot(MODULE, on("KeyDown"), [this, i](int& keyCode, int shift) {
                     txtProjectActivity_KeyDown(i, keyCode, shift);
                 }));
-        connect(t, &ui::TextBox::keyPress, this, qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
+        connect(t, &ui::TextBox::keyPress, this,
+                qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
                     if (formSees(keyAscii))
                         txtProjectActivity_KeyPress(i, keyAscii);
                     // A name never carries a TAB or a line break.
                     typesNoBreak(keyAscii);
                 }));
-        connect(t, &ui::TextBox::keyUp, this, qvcommon::guardedSlot(MODULE, on("KeyUp"), [this, i](int keyCode, int shift) {
+        connect(t, &ui::TextBox::keyUp, this,
+                qvcommon::guardedSlot(MODULE, on("KeyUp"), [this, i](int keyCode, int shift) {
                     qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_KeyUp"),
                                       [&] { txtProjectActivity_KeyUp(i, keyCode, shift); });
                     // The key is over also when its handling failed.
@@ -280,9 +279,8 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
         connect(t, &ui::TextBox::validate, this, qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) {
                     txtProjectActivity_Validate(i, cancel);
                 }));
-        connect(t, &ui::TextBox::lostFocus, this, qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] {
-                    txtProjectActivity_LostFocus(i);
-                }));
+        connect(t, &ui::TextBox::lostFocus, this,
+                qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtProjectActivity_LostFocus(i); }));
     }
     connect(txtMemo_, &QPlainTextEdit::textChanged, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_Change"), [this] { txtMemo_Change(); }));
@@ -298,11 +296,10 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyDown"),
                                   [this](int& keyCode, int shift) { cboRate_KeyDown(keyCode, shift); }));
     connect(cboRate_, &ui::ComboBox::keyPress, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyPress"),
-                                  [this](int& keyAscii) {
-                                      if (formSees(keyAscii))
-                                          cboRate_KeyPress(keyAscii);
-                                  }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyPress"), [this](int& keyAscii) {
+                if (formSees(keyAscii))
+                    cboRate_KeyPress(keyAscii);
+            }));
     const std::pair<ui::CommandButtonX*, int> buttons[] = {{cmdSelectProject_, 1}, {cmdSelectActivity_, 2}};
     for (const auto& [button, box] : buttons) {
         const QString name = button->objectName();
@@ -312,11 +309,10 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
                 qvcommon::guardedSlot(MODULE, name + QStringLiteral("_KeyDown"),
                                       [this](int&, int shift) { bShiftDown_ = shift != 0; }));
         connect(button, &ui::CommandButtonX::keyPress, this,
-                qvcommon::guardedSlot(MODULE, name + QStringLiteral("_KeyPress"),
-                                      [this, name](int& keyAscii) {
-                                          if (formSees(keyAscii))
-                                              cmdSelect_KeyPress(name, keyAscii);
-                                      }));
+                qvcommon::guardedSlot(MODULE, name + QStringLiteral("_KeyPress"), [this, name](int& keyAscii) {
+                    if (formSees(keyAscii))
+                        cmdSelect_KeyPress(name, keyAscii);
+                }));
     }
     connect(vgIntelliSense_, &ui::FlexGrid::afterSelChange, this,
             qvcommon::guardedSlot(

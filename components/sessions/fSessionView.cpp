@@ -329,28 +329,28 @@ void fSessionView::cmd_Click(int index)
     vb::DoEvents();
     try {
         switch (index) {
-            case CMD_NEW:
-                StartSessionEdit(true, 0);
-                break;
-            case CMD_EDIT:
-                StartSessionEdit(false, 0);
-                break;
-            case CMD_DELETE:
-                DeleteDailyLogEntry();
-                break;
-            case CMD_TRANSFER:
-                transfer();
-                break;
-            case CMD_SAVE:
-                if (oEditor_ && SaveSession(oEditor_->GetSessionDetails()))
-                    closeEdit();
-                break;
-            case CMD_CANCEL:
-                cancelEdit();
-                break;
-            default:
-                break;
-            }
+        case CMD_NEW:
+            StartSessionEdit(true, 0);
+            break;
+        case CMD_EDIT:
+            StartSessionEdit(false, 0);
+            break;
+        case CMD_DELETE:
+            DeleteDailyLogEntry();
+            break;
+        case CMD_TRANSFER:
+            transfer();
+            break;
+        case CMD_SAVE:
+            if (oEditor_ && SaveSession(oEditor_->GetSessionDetails()))
+                closeEdit();
+            break;
+        case CMD_CANCEL:
+            cancelEdit();
+            break;
+        default:
+            break;
+        }
     } catch (...) {
         // One frame, the chain's last, with the button's index.
         try {

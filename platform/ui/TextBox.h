@@ -34,9 +34,9 @@ QV_PLATFORM_EXPORT void setCausesValidation(QWidget* w, bool causes);
 //   moved the focus does nothing more;
 // - pasting (the text, cancel) before a paste or a drop goes in; cancel keeps it out.
 // The whole text a gotFocus handler selects stays selected through the first click into the
-// box (the one that gave it the focus, or the first after a move by key). With tabStop False, Tab and Shift+Tab come to the key events and move nothing by
-// themselves. With the input method off, no input method's text reaches the box.
-// A box never holds half a letter of two cut by its length limit.
+// box (the one that gave it the focus, or the first after a move by key). With tabStop False, Tab and Shift+Tab come to
+// the key events and move nothing by themselves. With the input method off, no input method's text reaches the box. A
+// box never holds half a letter of two cut by its length limit.
 class QV_PLATFORM_EXPORT TextBox : public QLineEdit {
     Q_OBJECT
 
