@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -200,7 +199,9 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     cboRate_->setObjectName(QStringLiteral("cboRate"));
     cboRate_->setFont(fixed);
     cboRate_->setGeometry(vb::twipsRect(4635, 705, 4245, 345));
-    txtMemo_ = new QPlainTextEdit(this);
+    txtMemo_ = new ui::TextArea(this);
+    txtMemo_->setTabStop(false);
+    txtMemo_->setMaxLength(MEMO_LENGTH);
     txtMemo_->setObjectName(QStringLiteral("txtMemo"));
     txtMemo_->setFont(fixed);
     txtMemo_->setFrameShape(QFrame::NoFrame);
@@ -218,8 +219,7 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     vgIntelliSense_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
     vgIntelliSense_->hide();
 
-    for (QWidget* w : {static_cast<QWidget*>(txtMemo_), vgIntelliSense_->focusProxy()})
-        w->installEventFilter(this);
+    vgIntelliSense_->focusProxy()->installEventFilter(this);
     vgIntelliSense_->focusProxy()->setMouseTracking(true);
 
     for (int i = 0; i < 4; ++i) {
@@ -282,8 +282,21 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
         connect(t, &ui::TextBox::lostFocus, this,
                 qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtProjectActivity_LostFocus(i); }));
     }
-    connect(txtMemo_, &QPlainTextEdit::textChanged, this,
+    connect(txtMemo_, &ui::TextArea::change, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_Change"), [this] { txtMemo_Change(); }));
+    connect(
+        txtMemo_, &ui::TextArea::gotFocus, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_GotFocus"), [this] { setBack(txtMemo_, nFocusColor_); }));
+    connect(txtMemo_, &ui::TextArea::lostFocus, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_LostFocus"), [this] { setBack(txtMemo_, WHITE); }));
+    connect(txtMemo_, &ui::TextArea::keyDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_KeyDown"),
+                                  [this](int& keyCode, int shift) { txtMemo_KeyDown(keyCode, shift); }));
+    connect(txtMemo_, &ui::TextArea::keyPress, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_KeyPress"), [this](int& keyAscii) {
+                if (formSees(keyAscii))
+                    txtMemo_KeyPress(keyAscii);
+            }));
     connect(cboRate_, &ui::ComboBox::click, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_Click"), [this] { cboRate_Click(); }));
     connect(cboRate_, &ui::ComboBox::gotFocus, this,
@@ -546,19 +559,7 @@ void fSessionEditor::cboRate_KeyPress(int& keyAscii)
 
 void fSessionEditor::txtMemo_Change()
 {
-    // The box has no limit of its own: a longer text (a paste) is cut back to the limit.
-    const QString text = txtMemo_->toPlainText();
-    if (text.size() > MEMO_LENGTH) {
-        // A letter of two units goes whole.
-        const int keep = MEMO_LENGTH - (text.at(MEMO_LENGTH - 1).isHighSurrogate() ? 1 : 0);
-        const int at = std::min(txtMemo_->textCursor().position(), keep);
-        txtMemo_->setPlainText(text.left(keep));
-        QTextCursor c = txtMemo_->textCursor();
-        c.setPosition(at);
-        txtMemo_->setTextCursor(c);
-        return;
-    }
-    lblCharCount_->setText(vb::Format(MEMO_LENGTH - int(text.size()), QStringLiteral("000")));
+    lblCharCount_->setText(vb::Format(MEMO_LENGTH - int(txtMemo_->toPlainText().size()), QStringLiteral("000")));
 }
 
 void fSessionEditor::txtMemo_KeyDown(int&, int shift)
@@ -637,71 +638,24 @@ int fSessionEditor::boxIndex(const QObject* w) const
     return -1;
 }
 
-bool fSessionEditor::eventFilter(QObject* watched, QEvent* e)
+// The type-ahead list's Escape and Tab: the form sees Escape first, and Tab takes the row as
+// Enter does.
+bool fSessionEditor::eventFilter(QObject*, QEvent* e)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return false;
-    return qvcommon::guarded(MODULE, QStringLiteral("Form_Event"), [&] { return memoOrListEvent(w, e); });
-}
-
-// The details box's key and focus events, and the type-ahead list's Tab, as the form's handlers
-// expect them.
-bool fSessionEditor::memoOrListEvent(QWidget* w, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (w == txtMemo_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            setBack(txtMemo_, e->type() == QEvent::FocusIn ? nFocusColor_ : WHITE);
-        return false;
-    }
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-    if (w != txtMemo_) {
-        if (k->key() == Qt::Key_Escape) {
-            int ascii = ui::VK_ESCAPE;
-            formSees(ascii);
-            return true;
-        }
-        if (tab) {
-            // The list's Tab takes the row, as Enter does.
-            int code = ui::VK_TAB;
-            qvcommon::guarded(MODULE, QStringLiteral("vgIntelliSense_KeyDown"),
-                              [&] { vgIntelliSense_KeyDown(code, ui::shiftState(k->modifiers())); });
-            return true;
-        }
-        return false;
-    }
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    int ascii = 0;
-    if (tab)
-        ascii = ui::VK_TAB;
-    else if (enter)
-        ascii = (k->modifiers() & Qt::ControlModifier) ? 10 : ui::VK_RETURN;
-    else if (k->key() == Qt::Key_Escape)
-        ascii = ui::VK_ESCAPE;
-    else if (!k->text().isEmpty())
-        ascii = k->text().at(0).unicode();
-    int code = tab ? int(ui::VK_TAB) : ui::keyCode(k);
-    QPointer<QWidget> alive(w);
-    qvcommon::guarded(MODULE, QStringLiteral("txtMemo_KeyDown"),
-                      [&] { txtMemo_KeyDown(code, ui::shiftState(k->modifiers())); });
-    if (!alive)
+    if (k->key() == Qt::Key_Escape) {
+        int ascii = ui::VK_ESCAPE;
+        formSees(ascii);
         return true;
-    if (ascii != 0) {
-        if (!formSees(ascii) || !alive)
-            return true;
-        qvcommon::guarded(MODULE, QStringLiteral("txtMemo_KeyPress"), [&] { txtMemo_KeyPress(ascii); });
-        if (!alive || ascii == 0)
-            return true;
-        if (ascii == ui::VK_RETURN || ascii == 10) {
-            txtMemo_->insertPlainText(QStringLiteral("\n"));
-            return true;
-        }
     }
-    return tab || enter;
+    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+        return false;
+    int code = ui::VK_TAB;
+    qvcommon::guarded(MODULE, QStringLiteral("vgIntelliSense_KeyDown"),
+                      [&] { vgIntelliSense_KeyDown(code, ui::shiftState(k->modifiers())); });
+    return true;
 }
 
 // ---------------------------------------------------------------- time fields

@@ -11,12 +11,12 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace ui {
 class ComboBox;
 class CommandButtonX;
 class FlexGrid;
+class TextArea;
 class TextBox;
 } // namespace ui
 
@@ -47,7 +47,7 @@ public:
     ui::TextBox* txtTime(int index) const { return txtTime_[index]; }
     ui::TextBox* txtProjectActivity(int index) const { return txtProjectActivity_[index]; }
     ui::ComboBox* cboRate() const { return cboRate_; }
-    QPlainTextEdit* txtMemo() const { return txtMemo_; }
+    ui::TextArea* txtMemo() const { return txtMemo_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -118,7 +118,6 @@ private:
     void cmdSelect_Click(int box);
     void cmdSelect_KeyPress(const QString& name, int& keyAscii);
 
-    bool memoOrListEvent(QWidget* w, QEvent* e);
     int timeIndex(const QObject* w) const;
     int boxIndex(const QObject* w) const;
 
@@ -147,7 +146,7 @@ private:
     QLabel* lblProjectID_;
     QLabel* lblActivityID_;
     ui::ComboBox* cboRate_;
-    QPlainTextEdit* txtMemo_;
+    ui::TextArea* txtMemo_;
     QLabel* lblCharCount_;
     ui::FlexGrid* vgIntelliSense_;
 };

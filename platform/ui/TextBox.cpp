@@ -12,7 +12,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 namespace ui {
 
@@ -20,23 +23,15 @@ namespace {
 
 const char* const CAUSES_VALIDATION = "causesValidation";
 
-// The character of a key as the toolkit's key events give it; 0 for a key that gives none.
-int asciiOf(const QKeyEvent* k)
+// A line box cuts a paste at its length limit by units and may leave half a letter of two at the
+// end: takes that half away; True when it did.
+bool dropCutLetter(QLineEdit* box)
 {
-    switch (k->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return (k->modifiers() & Qt::ControlModifier) ? 10 : VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    default:
-        return k->text().isEmpty() ? 0 : k->text().at(0).unicode();
-    }
+    const QString text = box->text();
+    if (text.isEmpty() || !text.back().isHighSurrogate())
+        return false;
+    box->setText(text.chopped(1));
+    return true;
 }
 
 bool windowFocusChange(Qt::FocusReason reason)
@@ -91,14 +86,144 @@ private:
 
 } // namespace
 
-bool dropCutLetter(QLineEdit* box)
-{
-    const QString text = box->text();
-    if (text.isEmpty() || !text.back().isHighSurrogate())
-        return false;
-    box->setText(text.chopped(1));
-    return true;
-}
+// What the two text boxes share: the key events in their order, the focus events with the check
+// before the focus leaves, and the click that keeps the selection made on entry.
+class TextBoxCore {
+public:
+    struct Raise {
+        std::function<void(int&, int)> keyDown;
+        std::function<void(int&)> keyPress;
+        std::function<void(int, int)> keyUp;
+        std::function<void()> gotFocus, lostFocus;
+        std::function<void(bool&)> validate;
+    };
+    // What is left of a key: nothing, a paste, the box's own handling, or the character in
+    // `ascii` that the handlers put in place of the typed one.
+    enum class Key { Done, Paste, Pass, Replace };
+
+    TextBoxCore(QWidget* box, Raise raise) : box_(box), raise_(std::move(raise))
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, box, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    }
+
+    bool tabStop = true;
+    // Until the first click or key after gotFocus: the click keeps the selection gotFocus made.
+    bool entryClick = false;
+
+    // Tab and Shift+Tab, when the box is no tab stop: to the key events, before the focus chain.
+    bool takesTab(QEvent* e)
+    {
+        if (tabStop || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    }
+
+    // keyDown, then (a paste key aside) keyPress; `ascii` is the character as it stands then.
+    Key keyPress(QKeyEvent* e, int& ascii)
+    {
+        entryClick = false;
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        QPointer<QWidget> alive(box_);
+        int code = tab ? int(VK_TAB) : keyCode(e);
+        if (code != 0) {
+            raise_.keyDown(code, shiftState(e->modifiers()));
+            if (!alive || code == 0)
+                return Key::Done;
+        }
+        if (e->matches(QKeySequence::Paste))
+            return Key::Paste;
+        ascii = keyAscii(e);
+        if (ascii != 0) {
+            const int typed = ascii;
+            raise_.keyPress(ascii);
+            if (!alive || ascii == 0)
+                return Key::Done;
+            if (ascii != typed && ascii >= VK_SPACE)
+                return Key::Replace;
+        }
+        // A box types no Tab, and the focus moves only as the handlers move it.
+        return tab ? Key::Done : Key::Pass;
+    }
+
+    void keyRelease(QKeyEvent* e)
+    {
+        if (e->isAutoRepeat())
+            return;
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        raise_.keyUp(tab ? int(VK_TAB) : keyCode(e), shiftState(e->modifiers()));
+    }
+
+    void focusIn(const std::function<bool()>& wholeTextSelected)
+    {
+        if (inFocus_ || validating_)
+            return; // back from another window, or after a refused check: the focus never left
+        inFocus_ = true;
+        QPointer<QWidget> alive(box_);
+        raise_.gotFocus();
+        // Entered by mouse or key, the box keeps the whole text selected through the first click.
+        if (alive && wholeTextSelected())
+            entryClick = true;
+    }
+
+    void focusOut(Qt::FocusReason reason)
+    {
+        entryClick = false;
+        if (!inFocus_ || validating_ || windowFocusChange(reason))
+            return;
+        QWidget* to = QApplication::focusWidget();
+        QPointer<QWidget> alive(box_);
+        if (to && to->window() == box_->window() && causesValidation(to)) {
+            bool cancel = false;
+            validating_ = true;
+            raise_.validate(cancel);
+            if (!alive)
+                return;
+            validating_ = false;
+            if (cancel) {
+                if (QApplication::focusWidget() != box_) {
+                    validating_ = true;
+                    box_->setFocus(Qt::OtherFocusReason);
+                    validating_ = false;
+                }
+                if (reason == Qt::MouseFocusReason)
+                    new ClickEater;
+                return;
+            }
+        }
+        inFocus_ = false;
+        raise_.lostFocus();
+    }
+
+    // The left button's press, move or release of the entry click: kept from the box.
+    bool entryMouse(QMouseEvent* e)
+    {
+        if (!entryClick || (e->type() != QEvent::MouseMove && e->button() != Qt::LeftButton))
+            return false;
+        if (e->type() == QEvent::MouseButtonRelease)
+            entryClick = false;
+        e->accept();
+        return true;
+    }
+
+private:
+    // The focus moved on while the window was at the back (a dialog of its own was open): the
+    // box lost it without a focus event of its own.
+    void focusMoved(QWidget* now)
+    {
+        if (!inFocus_ || validating_ || !now || now == box_ || now->window() != box_->window())
+            return;
+        inFocus_ = false;
+        raise_.lostFocus();
+    }
+
+    QWidget* box_;
+    Raise raise_;
+    // True from gotFocus to lostFocus: the window going to the back and coming to the front
+    // again, or a refused check, leaves it set.
+    bool inFocus_ = false;
+    bool validating_ = false;
+};
 
 bool causesValidation(const QWidget* w)
 {
@@ -113,11 +238,25 @@ void setCausesValidation(QWidget* w, bool causes)
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
+    core_ = std::make_unique<TextBoxCore>(
+        this, TextBoxCore::Raise{[this](int& code, int shift) { emit keyDown(code, shift); },
+                                 [this](int& ascii) { emit keyPress(ascii); },
+                                 [this](int code, int shift) { emit keyUp(code, shift); }, [this] { emit gotFocus(); },
+                                 [this] { emit lostFocus(); }, [this](bool& cancel) { emit validate(cancel); }});
     connect(this, &QLineEdit::textChanged, this, &TextBox::textHasChanged);
-    connect(qApp, &QApplication::focusChanged, this, &TextBox::focusMoved);
 }
 
 TextBox::~TextBox() = default;
+
+bool TextBox::tabStop() const
+{
+    return core_->tabStop;
+}
+
+void TextBox::setTabStop(bool on)
+{
+    core_->tabStop = on;
+}
 
 void TextBox::setIMEMode(IMEMode mode)
 {
@@ -134,171 +273,88 @@ void TextBox::textHasChanged()
 
 bool TextBox::event(QEvent* e)
 {
-    if (!tabStop_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            if (e->type() == QEvent::KeyPress)
-                keyPressEvent(k);
-            e->accept();
-            return true;
-        }
+    if (core_->takesTab(e)) {
+        if (e->type() == QEvent::KeyPress)
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+        e->accept();
+        return true;
     }
     return QLineEdit::event(e);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
-    entryClick_ = false;
-    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
-    QPointer<TextBox> alive(this);
-    int code = tab ? int(VK_TAB) : keyCode(e);
-    if (code != 0) {
-        emit keyDown(code, shiftState(e->modifiers()));
-        if (!alive)
-            return;
-        if (code == 0) {
-            e->accept();
-            return;
-        }
-    }
-    if (e->matches(QKeySequence::Paste)) {
+    int ascii = 0;
+    switch (core_->keyPress(e, ascii)) {
+    case TextBoxCore::Key::Done:
+        e->accept();
+        return;
+    case TextBoxCore::Key::Paste:
         pasteFrom(QClipboard::Clipboard);
         e->accept();
         return;
-    }
-    const int typed = asciiOf(e);
-    int ascii = typed;
-    if (ascii != 0) {
-        emit keyPress(ascii);
-        if (!alive)
-            return;
-        if (ascii == 0) {
-            e->accept();
-            return;
-        }
-        if (ascii != typed && ascii >= VK_SPACE) {
-            insert(QString(QChar(ascii)));
-            e->accept();
-            return;
-        }
-    }
-    if (tab) {
-        e->accept(); // a line box types no Tab, and the focus moves only as the handlers move it
+    case TextBoxCore::Key::Replace:
+        insert(QString(QChar(ascii)));
+        e->accept();
         return;
+    case TextBoxCore::Key::Pass:
+        break;
     }
     QLineEdit::keyPressEvent(e);
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent* e)
 {
-    if (!e->isAutoRepeat()) {
-        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
-        emit keyUp(tab ? int(VK_TAB) : keyCode(e), shiftState(e->modifiers()));
-    }
+    core_->keyRelease(e);
     QLineEdit::keyReleaseEvent(e);
 }
 
 void TextBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (inFocus_ || validating_)
-        return; // back from another window, or after a refused check: the focus never left
-    inFocus_ = true;
-    QPointer<TextBox> alive(this);
-    emit gotFocus();
-    // Entered by mouse or key, the box keeps the whole text selected through the first click.
-    if (alive && !text().isEmpty() && selectedText() == text())
-        entryClick_ = true;
+    core_->focusIn([this] { return !text().isEmpty() && selectedText() == text(); });
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    entryClick_ = false;
-    if (!inFocus_ || validating_ || windowFocusChange(e->reason()))
-        return;
-    leave(QApplication::focusWidget(), e->reason());
-}
-
-void TextBox::leave(QWidget* to, Qt::FocusReason reason)
-{
-    QPointer<TextBox> alive(this);
-    if (to && to->window() == window() && causesValidation(to)) {
-        bool cancel = false;
-        validating_ = true;
-        emit validate(cancel);
-        if (!alive)
-            return;
-        validating_ = false;
-        if (cancel) {
-            if (QApplication::focusWidget() != this) {
-                validating_ = true;
-                setFocus(Qt::OtherFocusReason);
-                validating_ = false;
-            }
-            if (reason == Qt::MouseFocusReason)
-                new ClickEater;
-            return;
-        }
-    }
-    inFocus_ = false;
-    emit lostFocus();
-}
-
-// The focus moved on while the window was at the back (a dialog of its own was open): the box
-// lost it without a focus event of its own.
-void TextBox::focusMoved(QWidget*, QWidget* now)
-{
-    if (!inFocus_ || validating_ || !now || now == this || now->window() != window())
-        return;
-    inFocus_ = false;
-    emit lostFocus();
+    core_->focusOut(e->reason());
 }
 
 void TextBox::mousePressEvent(QMouseEvent* e)
 {
-    if (entryClick_ && e->button() == Qt::LeftButton) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(e);
+    if (!core_->entryMouse(e))
+        QLineEdit::mousePressEvent(e);
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* e)
 {
-    if (entryClick_) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseMoveEvent(e);
+    if (!core_->entryMouse(e))
+        QLineEdit::mouseMoveEvent(e);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
-        entryClick_ = false;
+        core_->entryClick = false;
         if (!isReadOnly() && rect().contains(e->position().toPoint()))
             pasteFrom(QClipboard::Selection);
         e->accept();
         return;
     }
-    if (entryClick_ && e->button() == Qt::LeftButton) {
-        entryClick_ = false;
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
+    if (!core_->entryMouse(e))
+        QLineEdit::mouseReleaseEvent(e);
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    entryClick_ = false;
+    core_->entryClick = false;
     QLineEdit::mouseDoubleClickEvent(e);
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* e)
 {
-    entryClick_ = false;
+    core_->entryClick = false;
     QMenu* menu = createStandardContextMenu();
     const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     for (QAction* a : menu->actions())
@@ -354,6 +410,116 @@ void TextBox::inputMethodEvent(QInputMethodEvent* e)
         return;
     }
     QLineEdit::inputMethodEvent(e);
+}
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    core_ = std::make_unique<TextBoxCore>(
+        this, TextBoxCore::Raise{[this](int& code, int shift) { emit keyDown(code, shift); },
+                                 [this](int& ascii) { emit keyPress(ascii); },
+                                 [this](int code, int shift) { emit keyUp(code, shift); }, [this] { emit gotFocus(); },
+                                 [this] { emit lostFocus(); }, [this](bool& cancel) { emit validate(cancel); }});
+    connect(this, &QPlainTextEdit::textChanged, this, &TextArea::textHasChanged);
+}
+
+TextArea::~TextArea() = default;
+
+void TextArea::textHasChanged()
+{
+    const QString text = toPlainText();
+    if (maxLength_ <= 0 || text.size() <= maxLength_) {
+        emit change();
+        return;
+    }
+    // The cut text raises the event.
+    const int keep = maxLength_ - (text.at(maxLength_ - 1).isHighSurrogate() ? 1 : 0);
+    const int at = std::min(textCursor().position(), keep);
+    setPlainText(text.left(keep));
+    QTextCursor c = textCursor();
+    c.setPosition(at);
+    setTextCursor(c);
+}
+
+bool TextArea::tabStop() const
+{
+    return core_->tabStop;
+}
+
+void TextArea::setTabStop(bool on)
+{
+    core_->tabStop = on;
+}
+
+bool TextArea::event(QEvent* e)
+{
+    if (core_->takesTab(e)) {
+        if (e->type() == QEvent::KeyPress)
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+        e->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void TextArea::keyPressEvent(QKeyEvent* e)
+{
+    int ascii = 0;
+    const auto left = core_->keyPress(e, ascii);
+    if (left == TextBoxCore::Key::Done) {
+        e->accept();
+        return;
+    }
+    if (left == TextBoxCore::Key::Replace || ascii == VK_RETURN || ascii == 10) {
+        insertPlainText(left == TextBoxCore::Key::Replace ? QString(QChar(ascii)) : QStringLiteral("\n"));
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextArea::keyReleaseEvent(QKeyEvent* e)
+{
+    core_->keyRelease(e);
+    QPlainTextEdit::keyReleaseEvent(e);
+}
+
+void TextArea::focusInEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    core_->focusIn([this] {
+        const QString text = toPlainText();
+        return !text.isEmpty() && textCursor().selectedText().size() == text.size();
+    });
+}
+
+void TextArea::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    core_->focusOut(e->reason());
+}
+
+void TextArea::mousePressEvent(QMouseEvent* e)
+{
+    if (!core_->entryMouse(e))
+        QPlainTextEdit::mousePressEvent(e);
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!core_->entryMouse(e))
+        QPlainTextEdit::mouseMoveEvent(e);
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!core_->entryMouse(e))
+        QPlainTextEdit::mouseReleaseEvent(e);
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    core_->entryClick = false;
+    QPlainTextEdit::mouseDoubleClickEvent(e);
 }
 
 } // namespace ui

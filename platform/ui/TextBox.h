@@ -6,14 +6,14 @@
 
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPointer>
+#include <QPlainTextEdit>
 #include <QString>
+
+#include <memory>
 
 namespace ui {
 
-// A line box cuts a paste at its length limit by units and may leave half a letter of two at the
-// end: takes that half away; True when it did. Called on each change of the box's text.
-QV_PLATFORM_EXPORT bool dropCutLetter(QLineEdit* box);
+class TextBoxCore;
 
 // Whether the focus moving onto `w` first runs the check (validate) of the text box it leaves.
 // True unless set otherwise: a Cancel button is set False, so that leaving a box for it never
@@ -46,8 +46,8 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
     ~TextBox() override;
 
-    bool tabStop() const { return tabStop_; }
-    void setTabStop(bool on) { tabStop_ = on; }
+    bool tabStop() const;
+    void setTabStop(bool on);
     IMEMode imeMode() const { return imeMode_; }
     void setIMEMode(IMEMode mode);
 
@@ -78,17 +78,52 @@ protected:
 private:
     void textHasChanged();
     void pasteFrom(QClipboard::Mode mode);
-    void leave(QWidget* to, Qt::FocusReason reason);
-    void focusMoved(QWidget* old, QWidget* now);
 
-    bool tabStop_ = true;
     IMEMode imeMode_ = IMENoControl;
-    // True from gotFocus to lostFocus: the window going to the back and coming to the front
-    // again, or a refused check, leaves it set.
-    bool inFocus_ = false;
-    bool validating_ = false;
-    // Until the first click or key after gotFocus: the click keeps the selection gotFocus made.
-    bool entryClick_ = false;
+    std::unique_ptr<TextBoxCore> core_;
+};
+
+// The multi-line text box: the same events but pasting, and Enter, with or without Shift or
+// Ctrl, left to the box begins a new line (never the editor's own paragraph separator). A text
+// beyond the length limit (a paste) is cut back to it, a letter of two going whole.
+class QV_PLATFORM_EXPORT TextArea : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+    ~TextArea() override;
+
+    bool tabStop() const;
+    void setTabStop(bool on);
+    // 0: no limit.
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int length) { maxLength_ = length; }
+
+signals:
+    void change();
+    void keyDown(int& keyCode, int shift);
+    void keyPress(int& keyAscii);
+    void keyUp(int keyCode, int shift);
+    void gotFocus();
+    void lostFocus();
+    void validate(bool& cancel);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void textHasChanged();
+
+    int maxLength_ = 0;
+    std::unique_ptr<TextBoxCore> core_;
 };
 
 } // namespace ui
