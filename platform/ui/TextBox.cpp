@@ -236,13 +236,24 @@ void setCausesValidation(QWidget* w, bool causes)
     w->setProperty(CAUSES_VALIDATION, causes);
 }
 
+namespace {
+
+// The events of either box, raised as its signals.
+template <class Box> TextBoxCore::Raise raisedBy(Box* b)
+{
+    return {[b](int& code, int shift) { emit b->keyDown(code, shift); },
+            [b](int& ascii) { emit b->keyPress(ascii); },
+            [b](int code, int shift) { emit b->keyUp(code, shift); },
+            [b] { emit b->gotFocus(); },
+            [b] { emit b->lostFocus(); },
+            [b](bool& cancel) { emit b->validate(cancel); }};
+}
+
+} // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
-    core_ = std::make_unique<TextBoxCore>(
-        this, TextBoxCore::Raise{[this](int& code, int shift) { emit keyDown(code, shift); },
-                                 [this](int& ascii) { emit keyPress(ascii); },
-                                 [this](int code, int shift) { emit keyUp(code, shift); }, [this] { emit gotFocus(); },
-                                 [this] { emit lostFocus(); }, [this](bool& cancel) { emit validate(cancel); }});
+    core_ = std::make_unique<TextBoxCore>(this, raisedBy(this));
     connect(this, &QLineEdit::textChanged, this, &TextBox::textHasChanged);
 }
 
@@ -414,11 +425,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* e)
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
-    core_ = std::make_unique<TextBoxCore>(
-        this, TextBoxCore::Raise{[this](int& code, int shift) { emit keyDown(code, shift); },
-                                 [this](int& ascii) { emit keyPress(ascii); },
-                                 [this](int code, int shift) { emit keyUp(code, shift); }, [this] { emit gotFocus(); },
-                                 [this] { emit lostFocus(); }, [this](bool& cancel) { emit validate(cancel); }});
+    core_ = std::make_unique<TextBoxCore>(this, raisedBy(this));
     connect(this, &QPlainTextEdit::textChanged, this, &TextArea::textHasChanged);
 }
 
