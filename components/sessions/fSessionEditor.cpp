@@ -219,69 +219,20 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     vgIntelliSense_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
     vgIntelliSense_->hide();
 
+    hookEvents();
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] { Form_Load(); });
+}
+
+// Each control's events to the form's handlers, under the handlers' names.
+void fSessionEditor::hookEvents()
+{
     vgIntelliSense_->focusProxy()->installEventFilter(this);
     vgIntelliSense_->focusProxy()->setMouseTracking(true);
 
-    for (int i = 0; i < 4; ++i) {
-        ui::TextBox* t = txtTime_[i];
-        const auto on = [](const char* event) { return QStringLiteral("txtTime_") + QLatin1String(event); };
-        connect(t, &ui::TextBox::change, this,
-                qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtTime_Change(i); }));
-        connect(t, &ui::TextBox::gotFocus, this,
-                qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtTime_GotFocus(i); }));
-        connect(t, &ui::TextBox::keyDown, this,
-                qvcommon::guardedSlot(MODULE, on("KeyDown"),
-                                      [this, i](int& keyCode, int shift) { txtTime_KeyDown(i, keyCode, shift); }));
-        connect(t, &ui::TextBox::keyPress, this,
-                qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
-                    if (formSees(keyAscii))
-                        txtTime_KeyPress(i, keyAscii);
-                    typesNoBreak(keyAscii);
-                }));
-        connect(t, &ui::TextBox::validate, this, qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) {
-                    txtTime_Validate(i, cancel);
-                }));
-        connect(t, &ui::TextBox::lostFocus, this,
-                qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtTime_LostFocus(i); }));
-        // A paste stands for typing the whole time: only a complete time of day is taken.
-        connect(t, &ui::TextBox::pasting, this,
-                qvcommon::guardedSlot(MODULE, on("Paste"), [this, i](QString& text, bool& cancel) {
-                    cancel = true;
-                    pasteTime(i, text);
-                }));
-    }
-    for (int i = 0; i < 2; ++i) {
-        ui::TextBox* t = txtProjectActivity_[i];
-        const auto on = [](const char* event) { return QStringLiteral("txtProjectActivity_") + QLatin1String(event); };
-        connect(t, &ui::TextBox::change, this,
-                qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtProjectActivity_Change(i); }));
-        connect(t, &ui::TextBox::gotFocus, this,
-                qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtProjectActivity_GotFocus(i); }));
-        connect(t, &ui::TextBox::keyDown, this,
-                qvcommon::guardedSlot(MODULE, on("KeyDown"), [this, i](int& keyCode, int shift) {
-                    txtProjectActivity_KeyDown(i, keyCode, shift);
-                }));
-        connect(t, &ui::TextBox::keyPress, this,
-                qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
-                    if (formSees(keyAscii))
-                        txtProjectActivity_KeyPress(i, keyAscii);
-                    // A name never carries a TAB or a line break.
-                    typesNoBreak(keyAscii);
-                }));
-        connect(t, &ui::TextBox::keyUp, this,
-                qvcommon::guardedSlot(MODULE, on("KeyUp"), [this, i](int keyCode, int shift) {
-                    qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_KeyUp"),
-                                      [&] { txtProjectActivity_KeyUp(i, keyCode, shift); });
-                    // The key is over also when its handling failed.
-                    vb::DoEvents();
-                    bKeyInProgress_ = false;
-                }));
-        connect(t, &ui::TextBox::validate, this, qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) {
-                    txtProjectActivity_Validate(i, cancel);
-                }));
-        connect(t, &ui::TextBox::lostFocus, this,
-                qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtProjectActivity_LostFocus(i); }));
-    }
+    for (int i = 0; i < 4; ++i)
+        hookTimeField(i);
+    for (int i = 0; i < 2; ++i)
+        hookNameBox(i);
     connect(txtMemo_, &ui::TextArea::change, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_Change"), [this] { txtMemo_Change(); }));
     connect(
@@ -343,8 +294,66 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     connect(
         vgIntelliSense_, &ui::FlexGrid::gotFocus, this,
         qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_GotFocus"), [this] { bSkipValidation_ = true; }));
+}
 
-    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] { Form_Load(); });
+void fSessionEditor::hookTimeField(int i)
+{
+    ui::TextBox* t = txtTime_[i];
+    const auto on = [](const char* event) { return QStringLiteral("txtTime_") + QLatin1String(event); };
+    connect(t, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtTime_Change(i); }));
+    connect(t, &ui::TextBox::gotFocus, this,
+            qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtTime_GotFocus(i); }));
+    connect(t, &ui::TextBox::keyDown, this,
+            qvcommon::guardedSlot(MODULE, on("KeyDown"),
+                                  [this, i](int& keyCode, int shift) { txtTime_KeyDown(i, keyCode, shift); }));
+    connect(t, &ui::TextBox::keyPress, this, qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
+                if (formSees(keyAscii))
+                    txtTime_KeyPress(i, keyAscii);
+                typesNoBreak(keyAscii);
+            }));
+    connect(t, &ui::TextBox::validate, this,
+            qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) { txtTime_Validate(i, cancel); }));
+    connect(t, &ui::TextBox::lostFocus, this,
+            qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtTime_LostFocus(i); }));
+    // A paste stands for typing the whole time: only a complete time of day is taken.
+    connect(t, &ui::TextBox::pasting, this,
+            qvcommon::guardedSlot(MODULE, on("Paste"), [this, i](QString& text, bool& cancel) {
+                cancel = true;
+                pasteTime(i, text);
+            }));
+}
+
+void fSessionEditor::hookNameBox(int i)
+{
+    ui::TextBox* t = txtProjectActivity_[i];
+    const auto on = [](const char* event) { return QStringLiteral("txtProjectActivity_") + QLatin1String(event); };
+    connect(t, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtProjectActivity_Change(i); }));
+    connect(t, &ui::TextBox::gotFocus, this,
+            qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtProjectActivity_GotFocus(i); }));
+    connect(t, &ui::TextBox::keyDown, this,
+            qvcommon::guardedSlot(MODULE, on("KeyDown"), [this, i](int& keyCode, int shift) {
+                txtProjectActivity_KeyDown(i, keyCode, shift);
+            }));
+    connect(t, &ui::TextBox::keyPress, this, qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
+                if (formSees(keyAscii))
+                    txtProjectActivity_KeyPress(i, keyAscii);
+                // A name never carries a TAB or a line break.
+                typesNoBreak(keyAscii);
+            }));
+    connect(t, &ui::TextBox::keyUp, this, qvcommon::guardedSlot(MODULE, on("KeyUp"), [this, i](int keyCode, int shift) {
+                qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_KeyUp"),
+                                  [&] { txtProjectActivity_KeyUp(i, keyCode, shift); });
+                // The key is over also when its handling failed.
+                vb::DoEvents();
+                bKeyInProgress_ = false;
+            }));
+    connect(t, &ui::TextBox::validate, this, qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) {
+                txtProjectActivity_Validate(i, cancel);
+            }));
+    connect(t, &ui::TextBox::lostFocus, this,
+            qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtProjectActivity_LostFocus(i); }));
 }
 
 fSessionEditor::~fSessionEditor()

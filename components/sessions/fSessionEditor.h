@@ -55,6 +55,9 @@ protected:
 
 private:
     // Form
+    void hookEvents();
+    void hookTimeField(int i);
+    void hookNameBox(int i);
     void Form_Load();
     void Form_QueryUnload();
     bool Form_KeyPress(int& keyAscii);

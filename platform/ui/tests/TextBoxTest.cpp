@@ -1,9 +1,9 @@
 // The text boxes on real offscreen widgets: their events, in order, whatever changes the text;
 // the check on the way out; the input method switch; the length limits.
-#include "ui/CommandButtonX.h"
-#include "ui/KeyCodes.h"
 #include "ui/TextBox.h"
 #include "TestEnv.h"
+#include "ui/CommandButtonX.h"
+#include "ui/KeyCodes.h"
 
 #include <QApplication>
 #include <QClipboard>
