@@ -103,8 +103,13 @@ public:
 
     TextBoxCore(QWidget* box, Raise raise) : box_(box), raise_(std::move(raise))
     {
-        QObject::connect(qApp, &QApplication::focusChanged, box, [this](QWidget*, QWidget* now) { focusMoved(now); });
+        focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, box,
+                                       [this](QWidget*, QWidget* now) { focusMoved(now); });
     }
+    // Before the box's own end, which may still move the focus.
+    ~TextBoxCore() { QObject::disconnect(focusWatch_); }
+    TextBoxCore(const TextBoxCore&) = delete;
+    TextBoxCore& operator=(const TextBoxCore&) = delete;
 
     bool tabStop = true;
     // Until the first click or key after gotFocus: the click keeps the selection gotFocus made.
@@ -219,6 +224,7 @@ private:
 
     QWidget* box_;
     Raise raise_;
+    QMetaObject::Connection focusWatch_;
     // True from gotFocus to lostFocus: the window going to the back and coming to the front
     // again, or a refused check, leaves it set.
     bool inFocus_ = false;
