@@ -911,6 +911,15 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
         }
         return;
     }
+    typeDigit(index, keyAscii);
+}
+
+// A character at the caret under the mask: digits only, each where a time can hold it.
+void fSessionEditor::typeDigit(int index, int& keyAscii)
+{
+    ui::TextBox* f = txtTime_[index];
+    QString text = f->text();
+    int caret = caretOf(f);
     int16_t key = int16_t(keyAscii);
     VALIDATOR().ValidateKeyPress(key, MASK_DIGITS);
     keyAscii = key;

@@ -92,6 +92,7 @@ private:
     void txtTime_GotFocus(int index);
     void txtTime_KeyDown(int index, int& keyCode, int shift);
     void txtTime_KeyPress(int index, int& keyAscii);
+    void typeDigit(int index, int& keyAscii);
     void txtTime_Change(int index);
     void txtTime_Validate(int index, bool& cancel);
     void txtTime_LostFocus(int index);
