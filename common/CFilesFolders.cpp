@@ -4,6 +4,8 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
+#include "vb/DateTime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,7 +192,7 @@ QDateTime CFilesFolders::FileCreationDate(const QString& sFile)
             fail(com::ERR_FILE_NOT_FOUND);
         // Not every file system keeps a birth time; the last status change stands in for it.
         const QDateTime born = info.birthTime();
-        return born.isValid() ? born : info.metadataChangeTime();
+        return vb::wallOf(born.isValid() ? born : info.metadataChangeTime());
     } catch (...) {
         reraise(MODULE, QStringLiteral("FileCreationDate"));
     }

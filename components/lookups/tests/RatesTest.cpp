@@ -6,6 +6,7 @@
 #include "ui/DatePicker.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
+#include "vb/DateTime.h"
 #include "vb/Format.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ const QStringList SEEDED_CHAIN = {"1:2002-01-01..2002-12-31", "2:2003-01-01..ope
 
 QString shortDate(int y, int m, int d)
 {
-    return vb::Format(QVariant(QDateTime(QDate(y, m, d), QTime(0, 0))), "Short Date");
+    return vb::Format(QVariant(vb::wallDate(QDate(y, m, d), QTime(0, 0))), "Short Date");
 }
 
 void click(QAbstractButton* b)

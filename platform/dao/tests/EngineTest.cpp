@@ -6,6 +6,7 @@
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
 #include "dao/SqlTranslator.h"
+#include "vb/DateTime.h"
 #include "vb/Variant.h"
 
 #include <QFile>
@@ -82,7 +83,7 @@ TEST_F(Test, DatesCompareAndReadBackAsDates)
             .toInt(),
         4);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(StartTime) = 2003").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), QDateTime(QDate(2003, 4, 1), QTime(0, 0)));
+    EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), vb::wallDate(QDate(2003, 4, 1), QTime(0, 0)));
     EXPECT_EQ(scalar("SELECT MIN(SL.DayDate) AS MinDate FROM SESSION SL").toDateTime().date(), QDate(2003, 3, 1));
     db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #6/1/2003#)");
     EXPECT_EQ(scalar("SELECT RT.TableNumber FROM RATE_TABLES RT WHERE STARTDATE = (SELECT MAX(STARTDATE) FROM "
