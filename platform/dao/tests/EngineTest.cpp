@@ -1,6 +1,7 @@
 // The engine against real data files: Jet SQL, DDL, errors, transactions, locking, password.
 #include "DaoFixture.h"
 #include "TimeZone.h"
+#include "ZoneCases.h"
 
 #include "dao/Errors.h"
 #include "dao/IntegrityCheck.h"
@@ -615,22 +616,9 @@ TEST_F(Test, OlderFilesGetTheirTextIndexesReordered)
 // not got is refused before anything is written.
 TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
 {
-    const struct {
-        const char* zone;
-        QDate day;
-        QTime at;
-        bool gap; // the zone's clocks skip this wall time
-    } cases[] = {
-        {"America/Santiago", QDate(2024, 9, 8), QTime(0, 0), true},
-        {"America/Havana", QDate(2024, 3, 10), QTime(0, 0), true},
-        {"Europe/Berlin", QDate(2024, 3, 31), QTime(2, 30), true},
-        {"Europe/Berlin", QDate(2024, 10, 27), QTime(2, 30), false},
-        {"QVT4QVS,M9.2.0/0,M4.1.0/0", QDate(2024, 9, 8), QTime(0, 0), true},
-        {"Europe/Berlin", QDate(2024, 6, 12), QTime(9, 15), false},
-    };
     const QString book = env.path("zones.xlsx");
     int sheet = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : qvtest::zoneCases()) {
         const qvtest::TimeZone zone(c.zone);
         const QString stored = c.day.toString("yyyy-MM-dd ") + c.at.toString("HH:mm:ss");
         SCOPED_TRACE(std::string(c.zone) + " " + stored.toStdString());
