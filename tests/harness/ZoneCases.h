@@ -11,8 +11,8 @@ namespace qvtest {
 struct ZoneCase {
     const char* zone; // a zone name, or a POSIX rule
     QDate day;
-    QTime at;  // a wall time on that day the zone skips or repeats (midnight for a day whose midnight it skips)
-    bool gap;  // the zone's clocks skip `at` on `day`
+    QTime at; // a wall time on that day the zone skips or repeats (midnight for a day whose midnight it skips)
+    bool gap; // the zone's clocks skip `at` on `day`
 };
 
 // Chile and Cuba start summer time at midnight, Berlin skips 02:00-03:00 in spring and repeats

@@ -27,27 +27,8 @@ namespace {
 
 using namespace recordertest;
 
-class RecorderInZones : public Recorder {
+class RecorderInZones : public RecorderWithPanel {
 protected:
-    QString panelName() const override { return "fSessionView"; }
-    QLineEdit* time(int i) const
-    {
-        for (auto* t : panel->findChildren<QLineEdit*>(QString("txtTime_%1").arg(i)))
-            if (t->isVisible())
-                return t;
-        return nullptr;
-    }
-    void typeTime(int i, const char* digits)
-    {
-        QLineEdit* t = time(i);
-        ASSERT_NE(t, nullptr);
-        t->setFocus();
-        QTest::mouseClick(t, Qt::LeftButton);
-        t->selectAll();
-        QTest::keyClicks(t, digits);
-    }
-    void save() { QTest::mouseClick(button("cmd_4"), Qt::LeftButton); }
-    void cancel() { QTest::mouseClick(button("cmd_5"), Qt::LeftButton); }
     // A new session of the day shown, typed into the panel and saved.
     void book(const char* start, const char* end)
     {
@@ -97,6 +78,7 @@ TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
     for (const auto& c : qvtest::zoneCases()) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.day.toString("yyyy-MM-dd").toStdString());
         const qvtest::TimeZone zone(c.zone);
+        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
         const QDate before = c.day.addDays(-1);
         if (&c == &qvtest::zoneCases().front())
             createTables();
