@@ -71,6 +71,15 @@ protected:
         ASSERT_TRUE(dialog.wait());
     }
     QString day(const QDate& d) const { return jetDate(d); }
+    // Texts of hours as the locale in force writes them.
+    static QString local(QString text) { return text.replace('.', QLocale().decimalPoint()); }
+    static QStringList local(const QStringList& texts)
+    {
+        QStringList out;
+        for (const QString& t : texts)
+            out << local(t);
+        return out;
+    }
 };
 
 TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
@@ -91,7 +100,7 @@ TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
         // New on the day itself, and a second one over it refused.
         book("0900", "1130");
         EXPECT_TRUE(editable());
-        EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "- |"}));
+        EXPECT_EQ(records(), local(QStringList{"09:00-11:30 |2.50", "- |"}));
         {
             qvtest::ExpectMessageBox refused(QMessageBox::Ok, "overlaps");
             book("1000", "1200");
@@ -107,9 +116,9 @@ TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
             book("2200", "0200");
         }
         // The view follows the last session made, the part on the day itself.
-        EXPECT_EQ(records(), (QStringList{"00:00-02:00 |2.00", "09:00-11:30 |2.50", "- |"}));
+        EXPECT_EQ(records(), local(QStringList{"00:00-02:00 |2.00", "09:00-11:30 |2.50", "- |"}));
         showDay(before);
-        EXPECT_EQ(records(), (QStringList{"13:00-14:00 |1.00", "15:00-16:00 |1.00", "22:00-00:00 |2.00", "- |"}));
+        EXPECT_EQ(records(), local(QStringList{"13:00-14:00 |1.00", "15:00-16:00 |1.00", "22:00-00:00 |2.00", "- |"}));
         transfer(0, c.day, "cmdCopy");
         showDay(before);
         transfer(1, c.day, "cmdMove");
@@ -118,10 +127,10 @@ TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
         EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE DAYDATE = " + day(c.day)), "4");
         EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE DAYDATE = " + day(before)), "2");
         showDay(c.day);
-        EXPECT_EQ(records(), (QStringList{"00:00-02:00 |2.00", "09:00-11:30 |2.50", "13:00-14:00 |1.00",
-                                          "15:00-16:00 |1.00", "- |"}));
-        EXPECT_EQ(dayText(c.day.day()), "6.5");
-        EXPECT_EQ(dayText(before.day()), "3.0");
+        EXPECT_EQ(records(), local(QStringList{"00:00-02:00 |2.00", "09:00-11:30 |2.50", "13:00-14:00 |1.00",
+                                               "15:00-16:00 |1.00", "- |"}));
+        EXPECT_EQ(dayText(c.day.day()), local("6.5"));
+        EXPECT_EQ(dayText(before.day()), local("3.0"));
 
         // The day's and the month's exports, as text and as a workbook.
         EXPECT_EQ(rowsOf(exports()->ExportSQL(1)), 4);
