@@ -6,22 +6,25 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "mExportMain.h"
+#include "mTranslateDLL.h"
 #include "wzExportDestination.h"
 #include "wzExportFormat.h"
 #include "wzExportOptions.h"
 #include "wzFinished.h"
 
 #include "com/ComError.h"
-#include "com/Factory.h"
-#include "qvAPI.h"
+#include "system/DocumentLauncher.h"
+#include "system/PrivateFiles.h"
 #include "system/SaveFile.h"
+#include "system/Temporaries.h"
+#include "vb/Interaction.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace qvExporting {
+
+using qvcommon::TRANSMSG;
 
 namespace {
 
@@ -38,14 +41,15 @@ const Route ROUTES[] = {
     {1, "ExportOptions", "ExportDestination"}, {1, "ExportDestination", "Finished"},
 };
 
-// A new empty file in the user's temporary folder, named to end in "." and the extension.
+// A new empty file in the program's temporary folder, named to end in "." and the extension.
 QString newTemporaryFile(const QString& extension)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qvExportXXXXXX.") + extension);
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), file.errorString());
-    return file.fileName();
+    QString error;
+    const QString file = sys::makeTemporaryFile(sys::temporaryFolder(), QStringLiteral("qvExport"),
+                                                QLatin1Char('.') + extension, &error);
+    if (file.isEmpty())
+        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), error);
+    return file;
 }
 
 // The target becomes a copy of the exported file in one step: written beside it and renamed,
@@ -60,8 +64,11 @@ void replaceWith(const QString& source, const QString& target)
         throw com::ComError(com::ERR_PERMISSION_DENIED, qvcommon::componentName(), out.errorString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
+        // A short write sets no error (the disk is full); uncommitted, the save drops its
+        // unfinished copy and the target stays as it was.
         if (out.write(chunk) != chunk.size())
-            break;
+            throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(),
+                                QStringLiteral("%1: %2").arg(com::errorText(com::ERR_DISK_FULL), target));
     QString error;
     if (in.error() != QFileDevice::NoError || !sys::commitWhole(out, &error))
         throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(), error);
@@ -141,8 +148,10 @@ void CWizExport::runExport()
     qvcommon::CFilesFolders fso;
     const QString temporary = newTemporaryFile(s.sExportExtension);
     try {
-        if (fso.FileExists(s.sExportFile))
+        if (fso.FileExists(s.sExportFile)) {
             fso.CopyFile(s.sExportFile, temporary, true);
+            QFile::setPermissions(temporary, sys::PRIVATE_FILE); // the copy took the target's mode
+        }
         Export(temporary);
         replaceWith(temporary, s.sExportFile);
         fso.DeleteFile(temporary, false);
@@ -150,8 +159,10 @@ void CWizExport::runExport()
         QFile::remove(temporary);
         throw;
     }
-    if (s.bOpenFile)
-        com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles)->DocLaunch(qvcommon::session(), nullptr, s.sExportFile);
+    // The export stands whether or not the desktop has a program for the file; the user learns
+    // when it could not be opened.
+    if (s.bOpenFile && !sys::openDocument(s.sExportFile))
+        vb::MsgBox(TRANSMSG(120) + QStringLiteral("\n\n") + s.sExportFile, vb::vbExclamation);
     s.dropFormat();
     if (recipient_)
         recipient_->WizFinished();
