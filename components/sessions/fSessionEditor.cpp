@@ -21,6 +21,7 @@
 #include "ui/DesignFont.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
+#include "ui/LineBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -148,6 +149,7 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
         t->setDragEnabled(false);
         t->setAcceptDrops(false);
         t->setGeometry(vb::twipsRect(timeLeft[i], timeTop[i], 645, 260));
+        ui::keepRoomFor(t, QStringLiteral("00:00"));
         txtTime_[i] = t;
     }
     txtTime_[3]->hide();

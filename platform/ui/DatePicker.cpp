@@ -4,6 +4,7 @@
 #include "com/ComError.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QStyle>
@@ -21,6 +22,22 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     setDate(QDate::currentDate());
     connect(this, &QDateEdit::dateChanged, this, [this](QDate d) { emit valueChanged(QDateTime(d, QTime(0, 0))); });
+    keepRoom();
+}
+
+void DatePicker::keepRoom()
+{
+    // A minimum, so that a form's design width, too small for this platform's fonts, grows to
+    // the right from the design's place.
+    setMinimumWidth(0);
+    setMinimumWidth(sizeHint().width());
+}
+
+void DatePicker::changeEvent(QEvent* e)
+{
+    QDateEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::LocaleChange)
+        keepRoom();
 }
 
 DatePicker::~DatePicker() = default;

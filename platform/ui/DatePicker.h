@@ -22,11 +22,18 @@ public:
     // Error 380 for a value that is no date.
     void setValue(const QDateTime& day);
     void setValue(const QDate& day);
-    // Wide enough for every day's text in the display format, not only the range's ends.
+    // Wide enough for every day's text in the display format, not only the range's ends; the
+    // control is never narrower than that.
     QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 signals:
     void valueChanged(const QDateTime& day);
+
+private:
+    void keepRoom();
 };
 
 } // namespace ui

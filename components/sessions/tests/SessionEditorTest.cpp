@@ -14,6 +14,7 @@
 #include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "ui/ComboBox.h"
@@ -748,6 +749,33 @@ TEST_F(SessionEditor, TheTransferDialogTellsItsOwnerTheChoiceThenCloses)
     qvSessions::fMoveSession today;
     today.SetupForm();
     EXPECT_EQ(today.dtDate()->value(), vb::Date());
+}
+
+// On this platform's fonts every text is whole: a time field holds "00:00" to "23:59", and the
+// transfer dialog's date box every date of its range, new, editing and disabled.
+TEST_F(SessionEditor, EveryTextFitsItsBox)
+{
+    CSession fresh;
+    openNew(fresh);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(time(i)->property("qvWidestText").toString(), "00:00") << i;
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "new";
+    focusOn(time(0));
+    keys("0900");
+    focusOn(time(1));
+    keys("2359");
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "typed";
+    auto record = stored(dayOf(2003, 3, 4), "08:30", "17:45");
+    open(*record);
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "editing";
+    editor->setEnabled(false);
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "disabled";
+
+    qvSessions::fMoveSession dialog;
+    dialog.SetupForm(dayOf(2026, 12, 26));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(qvtest::textFitReport(&dialog), "");
 }
 
 } // namespace

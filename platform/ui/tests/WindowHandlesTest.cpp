@@ -1,5 +1,6 @@
 // Centring, embedding, edges, margins, minimum size and the system-menu hook on real widgets.
 #include "ui/WindowHandles.h"
+#include "ui/LineBox.h"
 #include "ui/SystemMenuHook.h"
 
 #include "MessageBoxes.h"
@@ -77,10 +78,11 @@ TEST(WindowHandles, EdgesAndMarginsOfEditFields)
     EXPECT_TRUE(edit.hasFrame());
     EXPECT_EQ(ui::windowExStyle(&edit), uint32_t(ui::WS_EX_STATICEDGE));
     ui::setEditMargins(&edit, 2, 2);
-    EXPECT_EQ(edit.textMargins().left(), 2);
-    EXPECT_EQ(edit.textMargins().right(), 2);
+    // Two pixels from the inner edge: the line box's own two, no more.
+    EXPECT_EQ(edit.textMargins().left(), 2 - ui::LINE_BOX_MARGIN);
+    EXPECT_EQ(edit.textMargins().right(), 2 - ui::LINE_BOX_MARGIN);
     ui::setEditMargins(&edit, -1, -1);
-    EXPECT_EQ(edit.textMargins().left(), ui::fontMargin(&edit));
+    EXPECT_EQ(edit.textMargins().left(), std::max(0, ui::fontMargin(&edit) - ui::LINE_BOX_MARGIN));
     EXPECT_GT(ui::fontMargin(&edit), 0);
 
     QFrame frame;
