@@ -48,15 +48,24 @@ bool declared(const Shortened& shortened, const QWidget* w, const QWidget* windo
 QRect contentOf(const QWidget* w)
 {
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w) ||
-        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-        qobject_cast<const ui::FlexGrid*>(w))
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
         return w->rect();
+    if (auto* g = qobject_cast<const ui::FlexGrid*>(w)) {
+        // A list's cells; the empty room below and beside them may run on under its parent.
+        QRect cells;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols() && g->rowIsVisible(r); ++c)
+                if (!g->colHidden(c) && g->cellRect(r, c).width() > 0)
+                    cells |= QRect(g->viewportOf(r)->mapTo(g, g->cellRect(r, c).topLeft()), g->cellRect(r, c).size());
+        return cells & g->rect();
+    }
     if (auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) {
         const QRect room = l->contentsRect();
-        const QSize text = l->fontMetrics()
-                               .boundingRect(room, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text())
-                               .size()
-                               .boundedTo(room.size());
+        const QSize text =
+            l->fontMetrics()
+                .boundingRect(room, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text())
+                .size()
+                .boundedTo(room.size());
         return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, room);
     }
     return QRect();

@@ -3,6 +3,7 @@
 // real grid browser, calendar and reminders list and a fixture session panel.
 #include "RecorderFixture.h"
 #include "ShownRect.h"
+#include "TextFit.h"
 
 namespace {
 
@@ -316,6 +317,7 @@ TEST_F(Recorder, HeaderStaysInsideTheWindowAndItsTextsFit)
                 EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), qvtest::shownRect(l).width()) << name;
             }
         }
+        EXPECT_EQ(qvtest::textFitReport(window), "");
     }
 }
 

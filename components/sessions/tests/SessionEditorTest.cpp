@@ -778,4 +778,30 @@ TEST_F(SessionEditor, EveryTextFitsItsBox)
     EXPECT_EQ(qvtest::textFitReport(&dialog), "");
 }
 
+// The captions as a German translation has them, longer than the English ones.
+TEST_F(SessionEditor, TranslatedCaptionsFitTheirBoxes)
+{
+    session->translations = {{"Start", "Beginn"},       {"End", "Ende"},
+                             {"Break", "Pause"},        {"Project", "Projekt"},
+                             {"Activity", "Tätigkeit"}, {"Rate", "Stundensatz"},
+                             {"Details", "Notizen"},    {"Target Date", "Zieldatum"},
+                             {"Copy", "Kopieren"},      {"Move", "Verschieben"},
+                             {"Cancel", "Abbrechen"},   {"Transfer Selected Session", "Sitzung übertragen"}};
+    CSession fresh;
+    openNew(fresh);
+    EXPECT_EQ(label("lblCAP_5")->text(), "STUNDENSATZ :");
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "");
+    qvSessions::fMoveSession dialog;
+    dialog.SetupForm(dayOf(2026, 12, 26));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdMove")->text(), "Verschieben");
+    // The longer caption in a smaller size of the design's font; the others keep theirs.
+    EXPECT_LT(dialog.findChild<ui::CommandButtonX*>("cmdMove")->font().pointSizeF(), 9.75);
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdCopy")->font().pointSizeF(), 9.75);
+    dialog.findChild<ui::CommandButtonX*>("cmdMove")->setCaption("Move");
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdMove")->font().pointSizeF(), 9.75);
+    EXPECT_EQ(qvtest::textFitReport(&dialog), "");
+}
+
 } // namespace

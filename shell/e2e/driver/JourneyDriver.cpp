@@ -186,8 +186,7 @@ void waitUsable(const Widget& w)
 // The lists and texts the program shortens itself, as the journeys declared them.
 qvtest::Shortened& shortenedTexts()
 {
-    // The calendar's grid runs on below its panel, which shows its six weeks.
-    static qvtest::Shortened declared{{QStringLiteral("flxCalendar/VS")}};
+    static qvtest::Shortened declared;
     return declared;
 }
 
