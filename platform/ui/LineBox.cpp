@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -53,7 +55,7 @@ void keepWidestRoom(QLineEdit* box)
     box->setMinimumWidth(0);
     const int missing = box->fontMetrics().horizontalAdvance(widest.toString()) - textRoom(box);
     // A minimum, so that a later placement by the design's size keeps the room too.
-    box->setMinimumWidth(missing > 0 ? box->width() + missing : 0);
+    box->setMinimumWidth(std::max(0, box->width() + missing));
 }
 
 bool dropCutLetter(QLineEdit* box)

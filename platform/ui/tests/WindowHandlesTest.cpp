@@ -91,6 +91,32 @@ TEST(WindowHandles, EdgesAndMarginsOfEditFields)
     EXPECT_NE(frame.frameShape(), QFrame::NoFrame);
 }
 
+// A time field of the design's 43 pixels with a frame and margins of two keeps room for its widest
+// time; a box too narrow for it grows to the right, and keeps growing with its font.
+TEST(LineBox, KeepsRoomForItsWidestTextFromItsPlace)
+{
+    QWidget form;
+    QLineEdit time(&form);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setPointSizeF(9);
+    time.setFont(fixed);
+    time.setGeometry(98, 2, 43, 17);
+    ui::setWindowExStyle(&time, ui::WS_EX_STATICEDGE);
+    ui::setEditMargins(&time, 2, 2);
+    ui::keepRoomFor(&time, QStringLiteral("00:00"));
+    EXPECT_EQ(time.property("qvWidestText").toString(), "00:00");
+    EXPECT_GE(ui::textRoom(&time), time.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    EXPECT_EQ(time.pos(), QPoint(98, 2));
+
+    time.setGeometry(98, 2, 20, 17); // the design's size again, now far too small
+    EXPECT_EQ(time.pos(), QPoint(98, 2));
+    EXPECT_GE(ui::textRoom(&time), time.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    fixed.setPointSizeF(14);
+    time.setFont(fixed);
+    EXPECT_GE(ui::textRoom(&time), time.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    EXPECT_EQ(time.x(), 98);
+}
+
 TEST(WindowHandles, MinimumTrackSizeHoldsAndComesBack)
 {
     QWidget w;
