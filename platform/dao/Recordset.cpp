@@ -55,14 +55,14 @@ struct Column {
 
 QVariant dateFromText(const char* p, int n)
 {
-    const QString t = QString::fromUtf8(p, n);
+    const QString t = detail::storedText(p, n);
     const QDateTime d = parseStoredDate(t);
     return d.isValid() ? QVariant(d) : QVariant(t);
 }
 
 QVariant textFromBytes(const char* p, int n)
 {
-    return QString::fromUtf8(p, n);
+    return detail::storedText(p, n);
 }
 
 // Up to eight bytes as one word.
@@ -1379,6 +1379,19 @@ Recordset::StoredText Recordset::storedText(int field, QByteArrayView& bytes) co
     const int n = sqlite3_value_bytes(v);
     bytes = QByteArrayView(p, n);
     return c.read == readDate || (c.read == readDynamic && dateShaped(p, n)) ? StoredText::Date : StoredText::Text;
+}
+
+std::optional<FieldType> declaredType(const char* declared)
+{
+    if (!declared)
+        return std::nullopt;
+    int size = 0;
+    return typeOf(QString::fromUtf8(declared), size);
+}
+
+bool isStoredDateText(const char* p, int n)
+{
+    return dateShaped(p, n);
 }
 
 } // namespace dao

@@ -133,6 +133,29 @@ TEST_F(ExportTXTTest, OneFieldAndAnyTableName)
     }
 }
 
+// A text that begins with U+FEFF is written with it, as it is stored.
+TEST_F(ExportTXTTest, ALeadingByteOrderMarkIsWrittenAsStored)
+{
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO T VALUES ('%1', 1)").arg(QChar(0xFEFF) + QString("abc")));
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO T VALUES ('%1', 2)").arg(QString(2, QChar(0xFEFF))));
+    const auto format = supplier->GetExportFormatObject(session, 1);
+    const QString out = env.path("bom.TXT");
+    format->Export("SELECT A FROM T WHERE B > 0 ORDER BY B", out, QString());
+    EXPECT_EQ(qvtest::readFile(out), QByteArray("A\t\r\n\xEF\xBB\xBF"
+                                                "abc\t\r\n\xEF\xBB\xBF\xEF\xBB\xBF\t\r\n"));
+}
+
+// The text format has no cell limit: a text longer than a workbook cell holds is written whole.
+TEST_F(ExportTXTTest, LongTextWrittenWhole)
+{
+    const QString details(40000, 'x');
+    session->sysDB()->ExecuteSQL("CREATE TABLE L (Details MEMO)");
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO L VALUES ('%1')").arg(details));
+    const QString file = env.path("long.TXT");
+    supplier->GetExportFormatObject(session, 1)->Export("SELECT Details FROM L", file, "t");
+    EXPECT_EQ(qvtest::readFile(file), "Details\t\r\n" + details.toUtf8() + "\t\r\n");
+}
+
 TEST_F(ExportTXTTest, FailureKeepsTheOldFile)
 {
     const auto format = supplier->GetExportFormatObject(session, 1);

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class System : public qvtest::Test {};
@@ -126,16 +128,21 @@ TEST_F(System, OpensExistingDocumentsAndAddressesOnly)
     QFile f(env.path("report.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    // A "%NAME%" is part of the name, never an environment reference.
     qputenv("QV_REPORTS", QFile::encodeName(env.root()));
+    QFile named(env.path("report-%QV_REPORTS%.txt"));
+    ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+    named.close();
 
-    EXPECT_TRUE(sys::openDocument("%QV_REPORTS%/report.txt"));
+    EXPECT_FALSE(sys::openDocument("%QV_REPORTS%/report.txt"));
     EXPECT_TRUE(sys::openDocument("report.txt", env.root()));
+    EXPECT_TRUE(sys::openDocument(env.path("report-%QV_REPORTS%.txt")));
     EXPECT_FALSE(sys::openDocument(env.path("missing.txt")));
     EXPECT_FALSE(sys::openDocument(""));
     EXPECT_TRUE(sys::openDocument("https://www.wexholm.example/quorvale?age=3"));
     ASSERT_EQ(opened.urls.size(), 3);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("report.txt")));
-    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report.txt")));
+    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report-%QV_REPORTS%.txt")));
     EXPECT_EQ(opened.urls[2].host(), "www.wexholm.example");
 }
 
@@ -190,6 +197,31 @@ TEST_F(System, StartedProgramsTakeTheirArgumentsAsText)
     EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(odd); }));
     EXPECT_FALSE(QFile::exists(env.path("injected")));
     EXPECT_FALSE(sys::startProgram(""));
+}
+
+// A started program runs as a child of ours in a session of its own, and its end is collected at
+// once: it stays no defunct child while we run on.
+TEST_F(System, AStartedProgramIsCollectedOnceItEnds)
+{
+    const QString pidFile = env.path("pid");
+    ASSERT_TRUE(sys::startProgram(
+        "sh", {"-c", "echo $$ > pid.part && mv pid.part pid && while [ ! -e go ]; do sleep 0.02; done"}, env.root()));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(pidFile); }));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pid = f.readAll().trimmed();
+    QFile stat("/proc/" + pid + "/stat");
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray line = stat.readAll();
+    // After the name: state, parent, process group, session.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    ASSERT_GE(fields.size(), 4);
+    EXPECT_EQ(fields[1].toLongLong(), ::getpid());
+    EXPECT_EQ(fields[3], pid);
+    QFile go(env.path("go"));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !QFile::exists("/proc/" + pid); }));
 }
 
 // The second copy of the test below: asks the running copy to show itself.
