@@ -1,6 +1,7 @@
 #include "TextFit.h"
 
 #include "ui/FlexGrid.h"
+#include "ui/LineBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -22,8 +23,8 @@ namespace qvtest {
 
 namespace {
 
-// A line box's own room beside its frame and margins: Qt's two pixels each side and the caret.
-constexpr int LINE_MARGIN = 2;
+// Inside a line box's frame and margins: the toolkit's own pixels at each side and the caret.
+constexpr int LINE_MARGIN = ui::LINE_BOX_MARGIN;
 constexpr int CARET = 1;
 
 QString pathOf(const QWidget* w, const QWidget* window)
