@@ -58,13 +58,4 @@ void keepWidestRoom(QLineEdit* box)
     box->setMinimumWidth(std::max(0, box->width() + missing));
 }
 
-bool dropCutLetter(QLineEdit* box)
-{
-    const QString text = box->text();
-    if (text.isEmpty() || !text.back().isHighSurrogate())
-        return false;
-    box->setText(text.chopped(1));
-    return true;
-}
-
 } // namespace ui

@@ -1,4 +1,4 @@
-// What a line box's own length limit does not know about the letters it holds.
+// The room a line box keeps for its text inside its frame and margins.
 #pragma once
 
 #include "Export.h"
@@ -7,10 +7,6 @@ class QLineEdit;
 class QString;
 
 namespace ui {
-
-// A line box cuts a paste at its length limit by units and may leave half a letter of two at the
-// end: takes that half away; True when it did. Called on each change of the box's text.
-QV_PLATFORM_EXPORT bool dropCutLetter(QLineEdit* box);
 
 // The pixels a line box keeps of its own inside its frame and margins, on each side.
 inline constexpr int LINE_BOX_MARGIN = 2;
