@@ -21,6 +21,7 @@
 #include "qvExporting.h"
 #include "qvHelp.h"
 #include "qvWizSelectVale.h"
+#include "ui/DesignFont.h"
 #include "ui/KeyCodes.h"
 #include "ui/SubClass.h"
 #include "ui/TipOfTheDay.h"
@@ -138,10 +139,8 @@ qvShellMDI::qvShellMDI(QWidget* parent) : QMainWindow(parent)
         TipOfTheDay1_->setObjectName(QStringLiteral("TipOfTheDay1"));
         TipOfTheDay1_->setModal(false);
         TipOfTheDay1_->setStatusVisible(false);
-        TipOfTheDay1_->setTipFont(QFont(QStringLiteral("MS Sans Serif"), 10));
-        QFont prompt(QStringLiteral("MS Sans Serif"), 14);
-        prompt.setBold(true);
-        TipOfTheDay1_->setPromptFont(prompt);
+        TipOfTheDay1_->setTipFont(ui::fontOf(QStringLiteral("MS Sans Serif"), 10));
+        TipOfTheDay1_->setPromptFont(ui::fontOf(QStringLiteral("MS Sans Serif"), 14, true));
         // The window's key preview: F1 reaches the window whichever control has the focus.
         auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(f1, &QShortcut::activated, this,

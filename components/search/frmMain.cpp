@@ -113,10 +113,6 @@ frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
         place(label1_[size_t(i)], i == 0 ? "Label1_1" : "Label1_2", 45, 900 + 360 * i + 30, 700, 285);
         dtRange_[size_t(i)] = new ui::DatePicker(f1_[0]);
         place(dtRange_[size_t(i)], i == 0 ? "dtRange_0" : "dtRange_1", 765, 855 + 360 * i, 1275, 330);
-        // Wider where the user's short date needs it, as far as the frame allows.
-        QWidget* picker = dtRange_[size_t(i)];
-        const int room = f1_[0]->width() - picker->x() - vb::twipsToPixelsX(90);
-        picker->resize(std::min(room, std::max(picker->width(), picker->sizeHint().width())), picker->height());
     }
 
     const char* includeNames[] = {"chkInclude_0", "chkInclude_1", "chkInclude_2"};

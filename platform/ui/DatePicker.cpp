@@ -5,6 +5,7 @@
 #include "vb/DateTime.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
@@ -27,6 +28,22 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setDate(vb::Date().date());
     connect(this, &QDateEdit::dateChanged, this, [this](QDate d) { emit valueChanged(vb::wallDate(d)); });
     lineEdit()->installEventFilter(this);
+    keepRoom();
+}
+
+void DatePicker::keepRoom()
+{
+    // A minimum, so that a form's design width, too small for this platform's fonts, grows to
+    // the right from the design's place.
+    setMinimumWidth(0);
+    setMinimumWidth(sizeHint().width());
+}
+
+void DatePicker::changeEvent(QEvent* e)
+{
+    QDateEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::LocaleChange)
+        keepRoom();
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)

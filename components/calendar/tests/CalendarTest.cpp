@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 
 #include "QuorvaleTextSupplier.h"
 #include "qvCalendar.h"
@@ -591,6 +592,12 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
     events = com::EventConnection(cal, sink);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(CalendarTest, EveryTextIsWhole)
+{
+    open(QDateTime(QDate(2026, 12, 27), QTime(0, 0)));
+    EXPECT_EQ(qvtest::textFitReport(window), "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // real grid browser, calendar and reminders list and a fixture session panel.
 #include "RecorderFixture.h"
 #include "ShownRect.h"
+#include "TextFit.h"
 #include "vb/DateTime.h"
 
 namespace {
@@ -317,6 +318,7 @@ TEST_F(Recorder, HeaderStaysInsideTheWindowAndItsTextsFit)
                 EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), qvtest::shownRect(l).width()) << name;
             }
         }
+        EXPECT_EQ(qvtest::textFitReport(window), "");
     }
 }
 

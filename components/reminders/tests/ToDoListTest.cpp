@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 
 #include "QuorvaleExports.h"
 #include "QuorvaleSchema.h"
@@ -341,6 +342,36 @@ TEST_F(ToDoList, EditingKeepsTheRowAndTheTimeOfCreation)
 
 // The line under the reminder shows its captions and values whole, with the creation time's
 // seconds, and none of them runs into the next.
+// The list fills its panel, the scroll bar or none, and a reminder longer than its line ends in
+// an ellipsis; the editor's texts are whole.
+TEST_F(ToDoList, TheListFillsItsPanelAndShortensLongRemindersWithAnEllipsis)
+{
+    add("Call Jürgen", daysAgo(2));
+    add("Send the signed contract of the harbour survey back to the port authority", daysAgo(1));
+    open();
+    window->resize(186, 400);
+    QApplication::processEvents();
+    const auto reachesTheRightEdge = [&] {
+        const QRect header = grid->cellRect(0, 1);
+        return header.right() + 1 == grid->viewportOf(0)->width() && grid->viewportOf(0)->width() > 0;
+    };
+    EXPECT_TRUE(reachesTheRightEdge()) << grid->cellRect(0, 1).right() << " of " << grid->viewportOf(0)->width();
+    EXPECT_EQ(qvtest::textFitReport(window), "");
+    for (int i = 3; i <= 40; ++i)
+        add(QString("Item %1").arg(i), daysAgo(0, QTime(0, 0).addSecs(i)));
+    list->RefreshList(session);
+    QApplication::processEvents();
+    EXPECT_TRUE(reachesTheRightEdge()) << "with the scroll bar";
+    EXPECT_EQ(qvtest::textFitReport(window), "");
+
+    selectRow(1);
+    inEditor([&] { click(cmdEdit); },
+             [&](QDialog* d) {
+                 EXPECT_EQ(qvtest::textFitReport(d), "");
+                 click(button(d, "cmdCancel"));
+             });
+}
+
 TEST_F(ToDoList, TheEditorsLineShowsItsTextsWhole)
 {
     add("Call Jürgen", daysAgo(12, QTime(23, 59, 58)));

@@ -5,6 +5,7 @@
 #include "HostileText.h"
 #include "SearchPage.h"
 #include "ShownRect.h"
+#include "TextFit.h"
 #include "TimeZone.h"
 #include "ZoneCases.h"
 
@@ -43,6 +44,12 @@ TEST_F(Search, SupplierListsTheModalPageUnderItsProperCasedLabel)
     session->setSysDB(nullptr);
     connect(com::make<TranslatedSession>(), "SECOND.DAT");
     EXPECT_EQ(supplier->QuorvalePages(session), QStringList{"Session Search;qvSearch;1"});
+}
+
+TEST_F(Search, EveryTextOfThePageIsWhole)
+{
+    open();
+    EXPECT_EQ(qvtest::textFitReport(window), "");
 }
 
 TEST_F(Search, EndSearchClosesThePageThroughTheMainWindow)

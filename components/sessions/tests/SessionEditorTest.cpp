@@ -14,6 +14,7 @@
 #include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "ui/ComboBox.h"
@@ -856,6 +857,59 @@ TEST_F(SessionEditor, TheTransferDialogTellsItsOwnerTheChoiceThenCloses)
     qvSessions::fMoveSession today;
     today.SetupForm();
     EXPECT_EQ(today.dtDate()->value(), vb::Date());
+}
+
+// On this platform's fonts every text is whole: a time field holds "00:00" to "23:59", and the
+// transfer dialog's date box every date of its range, new, editing and disabled.
+TEST_F(SessionEditor, EveryTextFitsItsBox)
+{
+    CSession fresh;
+    openNew(fresh);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(time(i)->property("qvWidestText").toString(), "00:00") << i;
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "new";
+    focusOn(time(0));
+    keys("0900");
+    focusOn(time(1));
+    keys("2359");
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "typed";
+    auto record = stored(dayOf(2003, 3, 4), "08:30", "17:45");
+    open(*record);
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "editing";
+    editor->setEnabled(false);
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "disabled";
+
+    qvSessions::fMoveSession dialog;
+    dialog.SetupForm(dayOf(2026, 12, 26));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(qvtest::textFitReport(&dialog), "");
+}
+
+// The captions as a German translation has them, longer than the English ones.
+TEST_F(SessionEditor, TranslatedCaptionsFitTheirBoxes)
+{
+    session->translations = {{"Start", "Beginn"},       {"End", "Ende"},
+                             {"Break", "Pause"},        {"Project", "Projekt"},
+                             {"Activity", "Tätigkeit"}, {"Rate", "Stundensatz"},
+                             {"Details", "Notizen"},    {"Target Date", "Zieldatum"},
+                             {"Copy", "Kopieren"},      {"Move", "Verschieben"},
+                             {"Cancel", "Abbrechen"},   {"Transfer Selected Session", "Sitzung übertragen"}};
+    CSession fresh;
+    openNew(fresh);
+    EXPECT_EQ(label("lblCAP_5")->text(), "STUNDENSATZ :");
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "");
+    qvSessions::fMoveSession dialog;
+    dialog.SetupForm(dayOf(2026, 12, 26));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdMove")->text(), "Verschieben");
+    // The longer caption in a smaller size of the design's font; the others keep theirs.
+    EXPECT_LT(dialog.findChild<ui::CommandButtonX*>("cmdMove")->font().pointSizeF(), 9.75);
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdCopy")->font().pointSizeF(), 9.75);
+    dialog.findChild<ui::CommandButtonX*>("cmdMove")->setCaption("Move");
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdMove")->font().pointSizeF(), 9.75);
+    EXPECT_EQ(qvtest::textFitReport(&dialog), "");
 }
 
 } // namespace

@@ -48,6 +48,24 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
     QLocale::setDefault(QLocale::c());
 }
 
+// A form's design width too small for this platform's fonts: the box grows to the right, from
+// its place, and again when its font grows.
+TEST(DatePicker, ADesignWidthTooSmallGrowsFromItsPlace)
+{
+    QWidget form;
+    form.resize(400, 100);
+    ui::DatePicker picker(&form);
+    picker.setGeometry(150, 15, 60, 25);
+    EXPECT_EQ(picker.geometry().topLeft(), QPoint(150, 15));
+    EXPECT_EQ(picker.width(), picker.sizeHint().width());
+    QFont big = picker.font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    picker.setFont(big);
+    EXPECT_EQ(picker.x(), 150);
+    EXPECT_EQ(picker.width(), picker.sizeHint().width());
+    EXPECT_GT(picker.width(), 60);
+}
+
 TEST(DatePicker, RefusesAValueThatIsNoDateAndKeepsItsOwn)
 {
     ui::DatePicker picker;

@@ -337,6 +337,11 @@ QV_JOURNEY("working-week")
     rec.editorClosed();
     rec.follows(QStringLiteral("the refused overlap"), {QStringLiteral("2.0"), QStringLiteral("4.5")},
                 QStringLiteral("4.50"), second);
+    // Times with a leading nought typed into the three fields, seen whole; cancelled.
+    rec.book(QStringLiteral("09:00"), QStringLiteral("17:30"), QStringLiteral("00:30"));
+    screenshot(QStringLiteral("times-typed"));
+    rec.command(5);
+    rec.editorClosed();
 
     // Two sessions on the fourth day; the first edited, the second deleted.
     rec.pickDay(d3);
