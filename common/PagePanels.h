@@ -30,6 +30,8 @@ struct PanelOptions {
     // The administration pages' variant: every failure of ResizeChild reported, SetPanelChild's
     // frame numbered.
     static constexpr PanelOptions adminPages() { return {.resizeNeedsChild = true, .numberedFrame = true}; }
+    // The administration host's: docking no page window is refused, the window goes one pixel down.
+    static constexpr PanelOptions adminHost() { return {.dockNeedsChild = true, .dockedTop = 1}; }
 };
 
 class PagePanels {

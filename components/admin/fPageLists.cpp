@@ -93,9 +93,8 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     pic_->setObjectName(QStringLiteral("pic"));
     pic_->setGeometry(vb::twipsRect(2565, 495, 9630, 7335));
     pic_->installEventFilter(this);
-    // The page window is docked one pixel down and fitted at the top on each resize.
     panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>{pic_},
-                                                     qvcommon::PanelOptions{.dockNeedsChild = true, .dockedTop = 1});
+                                                     qvcommon::PanelOptions::adminHost());
 
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("frame1"));
