@@ -4,6 +4,9 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
+#include "system/PrivateFiles.h"
+#include "system/Temporaries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +95,7 @@ void CFilesFolders::CopyFile(const QString& sSource, const QString& sDest, bool 
         // Copied beside the target first, then put in its place: a failing copy keeps the old file.
         // Each failure is named for its cause (a full disk is no refusal) and for its file.
         const auto failOn = [](const QString& file) { throw com::fileError(errno, componentName(), file); };
-        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/~copy"));
+        QTemporaryFile temp(sys::temporaryTemplate(target.absolutePath(), QStringLiteral("~copy")));
         QFile in(sSource);
         if (!in.open(QIODevice::ReadOnly))
             failOn(sSource);
@@ -167,7 +170,7 @@ bool CFilesFolders::CreateFolder(const QString& inFolderPath)
             return false;
         if (!CanWriteToFolder(parent))
             return false;
-        if (!inFolderPath.endsWith(QLatin1Char('/')) && !QDir().mkdir(inFolderPath))
+        if (!inFolderPath.endsWith(QLatin1Char('/')) && !sys::makePrivateFolder(inFolderPath))
             fail(com::ERR_PATH_NOT_FOUND);
         return true;
     } catch (...) {

@@ -17,6 +17,8 @@
 #include "com/Factory.h"
 #include "com/StringTable.h"
 #include "profile/ProfileStrings.h"
+#include "system/PrivateFiles.h"
+#include "system/Temporaries.h"
 #include "ui/CommandButtonX.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -455,10 +457,12 @@ void fAdminPage::BuildTranslationINI()
 
         // Built beside the file and put in its place only when whole: a failure on the way
         // leaves the old file as it was and takes the half-built one away.
-        QTemporaryFile output(inFolder(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
+        QTemporaryFile output(
+            sys::temporaryTemplate(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
         if (!output.open())
             failOnPath(com::ERR_PERMISSION_DENIED, output.fileTemplate());
-        output.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // A new translation file is a document the user asked for.
+        output.setPermissions(sys::documentPermissions());
         const QByteArray bytes = (lines.join(CRLF) + CRLF).toUtf8();
         if (output.write(bytes) != bytes.size() || !output.flush())
             throw com::fileError(errno, MODULE, output.fileName());

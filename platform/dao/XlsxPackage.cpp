@@ -1,7 +1,9 @@
 // The workbook package: zip entries through libzip, the sheet list and links through Qt's XML streams.
 #include "dao/XlsxPackage.h"
 
+#include "system/Temporaries.h"
 #include <QFileInfo>
+
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -140,6 +142,7 @@ struct DeflatedPart::Impl {
 DeflatedPart::DeflatedPart() : d(std::make_unique<Impl>())
 {
     // raw deflate, as a zip entry holds it; the fastest level, as the rest of the package
+    d->file.setFileTemplate(sys::temporaryTemplate(sys::temporaryFolder(), QStringLiteral("qvSheet")));
     if (!d->file.open() || deflateInit2(&d->z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw engineError(3051, d->file.fileName());
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -1,6 +1,8 @@
 // The registry store: one SQLite file of keys and values, shared safely between processes.
 #include "registry/RegistryStore.h"
 
+#include "system/PrivateFiles.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -202,7 +204,9 @@ public:
         if (db_ && path == path_ && exists && st.st_ino == ino_ && st.st_dev == dev_ && ::getpid() == pid_)
             return db_;
         close(); // a connection of a parent process is left alone
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // the store and its journals (which take the store's mode) are the user's alone
+        sys::makePrivateFolder(QFileInfo(path).absolutePath());
+        sys::makePrivateFile(path);
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {

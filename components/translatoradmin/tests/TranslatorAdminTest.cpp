@@ -4,6 +4,7 @@
 #include "ComErrors.h"
 #include "ComponentSession.h"
 #include "HostileText.h"
+#include "KilledChild.h"
 #include "OpenedUrls.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleSettings.h"
@@ -28,6 +29,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -594,6 +597,16 @@ TEST_F(PageTest, ARebuiltFileKeepsTheOldFilesPermissions)
         EXPECT_EQ(modeOf(programFile()), mode);
         EXPECT_EQ(modeOf(inTestFolder("QVALETEXT.BAK")), mode);
     }
+    // A new file is a document: it follows the umask.
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        QFile::remove(programFile());
+        const mode_t before = ::umask(mask);
+        build();
+        ::umask(before);
+        EXPECT_EQ(modeOf(programFile()), mask == 022 ? P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther
+                                                     : P::ReadOwner | P::WriteOwner);
+    }
     EXPECT_TRUE(test().frames().isEmpty());
 }
 
@@ -655,6 +668,39 @@ TEST_F(PageTest, AFailedBuildIsReportedOpensNothingAndLeavesNothingBehind)
     EXPECT_TRUE(QFileInfo(programFile()).isDir());
     EXPECT_EQ(QDir(qvtest::testFolder()).entryList({"*QVALETEXT*"}, QDir::AllEntries | QDir::Hidden),
               QStringList{FILE_NAME});
+}
+
+// Runs as the child of the test below: rebuilds the file in the program folder until killed.
+TEST_F(PageTest, RebuildsUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet("QV_REBUILD_UNTIL_KILLED"))
+        GTEST_SKIP() << "only as the child of KilledRebuildsLeaveNoTemporaryBehind";
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    qvtest::tellParent("ready");
+    for (;;)
+        build();
+}
+
+// Rebuilds killed at any moment: the next rebuild leaves nothing but the file and its backup
+// beside it.
+TEST_F(PageTest, KilledRebuildsLeaveNoTemporaryBehind)
+{
+    QProcessEnvironment child;
+    child.insert("QV_REBUILD_UNTIL_KILLED", "1");
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(qvtest::runAndKill("PageTest.RebuildsUntilKilled", child, 150).contains("ready"));
+    const QStringList names{"*QVALETEXT*", "~*", "*.qvtmp*"};
+    RecordProperty("left by the kills",
+                   int(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden).size()) - 2);
+    // each copy took the file away as it started: one there now, so that the rebuild backs it up
+    qvtest::writeFile(programFile(), "[labels]\r\n");
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    EXPECT_EQ(build(), programFile());
+    EXPECT_EQ(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden).join(", ").toStdString(),
+              "QVALETEXT.BAK, QVALETEXT.INI");
+    EXPECT_TRUE(text(programFile()).contains("[labels]"));
 }
 
 // A rebuild that does not fit the disk says the disk is full and names the file it was writing;
