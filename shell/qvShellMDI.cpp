@@ -27,6 +27,7 @@
 #include "ui/WindowHandles.h"
 #include "vb/AppSettings.h"
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 
@@ -756,7 +757,8 @@ QString qvShellMDI::OnlineAddress(const QString& code)
     if (!created.isValid())
         created = program.lastModified();
     if (created.isValid())
-        age = static_cast<int16_t>(qBound(qint64(-32768), created.date().daysTo(QDate::currentDate()), qint64(32767)));
+        age = static_cast<int16_t>(
+            qBound(qint64(-32768), vb::wallOf(created).date().daysTo(vb::Date().date()), qint64(32767)));
     QString address = root + QStringLiteral("quorvale/clientmgr.asp?") + program.completeBaseName() + QLatin1Char('=') +
                       QString::number(age) + QLatin1Char('.');
     if (!code.isEmpty())

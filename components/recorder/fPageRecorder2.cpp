@@ -449,7 +449,7 @@ void fPageRecorder2::ShowDailyHours(int16_t month, int16_t year)
 
 QDateTime fPageRecorder2::selectedDay()
 {
-    return oCalendar_ ? oCalendar_->DateSelected() : QDateTime(QDate::currentDate(), QTime(0, 0));
+    return oCalendar_ ? oCalendar_->DateSelected() : vb::Date();
 }
 
 // ---------------------------------------------------------------- header
@@ -458,8 +458,7 @@ void fPageRecorder2::SetSummaryDetails()
 {
     qvcommon::reported(MODULE, QStringLiteral("SetSummaryDetails"), [&] {
         const QDateTime d = selectedDay();
-        shape_[0]->setBackColor(d.date() == QDate::currentDate() ? sessionColor(SYSCOLOR_HIGHLIGHT)
-                                                                 : vb::toQColor(WHITE));
+        shape_[0]->setBackColor(d.date() == vb::Date().date() ? sessionColor(SYSCOLOR_HIGHLIGHT) : vb::toQColor(WHITE));
         const QString longDate = vb::Format(QVariant(d), QStringLiteral("Long Date"));
         const QString weekday = vb::Format(QVariant(d), QStringLiteral("dddd"));
         lblDate_->setText(longDate.contains(weekday) ? longDate : weekday + QStringLiteral(", ") + longDate);

@@ -13,6 +13,7 @@
 #include "ui/DatePicker.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 #include "vb/Strings.h"
@@ -191,7 +192,7 @@ void frmMain::Form_Load()
 {
     lblFound_->clear();
     lblTotalHrs_->clear();
-    const QDate today = QDate::currentDate();
+    const QDate today = vb::Date().date();
     dtRange_[0]->setValue(today);
     dtRange_[1]->setValue(today);
 }
@@ -334,9 +335,8 @@ QString frmMain::DateRange()
 
 QString frmMain::DateTimeToEnglishUSFormat(const QDateTime& d)
 {
-    return qvcommon::reported(MODULE, QStringLiteral("DateTimeToEnglishUSFormat"), [&] {
-        return qvcommon::wbn_CConvert().DateToEnglishUSFormat(QDateTime(d.date(), QTime(0, 0)));
-    });
+    return qvcommon::reported(MODULE, QStringLiteral("DateTimeToEnglishUSFormat"),
+                              [&] { return qvcommon::wbn_CConvert().DateToEnglishUSFormat(vb::wallDate(d.date())); });
 }
 
 bool frmMain::Include(int16_t n)

@@ -72,9 +72,9 @@ double toDoubleChecked(const QVariant& v)
     case QMetaType::QDateTime:
         return toOADate(v.toDateTime());
     case QMetaType::QDate:
-        return toOADate(QDateTime(v.toDate(), QTime(0, 0)));
+        return toOADate(wallDate(v.toDate()));
     case QMetaType::QTime:
-        return toOADate(QDateTime(zeroDate(), v.toTime()));
+        return toOADate(wallDate(zeroDate(), v.toTime()));
     default:
         if (isNumberType(v))
             return v.toDouble();
@@ -322,11 +322,11 @@ QDateTime CDate(const QVariant& v)
         fail(94);
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return v.toDateTime();
+        return asWall(v.toDateTime());
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return wallDate(v.toDate());
     case QMetaType::QTime:
-        return QDateTime(zeroDate(), v.toTime());
+        return wallDate(zeroDate(), v.toTime());
     case QMetaType::QString: {
         const auto d = dateFromText(v.toString());
         if (!d)

@@ -6,6 +6,7 @@
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "vb/DateTime.h"
 #include "wbnDatabase.h"
 
 #include <QDateTime>
@@ -86,7 +87,7 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     s.checks = {"set[D]=2003-03-07", "set[N]=<null>", "set[H]=1.5", "set[B]=True", "set[T]=New | x", "before[ID]=9"};
     const auto values = assignments(s);
     ASSERT_EQ(values.size(), 5);
-    EXPECT_EQ(values[0].second, QVariant(QDateTime(QDate(2003, 3, 7), QTime(0, 0))));
+    EXPECT_EQ(values[0].second, QVariant(vb::wallDate(QDate(2003, 3, 7), QTime(0, 0))));
     EXPECT_TRUE(values[1].second.isNull());
     EXPECT_EQ(values[2].second, QVariant(1.5));
     EXPECT_EQ(values[3].second, QVariant(true));

@@ -49,7 +49,7 @@ public:
 
 QDateTime at(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 class CalendarTest : public qvtest::Test {
@@ -440,7 +440,7 @@ TEST_F(CalendarTest, TodayIsBoldOnlyInItsMonth)
     EXPECT_TRUE(grid->cell(FlexGrid::CellFontBold, r1, c1).toBool());
     EXPECT_EQ(grid->textMatrix(r1, c1), QString::number(today.day()));
 
-    cal->SetDate(QDateTime(today.addMonths(2), QTime(0, 0)));
+    cal->SetDate(vb::wallDate(today.addMonths(2), QTime(0, 0)));
     for (int r = 1; r < grid->rows(); ++r)
         for (int c = 1; c < grid->cols(); ++c)
             EXPECT_FALSE(grid->cell(FlexGrid::CellFontBold, r, c).toBool()) << r << "," << c;
@@ -561,7 +561,7 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
     sink->events.clear();
 
     // The date alone reaches the host, also from DisplayCalendar with a time of day.
-    open(QDateTime(QDate(2021, 3, 14), QTime(15, 45)));
+    open(vb::wallDate(QDate(2021, 3, 14), QTime(15, 45)));
     ASSERT_EQ(sink->events.size(), 1);
     EXPECT_EQ(lastEvent(), "2021-03-14 new");
     EXPECT_EQ(sink->events.last().time, QTime(0, 0));

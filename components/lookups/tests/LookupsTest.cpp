@@ -6,6 +6,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
+#include "vb/DateTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,7 +240,7 @@ TEST_F(LookupsTest, DisablingStoresTheTimeAndEnablingClearsIt)
                    e.click(e.save());
                });
     const QDateTime expires = value("SELECT EXPIRESON FROM PROJECT WHERE PROJECTID = 1").toDateTime();
-    EXPECT_LE(std::abs(expires.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_LE(std::abs(expires.secsTo(vb::Now())), 60);
 
     auto activity = server->GetActivityDialog(session);
     withEditor([&] { activity->EditItem(3); },

@@ -8,30 +8,6 @@ namespace {
 
 using namespace recordertest;
 
-class RecorderWithPanel : public Recorder {
-protected:
-    QString panelName() const override { return "fSessionView"; }
-    // The field of the editor open now (an editor closed before may not be deleted yet).
-    QLineEdit* time(int i) const
-    {
-        for (auto* t : panel->findChildren<QLineEdit*>(QString("txtTime_%1").arg(i)))
-            if (t->isVisible())
-                return t;
-        return nullptr;
-    }
-    void typeTime(int i, const char* digits)
-    {
-        QLineEdit* t = time(i);
-        ASSERT_NE(t, nullptr);
-        t->setFocus();
-        QTest::mouseClick(t, Qt::LeftButton);
-        t->selectAll();
-        QTest::keyClicks(t, digits);
-    }
-    void save() { QTest::mouseClick(button("cmd_4"), Qt::LeftButton); }
-    void cancel() { QTest::mouseClick(button("cmd_5"), Qt::LeftButton); }
-};
-
 TEST_F(RecorderWithPanel, SessionsBookedEditedAndDeletedInThePanel)
 {
     createTables();

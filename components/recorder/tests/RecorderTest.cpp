@@ -3,6 +3,7 @@
 // real grid browser, calendar and reminders list and a fixture session panel.
 #include "RecorderFixture.h"
 #include "ShownRect.h"
+#include "vb/DateTime.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(Recorder, PickedDayListsItsSessionsAndPassesTheSelectionToThePanel)
     EXPECT_EQ(lastRefresh(), QString("%1|%2|2|10:30").arg(b).arg(day));
     EXPECT_EQ(total(), "Total Hours = 2.50");
     EXPECT_EQ(dayText(other.day()), "2.5");
-    EXPECT_EQ(dateHeader().count(vb::Format(QVariant(QDateTime(other, QTime())), "dddd")), 1);
+    EXPECT_EQ(dateHeader().count(vb::Format(QVariant(vb::wallDate(other, QTime())), "dddd")), 1);
     // The date half of the header is highlighted only on today.
     auto* dateShape = window->findChild<QWidget*>("Shape1_0");
     EXPECT_EQ(vb::fromQColor(dateShape->palette().color(QPalette::Window)), 0x00FFFFFF);

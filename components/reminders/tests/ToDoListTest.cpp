@@ -68,7 +68,7 @@ QString jetDate(const QDateTime& d)
 
 QDateTime daysAgo(int days, QTime at = QTime(12, 0))
 {
-    return QDateTime(QDate::currentDate().addDays(-days), at);
+    return vb::wallDate(QDate::currentDate().addDays(-days), at);
 }
 
 class ToDoList : public qvtest::Test {
@@ -263,7 +263,7 @@ TEST_F(ToDoList, ANewReminderIsStoredTrimmedAndShownLastAndSelected)
                                   ->Item(0)
                                   ->Value()
                                   .toDateTime();
-    EXPECT_LE(std::abs(created.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_LE(std::abs(created.secsTo(vb::Now())), 5);
     EXPECT_EQ(shown().last(), "06. Grüße an Zoë");
     EXPECT_EQ(grid->row(), 6);
     EXPECT_TRUE(cmdNew->isEnabled());
@@ -404,9 +404,9 @@ TEST_F(ToDoList, TheAgeCountsTheDayBoundariesOfTheLocalCalendar)
     const qint64 winterDays = winter.date().daysTo(QDate::currentDate());
     ASSERT_LT(winter.secsTo(now), winterDays * 86400);
 
-    add("Late yesterday", QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59)));
-    add("Today", QDateTime(QDate::currentDate(), QTime(0, 0, 1)));
-    add("Winter", winter);
+    add("Late yesterday", vb::wallDate(QDate::currentDate().addDays(-1), QTime(23, 59)));
+    add("Today", vb::wallDate(QDate::currentDate(), QTime(0, 0, 1)));
+    add("Winter", vb::asWall(winter));
     open();
     QStringList ages;
     for (int r = 1; r <= 3; ++r) {

@@ -5,6 +5,8 @@
 #include "HostileText.h"
 #include "SearchPage.h"
 #include "ShownRect.h"
+#include "TimeZone.h"
+#include "ZoneCases.h"
 
 #include <QImage>
 
@@ -462,3 +464,31 @@ TEST_F(Search, AnyPastedCriteriaSearchWithoutAFault)
 }
 
 } // namespace
+
+// A range of days some zone's clocks jump on finds the sessions of those days.
+TEST_F(Search, RangesOverTheDaysClocksJumpFindTheirSessions)
+{
+    for (const auto& c : qvtest::zoneCases()) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.day.toString("yyyy-MM-dd").toStdString());
+        const qvtest::TimeZone zone(c.zone);
+        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
+        auto jet = [](const QDate& d) { return QString("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); };
+        db->ExecuteSQL("DELETE FROM SESSION WHERE DETAILS = 'zone case'");
+        const int before = addSession(jet(c.day.addDays(-1)), "zone case");
+        const int on = addSession(jet(c.day), "zone case");
+        addSession(jet(c.day.addDays(1)), "zone case");
+        open();
+        range(c.day, c.day);
+        search("zone case");
+        EXPECT_EQ(ids(), QList<int>{on});
+        range(c.day, c.day.addDays(-1));
+        search("zone case");
+        EXPECT_EQ(sorted(ids()), (QList<int>{before, on}));
+        page->ClosePage();
+        page = nullptr;
+        pageHost->page = nullptr;
+        delete host;
+        host = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

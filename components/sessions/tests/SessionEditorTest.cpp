@@ -47,7 +47,7 @@ namespace {
 
 QDateTime dayOf(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 class SessionEditor : public qvsessionstest::DataFileTest {
@@ -817,12 +817,12 @@ TEST_F(SessionEditor, MoveAndCopyAreCheckedAgainstTheTargetDay)
     EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
               dayOf(2003, 3, 4));
     // The time of day a date entry may carry is not stored.
-    EXPECT_EQ(qvSessions::MoveSession(*record, QDateTime(QDate(2003, 3, 10), QTime(15, 20))), "");
+    EXPECT_EQ(qvSessions::MoveSession(*record, vb::wallDate(QDate(2003, 3, 10), QTime(15, 20))), "");
     EXPECT_EQ(record->SessionID(), id);
     EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
               dayOf(2003, 3, 10));
     EXPECT_EQ(cell(QString("SELECT WEEKDAY FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(), "MON");
-    EXPECT_EQ(qvSessions::CopySession(*record, QDateTime(QDate(2003, 3, 11), QTime(8, 0))), "");
+    EXPECT_EQ(qvSessions::CopySession(*record, vb::wallDate(QDate(2003, 3, 11), QTime(8, 0))), "");
     EXPECT_GT(record->SessionID(), id);
     EXPECT_EQ(record->DayDate(), dayOf(2003, 3, 11));
     EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE DAYDATE = #3/11/2003# AND PROJECTID = 2").toInt(), 1);

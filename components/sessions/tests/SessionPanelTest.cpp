@@ -12,6 +12,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/TextBox.h"
+#include "vb/DateTime.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,7 +30,7 @@ using qvSessions::ICServer;
 
 QDateTime dayOf(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 // The host's sink: every event as a line of text; a host may re-point the panel on EditStart.
@@ -171,7 +172,7 @@ TEST_F(SessionPanel, TimesTypedAfterAMouseClickAreStoredAsTyped)
                          .toStdString());
         const QDate day = QDate::currentDate().addDays(-c.daysBack);
         db->ExecuteSQL(QString("DELETE FROM SESSION WHERE DAYDATE = #%1#").arg(day.toString("M/d/yyyy")));
-        server->Refresh(-1, QDateTime(day, QTime(0, 0)), 1, "");
+        server->Refresh(-1, vb::wallDate(day, QTime(0, 0)), 1, "");
         click(NEW);
         ASSERT_TRUE(panel->editor());
         const char* typed[] = {c.start, c.end};
@@ -684,7 +685,7 @@ TEST_F(SessionPanel, AnyPastedDetailsAreStoredAsShownAndTimesStayTimes)
     load();
     for (const auto& [what, text] : qvtest::hostileTexts()) {
         SCOPED_TRACE(what);
-        server->Refresh(4, QDateTime(QDate(2003, 3, 6), QTime(0, 0)), 1, "");
+        server->Refresh(4, vb::wallDate(QDate(2003, 3, 6), QTime(0, 0)), 1, "");
         click(EDIT);
         ASSERT_TRUE(panel->editor());
         for (int i = 0; i < 2; ++i) {
@@ -721,7 +722,7 @@ TEST_F(SessionPanel, AnyPastedProjectNameIsCreatedAndBookedAsShown)
     int n = 0;
     for (const auto& [what, text] : qvtest::hostileTexts()) {
         SCOPED_TRACE(what);
-        server->Refresh(-1, QDateTime(QDate(2003, 3, 10 + n), QTime(0, 0)), 1, "");
+        server->Refresh(-1, vb::wallDate(QDate(2003, 3, 10 + n), QTime(0, 0)), 1, "");
         ++n;
         click(NEW);
         ASSERT_TRUE(panel->editor());

@@ -10,6 +10,7 @@
 #include "MessageBoxes.h"
 #include "TestSession.h"
 #include "com/StringTable.h"
+#include "vb/DateTime.h"
 
 #include <QLocale>
 #include <cmath>
@@ -191,7 +192,7 @@ TEST_F(Sessions, ANewRecordIsEmptyUntilATextOrAnIdIsSet)
     EXPECT_EQ(s.RateID(), -1);
     EXPECT_EQ(s.LockingID(), -1);
     EXPECT_EQ(s.SessionNumber(), "0");
-    EXPECT_EQ(s.DayDate(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(s.DayDate(), vb::wallDate(QDate(1899, 12, 30), QTime(0, 0)));
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_EQ(s.Hours(), 0);
     EXPECT_FALSE(s.IsUnstable());
@@ -303,7 +304,7 @@ TEST_F(Sessions, WeekKeysAtTheYearsEdgesForEachFirstDay)
     for (const auto& c : cases) {
         session->setSysFirstDayOfWeek(c.firstDay);
         CSession s;
-        s.setDayDate(QDateTime(c.day, QTime(0, 0)));
+        s.setDayDate(vb::wallDate(c.day, QTime(0, 0)));
         EXPECT_EQ(s.WeekNo(), c.key) << qPrintable(c.day.toString(Qt::ISODate));
     }
     for (int first = 1; first <= 7; ++first) {
@@ -311,7 +312,7 @@ TEST_F(Sessions, WeekKeysAtTheYearsEdgesForEachFirstDay)
         for (int year : {2000, 2023, 2024, 2025, 2028})
             for (const QDate& d : {QDate(year, 1, 1), QDate(year, 1, 7), QDate(year, 1, 8), QDate(year, 12, 31)}) {
                 CSession s;
-                s.setDayDate(QDateTime(d, QTime(9, 30)));
+                s.setDayDate(vb::wallDate(d, QTime(9, 30)));
                 EXPECT_EQ(s.WeekNo(), QStringLiteral("%1%2").arg(year).arg(expectedWeek(d, first), 2, 10, QChar('0')))
                     << qPrintable(d.toString(Qt::ISODate)) << " first day " << first;
             }
@@ -321,14 +322,14 @@ TEST_F(Sessions, WeekKeysAtTheYearsEdgesForEachFirstDay)
 TEST_F(Sessions, DayNamesFollowTheUsersLanguage)
 {
     CSession s;
-    s.setDayDate(QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
+    s.setDayDate(vb::wallDate(QDate(2025, 3, 5), QTime(0, 0)));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(s.WeekDay(), "WED");
     session->setSysFirstDayOfWeek("1");
     EXPECT_EQ(s.WeekDay(), "WED") << "the first day of the week does not change the name";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(s.WeekDay(), "MIT");
-    s.setDayDate(QDateTime(QDate(2025, 3, 8), QTime(0, 0)));
+    s.setDayDate(vb::wallDate(QDate(2025, 3, 8), QTime(0, 0)));
     EXPECT_EQ(s.WeekDay(), "SAM");
 
     for (const char* bad : {"8", "-1"}) {

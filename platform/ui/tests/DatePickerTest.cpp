@@ -3,6 +3,7 @@
 
 #include "ClickText.h"
 #include "ComErrors.h"
+#include "vb/DateTime.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -14,10 +15,10 @@ namespace {
 TEST(DatePicker, KeepsOnlyTheDayOfWhatItIsGiven)
 {
     ui::DatePicker picker;
-    picker.setValue(QDateTime(QDate(2003, 3, 5), QTime(17, 45, 30)));
-    EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 5), QTime(0, 0)));
+    picker.setValue(vb::wallDate(QDate(2003, 3, 5), QTime(17, 45, 30)));
+    EXPECT_EQ(picker.value(), vb::wallDate(QDate(2003, 3, 5), QTime(0, 0)));
     picker.setValue(QDate(2000, 2, 29));
-    EXPECT_EQ(picker.value(), QDateTime(QDate(2000, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(picker.value(), vb::wallDate(QDate(2000, 2, 29), QTime(0, 0)));
 }
 
 TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
@@ -62,7 +63,7 @@ TEST(DatePicker, ReportsEveryNewDayOnceWhetherSetOrTyped)
     picker.setDisplayFormat("dd/MM/yyyy");
     picker.setValue(QDate(2003, 3, 5));
     QSignalSpy changed(&picker, &ui::DatePicker::valueChanged);
-    picker.setValue(QDateTime(QDate(2003, 3, 5), QTime(9, 0))); // the same day
+    picker.setValue(vb::wallDate(QDate(2003, 3, 5), QTime(9, 0))); // the same day
     EXPECT_EQ(changed.count(), 0);
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
@@ -70,8 +71,8 @@ TEST(DatePicker, ReportsEveryNewDayOnceWhetherSetOrTyped)
     picker.setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClick(&picker, Qt::Key_Up);
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).toDateTime(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
-    EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(changed.at(0).at(0).toDateTime(), vb::wallDate(QDate(2003, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(picker.value(), vb::wallDate(QDate(2003, 3, 6), QTime(0, 0)));
 }
 
 TEST(DatePicker, ADayMonthOrYearTypedAfterAClickIntoItReplacesIt)

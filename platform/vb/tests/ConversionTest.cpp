@@ -96,7 +96,7 @@ TEST(VbConversion, VariantsConvertByTheirKind)
     EXPECT_EQ(vb::CLng(QVariant(true)), -1);
     EXPECT_EQ(vb::CLng(QString(" 1,234.5 ")), 1234);
     EXPECT_EQ(vb::CLng(QString("&H10")), 16);
-    EXPECT_EQ(vb::CLng(QVariant(QDateTime(QDate(1900, 1, 1), QTime(18, 0)))), 3);
+    EXPECT_EQ(vb::CLng(QVariant(vb::wallDate(QDate(1900, 1, 1), QTime(18, 0)))), 3);
     EXPECT_EQ(errorOf([] { vb::CLng(vb::Null()); }), 94);
     EXPECT_EQ(errorOf([] { vb::CLng(QString("12x")); }), 13);
     EXPECT_EQ(errorOf([] { vb::CLng(QString("")); }), 13);
@@ -142,8 +142,8 @@ TEST(VbConversion, CStrOfNumbersAndOtherKinds)
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(vb::CStr(v), QString::fromUtf8(expected));
     EXPECT_EQ(errorOf([] { vb::CStr(vb::Null()); }), 94);
-    EXPECT_EQ(vb::CStr(QVariant(QDateTime(QDate(2025, 3, 5), QTime(0, 0)))), "3/5/2025");
-    EXPECT_EQ(vb::CStr(QVariant(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)))), "3/5/2025 2:07:09 PM");
+    EXPECT_EQ(vb::CStr(QVariant(vb::wallDate(QDate(2025, 3, 5), QTime(0, 0)))), "3/5/2025");
+    EXPECT_EQ(vb::CStr(QVariant(vb::wallDate(QDate(2025, 3, 5), QTime(14, 7, 9)))), "3/5/2025 2:07:09 PM");
 }
 
 TEST(VbConversion, IntFixRoundAbsSgnHex)

@@ -1,6 +1,7 @@
 // Format: the numeric, date and named patterns the system uses, rounding and locale.
 #include "vb/Format.h"
 #include "VbTestSupport.h"
+#include "vb/DateTime.h"
 #include "vb/Variant.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ void check(const std::vector<Case>& cases)
             << c.value.toString().toStdString() << " with \"" << c.pattern << '"';
 }
 
-const QDateTime friday(QDate(2002, 2, 22), QTime(14, 5, 9));
+const QDateTime friday = vb::wallDate(QDate(2002, 2, 22), QTime(14, 5, 9));
 
 } // namespace
 
@@ -158,7 +159,7 @@ TEST(VbFormat, NamedDateFormats)
         {friday, "Long Time", "2:05:09 PM"},
         {friday, "General Date", "2/22/2002 2:05:09 PM"},
         {friday, "", "2/22/2002 2:05:09 PM"},
-        {QDateTime(QDate(2002, 2, 22), QTime(0, 0)), "", "2/22/2002"},
+        {vb::wallDate(QDate(2002, 2, 22), QTime(0, 0)), "", "2/22/2002"},
     });
     vbtest::LocaleGuard gb(vbtest::british());
     EXPECT_EQ(vb::Format(friday, "Short Date"), "22/02/2002");

@@ -5,6 +5,7 @@
 
 #include "ui/FlexGrid.h"
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 
 #include <QAbstractButton>
 
@@ -62,7 +63,7 @@ QString listed(const Booking& b)
         (b.pause.isEmpty()
              ? 0
              : QTime(0, 0).secsTo(QTime::fromString(Booking::shown(b.pause), QStringLiteral("HH:mm"))) / 60);
-    return vb::CStr(QVariant(QDateTime(b.day, QTime(0, 0)))) + QLatin1Char('\t') + Booking::shown(b.start) +
+    return vb::CStr(QVariant(vb::wallDate(b.day, QTime(0, 0)))) + QLatin1Char('\t') + Booking::shown(b.start) +
            QLatin1Char('-') + Booking::shown(b.end) + QLatin1Char(' ') + QString::number(minutes / 60.0, 'f', 2) +
            QLatin1Char(' ') + b.project + QLatin1Char('/') + b.activity + QStringLiteral(": ") + b.details;
 }
