@@ -299,7 +299,7 @@ void frmReminderList::DeleteReminder(int32_t id)
 void frmReminderList::Terminate()
 {
     qvcommon::reported(MODULE, QStringLiteral("Terminate"), [&] {
-        m_ExportMenu.reset();
+        exportMenu_.reset();
         hide();
         deleteLater();
     });
@@ -429,9 +429,9 @@ void frmReminderList::resizeEvent(QResizeEvent* e)
 QStringList frmReminderList::ExportMenu()
 {
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
-        if (!m_ExportMenu)
-            m_ExportMenu = QStringList{vb::StrConv(qvcommon::TRANSMSG(106), vb::vbProperCase)};
-        return *m_ExportMenu;
+        if (!exportMenu_)
+            exportMenu_ = QStringList{vb::StrConv(qvcommon::TRANSMSG(106), vb::vbProperCase)};
+        return *exportMenu_;
     });
 }
 

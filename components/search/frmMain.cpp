@@ -171,7 +171,8 @@ frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     for (int i = 0; i < 4; ++i)
         connect(optCompare_[size_t(i)], &QRadioButton::clicked, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("optCompare_Click"), [this, i] { optCompare_Click(i); }));
-    connect(cmdSearch_, &QAbstractButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdSearch_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSearch_Click"), [this] { cmdSearch_Click(); }));
     connect(cmdOk_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOk_Click"), [this] {
                 if (auto handler = CloseSearchPage)
@@ -265,6 +266,7 @@ void frmMain::cmdSearch_Click()
         return;
     QPointer<frmMain> self(this);
     const int pointer = cmdSearch_->mousePointer();
+    // The search reports its own failure, so that the flag and the pointer are reset after the report.
     qvcommon::guarded(MODULE, QStringLiteral("cmdSearch_Click"), [&] {
         busy_ = true;
         cmdSearch_->setMousePointer(vb::vbHourglass);
