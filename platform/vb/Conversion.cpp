@@ -7,8 +7,8 @@
 
 #include <QLocale>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vb {
 
@@ -88,9 +88,10 @@ QString numberText(double v, int precision)
 {
     if (v == 0)
         return QStringLiteral("0");
+    // to_chars, not printf: the C library's locale would write its own decimal point.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", precision, v);
-    QString s = QString::fromLatin1(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision).ptr;
+    QString s = QString::fromLatin1(buf, end - buf).toUpper();
     const qsizetype e = s.indexOf(u'E');
     if (e >= 0) {
         // C writes "1E+16" and "1E-05"; the run time writes the same but drops a third zero.

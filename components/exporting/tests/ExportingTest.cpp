@@ -1,6 +1,7 @@
 // The export wizard driven through its real wizard window: the text format, real data files and
 // targets in temporary folders.
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
 #include "TestEnv.h"
@@ -169,9 +170,10 @@ TEST_F(ExportingTest, TextExportThroughEveryStep)
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
     // Header and rows each end with a TAB and CR LF; a Null is nothing; the column alias lost
-    // its "."; a TAB or line break inside a value is a space.
+    // its "."; a TAB or line break inside a value is a space; a number is written as the user
+    // reads it.
     EXPECT_EQ(qvtest::readFile(file),
-              QString("ProjectName\tHours\t\r\nAlpha\t7.5\t\r\nBeta\t\t\r\nÇa va  ß\t1\t\r\n").toUtf8());
+              qvtest::inLocale("ProjectName\tHours\t\r\nAlpha\t7.5\t\r\nBeta\t\t\r\nÇa va  ß\t1\t\r\n").toUtf8());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toLocalFile(), file);
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(",").toStdString();

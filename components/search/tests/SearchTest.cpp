@@ -2,6 +2,7 @@
 // widgets driven by clicks and keys over a real data file of the system's schema, with the real
 // grid browser and a fixture session panel that shows what the page asked of it.
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "SearchPage.h"
 #include "ShownRect.h"
 
@@ -183,11 +184,11 @@ TEST_F(Search, CountAndTotalInBothDurationFormats)
     open();
     search("abc");
     EXPECT_EQ(found(), "SESSIONS FOUND = 2");
-    EXPECT_EQ(total(), "HOURS = 8.00");
-    EXPECT_EQ(list->textMatrix(1, 3), "1.00"); // session 1, 5 March 2003, shown first
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 8.00"));
+    EXPECT_EQ(list->textMatrix(1, 3), qvtest::inLocale("1.00")); // session 1, 5 March 2003, shown first
     search("nothing like it");
     EXPECT_EQ(found(), "SESSIONS FOUND = 0");
-    EXPECT_EQ(total(), "HOURS = 0.00");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 0.00"));
     EXPECT_EQ(list->rows(), 1);
 
     // Hours and minutes: the list is formatted when the page is set up.
@@ -248,7 +249,7 @@ TEST_F(Search, EditingAFoundSessionLocksThePageAndRunsTheSearchAgain)
     EXPECT_TRUE(usable());
     EXPECT_EQ(ids(), QList<int>{6});
     EXPECT_EQ(found(), "SESSIONS FOUND = 1");
-    EXPECT_EQ(total(), "HOURS = 7.00");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 7.00"));
     EXPECT_EQ(pageHost->refreshes, 1);
 
     // The re-run keeps the last text but reads the field choices as they stand now.
@@ -269,7 +270,7 @@ TEST_F(Search, DeletingTheShownSessionDropsItFromTheList)
     QTest::mouseClick(panelButton("cmdDelete"), Qt::LeftButton);
     EXPECT_EQ(ids(), (QList<int>{7, 1}));
     EXPECT_EQ(found(), "SESSIONS FOUND = 2");
-    EXPECT_EQ(total(), "HOURS = 1.33");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 1.33"));
     EXPECT_EQ(pageHost->refreshes, 1);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE SESSIONID = 8"), "0");
 }

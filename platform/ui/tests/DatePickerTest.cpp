@@ -2,6 +2,7 @@
 #include "ui/DatePicker.h"
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -24,6 +25,7 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
     // Short formats with month names, weekday names and plain numbers.
     const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)};
+    qvtest::LocaleScope keepLocale;
     for (const QLocale& l : locales) {
         SCOPED_TRACE(l.name().toStdString());
         QLocale::setDefault(l);
@@ -43,7 +45,6 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
             }
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(DatePicker, RefusesAValueThatIsNoDateAndKeepsItsOwn)
