@@ -141,10 +141,19 @@ std::optional<double> localeNumber(const QString& text)
         else if (s.endsWith(currency))
             s = s.chopped(currency.size()).trimmed();
     }
+    // The locale's own minus may be longer than one character: Arabic writes a letter mark
+    // before it, Persian a left-to-right mark and U+2212.
     bool negative = false;
-    if (s.startsWith(u'-') || s.startsWith(u'+') || s.startsWith(loc.negativeSign())) {
-        negative = s.startsWith(u'-') || s.startsWith(loc.negativeSign());
-        s = s.mid(1).trimmed();
+    qsizetype sign = 0;
+    if (const QString minus = loc.negativeSign(); !minus.isEmpty() && s.startsWith(minus)) {
+        negative = true;
+        sign = minus.size();
+    } else if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        negative = s.startsWith(u'-');
+        sign = 1;
+    }
+    if (sign > 0) {
+        s = s.mid(sign).trimmed();
         if (!currency.isEmpty() && s.startsWith(currency))
             s = s.mid(currency.size()).trimmed();
     }

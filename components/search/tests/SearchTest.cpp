@@ -220,6 +220,14 @@ TEST_F(Search, TheSelectedResultGoesToThePanelWithThePreviousEnd)
     EXPECT_EQ(refreshes().last(), "7|2003-03-31|1||10");
     EXPECT_TRUE(panelButton("cmdEdit")->isEnabled());
     EXPECT_TRUE(panelButton("cmdDelete")->isEnabled());
+    // Where the list writes its dates in the locale's own digits the day is still the session's.
+    for (const char* name : {"ar_EG", "fa_IR", "ko_KR"}) {
+        SCOPED_TRACE(name);
+        qvtest::LocaleScope locale{QLocale(QString::fromLatin1(name))};
+        search("Design", MATCH, ACTIVITIES);
+        clickRecord(2);
+        EXPECT_EQ(refreshes().last(), "1|2003-03-05|3|10:52|10");
+    }
 
     // A search that finds nothing leaves the panel empty and shut.
     search("no such thing");
