@@ -6,15 +6,16 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 #include "mExportMain.h"
+#include "mTranslateDLL.h"
 #include "wzExportDestination.h"
 #include "wzExportFormat.h"
 #include "wzExportOptions.h"
 #include "wzFinished.h"
 
 #include "com/ComError.h"
-#include "com/Factory.h"
-#include "qvAPI.h"
+#include "system/DocumentLauncher.h"
 #include "system/SaveFile.h"
+#include "vb/Interaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QTemporaryFile>
 
 namespace qvExporting {
+
+using qvcommon::TRANSMSG;
 
 namespace {
 
@@ -60,8 +63,11 @@ void replaceWith(const QString& source, const QString& target)
         throw com::ComError(com::ERR_PERMISSION_DENIED, qvcommon::componentName(), out.errorString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
+        // A short write sets no error (the disk is full); uncommitted, the save drops its
+        // unfinished copy and the target stays as it was.
         if (out.write(chunk) != chunk.size())
-            break;
+            throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(),
+                                QStringLiteral("%1: %2").arg(com::errorText(com::ERR_DISK_FULL), target));
     QString error;
     if (in.error() != QFileDevice::NoError || !sys::commitWhole(out, &error))
         throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(), error);
@@ -150,8 +156,10 @@ void CWizExport::runExport()
         QFile::remove(temporary);
         throw;
     }
-    if (s.bOpenFile)
-        com::CreateObject<qvAPI::ICFiles>(qvAPI::CLSID_CFiles)->DocLaunch(qvcommon::session(), nullptr, s.sExportFile);
+    // The export stands whether or not the desktop has a program for the file; the user learns
+    // when it could not be opened.
+    if (s.bOpenFile && !sys::openDocument(s.sExportFile))
+        vb::MsgBox(TRANSMSG(120) + QStringLiteral("\n\n") + s.sExportFile, vb::vbExclamation);
     s.dropFormat();
     if (recipient_)
         recipient_->WizFinished();

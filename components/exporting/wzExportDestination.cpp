@@ -40,9 +40,22 @@ bool folderTakesNewFile(const QString& path)
     return longest <= 0 || QFile::encodeName(info.fileName()).size() <= longest;
 }
 
+// The file a write to `path` reaches: a link is followed to its target, as the export's save
+// follows it; empty for a chain of links that never ends.
+QString writtenPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 128)
+            return {};
+        info.setFile(info.symLinkTarget());
+    }
+    return info.filePath();
+}
+
 } // namespace
 
-wzExportDestination::wzExportDestination() : wzPage(QStringLiteral("wzExportDestination"), 7500, 2880)
+wzExportDestination::wzExportDestination() : wzPage(QStringLiteral("wzExportDestination"), 7500, 2880, 7410)
 {
     lblComboCaption = newLabel(QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555), 9.75, true);
     lblComboCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -134,10 +147,16 @@ void wzExportDestination::checkTarget(bool& Cancel)
         refuse(TRANSMSG(118), Cancel);
         return;
     }
-    // A "]" or ";" would end the name of the workbook inside the spreadsheet format's statement.
-    const bool extensionOnly = info.fileName().compare(QLatin1Char('.') + s.sExportExtension, Qt::CaseInsensitive) == 0;
-    const bool breaksStatement = path.contains(QLatin1Char(']')) || path.contains(QLatin1Char(';'));
-    const bool writable = info.exists() ? qvcommon::CFilesFolders().IsValidFilename(path) : folderTakesNewFile(path);
+    const bool extensionOnly = path.compare(QLatin1Char('.') + s.sExportExtension, Qt::CaseInsensitive) == 0;
+    // A "]" or ";" would end the name of the workbook inside the spreadsheet format's statement;
+    // the text format names its file in no statement.
+    const bool breaksStatement =
+        formatAddsToFile(s.sExportExtension) && (path.contains(QLatin1Char(']')) || path.contains(QLatin1Char(';')));
+    // The export replaces the file with a new one made beside it, so the folder must take a new
+    // file even when the file exists (and the file itself take writes).
+    const QString written = writtenPath(path);
+    const bool writable = !written.isEmpty() && folderTakesNewFile(written) &&
+                          (!QFileInfo::exists(written) || qvcommon::CFilesFolders().IsValidFilename(written));
     if (extensionOnly || breaksStatement || !writable) {
         refuse(TRANSMSG(103), Cancel);
         return;

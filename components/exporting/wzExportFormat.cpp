@@ -17,7 +17,7 @@ namespace qvExporting {
 
 using qvcommon::TRANSMSG;
 
-wzExportFormat::wzExportFormat() : wzPage(QStringLiteral("wzExportFormat"), 7500, 2835)
+wzExportFormat::wzExportFormat() : wzPage(QStringLiteral("wzExportFormat"), 7500, 2835, 7365)
 {
     vsFormats = new ui::FlexGrid(this);
     vsFormats->setObjectName(QStringLiteral("vsFormats"));

@@ -14,7 +14,7 @@ namespace qvExporting {
 
 using qvcommon::TRANSMSG;
 
-wzExportOptions::wzExportOptions() : wzPage(QStringLiteral("wzExportOptions"), 7500, 2880)
+wzExportOptions::wzExportOptions() : wzPage(QStringLiteral("wzExportOptions"), 7500, 2880, 7410)
 {
     pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic"));

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t SCALE_TWIPS = 1;
 } // namespace
 
-wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"), 7485, 2880)
+wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"), 7485, 2880, 7350)
 {
     lbl_0 = newLabel(QStringLiteral("lbl_0"), QRect(1530, 540, 5475, 285), 9.75, true);
     lbl_1 = newLabel(QStringLiteral("lbl_1"), QRect(1530, 1350, 5475, 285), 9.75, true);

@@ -6,14 +6,14 @@
 
 namespace qvExporting {
 
-wzPage::wzPage(const QString& formName, int widthTwips, int flashTop) : formName_(formName)
+wzPage::wzPage(const QString& formName, int widthTwips, int flashTop, int flashWidth) : formName_(formName)
 {
     setObjectName(formName);
     // Borderless: the wizard shows it inside its page area.
     setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
     setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsRect(0, 0, widthTwips, 3150).size());
-    lblFlash = newLabel(QStringLiteral("lblFlash"), QRect(45, flashTop, widthTwips - 135, 240), 8.25, true);
+    lblFlash = newLabel(QStringLiteral("lblFlash"), QRect(45, flashTop, flashWidth, 240), 8.25, true);
     lblFlash->setAlignment(Qt::AlignCenter);
     lblFlash->setStyleSheet(QStringLiteral("color: #C00000; background: transparent;"));
 }

@@ -16,8 +16,8 @@ public:
     QLabel* lblFlash;
 
 protected:
-    // widthTwips by 3150 twips; the message line at flashTop.
-    wzPage(const QString& formName, int widthTwips, int flashTop);
+    // widthTwips by 3150 twips; the message line at flashTop, flashWidth twips wide.
+    wzPage(const QString& formName, int widthTwips, int flashTop, int flashWidth);
 
     // Runs a member of IQuorvaleWizPage; a failure is one frame naming the form and the member.
     template <class F> auto member(const char* name, F&& fn) -> decltype(fn())

@@ -9,7 +9,9 @@
 #include "wbnDatabase.h"
 #include "wizPageOptions.h"
 
+#include "dao/XlsxWriter.h"
 #include "ui/ComboBox.h"
+#include "vb/Interaction.h"
 
 namespace wbnExportXLS {
 
@@ -45,6 +47,14 @@ void CExportXLS::Export(const QString& sSQL, const QString& sOutputFile, const Q
             return AddISAMClause(sSQL, sOutputFile, sheet, chosenItem());
         });
         qvcommon::database()->ExecuteSQL(statement);
+        // The workbook is written; the user learns, once, which columns lost the end of a text.
+        const QList<dao::CutCells> cut = dao::takeCutCells();
+        if (cut.isEmpty())
+            return;
+        QString message = qvcommon::TRANSMSG(103);
+        for (const auto& c : cut)
+            message += QLatin1Char('\n') + qvcommon::TRANSMSG(104).arg(c.column, c.letter, QString::number(c.cells));
+        vb::MsgBox(message, vb::vbInformation);
     });
 }
 

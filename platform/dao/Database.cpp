@@ -567,6 +567,12 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
         QVariant value;
     };
     std::vector<Last> last(static_cast<size_t>(columns.size()));
+    // A cell's type follows its column's declared type, as a recordset reads it: a text column
+    // stays text, a Single keeps a Single's precision; of an expression, only a text in the form
+    // the engine gives dates is a date.
+    std::vector<std::optional<FieldType>> declared;
+    for (int i = 0; i < columns.size(); ++i)
+        declared.push_back(declaredType(sqlite3_column_decltype(s.get(), i)));
     writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
         if (!s.step())
             return false;
@@ -581,7 +587,10 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 row << QVariant::fromValue(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
                 break;
             case SQLITE_FLOAT:
-                row << sqlite3_column_double(st, i);
+                if (declared[static_cast<size_t>(i)] == FieldType::Single)
+                    row << static_cast<float>(sqlite3_column_double(st, i));
+                else
+                    row << sqlite3_column_double(st, i);
                 break;
             default: {
                 const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
@@ -589,7 +598,9 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 Last& l = last[static_cast<size_t>(i)];
                 if (!l.value.isValid() || l.bytes.size() != n || std::memcmp(l.bytes.constData(), p, n) != 0) {
                     const QString text = QString::fromUtf8(p, n);
-                    const bool dateLike = (n == 10 || n == 19) && p[4] == '-';
+                    const auto& type = declared[static_cast<size_t>(i)];
+                    const bool dateLike =
+                        type ? *type == FieldType::Date && (n == 10 || n == 19) && p[4] == '-' : isStoredDateText(p, n);
                     const QDateTime date = dateLike ? parseStoredDate(text) : QDateTime();
                     l.bytes = QByteArray(p, n);
                     l.value = date.isValid() ? QVariant(date) : QVariant(text);

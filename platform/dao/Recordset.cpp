@@ -1381,4 +1381,17 @@ Recordset::StoredText Recordset::storedText(int field, QByteArrayView& bytes) co
     return c.read == readDate || (c.read == readDynamic && dateShaped(p, n)) ? StoredText::Date : StoredText::Text;
 }
 
+std::optional<FieldType> declaredType(const char* declared)
+{
+    if (!declared)
+        return std::nullopt;
+    int size = 0;
+    return typeOf(QString::fromUtf8(declared), size);
+}
+
+bool isStoredDateText(const char* p, int n)
+{
+    return dateShaped(p, n);
+}
+
 } // namespace dao

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace dao {
 
@@ -28,6 +29,13 @@ enum class FieldType {
     LongBinary = 11,
     Memo = 12
 };
+
+// The type the engine reads a column's values as, from the column's declared type; none for an
+// expression, whose values give their own type.
+std::optional<FieldType> declaredType(const char* declared);
+// Whether a stored text has the form the engine writes dates in ("yyyy-mm-dd hh:mm:ss"): an
+// expression's text of that form is a date.
+bool isStoredDateText(const char* p, int n);
 
 class QV_PLATFORM_EXPORT Recordset {
 public:

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace dao {
 
@@ -128,6 +130,9 @@ double serialOf(const QDate& d, const QTime& t)
     return double(QDate(1899, 12, 30).daysTo(d)) + (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
 }
 
+// What the latest sheet written on this thread cut (takeCutCells).
+thread_local QList<CutCells> lastCuts;
+
 struct DateStyles {
     int date = 0, dateTime = 0, time = 0;
 };
@@ -170,6 +175,9 @@ public:
         flush();
     }
 
+    // The cells of each column whose text was cut to the workbook's limit.
+    const std::vector<int>& cutCells() const { return cut_; }
+
 private:
     void start(int column, const char* type, int style)
     {
@@ -198,8 +206,18 @@ private:
         buffer_ += "</v></c>";
     }
 
-    void text(int column, const QString& s)
+    void text(int column, const QString& whole)
     {
+        QString kept;
+        if (whole.size() > XLSX_CELL_TEXT_MAX) {
+            const qsizetype n =
+                whole.at(XLSX_CELL_TEXT_MAX - 1).isHighSurrogate() ? XLSX_CELL_TEXT_MAX - 1 : XLSX_CELL_TEXT_MAX;
+            kept = whole.left(n);
+            if (cut_.size() <= size_t(column))
+                cut_.resize(size_t(column) + 1);
+            ++cut_[size_t(column)];
+        }
+        const QString& s = kept.isNull() ? whole : kept;
         start(column, "inlineStr", 0);
         buffer_ +=
             !s.isEmpty() && (s.front().isSpace() || s.back().isSpace()) ? "<is><t xml:space=\"preserve\">" : "<is><t>";
@@ -276,6 +294,7 @@ private:
     int rowNo_ = 0;
     QByteArray rowText_;
     QList<QByteArray> columns_; // "A", "B", ... as far as the rows reach
+    std::vector<int> cut_;      // by column
 };
 
 // The empty workbook a new file starts as: no sheet yet, one default style.
@@ -499,6 +518,8 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
 
     // The sheet goes to a file of its own first, so a long result never sits in memory,
     // compressed meanwhile.
+    lastCuts.clear();
+    QList<CutCells> cuts;
     DeflatedPart sheetFile;
     {
         SheetWriter sheet(&sheetFile, styles);
@@ -513,6 +534,9 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
             sheet.row(row);
         }
         sheet.finish();
+        for (size_t c = 0; c < sheet.cutCells().size(); ++c)
+            if (const int n = sheet.cutCells()[c])
+                cuts.append({columnNames.value(int(c)), columnRef(int(c)), n});
     }
     sheetFile.finish();
 
@@ -540,6 +564,12 @@ void writeXlsxSheet(const QString& workbookPath, const QString& sheetName, const
                   w.writeAttribute(relPrefix + QStringLiteral(":id"), relId);
               }));
     pkg.commit();
+    lastCuts = cuts;
+}
+
+QList<CutCells> takeCutCells()
+{
+    return std::exchange(lastCuts, {});
 }
 
 } // namespace dao

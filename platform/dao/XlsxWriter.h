@@ -3,6 +3,7 @@
 
 #include "Export.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,5 +23,20 @@ namespace dao {
 QV_PLATFORM_EXPORT void writeXlsxSheet(const QString& workbookPath, const QString& sheetName,
                                        const QStringList& columnNames,
                                        const std::function<bool(QVariantList& row)>& nextRow);
+
+// The most characters a workbook cell holds: a longer text is cut there (never inside a letter
+// of two UTF-16 units).
+constexpr int XLSX_CELL_TEXT_MAX = 32767;
+
+// The text cells of one column that a sheet cut to XLSX_CELL_TEXT_MAX.
+struct CutCells {
+    QString column; // its name in row 1
+    QString letter; // "A", "B", ...
+    int cells = 0;
+};
+
+// What the latest writeXlsxSheet on this thread cut, column by column in their order, and only
+// once: taking it empties it, so no caller reads another write's cells.
+QV_PLATFORM_EXPORT QList<CutCells> takeCutCells();
 
 } // namespace dao

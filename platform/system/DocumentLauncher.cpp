@@ -1,8 +1,6 @@
 // Opens documents and addresses through the desktop's services.
 #include "system/DocumentLauncher.h"
 
-#include "system/SystemInfo.h"
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +11,8 @@ namespace sys {
 
 bool openDocument(const QString& document, const QString& workingFolder)
 {
-    const QString doc = expandEnvironmentStrings(document).trimmed();
+    // A path is opened as it is: a "%NAME%" in it is part of the file's name.
+    const QString doc = document.trimmed();
     if (doc.isEmpty())
         return false;
     // An address has a scheme of two letters or more ("C:" style roots are paths).
@@ -22,9 +21,12 @@ bool openDocument(const QString& document, const QString& workingFolder)
         const QUrl url(doc, QUrl::StrictMode);
         return url.isValid() && QDesktopServices::openUrl(url);
     }
-    QString path = doc.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(doc).toLocalFile() : doc;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo info(QDir(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder), path);
+    QString path = doc.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(doc).toLocalFile() : document;
+    const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
+    QFileInfo info(base, path);
+    // A backslash stands for "/" only where no file has the name as written.
+    if (!info.exists())
+        info = QFileInfo(base, path.replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!info.exists())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));

@@ -4,6 +4,7 @@
 #include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "WizardWindow.h"
@@ -13,10 +14,12 @@
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "dao/XlsxReader.h"
+#include "dao/XlsxWriter.h"
 #include "qvExporting.h"
 #include "ui/BrowseBox.h"
 #include "ui/ComboBox.h"
 #include "ui/FlexGrid.h"
+#include "vb/Screen.h"
 #include "wbnDatabase.h"
 
 #include <QApplication>
@@ -34,6 +37,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -112,6 +117,60 @@ protected:
         ASSERT_EQ(pageName(), "wzFinished") << flash();
     }
     QStringList temporaryFiles() const { return QDir(env.path("tmp")).entryList(QDir::Files | QDir::Hidden); }
+    // From the format page with the format of this extension to the destination page.
+    void toDestinationAs(const QString& extension)
+    {
+        ASSERT_EQ(pageName(), "wzExportFormat");
+        const bool workbook = extension == "XLSX";
+        chooseFormat(workbook ? "Microsoft Excel Spreadsheet (XLSX)" : "Text Delimited (TXT)");
+        next();
+        if (workbook) {
+            ASSERT_EQ(pageName(), "wzExportOptions");
+            child<QWidget>("pic")->findChild<ui::ComboBox*>("cboFormats")->setListIndex(0);
+            next();
+        }
+        ASSERT_EQ(pageName(), "wzExportDestination") << flash();
+    }
+    // The destination page refuses the typed target as no valid name; the wizard is closed.
+    void expectRefused(const QString& typed)
+    {
+        target()->setText(typed);
+        next();
+        EXPECT_EQ(pageName(), "wzExportDestination");
+        EXPECT_EQ(flash(), "Invalid Filename!");
+        window()->close();
+    }
+    // From the format page through every page to Finish: the format of this extension, the
+    // target typed as given, "Yes" to replacing a text file; the open-file choice as given.
+    void exportTo(const QString& extension, const QString& path, bool openFile = false)
+    {
+        toDestinationAs(extension);
+        if (HasFatalFailure())
+            return;
+        const bool workbook = extension == "XLSX";
+        target()->setText(path);
+        const QString cleaned = path.endsWith("." + extension, Qt::CaseInsensitive) ? path : path + "." + extension;
+        if (!workbook && QFileInfo::exists(cleaned)) {
+            qvtest::ExpectMessageBox ask(QMessageBox::Yes, "already exists");
+            next();
+        } else {
+            next();
+        }
+        ASSERT_EQ(pageName(), "wzFinished") << flash();
+        if (child<QCheckBox>("chkOpenFile")->isChecked() != openFile)
+            QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
+        terminate();
+        ASSERT_EQ(window(), nullptr);
+    }
+    // The error numbers of the failures that reached the top.
+    QList<int32_t> faultNumbers() const
+    {
+        QList<int32_t> numbers;
+        for (const auto& f : session->frames())
+            if (f.raiseType == RAISE_OUTERMOST)
+                numbers << f.number;
+        return numbers;
+    }
 
     ComPtr<qvtest::TestSession> session;
     ComPtr<qvExporting::ICServer> server;
@@ -235,8 +294,6 @@ TEST_F(ExportingTest, DestinationRefusals)
         {held, "File already open - please close first."},
         {".txt", "Invalid Filename!"},
         {env.path("missing/list"), "Invalid Filename!"},
-        {env.path("out/a]b"), "Invalid Filename!"},
-        {env.path("out/a;b"), "Invalid Filename!"},
     };
     for (const auto& c : cases) {
         target()->setText(c.typed);
@@ -267,9 +324,13 @@ TEST_F(ExportingTest, DestinationRefusals)
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
+// The export replaces a file with a new one made beside it: a folder that takes no new file
+// refuses even a writable file in it, and a file that takes no write is refused too.
 TEST_F(ExportingTest, FolderOrFileThatTakesNoWrite)
 {
     QDir().mkpath(env.path("locked"));
+    const QString inLocked = env.path("locked/writable.TXT");
+    qvtest::writeFile(inLocked, "kept");
     const QString file = env.path("out/locked.TXT");
     qvtest::writeFile(file, "kept");
     qvtest::Immutable folder(env.path("locked"));
@@ -278,13 +339,178 @@ TEST_F(ExportingTest, FolderOrFileThatTakesNoWrite)
         GTEST_SKIP() << "the file system has no immutable flag";
     start();
     toDestination();
-    for (const QString& path : {env.path("locked/list"), file}) {
+    for (const QString& path : {env.path("locked/list"), file, inLocked}) {
         target()->setText(path);
         next();
         EXPECT_EQ(pageName(), "wzExportDestination") << path.toStdString();
         EXPECT_EQ(flash(), "Invalid Filename!") << path.toStdString();
     }
-    EXPECT_TRUE(QDir(env.path("locked")).isEmpty());
+    window()->close();
+    EXPECT_EQ(QDir(env.path("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"writable.TXT"});
+    EXPECT_EQ(qvtest::readFile(inLocked), QByteArray("kept"));
+    EXPECT_EQ(sink->events, QStringList{"WizardCancelled"});
+}
+
+// Names the page takes for one format and refuses for another: only the workbook's statement
+// cannot hold "]" or ";", and only the whole path "." and the extension is no name.
+TEST_F(ExportingTest, NamesEachFormatTakesOrRefuses)
+{
+    const struct {
+        const char* extension;
+        const char* typed; // under out/, or as it stands when it starts with "."
+        bool taken;
+    } cases[] = {
+        {"TXT", "a;b", true},   {"TXT", "a]b", true},   {"TXT", ".TXT", true},   {"TXT", ".txt", false},
+        {"XLSX", "a;b", false}, {"XLSX", "a]b", false}, {"XLSX", ".XLSX", true}, {"XLSX", ".xlsx", false},
+    };
+    for (const auto& c : cases) {
+        const bool wholePath = QString(c.typed) == "." + QString(c.extension).toLower();
+        const QString typed = wholePath ? QString(c.typed) : env.path("out/") + c.typed;
+        SCOPED_TRACE(typed.toStdString() + " as " + c.extension);
+        start();
+        if (!c.taken) {
+            toDestinationAs(c.extension);
+            expectRefused(typed);
+            continue;
+        }
+        exportTo(c.extension, typed);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(sink->events.takeLast(), "WizardFinished");
+        const QString written = typed.endsWith(QString(".") + c.extension) ? typed : typed + "." + c.extension;
+        EXPECT_TRUE(QFileInfo(written).isFile()) << written.toStdString();
+    }
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
+}
+
+// The message line of each page where it stands in the design.
+TEST_F(ExportingTest, MessageLineOfEachPage)
+{
+    start();
+    const int formatWidth = vb::twipsRect(0, 0, 7365, 240).width();
+    const int wideWidth = vb::twipsRect(0, 0, 7410, 240).width();
+    EXPECT_EQ(child<QLabel>("lblFlash")->width(), formatWidth);
+    chooseFormat("Microsoft Excel Spreadsheet (XLSX)");
+    next();
+    ASSERT_EQ(pageName(), "wzExportOptions");
+    EXPECT_EQ(child<QLabel>("lblFlash")->width(), wideWidth);
+    child<QWidget>("pic")->findChild<ui::ComboBox*>("cboFormats")->setListIndex(0);
+    next();
+    ASSERT_EQ(pageName(), "wzExportDestination");
+    EXPECT_EQ(child<QLabel>("lblFlash")->width(), wideWidth);
+}
+
+// A link as the target: written through when its target can be made, refused when it cannot;
+// never a fault at Finish.
+TEST_F(ExportingTest, LinkAsTheTarget)
+{
+    QDir().mkpath(env.path("elsewhere"));
+    const struct {
+        const char* link;
+        QString pointsTo;
+        const char* written; // the file the export lands in, or nullptr when refused
+    } cases[] = {
+        {"dangling.TXT", env.path("elsewhere/list.TXT"), "elsewhere/list.TXT"},
+        {"relative.TXT", "../elsewhere/relative.TXT", "elsewhere/relative.TXT"},
+        {"nofolder.TXT", env.path("missing/list.TXT"), nullptr},
+        {"loop.TXT", env.path("out/loop.TXT"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString link = env.path("out/") + c.link;
+        ASSERT_TRUE(QFile::link(c.pointsTo, link));
+        start();
+        if (!c.written) {
+            toDestination();
+            expectRefused(link);
+            EXPECT_EQ(sink->events.takeLast(), "WizardCancelled");
+            continue;
+        }
+        exportTo("TXT", link);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(sink->events.takeLast(), "WizardFinished");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(qvtest::readFile(env.path(c.written)).startsWith("ProjectName\tHours\t\r\nAlpha"));
+    }
+    EXPECT_FALSE(QFile::exists(env.path("missing")));
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
+}
+
+// A disk too full for the new file: the target stays as it was, the failure is reported and
+// the run ends cancelled, for a text file and for a workbook with an earlier sheet.
+TEST_F(ExportingTest, FullDiskKeepsTheTargetAsItWas)
+{
+    // Letters in no order: even the compressed workbook needs more room than the disk has.
+    session->sysDB()->ExecuteSQL("CREATE TABLE BIG (Details MEMO)");
+    uint32_t seed = 7;
+    for (int r = 0; r < 40; ++r) {
+        QString text;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += QChar(u'a' + (seed >> 16) % 26);
+        }
+        session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO BIG VALUES ('%1')").arg(text));
+    }
+    for (const QString extension : {"TXT", "XLSX"}) {
+        SCOPED_TRACE(extension.toStdString());
+        qvtest::SmallDisk disk(256 * 1024);
+        SKIP_UNLESS_MOUNTED(disk);
+        const QString file = disk.path("list." + extension);
+        if (extension == "TXT") {
+            qvtest::writeFile(file, "before");
+        } else {
+            bool given = false;
+            dao::writeXlsxSheet(file, "Earlier", {"A"}, [&](QVariantList& row) {
+                row = {QStringLiteral("kept")};
+                return !std::exchange(given, true);
+            });
+        }
+        const QByteArray before = qvtest::readFile(file);
+        disk.fill(8 * 1024);
+        start("SELECT Details FROM BIG");
+        exportTo(extension, file);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(sink->events.takeLast(), "WizardCancelled");
+        EXPECT_EQ(qvtest::readFile(file), before);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"filler", "list." + extension}));
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(",").toStdString();
+        EXPECT_EQ(faultNumbers().value(0), com::ERR_DISK_FULL);
+        session->errors().clearFrames();
+    }
+}
+
+// "Open file once export has finished?" on a desktop with no program for the file (the test
+// platform has none): the export stands and the user is told, with the file's path.
+TEST_F(ExportingTest, FileNoProgramOpensIsExportedAndTheUserTold)
+{
+    const QString file = env.path("out/list.TXT");
+    start();
+    {
+        qvtest::ExpectMessageBox told(QMessageBox::Ok, "could not be opened");
+        exportTo("TXT", file, true);
+        ASSERT_TRUE(told.seen());
+        EXPECT_TRUE(told.text().contains(file)) << told.text().toStdString();
+    }
+    EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
+    EXPECT_TRUE(qvtest::readFile(file).startsWith("ProjectName\tHours\t\r\nAlpha"));
+    EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
+}
+
+// A "%NAME%" in the file name is part of the name: the file written is the file opened.
+TEST_F(ExportingTest, PercentNamesStayInTheFileName)
+{
+    qputenv("QV_WHO", "someone");
+    qvtest::OpenedUrls opened({"file"});
+    start();
+    exportTo("TXT", env.path("out/report-%QV_WHO%"), true);
+    qunsetenv("QV_WHO");
+    const QString file = env.path("out/report-%QV_WHO%.TXT");
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), file);
 }
 
 TEST_F(ExportingTest, KeyFilterOfThePath)

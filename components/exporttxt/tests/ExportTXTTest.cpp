@@ -133,6 +133,17 @@ TEST_F(ExportTXTTest, OneFieldAndAnyTableName)
     }
 }
 
+// The text format has no cell limit: a text longer than a workbook cell holds is written whole.
+TEST_F(ExportTXTTest, LongTextWrittenWhole)
+{
+    const QString details(40000, 'x');
+    session->sysDB()->ExecuteSQL("CREATE TABLE L (Details MEMO)");
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO L VALUES ('%1')").arg(details));
+    const QString file = env.path("long.TXT");
+    supplier->GetExportFormatObject(session, 1)->Export("SELECT Details FROM L", file, "t");
+    EXPECT_EQ(qvtest::readFile(file), "Details\t\r\n" + details.toUtf8() + "\t\r\n");
+}
+
 TEST_F(ExportTXTTest, FailureKeepsTheOldFile)
 {
     const auto format = supplier->GetExportFormatObject(session, 1);

@@ -1,6 +1,7 @@
 // The spreadsheet format as the export wizard calls it: the options window over the registry
 // store, and workbooks written by the engine into a real data file's folder.
 #include "ComErrors.h"
+#include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 
@@ -131,6 +132,64 @@ TEST_F(ExportXLSTest, WorkbookGainsASheetPerExport)
     EXPECT_EQ(dao::xlsxSheetNames(book),
               QStringList({"qvExport_261226183000", "qvExport_261226183000_2", "QVEXPORT_261226183000_3"}));
     EXPECT_EQ(dao::readXlsxSheet(book, "qvExport_261226183000_2"), QList<QStringList>({{"B"}, {"1.5"}, QStringList()}));
+}
+
+// A cell's type follows its column: text that looks like a date stays text, a date column and
+// a date the engine made are dates, and a Single is written with a Single's precision.
+TEST_F(ExportXLSTest, CellsTakeTheirColumnsType)
+{
+    auto db = session->sysDB();
+    db->ExecuteSQL("CREATE TABLE V (Name VARCHAR(20), Details MEMO, Day DATETIME, Hours SINGLE, Rate DOUBLE)");
+    // Hours as the session store writes them: a Single's value, held as a double.
+    db->ExecuteSQL(QStringLiteral("INSERT INTO V VALUES ('2024-01-05', '2024-01-05 10:00:00', #1/5/2024#, %1, 0.1)")
+                       .arg(double(8.33f), 0, 'g', 17));
+    db->ExecuteSQL(QStringLiteral("INSERT INTO V VALUES ('Alpha', 'x', #1/6/2024 14:30:00#, %1, 8.33)")
+                       .arg(double(0.1f), 0, 'g', 17));
+    optionsWindow(0);
+    const QString book = env.path("types.xlsx");
+    format->Export("SELECT Name, Details, Day, Hours, Rate, DateSerial(2024, 2, 29) AS Made, Name & '' AS Joined "
+                   "FROM V ORDER BY Day",
+                   book, "t");
+    const auto rows = dao::readXlsxSheet(book, "t");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], QStringList({"2024-01-05", "2024-01-05 10:00:00", "2024-01-05 00:00:00", "8.33", "0.1",
+                                    "2024-02-29 00:00:00", "2024-01-05"}));
+    EXPECT_EQ(rows[2],
+              QStringList({"Alpha", "x", "2024-01-06 14:30:00", "0.1", "8.33", "2024-02-29 00:00:00", "Alpha"}));
+}
+
+// A text longer than a workbook cell holds is cut at the limit, never inside a letter of two
+// units; the user is told once, column by column, how many cells were cut.
+TEST_F(ExportXLSTest, TextsLongerThanACellAreCutAndTheUserTold)
+{
+    auto db = session->sysDB();
+    db->ExecuteSQL("CREATE TABLE L (N INTEGER, Details MEMO, Notes MEMO)");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QStringList details = {QString(40000, 'x'), QString(32767, 'y'), QString(32766, 'z') + smile, "short"};
+    for (int i = 0; i < details.size(); ++i)
+        db->ExecuteSQL(QStringLiteral("INSERT INTO L VALUES (%1, '%2', '%3')")
+                           .arg(i)
+                           .arg(details[i], i == 3 ? QString(33000, 'n') : QStringLiteral("n")));
+    optionsWindow(0);
+    const QString book = env.path("long.xlsx");
+    {
+        qvtest::ExpectMessageBox told(QMessageBox::Ok, "32,767 characters");
+        format->Export("SELECT N, Details, Notes FROM L ORDER BY N", book, "t");
+        ASSERT_TRUE(told.seen());
+        EXPECT_TRUE(told.text().contains("Column Details (B): 2 cells")) << told.text().toStdString();
+        EXPECT_TRUE(told.text().contains("Column Notes (C): 1 cells")) << told.text().toStdString();
+        EXPECT_FALSE(told.text().contains("(A)"));
+    }
+    const auto rows = dao::readXlsxSheet(book, "t");
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1][1], QString(32767, 'x'));
+    EXPECT_EQ(rows[2][1], details[1]);
+    EXPECT_EQ(rows[3][1], QString(32766, 'z'));
+    EXPECT_EQ(rows[4][1], "short");
+    EXPECT_EQ(rows[4][2], QString(32767, 'n'));
+    // An export that cuts nothing says nothing.
+    format->Export("SELECT N FROM L", book, "t2");
+    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList({"t", "t2"}));
 }
 
 TEST_F(ExportXLSTest, RefusedStatements)

@@ -83,19 +83,19 @@ TEST_F(SystemFacts, CompactPathToTheLabelsWidthLessFive)
     files->CompactPath(nullptr, nullptr, 3, 300, "/short");
 }
 
-TEST_F(SystemFacts, DocLaunchOpensExpandedPathsAndIgnoresMissingOnes)
+TEST_F(SystemFacts, DocLaunchOpensPathsAsGivenAndIgnoresMissingOnes)
 {
     qvtest::OpenedUrls opened({"file"});
-    QFile f(env.path("export.xlsx"));
+    QFile f(env.path("export-%QV_EXPORTS%.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     qputenv("QV_EXPORTS", QFile::encodeName(env.root()));
     auto files = com::CreateObject<ICFiles>(CLSID_CFiles);
     auto session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
-    files->DocLaunch(session, nullptr, "%QV_EXPORTS%/export.xlsx");
+    files->DocLaunch(session, nullptr, env.path("export-%QV_EXPORTS%.xlsx"));
     files->DocLaunch(session, nullptr, env.path("missing.xlsx"));
     ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("export.xlsx")));
+    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("export-%QV_EXPORTS%.xlsx")));
     EXPECT_TRUE(static_cast<qvtest::TestSession*>(session.get())->frames().isEmpty());
     files->DocLaunch(nullptr, nullptr, "");
 }

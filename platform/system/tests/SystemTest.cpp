@@ -127,16 +127,21 @@ TEST_F(System, OpensExistingDocumentsAndAddressesOnly)
     QFile f(env.path("report.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    // A "%NAME%" is part of the name, never an environment reference.
     qputenv("QV_REPORTS", QFile::encodeName(env.root()));
+    QFile named(env.path("report-%QV_REPORTS%.txt"));
+    ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+    named.close();
 
-    EXPECT_TRUE(sys::openDocument("%QV_REPORTS%/report.txt"));
+    EXPECT_FALSE(sys::openDocument("%QV_REPORTS%/report.txt"));
     EXPECT_TRUE(sys::openDocument("report.txt", env.root()));
+    EXPECT_TRUE(sys::openDocument(env.path("report-%QV_REPORTS%.txt")));
     EXPECT_FALSE(sys::openDocument(env.path("missing.txt")));
     EXPECT_FALSE(sys::openDocument(""));
     EXPECT_TRUE(sys::openDocument("https://www.wexholm.example/quorvale?age=3"));
     ASSERT_EQ(opened.urls.size(), 3);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(env.path("report.txt")));
-    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report.txt")));
+    EXPECT_EQ(opened.urls[1], QUrl::fromLocalFile(env.path("report-%QV_REPORTS%.txt")));
     EXPECT_EQ(opened.urls[2].host(), "www.wexholm.example");
 }
 
