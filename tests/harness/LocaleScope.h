@@ -21,14 +21,23 @@ private:
     QLocale saved_;
 };
 
-// `text` with every "." between two digits written as the decimal point of the locale in force:
-// "Total Hours = 2.50" is "Total Hours = 2,50" in German. For texts that hold no dates.
+// `text` with every "." between two digits written as the decimal point of the locale in force,
+// and the "-" before such a number as its minus sign: "Total Hours = 2.50" is "Total Hours =
+// 2,50" in German, "-0.75" is "\u061C-0\u066B75" in Arabic. For texts that hold no dates.
 inline QString inLocale(QString text)
 {
-    const QString point = QLocale().decimalPoint();
-    for (qsizetype i = text.size() - 2; i > 0; --i)
-        if (text.at(i) == u'.' && text.at(i - 1).isDigit() && text.at(i + 1).isDigit())
-            text.replace(i, 1, point);
+    const QLocale locale;
+    const QString point = locale.decimalPoint(), minus = locale.negativeSign();
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        if (text.at(i) != u'.' || !text.at(i - 1).isDigit() || !text.at(i + 1).isDigit())
+            continue;
+        text.replace(i, 1, point);
+        qsizetype first = i - 1;
+        while (first > 0 && text.at(first - 1).isDigit())
+            --first;
+        if (first > 0 && text.at(first - 1) == u'-' && (first == 1 || !text.at(first - 2).isDigit()))
+            text.replace(first - 1, 1, minus);
+    }
     return text;
 }
 
