@@ -103,6 +103,8 @@ const QString RAW_DURATION = QStringLiteral("CASE WHEN round(coalesce(SL.Hours, 
                              QStringLiteral(" % 60)");
 // Format$(Nz(SL.HOURS, 0), 'Fixed')
 const QString RAW_HRS = QStringLiteral("printf('%.2f', coalesce(SL.Hours, 0))");
+// Format$(SL.HOURS, 'Fixed'): no hours, no text
+const QString RAW_FIXED_HRS = QStringLiteral("CASE WHEN SL.Hours IS NULL THEN NULL ELSE printf('%.2f', SL.Hours) END");
 const QString RAW_JOINS = QStringLiteral(" FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID"
                                          " LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID"
                                          " LEFT JOIN RATES RA ON SL.RateID = RA.RateID"
@@ -157,8 +159,8 @@ QString searchSql()
 }
 QString rawSearchSql()
 {
-    return QStringLiteral("SELECT SL.DayDate, SL.StartTime, SL.EndTime, ") + RAW_HRS + QStringLiteral(" AS Hrs, ") +
-           RAW_DURATION +
+    return QStringLiteral("SELECT SL.DayDate, SL.StartTime, SL.EndTime, ") + RAW_FIXED_HRS +
+           QStringLiteral(" AS Hrs, ") + RAW_DURATION +
            QStringLiteral(" AS Duration, PR.ProjectName, AC.ActivityName, SL.Details, SL.SessionID"
                           " FROM SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID"
                           " LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID"

@@ -90,7 +90,7 @@ Data& data()
 // The list's SQL as the page sends it for "abc" in Contain mode, all fields, all dates.
 QString pageSql()
 {
-    return QStringLiteral(" SELECT SL.DAYDATE, SL.STARTTIME, SL.ENDTIME,  Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs, ") +
+    return QStringLiteral(" SELECT SL.DAYDATE, SL.STARTTIME, SL.ENDTIME,  Format$(SL.HOURS, 'Fixed') AS Hrs, ") +
            qvcommon::DURATION_SQL +
            QStringLiteral(" AS Duration,         PR.ProjectName, AC.ActivityName, SL.DEtails,         SL.SESSIONID "
                           " FROM ((SESSION SL LEFT JOIN PROJECT PR ON SL.ProjectID = PR.ProjectID) "

@@ -25,6 +25,11 @@ function(qv_string_table target tsv)
     DEPENDS ${tsv} qvStringTableGen
     COMMENT "String table of ${target}")
   target_sources(${target} PRIVATE ${out})
+  # A program finds its own table by its exported name, as it finds a library's.
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=QvStringTable")
+  endif()
 endfunction()
 
 # qv_add_component(NAME wbnDAO VERSION 1.0.0 SOURCES ... [LIBS ...] [STRINGS strings.tsv]

@@ -4,11 +4,15 @@
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
 
+#include "system/PrivateFiles.h"
+#include "system/Temporaries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -89,24 +93,28 @@ void CFilesFolders::CopyFile(const QString& sSource, const QString& sDest, bool 
                 fail(com::ERR_PERMISSION_DENIED);
         }
         // Copied beside the target first, then put in its place: a failing copy keeps the old file.
-        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/~copy"));
+        // Each failure is named for its cause (a full disk is no refusal) and for its file.
+        const auto failOn = [](const QString& file) { throw com::fileError(errno, componentName(), file); };
+        QTemporaryFile temp(sys::temporaryTemplate(target.absolutePath(), QStringLiteral("~copy")));
         QFile in(sSource);
-        if (!temp.open() || !in.open(QIODevice::ReadOnly))
-            fail(com::ERR_PERMISSION_DENIED);
+        if (!in.open(QIODevice::ReadOnly))
+            failOn(sSource);
+        if (!temp.open())
+            failOn(dest);
         while (!in.atEnd()) {
             const QByteArray block = in.read(1 << 20);
             if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                fail(com::ERR_PERMISSION_DENIED);
+                failOn(sSource);
             if (temp.write(block) != block.size())
-                fail(com::ERR_PERMISSION_DENIED);
+                failOn(dest);
         }
         if (!temp.flush())
-            fail(com::ERR_PERMISSION_DENIED);
+            failOn(dest);
         temp.setPermissions(in.permissions());
         std::error_code ec;
         std::filesystem::rename(temp.fileName().toStdString(), dest.toStdString(), ec);
         if (ec)
-            fail(com::ERR_PERMISSION_DENIED);
+            throw com::fileError(ec.value(), componentName(), dest);
         temp.setAutoRemove(false);
     } catch (...) {
         reraise(MODULE, QStringLiteral("CopyFile"));
@@ -162,7 +170,7 @@ bool CFilesFolders::CreateFolder(const QString& inFolderPath)
             return false;
         if (!CanWriteToFolder(parent))
             return false;
-        if (!inFolderPath.endsWith(QLatin1Char('/')) && !QDir().mkdir(inFolderPath))
+        if (!inFolderPath.endsWith(QLatin1Char('/')) && !sys::makePrivateFolder(inFolderPath))
             fail(com::ERR_PATH_NOT_FOUND);
         return true;
     } catch (...) {

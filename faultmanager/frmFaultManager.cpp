@@ -6,6 +6,7 @@
 #include "mSharedCode.h"
 
 #include "com/Factory.h"
+#include "qvAPI.h"
 #include "qvHelp.h"
 #include "qvINet.h"
 #include "ui/CommandButtonX.h"
@@ -13,6 +14,7 @@
 #include "ui/KeyCodes.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
+#include "vb/Strings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -214,6 +216,13 @@ void frmFaultManager::Form_Load()
         b->setMouseIcon(QCursor(Qt::PointingHandCursor));
         b->setMousePointer(vb::vbCustom);
     }
+    try {
+        const auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
+        for (QWidget* box : {static_cast<QWidget*>(txtLog_), static_cast<QWidget*>(txtComments_)})
+            windows->AddOfficeBorder(box, 2, 2);
+    } catch (...) {
+        // Boxes without their border still show the report.
+    }
     const QString root = faultReportRoot();
     if (root.isEmpty() || !isSecureRoot(root)) {
         cmdPostData_->setEnabled(false);
@@ -229,7 +238,7 @@ void frmFaultManager::Form_Load()
 void frmFaultManager::PrepareReport()
 {
     UseHelpFile();
-    AugmentFaultLog(logPath_);
+    notAugmented_ = AugmentFaultLog(logPath_);
     ShowFaultLog();
 }
 
@@ -246,7 +255,8 @@ void frmFaultManager::ShowFaultLog()
     const std::optional<QStringList> fields = record ? reportFields(*record) : std::nullopt;
     if (!fields) {
         if (bytes) // a missing or unreadable log ends the program without a word
-            vb::MsgBox(INVALID_LOG, vb::vbExclamation | vb::vbOKOnly, TITLE);
+            vb::MsgBox(notAugmented_.isEmpty() ? INVALID_LOG : INVALID_LOG + CRLF + CRLF + notAugmented_,
+                       vb::vbExclamation | vb::vbOKOnly, TITLE);
         throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("INVALID LOG FILE"));
     }
     report_ = reportText(*fields);
@@ -308,7 +318,7 @@ QString frmFaultManager::requestBody(const QStringList& fields) const
     QString body = QStringLiteral("ERr=") + inet->EncodeStr(errorBlock(fields)) + QStringLiteral("&DEt=") +
                    inet->EncodeStr(environmentBlock(fields)) + QStringLiteral("&COm=");
     if (commentsChanged_)
-        body += inet->EncodeStr(txtComments_->toPlainText().replace(QLatin1Char('\n'), CRLF).trimmed());
+        body += inet->EncodeStr(vb::Trim(txtComments_->toPlainText().replace(QLatin1Char('\n'), CRLF)));
     return body;
 }
 

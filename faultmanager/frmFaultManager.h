@@ -60,6 +60,8 @@ private:
     QString logPath_;
     QString helpFile_;
     QString report_;
+    // Why this run could not augment the log, for the refusal.
+    QString notAugmented_;
     bool sending_ = false;
     bool commentsChanged_ = false;
     QPlainTextEdit* txtLog_ = nullptr;

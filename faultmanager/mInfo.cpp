@@ -29,11 +29,12 @@ QString marks(const QString& label, const RegistryMarks& m)
 }
 
 // ", TMP=Y (16)": a folder's part of the OS section; nothing when it could not be read.
-QString folderPart(const QString& label, const std::optional<int32_t>& attributes)
+QString folderPart(const QString& label, const std::optional<FolderFacts>& folder)
 {
-    if (!attributes)
+    if (!folder)
         return QString();
-    return label + QStringLiteral("Y (") + QString::number(*attributes) + QLatin1Char(')');
+    return label + yesNo(folder->exists) + QStringLiteral(" (") + QString::number(folder->attributes) +
+           QLatin1Char(')');
 }
 
 QString dateOrderText(int order)
@@ -75,10 +76,12 @@ int localeNumber(uint32_t item)
     return ok ? n : -1;
 }
 
-std::optional<int32_t> folderAttributes(const QString& path)
+std::optional<FolderFacts> folderFacts(const QString& path)
 {
     const int32_t bits = sys::fileAttributes(path);
-    return bits < 0 || !(bits & 16) ? std::nullopt : std::optional<int32_t>(bits);
+    if (bits < 0)
+        return std::nullopt;
+    return FolderFacts{(bits & 16) != 0, bits};
 }
 
 // The variable's folder, else the folder Linux names for the same use.
@@ -240,9 +243,9 @@ OsFacts osFacts()
     const sys::ProcessorInfo p = sys::processorInfo();
     f.processor = ProcessorFacts{false, p.architecture, p.level, p.revision, p.type};
     f.admin = sys::isUserAdmin();
-    f.temp = folderAttributes(environmentFolder("TEMP", "TMPDIR", QString()));
-    f.tmp = folderAttributes(environmentFolder("TMP", nullptr, QStringLiteral("/tmp")));
-    f.system = folderAttributes(sys::systemFolder());
+    f.temp = folderFacts(environmentFolder("TEMP", "TMPDIR", QString()));
+    f.tmp = folderFacts(environmentFolder("TMP", nullptr, QStringLiteral("/tmp")));
+    f.system = folderFacts(sys::systemFolder());
     sys::MemoryStatus m;
     if (sys::memoryStatus(m))
         f.memory = m;

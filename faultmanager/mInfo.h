@@ -40,12 +40,19 @@ struct ProcessorFacts {
     int type = 0;
 };
 
+// A folder's path as the OS section reads it: whether a folder is there, and the attributes of
+// whatever is there (a file named in place of a folder has them too).
+struct FolderFacts {
+    bool exists = false;
+    int32_t attributes = 0;
+};
+
 struct OsFacts {
     std::optional<QString> version;
     std::optional<ProcessorFacts> processor;
     std::optional<bool> admin;
-    // The attributes of the TEMP, TMP and system folders.
-    std::optional<int32_t> temp, tmp, system;
+    // The TEMP, TMP and system folders; nothing where no attributes can be read.
+    std::optional<FolderFacts> temp, tmp, system;
     std::optional<sys::MemoryStatus> memory;
 };
 

@@ -43,14 +43,14 @@ std::optional<QString> readFaultLog(const QString& path)
     return bytes ? qvcommon::wholeFaultLogRecord(*bytes) : std::nullopt;
 }
 
-void AugmentFaultLog(const QString& path)
+QString AugmentFaultLog(const QString& path)
 {
     const std::optional<QString> record = readFaultLog(path);
     if (!record)
-        return;
+        return QString();
     const QStringList shell = record->split(qvcommon::shellFieldSeparator());
     if (shell.size() != SHELL_FIELDS)
-        return;
+        return QString();
     const QString dataFolder = shell.at(0);
     QStringList fields = shell.mid(1);
     // Asked in this order, stored in the report's order.
@@ -60,8 +60,14 @@ void AugmentFaultLog(const QString& path)
     const QString codePage = GetCodePageInfo();
     const QString timeZone = GetTimeZoneInfo();
     fields << quorvale << os << codePage << timeZone << display;
+    const QString augmented = fields.join(qvcommon::augmentedFieldSeparator());
+    if (augmented.split(qvcommon::augmentedFieldSeparator()).size() != REPORT_FIELDS)
+        return QStringLiteral("A text of the fault holds \"%1\", the mark that separates the report's fields, so "
+                              "the log was left as Quorvale wrote it.")
+            .arg(qvcommon::augmentedFieldSeparator());
     // Written whole or not at all, so a failed rewrite leaves the shell's log.
-    sys::saveWhole(path, qvcommon::faultLogBytes(fields.join(qvcommon::augmentedFieldSeparator())));
+    sys::saveWhole(path, qvcommon::faultLogBytes(augmented));
+    return QString();
 }
 
 std::optional<QStringList> reportFields(const QString& record)

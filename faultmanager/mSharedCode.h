@@ -20,8 +20,9 @@ std::optional<QString> readFaultLog(const QString& path);
 
 // Rewrites a log that still has the shell's eight fields as the twelve fields of the report:
 // the shell's fields 1 to 7 and the five snapshot sections of this machine. Any other log is
-// left as it is, and a log that cannot be rewritten stays as it was.
-void AugmentFaultLog(const QString& path);
+// left as it is, and a log that cannot be rewritten stays as it was. A record that would not
+// read back as twelve fields (a field holding the separator) is not written: the result says why.
+QString AugmentFaultLog(const QString& path);
 
 // The twelve fields of an augmented record; nothing for a record of any other count.
 std::optional<QStringList> reportFields(const QString& record);

@@ -12,6 +12,7 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "system/FaultLog.h"
+#include "system/MachineInfo.h"
 #include "system/SaveFile.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
 #include <cmath>
 
 namespace qvShell {
@@ -337,9 +337,10 @@ void CGlobalSettings::WriteFaultLog()
 
 bool CGlobalSettings::LaunchFaultManager()
 {
-    // Started by its file name in the program folder, with no arguments, not waited for.
+    // Started by its file name in the program folder, with no arguments, not waited for; its end
+    // is collected while the shell runs.
     const QString folder = com::programFolder();
-    return QProcess::startDetached(QDir(folder).filePath(QStringLiteral("qvFaultMgr")), {}, folder);
+    return sys::startProgram(QDir(folder).filePath(QStringLiteral("qvFaultMgr")), {}, folder);
 }
 
 QString CGlobalSettings::WEBROOT()

@@ -16,10 +16,12 @@
 #include "QuorvaleSettings.h"
 #include "com/Events.h"
 #include "com/Factory.h"
+#include "dao/Errors.h"
 #include "qvAPI.h"
 #include "qvComponentManager.h"
 #include "qvWizSelectVale.h"
 #include "system/SingleInstance.h"
+#include "system/Temporaries.h"
 #include "vb/Interaction.h"
 
 #include <QApplication>
@@ -32,6 +34,28 @@ namespace {
 const QString MODULE = QStringLiteral("frmStartup");
 using qvcommon::DATA_FILE;
 const QString HELP_FILE = QStringLiteral("QUORVALE.HLP");
+
+// What copies of the program that no longer run left in its temporary folder.
+void removeLeftTemporaries()
+{
+    try {
+        sys::removeLeftTemporaries(sys::temporaryFolder());
+    } catch (...) {
+        // a folder that cannot be ours holds nothing of ours
+    }
+}
+
+// A data file another program holds is no fault: the user is told and chooses again.
+bool dataFileInUse(const QString& dataFolder)
+{
+    if (com::currentError().number() != dao::ERR_FILE_IN_USE)
+        return false;
+    vb::MsgBox(QStringLiteral("The data file is in use:\n%1\n\nAnother copy of Quorvale may have it open. Choose "
+                              "another data folder, or close the other copy and start again.")
+                   .arg(dataFolder + QLatin1Char('/') + DATA_FILE),
+               vb::vbExclamation, QStringLiteral("Quorvale"));
+    return true;
+}
 } // namespace
 
 // The form's receiver of start-up alerts.
@@ -122,11 +146,13 @@ void frmStartup::Startup()
         try {
             if (!retry) {
                 instance_ = new sys::SingleInstance(this);
-                if (instance_->isRunning()) {
+                // The lock decides: of copies started at once, one runs, the others hand over.
+                if (!instance_->claim()) {
                     ActivatePrevInstance();
                     break;
                 }
                 CreateAppMutex();
+                removeLeftTemporaries();
                 splash_ = new frmSplash(nullptr, splashTime_);
                 splash_->show();
                 vb::DoEvents();
@@ -164,6 +190,13 @@ void frmStartup::Startup()
             main_->ShowTipOfTheDay();
             break;
         } catch (...) {
+            if (!dataFolder_.isEmpty() && dataFileInUse(dataFolder_)) {
+                if (main_)
+                    main_->close();
+                dataFolder_.clear();
+                retry = true;
+                continue;
+            }
             if (!errorSeen) {
                 errorSeen = true;
                 qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("Startup"));
@@ -217,7 +250,10 @@ void frmStartup::CreateAppMutex()
     try {
         // The named mutex "WBN_qvShell" has no counterpart here: the running copy's mark is
         // its answer on the single-instance socket, where a second start asks for its window.
-        instance_->listen();
+        if (!instance_->listen())
+            throw com::ComError(com::SYSTEM_ERROR, QString(),
+                                QStringLiteral("The running copy's socket could not be opened: ") +
+                                    sys::SingleInstance::socketName());
         connect(instance_, &sys::SingleInstance::activationRequested, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("ActivateMainWindow"), [this] {
                     if (!main_)

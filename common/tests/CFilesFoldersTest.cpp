@@ -2,6 +2,8 @@
 #include "CFilesFolders.h"
 #include "ComponentSession.h"
 
+#include "ComErrors.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
@@ -123,6 +125,28 @@ TEST_F(FilesFolders, CopyFileKeepsTheTargetUnlessOverwriting)
     QFile::setPermissions(target, QFileDevice::ReadOwner);
     EXPECT_EQ(failure([&] { ff.CopyFile(source, target, true); }, "CopyFile"), com::ERR_PERMISSION_DENIED);
     EXPECT_EQ(QDir(env.root()).entryList({QStringLiteral("~copy*")}, QDir::Files).size(), 0);
+}
+
+// A copy that does not fit the disk says the disk is full and names the file it was writing;
+// a target that was there stays whole, and nothing of the copy is left.
+TEST_F(FilesFolders, CopyFileOntoAFullDiskSaysSoAndNamesTheTarget)
+{
+    qvtest::SmallDisk disk(256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString source = file("big.txt", QByteArray(128 * 1024, 'b'));
+    qvtest::writeFile(disk.path("kept.txt"), "old");
+    disk.fill(16 * 1024);
+    for (const QString& target : {disk.path("new.txt"), disk.path("kept.txt")}) {
+        SCOPED_TRACE(target.toStdString());
+        const bool existed = QFileInfo::exists(target);
+        QString description;
+        EXPECT_EQ(qvtest::errorOf([&] { ff.CopyFile(source, target, true); }, &description), com::ERR_DISK_FULL);
+        EXPECT_EQ(description, "Disk full (" + target + ")");
+        EXPECT_EQ(QFileInfo::exists(target), existed);
+        if (existed)
+            EXPECT_EQ(read(target), QByteArray("old"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "kept.txt"}));
+    }
 }
 
 TEST_F(FilesFolders, DeleteFileNeedsForceForAReadOnlyFile)

@@ -175,7 +175,7 @@ void fPageLists::SetupPage()
             db->RollBack();
             throw;
         }
-        transactionsOpen_ = true;
+        registryOpen_ = databaseOpen_ = true;
 
         if (vgOptions_->rows() > 1) {
             try {
@@ -185,9 +185,14 @@ void fPageLists::SetupPage()
                 LoadAdminPage(1);
             } catch (...) {
                 selecting_ = false;
-                // Nothing of the visit may stay open: undo both and close the host.
+                // Nothing of the visit may stay open: undo both, each whatever the other does,
+                // and close the host; what cannot be undone is committed by the unload.
                 try {
-                    rollBackAll();
+                    rollBackSettings();
+                } catch (...) {
+                }
+                try {
+                    rollBackDatabase();
                 } catch (...) {
                 }
                 emit ClosePage();
@@ -338,14 +343,22 @@ bool fPageLists::currentPageIsDirty()
     return currentPage_ && currentPage_->IsDirty();
 }
 
-void fPageLists::rollBackAll()
+void fPageLists::rollBackSettings()
 {
-    const auto session = theSession();
-    transactionsOpen_ = false;
-    session->Settings()->REGRollback();
-    const auto db = qvcommon::databaseOf(session);
+    if (!registryOpen_)
+        return;
+    theSession()->Settings()->REGRollback();
+    registryOpen_ = false;
+}
+
+void fPageLists::rollBackDatabase()
+{
+    if (!databaseOpen_)
+        return;
+    const auto db = qvcommon::databaseOf(theSession());
     if (db->ActiveTransactions() > 0)
         db->RollBack();
+    databaseOpen_ = false;
 }
 
 // ---------------------------------------------------------------- the user's commands
@@ -400,7 +413,10 @@ void fPageLists::cmdCancel_Click()
     }
     // Any change reported during the visit is undone, whatever the docked page says of itself.
     if (changesReported_ || pageSavedOnLeaving_ || currentPageIsDirty()) {
-        rollBackAll();
+        // The settings first; when they cannot be undone now the visit goes on in both
+        // transactions, for another Cancel or a Save.
+        rollBackSettings();
+        rollBackDatabase();
         vgOptions_->setFocus();
         cmdCancel_->setEnabled(false);
         setFocus();
@@ -424,15 +440,19 @@ void fPageLists::UnloadPage()
     if (unloaded_)
         return;
     unloaded_ = true;
+    // A form never set up, or rolled back, has nothing of its own to commit: the transactions
+    // open now belong to someone else. Each is committed whatever the other does.
     qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] {
-        // A form never set up, or rolled back, has nothing of its own to commit: the
-        // transactions open now belong to someone else.
-        if (!transactionsOpen_)
+        if (!registryOpen_)
             return;
-        transactionsOpen_ = false;
-        const auto session = theSession();
-        session->Settings()->REGCommitTrans();
-        if (const auto db = session->sysDB(); db && db->ActiveTransactions() > 0)
+        registryOpen_ = false;
+        theSession()->Settings()->REGCommitTrans();
+    });
+    qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] {
+        if (!databaseOpen_)
+            return;
+        databaseOpen_ = false;
+        if (const auto db = theSession()->sysDB(); db && db->ActiveTransactions() > 0)
             db->CommitTrans();
     });
     // The page's window goes with its object; errors ignored.

@@ -62,7 +62,8 @@ private:
     void releaseCurrentPage();
     void SetEdgeStyle();
     bool currentPageIsDirty();
-    void rollBackAll();
+    void rollBackSettings();
+    void rollBackDatabase();
 
     void cmdOk_Click();
     void cmdCancel_Click();
@@ -90,8 +91,10 @@ private:
     bool changesReported_ = false;
     // The selection is being set by the form itself: no page is loaded for it.
     bool selecting_ = false;
-    // Both transactions of this visit are open: only then does the unload commit.
-    bool transactionsOpen_ = false;
+    // Each transaction of this visit still open, which the unload commits: one counts as ended
+    // only once it has been rolled back or committed.
+    bool registryOpen_ = false;
+    bool databaseOpen_ = false;
     bool unloaded_ = false;
 };
 

@@ -207,7 +207,12 @@ int32_t fSystemSettings::chooseColor(int32_t start)
         ui::centerWindowOver(&dialog, window());
         if (dialog.exec() != QDialog::Accepted)
             return start;
-        return vb::fromQColor(dialog.currentColor());
+        // The colour shown, left as it was: a system colour stays the system colour, not the
+        // value it has on this display now.
+        const QColor chosen = dialog.currentColor();
+        if (chosen.rgb() == vb::toQColor(start).rgb())
+            return start;
+        return vb::fromQColor(chosen);
     });
 }
 

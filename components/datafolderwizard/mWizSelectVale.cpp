@@ -16,6 +16,7 @@
 #include "dao/Recordset.h"
 #include "qvCodec.h"
 #include "qvSchemaManager.h"
+#include "system/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,7 @@ void ExtractSchemaZip(const QString& folder)
                                 QStringLiteral("Path not found: %1").arg(folder));
         QFile zip(inFolder(folder, SCHEMA_ZIP));
         const QByteArray bytes = schemaTemplate();
+        sys::makePrivateFile(zip.fileName());
         if (!zip.open(QIODevice::WriteOnly | QIODevice::Truncate) || zip.write(bytes) != bytes.size() || !zip.flush())
             throw com::ComError(com::ERR_PERMISSION_DENIED, qvcommon::componentName(),
                                 QStringLiteral("Permission denied: %1").arg(zip.fileName()));
@@ -161,6 +163,8 @@ void CreateNewDB(const QString& folder)
             throw com::ComError(com::SYSTEM_ERROR, qvcommon::componentName(),
                                 QStringLiteral("Quorvale Schema as not extracted properly."));
         fso.DeleteFile(zipPath, false);
+        if (!hadDataFile) // extracted as any file is: the data file is the user's alone
+            QFile::setPermissions(dataFile, sys::PRIVATE_FILE);
 
         // The template carries no verifier: the file takes the data-file password now.
         dao::Database::open(dataFile, true, false, QString())->setPassword(qvcommon::dataFilePassword());

@@ -14,13 +14,13 @@
 
 #include "com/ComError.h"
 #include "system/DocumentLauncher.h"
+#include "system/PrivateFiles.h"
 #include "system/SaveFile.h"
+#include "system/Temporaries.h"
 #include "vb/Interaction.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace qvExporting {
 
@@ -41,14 +41,15 @@ const Route ROUTES[] = {
     {1, "ExportOptions", "ExportDestination"}, {1, "ExportDestination", "Finished"},
 };
 
-// A new empty file in the user's temporary folder, named to end in "." and the extension.
+// A new empty file in the program's temporary folder, named to end in "." and the extension.
 QString newTemporaryFile(const QString& extension)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qvExportXXXXXX.") + extension);
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), file.errorString());
-    return file.fileName();
+    QString error;
+    const QString file = sys::makeTemporaryFile(sys::temporaryFolder(), QStringLiteral("qvExport"),
+                                                QLatin1Char('.') + extension, &error);
+    if (file.isEmpty())
+        throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), error);
+    return file;
 }
 
 // The target becomes a copy of the exported file in one step: written beside it and renamed,
@@ -147,8 +148,10 @@ void CWizExport::runExport()
     qvcommon::CFilesFolders fso;
     const QString temporary = newTemporaryFile(s.sExportExtension);
     try {
-        if (fso.FileExists(s.sExportFile))
+        if (fso.FileExists(s.sExportFile)) {
             fso.CopyFile(s.sExportFile, temporary, true);
+            QFile::setPermissions(temporary, sys::PRIVATE_FILE); // the copy took the target's mode
+        }
         Export(temporary);
         replaceWith(temporary, s.sExportFile);
         fso.DeleteFile(temporary, false);

@@ -410,11 +410,11 @@ QString fAdminRates::DeleteRateTable(int32_t id)
         const int32_t uses = vb::CLng(rs->Fields()->Item(0)->Value());
         if (uses > 0)
             return TRANSMSG(114) + QStringLiteral(" %1 ").arg(uses) + TRANSMSG(105) + QStringLiteral(".");
-        // A later table is one that starts later.
+        // A later table is one made later: its number is the one that drops when this one goes,
+        // whatever its start date, and with it the bands of the sessions that use its rates.
         rs = db->CreateRecordset(QStringLiteral(" SELECT RT.RateTableID "
                                                 " FROM RATE_TABLES AS RT "
-                                                " WHERE RT.StartDate > "
-                                                " ( SELECT StartDate FROM RATE_TABLES WHERE RateTableID = %1)"
+                                                " WHERE RT.RateTableID > %1"
                                                 " AND EXISTS "
                                                 " ( SELECT * FROM SESSION AS SL, RATES AS R "
                                                 "   WHERE SL.RATEID = R.RATEID "

@@ -108,8 +108,8 @@ void frmEditor::NewData(const QString& sName, int32_t inDataType)
         dataType_ = inDataType;
         loadOnce([this] { SetStaticRES(); }, {txtName_, txtDesc_}, 2);
         txtName_->setText(sName);
-        // A name handed in counts as typed, blanks included.
-        cmdSave_->setEnabled(!txtName_->text().isEmpty());
+        // A name handed in counts as typed; one of blanks alone would be stored as no name.
+        cmdSave_->setEnabled(!nameIsBlank());
         showModal();
     });
 }

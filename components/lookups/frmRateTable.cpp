@@ -274,6 +274,14 @@ std::optional<QDate> frmRateTable::lastSessionFrom(int32_t rateTableID, const QD
     return optionalDate(rs->Fields()->Item(0)->Value());
 }
 
+std::optional<QDate> frmRateTable::nextStart(const QDate& start)
+{
+    auto after = following(start);
+    if (after && after->id == rateTableID_)
+        after = following(after->start);
+    return after ? std::optional<QDate>(after->start) : std::nullopt;
+}
+
 frmRateTable::Proposal frmRateTable::proposeAfterSessions(int32_t precedingID, QDate& start)
 {
     const auto last = lastSessionFrom(precedingID, start);
@@ -281,6 +289,11 @@ frmRateTable::Proposal frmRateTable::proposeAfterSessions(int32_t precedingID, Q
         return Proposal::None;
     using qvcommon::TRANSMSG;
     const QDate proposed = last->addDays(1);
+    // Sessions of the preceding table on or after the next table's start: no day keeps the chain.
+    if (const auto next = nextStart(start); next && proposed >= *next) {
+        showClash();
+        return Proposal::Declined;
+    }
     if (vb::MsgBox(TRANSMSG(135) + QStringLiteral("\n\n") + TRANSMSG(136) + QStringLiteral(" ") + shortDate(proposed) +
                        QStringLiteral("."),
                    vb::vbOKCancel | vb::vbInformation, QUORVALE_TITLE) != vb::vbOK)

@@ -61,8 +61,11 @@ private:
     std::optional<Neighbour> following(const QDate& start);
     // The latest session of a table on or after a day; none when there is none.
     std::optional<QDate> lastSessionFrom(int32_t rateTableID, const QDate& day);
+    // The start of the first table after `start` other than this one; none when there is none.
+    std::optional<QDate> nextStart(const QDate& start);
     // Sessions of the preceding table on or after `start` move it to the day after the last of
-    // them, when the user agrees to go on with that day.
+    // them, when the user agrees to go on with that day; a day that reaches the next table's
+    // start would cut that table instead, and is refused as a clash (Declined).
     enum class Proposal { None, Accepted, Declined };
     Proposal proposeAfterSessions(int32_t precedingID, QDate& start);
     void showClash();

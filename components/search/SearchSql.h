@@ -14,9 +14,9 @@ enum SearchField { InProject = 1, InActivity = 2, InDetails = 4 };
 // The columns of the page's list; `duration` is the Duration column's expression.
 inline QString listColumnsSql(const QString& duration)
 {
-    // A session without hours lists 0.00, as its duration lists 00:00.
+    // A session without hours shows no hours; the total counts it as none.
     return QStringLiteral(" SELECT SL.DAYDATE, SL.STARTTIME, SL.ENDTIME, ") +
-           QStringLiteral(" Format$(Nz(SL.HOURS, 0), 'Fixed') AS Hrs, ") + duration + QStringLiteral(" AS Duration, ") +
+           QStringLiteral(" Format$(SL.HOURS, 'Fixed') AS Hrs, ") + duration + QStringLiteral(" AS Duration, ") +
            QStringLiteral("        PR.ProjectName, AC.ActivityName, SL.DEtails, ") +
            QStringLiteral("        SL.SESSIONID ");
 }

@@ -341,8 +341,11 @@ QString fPageSearch::BrowserListSQL(const QString& sLikeClause, bool bExport)
             columns = listColumnsSql(qvcommon::session()->DurationFormat() == 1 ? QStringLiteral("''")
                                                                                 : qvcommon::DURATION_SQL);
         } else {
-            // Translated captions become column names: made safe between "[" and "]".
-            const auto name = [](int32_t id) { return qvcommon::SQLAlias(qvcommon::TRANSLBL(id)); };
+            // Translated captions become column names between "[" and "]": any bracket of their
+            // own goes, then they are made safe.
+            const auto name = [](int32_t id) {
+                return qvcommon::SQLAlias(qvcommon::TRANSLBL(id).remove(QLatin1Char('[')).remove(QLatin1Char(']')));
+            };
             columns = QStringLiteral(" SELECT SL.DAYDATE AS [") + name(1001) + QStringLiteral("], ") +
                       QStringLiteral("        SL.STARTTIME AS [") + name(1002) + QStringLiteral("], ") +
                       QStringLiteral("        SL.ENDTIME AS [") + name(1003) + QStringLiteral("], ") +

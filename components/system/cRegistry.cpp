@@ -146,9 +146,16 @@ void cRegistry::setValue(const QVariant& RHS)
     }
     const QString w = QStringLiteral("Failed to set registry value Key: '%1',Section: '%2',Key: '%3' to value: '%4'")
                           .arg(Root(), SectionKey_, ValueKey_, shown);
+    // A store that fails says why; a value the type cannot hold needs no more than w.
+    const auto why = [&](int32_t status) {
+        return status == registry::DiskFull || status == registry::StoreFailure
+                   ? w + QStringLiteral(": ") + registry::statusText(status)
+                   : w;
+    };
     registry::RegistryKey key;
-    if (registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key) != registry::Ok)
-        Raise(ERR_REGISTRY, w);
+    if (const int32_t created = registry::RegistryKey::create(rootOf(ClassKey_), SectionKey_, key);
+        created != registry::Ok)
+        Raise(ERR_REGISTRY, why(created));
     int32_t rc = registry::InvalidData;
     switch (ValueType_) {
     case REG_SZ:
@@ -176,7 +183,7 @@ void cRegistry::setValue(const QVariant& RHS)
         break;
     }
     if (rc != registry::Ok)
-        Raise(ERR_SET_VALUE, w);
+        Raise(ERR_SET_VALUE, why(rc));
 }
 
 bool cRegistry::EnumerateValues(QStringList& sKeyNames, int32_t& iKeyCount)

@@ -17,6 +17,7 @@
 #include "com/Factory.h"
 #include "com/StringTable.h"
 #include "profile/ProfileStrings.h"
+#include "system/Temporaries.h"
 #include "ui/CommandButtonX.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -31,6 +32,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace qvTranslatorAdmin {
 
@@ -320,10 +323,13 @@ QString fAdminPage::ReadHeaderComments()
         QFile in(translatorFile_);
         if (!in.open(QIODevice::ReadOnly))
             return header;
-        while (!in.atEnd()) {
+        for (bool first = true; !in.atEnd(); first = false) {
             QByteArray line = in.readLine();
             if (line.isEmpty() && in.error() != QFileDevice::NoError)
                 break;
+            // A byte-order mark tells the encoding; it is no part of the first line.
+            if (first && line.startsWith("\xEF\xBB\xBF"))
+                line.remove(0, 3);
             while (line.endsWith('\n') || line.endsWith('\r'))
                 line.chop(1);
             if (!line.startsWith(';'))
@@ -450,13 +456,14 @@ void fAdminPage::BuildTranslationINI()
 
         // Built beside the file and put in its place only when whole: a failure on the way
         // leaves the old file as it was and takes the half-built one away.
-        QTemporaryFile output(inFolder(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
+        QTemporaryFile output(
+            sys::temporaryTemplate(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
         if (!output.open())
             failOnPath(com::ERR_PERMISSION_DENIED, output.fileTemplate());
         output.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         const QByteArray bytes = (lines.join(CRLF) + CRLF).toUtf8();
         if (output.write(bytes) != bytes.size() || !output.flush())
-            failOnPath(75, output.fileName());
+            throw com::fileError(errno, MODULE, output.fileName());
         output.close();
 
         // The labels as keys, then every entry of the old file into its section, in one write.
@@ -473,6 +480,8 @@ void fAdminPage::BuildTranslationINI()
         profile::writeStrings(output.fileName(), entries);
         if (hadFile) {
             fso.CopyFile(target, inFolder(targetInfo.absolutePath(), targetInfo.completeBaseName() + ".BAK"), true);
+            // The rebuilt file is readable by whoever could read the old one, and by nobody else.
+            QFile::setPermissions(output.fileName(), QFileInfo(target).permissions());
         }
         fso.CopyFile(output.fileName(), target, true);
     });

@@ -88,6 +88,30 @@ TEST_F(FaultLog, LogsThatAreNoLogAreRefusedAndLeftAlone)
     }
 }
 
+// A fault whose text holds the report's separator would read back as more than twelve fields:
+// the log stays as the shell wrote it, and every start says why it is refused.
+TEST_F(FaultLog, AShellFieldHoldingTheSeparatorIsNotSavedAndTheRefusalSaysWhy)
+{
+    for (const int field : {1, 5, 7}) {
+        SCOPED_TRACE(field);
+        QStringList shell = fmtest::shellFields();
+        shell[field] += qvcommon::augmentedFieldSeparator() + "tail";
+        fmtest::writeLog(log(), shell, qvcommon::shellFieldSeparator());
+        const QByteArray written = qvtest::readFile(log());
+        for (int start = 0; start < 2; ++start) {
+            qvtest::ExpectMessageBox box(QMessageBox::Ok);
+            frmFaultManager* form = nullptr;
+            EXPECT_FALSE(Main(form, log()));
+            ASSERT_TRUE(box.wait());
+            EXPECT_EQ(box.text(), "INVALID QUORVALE LOG FILE\n\n"
+                                  "The log file is not a recognised Quorvale Fault Log.\n\n"
+                                  "A text of the fault holds \"\u00A6@~\", the mark that separates the report's "
+                                  "fields, so the log was left as Quorvale wrote it.");
+            EXPECT_EQ(qvtest::readFile(log()), written);
+        }
+    }
+}
+
 TEST_F(FaultLog, AMissingLogEndsTheProgramWithoutAWord)
 {
     frmFaultManager* form = nullptr;

@@ -11,12 +11,14 @@
 #include "com/Factory.h"
 #include "registry/RegistryStore.h"
 #include "ui/CommandButtonX.h"
+#include "ui/WindowHandles.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -107,6 +109,22 @@ protected:
     std::unique_ptr<frmFaultManager> form;
 };
 
+TEST_F(FaultManagerWindow, TheReportAndCommentsBoxesHaveASunkenBorderAndMargins)
+{
+    open();
+    for (const char* name : {"txtLog", "txtComments"}) {
+        SCOPED_TRACE(name);
+        auto* box = form->findChild<QPlainTextEdit*>(name);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(ui::windowExStyle(box) & ui::WS_EX_STATICEDGE);
+        EXPECT_EQ(box->frameShadow(), QFrame::Sunken);
+        EXPECT_EQ(box->lineWidth(), 1);
+        // The text area keeps 2 pixels from the border on the left and from the scroll bar.
+        EXPECT_EQ(box->viewport()->x() - box->frameWidth(), 2);
+        EXPECT_EQ(box->verticalScrollBar()->mapTo(box, QPoint()).x() - (box->viewport()->geometry().right() + 1), 2);
+    }
+}
+
 TEST_F(FaultManagerWindow, EmailCopiesTheReportAndNamesTheMailbox)
 {
     setSystemValue("SupportMailbox", "support@wexholm.example");
@@ -176,7 +194,12 @@ TEST_F(FaultManagerWindow, SendDirectlyPostsTwiceAndEndsAfterThanks)
                        qvtest::LoopbackServer::reply("200 OK", "1 logged")});
     open();
     EXPECT_TRUE(button("cmdPostData")->isEnabled());
-    typeComments("  mail me at jo@example.org  ");
+    // Only the spaces at the ends go: a tab and a line break are the user's text.
+    typeComments("  ");
+    QTest::keyClick(comments(), Qt::Key_Tab);
+    QTest::keyClicks(comments(), "mail me at jo@example.org");
+    QTest::keyClick(comments(), Qt::Key_Return);
+    QTest::keyClicks(comments(), "  ");
 
     qvtest::ExpectMessageBox box(QMessageBox::Ok, QString(), 10000);
     QTest::mouseClick(button("cmdPostData"), Qt::LeftButton);
@@ -206,7 +229,7 @@ TEST_F(FaultManagerWindow, SendDirectlyPostsTwiceAndEndsAfterThanks)
                                 "\r\nTIMEZONE:\r\n" + f[10] + "\r\nDISPLAY:\r\n" + f[11];
     EXPECT_EQ(QString::fromLatin1(bodyOf(requests[1])), "ERr=" + formEncoded(error) +
                                                             "&DEt=" + formEncoded(environment) +
-                                                            "&COm=" + formEncoded("mail me at jo@example.org"))
+                                                            "&COm=" + formEncoded("\tmail me at jo@example.org\r\n"))
         << bodyOf(requests[1]).right(200).constData();
 }
 

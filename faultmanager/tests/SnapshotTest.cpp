@@ -97,9 +97,9 @@ TEST_F(Snapshot, OperatingSystemSectionLines)
     f.version = "Linux 6.1.0 Debian GNU/Linux 12 (bookworm)";
     f.processor = ProcessorFacts{false, 9, 6, 0x5502, 8664};
     f.admin = true;
-    f.temp = 16;
-    f.tmp = 16;
-    f.system = 16;
+    f.temp = FolderFacts{true, 16};
+    f.tmp = FolderFacts{true, 16};
+    f.system = FolderFacts{true, 16};
     f.memory = m;
     EXPECT_EQ(osSection(f), "    Linux 6.1.0 Debian GNU/Linux 12 (bookworm)\r\n"
                             "    Slow Machine=False\r\n"
@@ -121,6 +121,29 @@ TEST_F(Snapshot, OperatingSystemSectionLines)
     f.memory.reset();
     f.admin = false;
     EXPECT_TRUE(osSection(f).endsWith("Processor Type=8664\r\n    Admin=N, , TMP=Y (16), SYS=Y (16)"));
+}
+
+// TEMP as this machine has it: a folder, a file named in its place, nothing there.
+TEST_F(Snapshot, TheTempPartSaysWhatTheVariableNames)
+{
+    qvtest::writeFile(env.path("temp.txt"), "x");
+    qvtest::writeFile(env.path("locked.txt"), "x");
+    QFile::setPermissions(env.path("locked.txt"), QFile::ReadOwner);
+    const struct {
+        QString temp, part;
+    } cases[] = {
+        {env.root(), ", TEMP=Y (16), TMP="},
+        {env.path("temp.txt"), ", TEMP=N (32), TMP="},
+        {env.path("locked.txt"), ", TEMP=N (33), TMP="},
+        {env.path("missing"), ", , TMP="},
+    };
+    const QByteArray kept = qgetenv("TEMP");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.temp.toStdString());
+        qputenv("TEMP", c.temp.toUtf8());
+        EXPECT_TRUE(GetOSInfo().contains(c.part)) << GetOSInfo().toStdString();
+    }
+    kept.isNull() ? qunsetenv("TEMP") : qputenv("TEMP", kept);
 }
 
 TEST_F(Snapshot, CodePageSectionLines)

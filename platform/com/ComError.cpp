@@ -1,6 +1,8 @@
 // The error type and the run time's error texts.
 #include "com/ComError.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -103,6 +105,33 @@ QString errorText(int32_t number)
     default:
         return QStringLiteral("Application-defined or object-defined error");
     }
+}
+
+ComError fileError(int systemError, const QString& source, const QString& path)
+{
+    int32_t number = ERR_PATH_FILE_ACCESS;
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        number = ERR_DISK_FULL;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        number = ERR_PERMISSION_DENIED;
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        number = ERR_PATH_NOT_FOUND;
+        break;
+    default:
+        break;
+    }
+    QString text = QStringLiteral("%1 (%2)").arg(errorText(number), path);
+    if (number == ERR_PATH_FILE_ACCESS && systemError != 0)
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+    return ComError(number, source, text);
 }
 
 ComError currentError(const QString& source)

@@ -59,6 +59,12 @@ private:
 // "Application-defined or object-defined error" for numbers it does not know.
 QV_PLATFORM_EXPORT QString errorText(int32_t number);
 
+// A failed file operation as the run time numbers it, from the system's error code (errno)
+// taken right at the failure: 61 "Disk full" (no space, a quota or the file size limit), 70
+// "Permission denied", 76 "Path not found", else 75 with the system's reason. The text names
+// the file: "Disk full (/path/file)".
+QV_PLATFORM_EXPORT ComError fileError(int systemError, const QString& source, const QString& path);
+
 // Turns any exception in flight into a ComError: a ComError as it is, std::bad_alloc as
 // "Out of memory", anything else as an application-defined error with its text.
 QV_PLATFORM_EXPORT ComError currentError(const QString& source = QString());

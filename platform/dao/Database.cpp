@@ -9,6 +9,7 @@
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
 #include "dao/XlsxWriter.h"
+#include "system/Temporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -258,10 +259,12 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
     if (QFileInfo::exists(path))
         throw jetError(ERR_DATABASE_EXISTS);
     // Built under a temporary name and moved into place whole: a process killed midway leaves
-    // no file at the path that neither open nor create would take.
-    const QString building = path + QStringLiteral(".new%1").arg(::getpid());
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
+    // no file at the path that neither open nor create would take. The file (and with it its
+    // journal) is the user's alone.
+    const QFileInfo target(path);
+    const QString building = sys::makeTemporaryFile(target.absolutePath(), target.fileName());
+    if (building.isEmpty())
+        throw jetError(ERR_DISK_IO);
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(building).constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -597,7 +600,7 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
                 const int n = sqlite3_column_bytes(st, i);
                 Last& l = last[static_cast<size_t>(i)];
                 if (!l.value.isValid() || l.bytes.size() != n || std::memcmp(l.bytes.constData(), p, n) != 0) {
-                    const QString text = QString::fromUtf8(p, n);
+                    const QString text = detail::storedText(p, n);
                     const auto& type = declared[static_cast<size_t>(i)];
                     const bool dateLike =
                         type ? *type == FieldType::Date && (n == 10 || n == 19) && p[4] == '-' : isStoredDateText(p, n);

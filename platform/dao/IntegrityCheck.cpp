@@ -2,6 +2,7 @@
 #include "dao/IntegrityCheck.h"
 
 #include "dao/JetFunctions.h"
+#include "system/PrivateFiles.h"
 
 #include <sqlite3.h>
 
@@ -73,6 +74,7 @@ BackupResult copyPages(const QString& source, const QString& destination)
     sqlite3 *reader = nullptr, *checker = nullptr, *copy = nullptr;
     BackupResult result = BackupResult::NotWritten;
     const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    sys::makePrivateFile(destination, source); // as private as the data file
     const bool opened =
         sqlite3_open_v2(from.constData(), &reader, readOnly, nullptr) == SQLITE_OK &&
         sqlite3_open_v2(from.constData(), &checker, readOnly, nullptr) == SQLITE_OK &&

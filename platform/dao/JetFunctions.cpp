@@ -3,6 +3,7 @@
 
 #include "dao/Errors.h"
 #include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 
 #include <sqlite3.h>
 
@@ -116,7 +117,7 @@ std::optional<QDateTime> dateArg(sqlite3_value* v)
 
 QString textArg(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return detail::storedText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 // A result text written once, into a buffer SQLite takes over and frees.

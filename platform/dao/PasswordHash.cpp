@@ -3,36 +3,32 @@
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QMessageAuthenticationCode>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
+#include <openssl/evp.h>
 
 namespace dao {
 
 namespace {
 
 const QLatin1String kScheme("pbkdf2-sha256");
-// Cost of one check: well under 10 ms; repeated opens in one run hit the cache.
-constexpr int kIterations = 3000;
+// The cost of a new verifier: OWASP's 310,000 rounds of PBKDF2-SHA256 (its 2021 figure), about a
+// tenth of a second per check; its 600,000 of 2023 take twice that. Each verifier states its own
+// cost, so those of 3,000 made before are still checked as they were made. Repeated opens in one
+// run hit the cache.
+constexpr int kIterations = 310000;
 // A file states its own cost: a bound keeps a crafted file from holding the open for ever.
-constexpr int kMaxIterations = 100000;
+constexpr int kMaxIterations = 10 * kIterations;
 
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < out.size(); ++k)
-            out[k] = static_cast<char>(out[k] ^ u[k]);
-    }
+    QByteArray out(32, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return {}; // matches no stored key
     return out;
 }
 

@@ -55,14 +55,14 @@ struct Column {
 
 QVariant dateFromText(const char* p, int n)
 {
-    const QString t = QString::fromUtf8(p, n);
+    const QString t = detail::storedText(p, n);
     const QDateTime d = parseStoredDate(t);
     return d.isValid() ? QVariant(d) : QVariant(t);
 }
 
 QVariant textFromBytes(const char* p, int n)
 {
-    return QString::fromUtf8(p, n);
+    return detail::storedText(p, n);
 }
 
 // Up to eight bytes as one word.

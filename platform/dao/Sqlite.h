@@ -6,10 +6,23 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <QStringDecoder>
 #include <QVariant>
 #include <utility>
 
 namespace dao::detail {
+
+// A stored text exactly as it was stored: a leading U+FEFF is a character of the text, never a
+// byte-order mark to drop (QString::fromUtf8 drops it).
+inline QString storedText(const char* p, qsizetype n)
+{
+    if (n >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF') {
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(QByteArrayView(p, n));
+    }
+    return QString::fromUtf8(p, n);
+}
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -68,8 +81,7 @@ public:
     void bind(int i, qint64 v) { sqlite3_bind_int64(s_, i, v); }
     QString text(int col) const
     {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, col)),
-                                 sqlite3_column_bytes(s_, col));
+        return storedText(reinterpret_cast<const char*>(sqlite3_column_text(s_, col)), sqlite3_column_bytes(s_, col));
     }
     qint64 int64(int col) const { return sqlite3_column_int64(s_, col); }
 

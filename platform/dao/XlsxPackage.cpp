@@ -1,7 +1,9 @@
 // The workbook package: zip entries through libzip, the sheet list and links through Qt's XML streams.
 #include "dao/XlsxPackage.h"
 
+#include "system/Temporaries.h"
 #include <QFileInfo>
+
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -67,6 +69,7 @@ struct DeflatedPart::Impl {
     std::deque<QByteArray> queue; // at most a few chunks wait, so memory stays flat
     bool ended = false;
     bool failed = false;
+    int systemError = 0; // the failed write's, for the report
     quint64 plain = 0, packed = 0;
     uLong crc = crc32(0, nullptr, 0);
 
@@ -111,8 +114,10 @@ struct DeflatedPart::Impl {
                 crc = crc32_z(crc, reinterpret_cast<const Bytef*>(chunk.constData()), size_t(chunk.size()));
                 plain += quint64(chunk.size());
                 if (!deflateChunk(chunk, last) || (last && !file.flush())) {
+                    const int error = errno; // this thread's, taken before anything else runs
                     std::lock_guard<std::mutex> l(lock);
                     failed = true;
+                    systemError = error;
                 }
             }
             if (last)
@@ -137,6 +142,7 @@ struct DeflatedPart::Impl {
 DeflatedPart::DeflatedPart() : d(std::make_unique<Impl>())
 {
     // raw deflate, as a zip entry holds it; the fastest level, as the rest of the package
+    d->file.setFileTemplate(sys::temporaryTemplate(sys::temporaryFolder(), QStringLiteral("qvSheet")));
     if (!d->file.open() || deflateInit2(&d->z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw engineError(3051, d->file.fileName());
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -165,7 +171,18 @@ void DeflatedPart::finish()
 {
     d->end();
     if (d->failed)
-        throw engineError(3051, d->file.fileName());
+        throw failure();
+}
+
+com::ComError DeflatedPart::failure() const
+{
+    int error = 0;
+    {
+        std::lock_guard<std::mutex> l(d->lock);
+        error = d->systemError;
+    }
+    const com::ComError e = com::fileError(error, QStringLiteral("DAO.Database"), d->file.fileName());
+    return e.number() == com::ERR_DISK_FULL ? e : engineError(3051, d->file.fileName());
 }
 
 QString DeflatedPart::fileName() const
@@ -336,8 +353,13 @@ void Package::commit()
         }
         add(it.key(), src, false);
     }
-    if (zip_close(zip_) != 0)
-        throw engineError(3051, path_);
+    if (zip_close(zip_) != 0) {
+        // A full disk is said as such; any other failure to write the package as the engine says it.
+        zip_error_t* error = zip_get_error(zip_);
+        const int system = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+        const com::ComError e = com::fileError(system, QStringLiteral("DAO.Database"), path_);
+        throw e.number() == com::ERR_DISK_FULL ? e : engineError(3051, path_);
+    }
     zip_ = nullptr;
     pending_.clear();
     pendingDeflated_.clear();

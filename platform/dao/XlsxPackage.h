@@ -57,8 +57,10 @@ class DeflatedPart : public QIODevice {
 public:
     DeflatedPart();
     ~DeflatedPart() override;
-    // Ends the stream and waits for the thread.
+    // Ends the stream and waits for the thread; a write that failed is thrown as failure().
     void finish();
+    // Why the part could not be written: "Disk full" with its file on a full disk, else 3051.
+    com::ComError failure() const;
 
     QString fileName() const;
     quint64 plainSize() const;

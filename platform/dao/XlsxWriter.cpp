@@ -142,7 +142,7 @@ class SheetWriter {
 public:
     // The XML collects in a buffer that goes to `out` every few hundred rows: writing each
     // piece to the device costs more than the rest of the work.
-    SheetWriter(QIODevice* out, const DateStyles& styles) : out_(out), styles_(styles)
+    SheetWriter(DeflatedPart* out, const DateStyles& styles) : out_(out), styles_(styles)
     {
         buffer_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet xmlns=\"";
         buffer_ += MAIN_NS.toUtf8();
@@ -284,11 +284,11 @@ private:
     void flush()
     {
         if (out_->write(buffer_) != buffer_.size())
-            throw engineError(3051);
+            throw out_->failure();
         buffer_.clear();
     }
 
-    QIODevice* out_;
+    DeflatedPart* out_;
     QByteArray buffer_;
     DateStyles styles_;
     int rowNo_ = 0;

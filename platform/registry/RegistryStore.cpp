@@ -1,6 +1,8 @@
 // The registry store: one SQLite file of keys and values, shared safely between processes.
 #include "registry/RegistryStore.h"
 
+#include "system/PrivateFiles.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -202,7 +204,9 @@ public:
         if (db_ && path == path_ && exists && st.st_ino == ino_ && st.st_dev == dev_ && ::getpid() == pid_)
             return db_;
         close(); // a connection of a parent process is left alone
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // the store and its journals (which take the store's mode) are the user's alone
+        sys::makePrivateFolder(QFileInfo(path).absolutePath());
+        sys::makePrivateFile(path);
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
@@ -256,18 +260,21 @@ public:
 
     // Runs `work` inside one write transaction; the write lock is taken at the start, so
     // another process cannot change the keys between a test and a write.
-    template <class F> static bool runInTransaction(sqlite3* db, F work)
+    // `full` (when given) tells a failure of a full disk from any other.
+    template <class F> static bool runInTransaction(sqlite3* db, F work, bool* full = nullptr)
     {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
-        if (!work()) {
+        const auto fail = [&] {
+            if (full)
+                *full = (sqlite3_errcode(db) & 0xFF) == SQLITE_FULL;
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
-        }
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
+        };
+        if (!work())
+            return fail();
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail();
         return true;
     }
 
@@ -362,6 +369,8 @@ QString statusText(int32_t status)
         return QStringLiteral("More registry data is available");
     case NoMoreItems:
         return QStringLiteral("No more registry entries");
+    case DiskFull:
+        return QStringLiteral("Disk full (%1)").arg(registryStorePath());
     case StoreFailure:
         return QStringLiteral("The registry store %1 could not be read or written").arg(registryStorePath());
     case KeyDeleted:
@@ -421,24 +430,28 @@ int32_t RegistryKey::create(uint32_t root, const QString& path, RegistryKey& key
             return InvalidParameter;
     return Store::withConnection([&](sqlite3* db) -> int32_t {
         int64_t id = rootId(root);
-        const bool done = Store::runInTransaction(db, [&] {
-            for (const QString& part : parts) {
-                int64_t child = childId(db, id, part);
-                if (child < 0)
-                    return false;
-                if (child == 0) {
-                    Statement ins(db, "INSERT INTO regkey(parent, name, fold) VALUES(?,?,?)");
-                    ins.bind(1, id).bind(2, part).bind(3, fold(part));
-                    if (ins.step() != SQLITE_DONE)
+        bool full = false;
+        const bool done = Store::runInTransaction(
+            db,
+            [&] {
+                for (const QString& part : parts) {
+                    int64_t child = childId(db, id, part);
+                    if (child < 0)
                         return false;
-                    child = sqlite3_last_insert_rowid(db);
+                    if (child == 0) {
+                        Statement ins(db, "INSERT INTO regkey(parent, name, fold) VALUES(?,?,?)");
+                        ins.bind(1, id).bind(2, part).bind(3, fold(part));
+                        if (ins.step() != SQLITE_DONE)
+                            return false;
+                        child = sqlite3_last_insert_rowid(db);
+                    }
+                    id = child;
                 }
-                id = child;
-            }
-            return true;
-        });
+                return true;
+            },
+            &full);
         if (!done)
-            return StoreFailure;
+            return full ? DiskFull : StoreFailure;
         key.id_ = id;
         return Ok;
     });
@@ -510,6 +523,8 @@ int32_t RegistryKey::setValue(const QString& name, uint32_t type, const QByteArr
         const int rc = up.step();
         if (rc == SQLITE_CONSTRAINT)
             return KeyDeleted; // deleted by another process meanwhile
+        if ((rc & 0xFF) == SQLITE_FULL)
+            return DiskFull;
         return rc == SQLITE_DONE ? Ok : StoreFailure;
     });
 }

@@ -42,6 +42,7 @@ enum Result : int32_t {
     InvalidParameter = 87,
     MoreData = 234,
     NoMoreItems = 259,
+    DiskFull = 112,      // the store file could not grow: its disk is full
     StoreFailure = 1016, // the store file could not be read or written
     KeyDeleted = 1018,
 };

@@ -2,6 +2,7 @@
 #include "system/FaultLog.h"
 
 #include "com/Factory.h"
+#include "system/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ QString faultLogFolder()
     if (state.isEmpty())
         state = QDir::homePath() + QLatin1String("/.local/state");
     const QString folder = state + QLatin1String("/Wexholm");
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     return folder;
 }
 

@@ -1,21 +1,26 @@
-// Machine facts from the kernel's files and calls, and detached program starts.
+// Machine facts from the kernel's files and calls, and program starts.
 #include "system/MachineInfo.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimeZone>
 
 #include <ctime>
 #include <grp.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -206,11 +211,64 @@ QString systemFolder()
     return QStringLiteral("/usr/lib");
 }
 
+namespace {
+
+// Waits for a started program's end while the event loop runs, so that it never lingers as a
+// defunct child of ours; one that outlives the event loop is left to the system.
+void reapWhenItEnds(pid_t pid)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    // The system call itself: the C library's header of it declares no C linkage.
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return;
+    auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read, app);
+    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, pid, fd] {
+        ::waitpid(pid, nullptr, WNOHANG);
+        ended->setEnabled(false);
+        ::close(fd);
+        ended->deleteLater();
+    });
+}
+
+} // namespace
+
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, arguments, workingFolder);
+    std::vector<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString& a : arguments)
+        texts.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& t : texts)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!folder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    // A session of its own, with no signal of ours blocked or ignored: it lives on after we end.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return false;
+    reapWhenItEnds(pid);
+    return true;
 }
 
 } // namespace sys

@@ -74,8 +74,9 @@ QV_PLATFORM_EXPORT int32_t fileAttributes(const QString& path);
 // The folder of the system's own libraries ("/usr/lib").
 QV_PLATFORM_EXPORT QString systemFolder();
 
-// Starts a program with its arguments, detached and without a shell, so no text of the
-// arguments is ever read as a command.
+// Starts a program with its arguments, without a shell, so no text of the arguments is ever
+// read as a command. It runs in a session of its own and is not waited for; while the caller's
+// event loop runs, its end is collected at once, so no ended program stays a defunct child.
 QV_PLATFORM_EXPORT bool startProgram(const QString& program, const QStringList& arguments = QStringList(),
                                      const QString& workingFolder = QString());
 

@@ -1,6 +1,10 @@
 // Replacing a file whole.
 #include "system/SaveFile.h"
 
+#include "system/PrivateFiles.h"
+
+#include <QFileInfo>
+
 namespace sys {
 
 bool commitWhole(QSaveFile& file, QString* error)
@@ -27,11 +31,14 @@ bool saveWhole(const QString& path, const QByteArray& bytes, bool directFallback
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(directFallback);
+    const bool isNew = !QFileInfo::exists(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
+    if (isNew) // a file that exists keeps its mode
+        file.setPermissions(PRIVATE_FILE);
     if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = file.errorString();

@@ -15,7 +15,8 @@ namespace sys {
 // the temporary file goes and the old file stays. `error` receives the reason of a failure.
 QV_PLATFORM_EXPORT bool commitWhole(QSaveFile& file, QString* error = nullptr);
 
-// Writes `bytes` as the whole new contents of `path` through commitWhole. `directFallback`
+// Writes `bytes` as the whole new contents of `path` through commitWhole; a new file is the
+// user's alone (PrivateFiles.h), an existing one keeps its mode. `directFallback`
 // lets a file in a folder that takes no new files be written in place.
 QV_PLATFORM_EXPORT bool saveWhole(const QString& path, const QByteArray& bytes, bool directFallback = false,
                                   QString* error = nullptr);

@@ -5,7 +5,9 @@
 
 #include <QCalendarWidget>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -21,6 +23,18 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     setDate(QDate::currentDate());
     connect(this, &QDateEdit::dateChanged, this, [this](QDate d) { emit valueChanged(QDateTime(d, QTime(0, 0))); });
+    lineEdit()->installEventFilter(this);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // The press has put the caret into a part of the date; a caret inside a part takes no digit,
+    // a selected part takes what is typed in its place. A selection dragged by the user stays.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText() &&
+        currentSection() != NoSection)
+        setSelectedSection(currentSection());
+    return QDateEdit::eventFilter(watched, event);
 }
 
 DatePicker::~DatePicker() = default;

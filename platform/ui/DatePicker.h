@@ -10,7 +10,8 @@ namespace ui {
 
 // A date box with a drop-down month calendar in the user's short date format. Its value is
 // always a whole day: a time given with it is dropped, and reading gives midnight.
-// ValueChanged is raised for every change of the day, typed, picked or set.
+// ValueChanged is raised for every change of the day, typed, picked or set. A click into the
+// box selects the day, month or year under it, so that what is typed next replaces it.
 class QV_PLATFORM_EXPORT DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -24,6 +25,9 @@ public:
     void setValue(const QDate& day);
     // Wide enough for every day's text in the display format, not only the range's ends.
     QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void valueChanged(const QDateTime& day);

@@ -3,6 +3,7 @@
 
 #include "vb/Conversion.h"
 
+#include <QAbstractScrollArea>
 #include <QFrame>
 #include <QLineEdit>
 #include <QVariant>
@@ -14,6 +15,17 @@ namespace {
 const char* const styleProperty = "qvStyle";
 const char* const exStyleProperty = "qvExStyle";
 const char* const minimumProperty = "qvMinTrackSizeBefore";
+
+// The viewport margins of a scroll area, which it lets only its own kind set.
+struct ViewportMargins : QAbstractScrollArea {
+    static void set(QAbstractScrollArea* area, int left, int right)
+    {
+        QMargins (QAbstractScrollArea::*get)() const = &ViewportMargins::viewportMargins;
+        void (QAbstractScrollArea::*put)(const QMargins&) = &ViewportMargins::setViewportMargins;
+        const QMargins m = (area->*get)();
+        (area->*put)(QMargins(left, m.top(), right, m.bottom()));
+    }
+};
 
 // Shows the edges the extended style asks for, on widgets that draw a frame.
 void showEdges(QWidget* w, uint32_t exStyle)
@@ -129,7 +141,11 @@ void setEditMargins(QWidget* edit, int left, int right)
     if (auto* line = qobject_cast<QLineEdit*>(edit)) {
         const QMargins m = line->textMargins();
         line->setTextMargins(left, m.top(), right, m.bottom());
-    } else { // multi-line edits: the margins narrow their text area
+    } else if (auto* area = qobject_cast<QAbstractScrollArea*>(edit)) {
+        // Multi-line edits: the margins narrow the text area inside the frame (a frame's own
+        // contents margins are its border, which the frame sets again whenever it changes).
+        ViewportMargins::set(area, left, right);
+    } else {
         const QMargins m = edit->contentsMargins();
         edit->setContentsMargins(left, m.top(), right, m.bottom());
     }

@@ -7,6 +7,7 @@
 #include "com/Factory.h"
 #include "system/FaultLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -113,13 +114,13 @@ TEST_F(FaultReport, AnUnreadableDataFolderLeavesTheFirstFieldEmpty)
     EXPECT_EQ(fields[7], QStringLiteral("(1) qvShell[1.0.0] :frmStartup:Startup()\r\n"));
 }
 
-TEST_F(FaultReport, TheFaultManagerStartsFromTheProgramFolderWithNoArguments)
+TEST_F(FaultReport, TheFaultManagerStartsFromTheProgramFolderWithNoArgumentsAndIsCollectedWhenItEnds)
 {
     const QString ran = env.path(QStringLiteral("ran.txt"));
     qputenv("QV_FAULTMGR_RAN", ran.toUtf8());
     QFile script(faultManager());
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"$# $(pwd)\" > \"$QV_FAULTMGR_RAN\"\n");
+    script.write("#!/bin/sh\necho \"$PPID $$ $# $(pwd)\" > \"$QV_FAULTMGR_RAN\"\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -128,7 +129,11 @@ TEST_F(FaultReport, TheFaultManagerStartsFromTheProgramFolderWithNoArguments)
     ASSERT_TRUE(qvtest::waitUntil([&] { return QFile(ran).size() > 0; }));
     QFile out(ran);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(out.readAll()).trimmed(), QStringLiteral("0 ") + com::programFolder());
+    const QString said = QString::fromUtf8(out.readAll()).trimmed();
+    EXPECT_EQ(said.section(' ', 2), QStringLiteral("0 ") + com::programFolder());
+    // The shell's own child, collected once it has ended.
+    EXPECT_EQ(said.section(' ', 0, 0).toLongLong(), QCoreApplication::applicationPid());
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !QFile::exists("/proc/" + said.section(' ', 1, 1)); }));
     EXPECT_EQ(readLog().size(), 8);
     qunsetenv("QV_FAULTMGR_RAN");
 }

@@ -6,8 +6,10 @@
 #include "QuorvaleSettings.h"
 #include "registry/RegistryStore.h"
 #include "system/SingleInstance.h"
+#include "system/Temporaries.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,54 @@ TEST_F(Startup, AFirstErrorRunsTheWizardAgain)
     }
     ASSERT_TRUE(form->mainWindow());
     EXPECT_EQ(session->sysDB()->DBFolder(), folder());
+}
+
+// Two settings stores naming one folder: the second copy finds the data file held by the first.
+// That is no fault: the user is told so and the wizard opens for another folder.
+TEST_F(Startup, ADataFileInUseIsToldPlainlyAndTheWizardOpensWithoutAFaultReport)
+{
+    const QString busy = env.path(QStringLiteral("busy"));
+    shellwin::makeDataFile(busy);
+    auto other = dao::Database::open(busy + QStringLiteral("/QUORVALE.DAT"), true, false,
+                                     QStringLiteral("MS Access;PWD=") + qvcommon::dataFilePassword());
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, busy);
+    qputenv("QV_FX_WIZARD", "finish");
+    qputenv("QV_FX_WIZARD_FOLDER", folder().toUtf8());
+    {
+        // any other box (the fault question) fails the test
+        qvtest::ExpectMessageBox told(QMessageBox::Ok, QStringLiteral("The data file is in use"), 10000);
+        run();
+        ASSERT_TRUE(told.seen());
+        EXPECT_TRUE(told.text().contains(busy + QStringLiteral("/QUORVALE.DAT"))) << told.text().toStdString();
+        EXPECT_EQ(told.icon(), QMessageBox::Warning);
+    }
+    EXPECT_EQ(log().filter(QStringLiteral("wizard 1")), QStringList{QStringLiteral("wizard 1 finish")});
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_FALSE(form->failed());
+    EXPECT_EQ(session->sysDB()->DBFolder(), folder());
+}
+
+// What ended copies left in the program's temporary folder goes at the next start; a running
+// copy's stays.
+TEST_F(Startup, TheStartRemovesTheTemporariesOfEndedCopies)
+{
+    qputenv("TMPDIR", QFile::encodeName(env.path(QStringLiteral("tmp"))));
+    QDir().mkpath(env.path(QStringLiteral("tmp")));
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString temporaries = sys::temporaryFolder();
+    const QString left = QStringLiteral("%1/qvExport.qvtmp%2.Ab12Cd.TXT")
+                             .arg(temporaries, QString::fromLatin1(ended.readAllStandardOutput().trimmed()));
+    const QString running = sys::makeTemporaryFile(temporaries, QStringLiteral("qvExport"), QStringLiteral(".TXT"));
+    qvtest::writeFile(left, "left");
+    shellwin::makeDataFile(folder());
+    session->Settings()->SaveUserSetting(session, SETTING_DATA_FOLDER, folder());
+    run();
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(form->mainWindow());
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(running));
 }
 
 TEST_F(Startup, AMainWindowThatFailsEndsTheSessionAndTheProgram)

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,6 +74,54 @@ std::string framesText(const QList<qvtest::Frame>& frames)
         s += QString("%1:%2 %3 %4\n").arg(f.module, f.procedure).arg(f.number).arg(f.description).toStdString();
     return s;
 }
+
+// The real settings manager, whose rollback fails while `refuse` is set, as it does while the
+// settings store cannot be written; a refused rollback leaves the transaction open.
+class RefusingSettings : public com::ComObject<IQValeSettingsMgr> {
+public:
+    explicit RefusingSettings(com::ComPtr<IQValeSettingsMgr> real) : real_(std::move(real)) {}
+    bool refuse = false;
+
+    void REGBeginTrans() override { real_->REGBeginTrans(); }
+    void REGCommitTrans() override { real_->REGCommitTrans(); }
+    void REGRollback() override
+    {
+        if (refuse)
+            throw com::ComError(com::SYSTEM_ERROR, QStringLiteral("qvSettings"), QStringLiteral("store not writable"));
+        real_->REGRollback();
+    }
+    void SaveUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting,
+                         const QVariant& vVal) override
+    {
+        real_->SaveUserSetting(obj, nSetting, vVal);
+    }
+    QVariant GetUserSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting,
+                            const QVariant& vDefaultVal) override
+    {
+        return real_->GetUserSetting(obj, nSetting, vDefaultVal);
+    }
+    void SaveSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting,
+                           const QVariant& vVal) override
+    {
+        real_->SaveSystemSetting(obj, nSetting, vVal);
+    }
+    QVariant GetSystemSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting) override
+    {
+        return real_->GetSystemSetting(obj, nSetting);
+    }
+    void SaveValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting,
+                         const QVariant& vVal) override
+    {
+        real_->SaveValeSetting(obj, nSetting, vVal);
+    }
+    QVariant GetValeSetting(const com::ComPtr<IQuorvaleGlobalSession>& obj, int32_t nSetting) override
+    {
+        return real_->GetValeSetting(obj, nSetting);
+    }
+
+private:
+    com::ComPtr<IQValeSettingsMgr> real_;
+};
 
 const QStringList restartBox{"Quorvale will need to be restarted before one or more of these settings can be applied."};
 
@@ -459,20 +508,78 @@ TEST_F(AdminTest, APageItsSupplierCannotMakeIsReportedAndThePageBeforeStays)
     EXPECT_EQ(notes(), 1);
 }
 
+// Also when the settings cannot be undone: the database's transaction goes all the same, and
+// the unload ends the settings' one.
 TEST_F(AdminTest, AFirstPageThatFailsToLoadUndoesBothTransactionsAndClosesTheHost)
 {
-    qApp->setProperty("fx1.failSetup", true);
-    page = server.as<IQuorvalePageRefSupplier>()->GetQuorvalePageObject(session, 1);
-    mainWindow->page = page;
-    page->PageHandle()->setParent(&container);
-    page->HookEvents(mainWindow, QString());
-    EXPECT_EQ(errorOf([&] { page->SetupPage(); }), 1234);
-    EXPECT_EQ(mainWindow->calls, QStringList{"ClosePage"});
-    EXPECT_TRUE(closed());
-    EXPECT_EQ(db->ActiveTransactions(), 0);
-    session->Settings()->REGBeginTrans();
-    session->Settings()->REGCommitTrans();
-    EXPECT_EQ(test->frames().last().procedure, "IQuorvalePage_SetupPage");
+    for (const bool settingsRefuse : {false, true}) {
+        SCOPED_TRACE(settingsRefuse);
+        const auto settings = com::make<RefusingSettings>(newSettings());
+        settings->refuse = settingsRefuse;
+        test->useSettings(settings);
+        qApp->setProperty("fx1.failSetup", true);
+        page = server.as<IQuorvalePageRefSupplier>()->GetQuorvalePageObject(session, 1);
+        mainWindow->page = page;
+        mainWindow->calls.clear();
+        page->PageHandle()->setParent(&container);
+        page->HookEvents(mainWindow, QString());
+        EXPECT_EQ(errorOf([&] { page->SetupPage(); }), 1234);
+        EXPECT_EQ(mainWindow->calls, QStringList{"ClosePage"});
+        EXPECT_TRUE(closed());
+        page = nullptr;
+        EXPECT_EQ(db->ActiveTransactions(), 0);
+        session->Settings()->REGBeginTrans();
+        session->Settings()->REGCommitTrans();
+        EXPECT_EQ(test->frames().last().procedure, "IQuorvalePage_SetupPage");
+    }
+}
+
+TEST_F(AdminTest, ACancelThatCannotUndoTheSettingsKeepsTheVisitWholeForSaveOrCancel)
+{
+    const struct {
+        const char* then;
+        int notes;
+        QString setting;
+    } cases[] = {{"Save", 1, "changed"}, {"Cancel", 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        const auto settings = com::make<RefusingSettings>(newSettings());
+        test->useSettings(settings);
+        open();
+        changeFixture(1);
+        settings->refuse = true;
+        {
+            ExpectMessageBox box(QMessageBox::Ok, "Discard *ALL* modifications made");
+            click(button("cmdCancel"));
+            EXPECT_TRUE(box.seen());
+        }
+        ASSERT_FALSE(test->frames().isEmpty());
+        EXPECT_EQ(test->frames().last().procedure, "cmdCancel_Click");
+        EXPECT_FALSE(closed());
+        EXPECT_TRUE(button("cmdCancel")->isEnabled());
+        EXPECT_EQ(db->ActiveTransactions(), 1);
+        EXPECT_EQ(notes(), 1);
+        settings->refuse = false;
+        if (QString(c.then) == "Save") {
+            click(button("cmdOk"));
+        } else {
+            ExpectMessageBox box(QMessageBox::Ok, "Discard *ALL* modifications made");
+            click(button("cmdCancel"));
+        }
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(db->ActiveTransactions(), 0);
+        EXPECT_EQ(notes(), c.notes);
+        EXPECT_EQ(stored(7001), c.setting);
+        // Nothing of the visit is left open: another one begins.
+        const int frames = test->frames().size();
+        open();
+        EXPECT_EQ(db->ActiveTransactions(), 1);
+        EXPECT_EQ(test->frames().size(), frames);
+        click(button("cmdCancel"));
+        ASSERT_TRUE(closed());
+        db->ExecuteSQL("DELETE FROM FXNOTES");
+        newSettings()->SaveUserSetting(session, 7001, QString());
+    }
 }
 
 TEST_F(AdminTest, TwoVisitsOneAfterTheOtherEachHaveTheirOwnTransactions)
@@ -565,19 +672,24 @@ protected:
     {
         return display->findChild<QRadioButton*>(QString("optDurationFormat_%1").arg(i));
     }
-    // Picks `color` in the colour dialog of row i+1, or cancels it when `color` is invalid.
-    void pickColor(int i, const QColor& color)
+    // Picks `color` in the colour dialog of row i+1, or cancels it when `color` is invalid; OK
+    // on the dialog as it opened when `color` is none.
+    void pickColor(int i, const std::optional<QColor>& color)
     {
         ExpectDialog dialog([&](QDialog* d) {
             auto* c = qobject_cast<QColorDialog*>(d);
             ASSERT_TRUE(c);
             EXPECT_EQ(c->windowTitle(), "Choose a Color");
-            if (color.isValid()) {
-                c->setCurrentColor(color);
+            if (!color) {
+                QTest::keyClick(c, Qt::Key_Return);
+            } else if (color->isValid()) {
+                c->setCurrentColor(*color);
                 c->accept();
             } else {
                 c->reject();
             }
+            if (c->isVisible())
+                c->reject();
         });
         click(pick(i));
         EXPECT_TRUE(dialog.seen());
@@ -636,13 +748,32 @@ TEST_F(DisplayTest, EachColourRowWritesItsSettingAndOnlyThreeWaitForARestart)
 
 TEST_F(DisplayTest, TheSameColourOrACancelledDialogWritesAndReportsNothing)
 {
-    openDisplay();
-    pickColor(0, QColor());
-    pickColor(0, QColor(0xD6, 0xE0, 0xCF));
-    EXPECT_FALSE(button("cmdOk")->isEnabled());
-    EXPECT_EQ(stored(SYSCOLOR_HIGHLIGHT), "");
-    click(button("cmdCancel"));
-    EXPECT_TRUE(closed());
+    // Rows of an ordinary colour (Highlight) and of the system's button face colour.
+    const struct {
+        int row;
+        int setting;
+        QString text;
+    } rows[] = {{0, SYSCOLOR_HIGHLIGHT, "Red=214, Green=224, Blue=207; Hex=CFE0D6"},
+                {1, SYSCOLOR_SEARCH_PANEL, "Red=15, Green=0, Blue=128; Hex=8000000F"},
+                {3, SYSCOLOR_SESSION_EDITOR, "Red=15, Green=0, Blue=128; Hex=8000000F"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        openDisplay();
+        const QColor shown = colorLabel(r.row)->palette().color(QPalette::Window);
+        pickColor(r.row, QColor());
+        pickColor(r.row, std::nullopt);
+        pickColor(r.row, shown);
+        EXPECT_FALSE(button("cmdOk")->isEnabled());
+        EXPECT_EQ(stored(r.setting), "");
+        EXPECT_EQ(colorLabel(r.row)->text(), r.text);
+        EXPECT_EQ(colorLabel(r.row)->palette().color(QPalette::Window), shown);
+        // A colour chosen after all is written.
+        pickColor(r.row, QColor(0x10, 0x20, 0x30));
+        EXPECT_EQ(stored(r.setting), "3153936");
+        ExpectMessageBox box(QMessageBox::Ok, "Discard *ALL* modifications made");
+        click(button("cmdCancel"));
+        EXPECT_TRUE(closed());
+    }
 }
 
 TEST_F(DisplayTest, ADisplayChangeCancelledIsUndoneThoughThePageWasLeftFirst)

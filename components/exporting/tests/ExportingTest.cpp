@@ -1,6 +1,7 @@
 // The export wizard driven through its real wizard window: the text format, real data files and
 // targets in temporary folders.
 #include "HostileText.h"
+#include "KilledChild.h"
 #include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,7 +118,23 @@ protected:
         next();
         ASSERT_EQ(pageName(), "wzFinished") << flash();
     }
-    QStringList temporaryFiles() const { return QDir(env.path("tmp")).entryList(QDir::Files | QDir::Hidden); }
+    // The files in the temporary folder and in the program's own folder there.
+    QStringList temporaryFiles() const
+    {
+        QStringList files = QDir(env.path("tmp")).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& own : QDir(env.path("tmp")).entryList({"Quorvale-*"}, QDir::Dirs))
+            files << filesUnder(env.path("tmp/" + own));
+        return files;
+    }
+    // Every file below a folder, its subfolders' too.
+    static QStringList filesUnder(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    }
     // From the format page with the format of this extension to the destination page.
     void toDestinationAs(const QString& extension)
     {
@@ -161,6 +179,16 @@ protected:
             QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
         terminate();
         ASSERT_EQ(window(), nullptr);
+    }
+    // One export as the shell runs it: a new wizard, every page clicked through, nothing opened.
+    void exportOnce(const QString& path, bool workbook, const QString& sql = SQL)
+    {
+        server.as<com::IEventSource>()->Unadvise(cookie);
+        server = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
+        cookie = server.as<com::IEventSource>()->Advise(sink.get());
+        start(sql);
+        exportTo(workbook ? "XLSX" : "TXT", path);
+        ASSERT_EQ(sink->events.takeLast(), "WizardFinished");
     }
     // The error numbers of the failures that reached the top.
     QList<int32_t> faultNumbers() const
@@ -659,6 +687,49 @@ TEST_F(ExportingTest, AnyPastedFileNameIsWrittenAsShownOrRefused)
     }
     EXPECT_GE(written, 7);
     EXPECT_EQ(qvtest::faultReports(session->frames()), QStringList());
+}
+
+// Runs as the child of the test below: exports to the parent's folder again and again, through
+// the parent's temporary folder, until it is killed.
+TEST_F(ExportingTest, ExportsUntilKilled)
+{
+    const QString folder = qEnvironmentVariable("QV_KILL_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "only as the child of KilledExportsLeaveNoTemporaryBehind";
+    qputenv("TMPDIR", QFile::encodeName(folder + "/tmp"));
+    const bool workbook = qEnvironmentVariableIsSet("QV_KILL_WORKBOOK");
+    // 3^9 rows: an export that takes a while
+    const QString many = "SELECT A.Name AS [Project.Name], B.Hours FROM WORK AS A, WORK AS B, WORK AS C, WORK AS D, "
+                         "WORK AS E, WORK AS F, WORK AS G, WORK AS H, WORK AS I";
+    qvtest::tellParent("ready");
+    for (;;) {
+        if (QFileInfo(folder + "/out/list.XLSX").size() > (8 << 20))
+            QFile::remove(folder + "/out/list.XLSX"); // a sheet more each time
+        exportOnce(folder + "/out/list", workbook, many);
+    }
+}
+
+// Exports killed at any moment, of text and of workbooks: the next export leaves no temporary
+// file of the program behind, and its target is whole.
+TEST_F(ExportingTest, KilledExportsLeaveNoTemporaryBehind)
+{
+    const QString folder = env.path("killed");
+    QDir().mkpath(folder + "/tmp");
+    QDir().mkpath(folder + "/out");
+    for (int round = 0; round < 20; ++round) {
+        QProcessEnvironment child;
+        child.insert("QV_KILL_FOLDER", folder);
+        if (round % 2)
+            child.insert("QV_KILL_WORKBOOK", "1");
+        ASSERT_TRUE(qvtest::runAndKill("ExportingTest.ExportsUntilKilled", child, 700).contains("ready"));
+    }
+    RecordProperty("left by the kills", int(filesUnder(folder + "/tmp").size()));
+    qputenv("TMPDIR", QFile::encodeName(folder + "/tmp"));
+    exportOnce(folder + "/out/list", false);
+    exportOnce(folder + "/out/list", true);
+    EXPECT_TRUE(filesUnder(folder + "/tmp").isEmpty()) << filesUnder(folder + "/tmp").join("\n").toStdString();
+    EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT").startsWith("ProjectName\tHours\t\r\nAlpha\t7.5"));
+    EXPECT_FALSE(dao::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
 }
 
 } // namespace

@@ -133,6 +133,18 @@ TEST_F(ExportTXTTest, OneFieldAndAnyTableName)
     }
 }
 
+// A text that begins with U+FEFF is written with it, as it is stored.
+TEST_F(ExportTXTTest, ALeadingByteOrderMarkIsWrittenAsStored)
+{
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO T VALUES ('%1', 1)").arg(QChar(0xFEFF) + QString("abc")));
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO T VALUES ('%1', 2)").arg(QString(2, QChar(0xFEFF))));
+    const auto format = supplier->GetExportFormatObject(session, 1);
+    const QString out = env.path("bom.TXT");
+    format->Export("SELECT A FROM T WHERE B > 0 ORDER BY B", out, QString());
+    EXPECT_EQ(qvtest::readFile(out), QByteArray("A\t\r\n\xEF\xBB\xBF"
+                                                "abc\t\r\n\xEF\xBB\xBF\xEF\xBB\xBF\t\r\n"));
+}
+
 // The text format has no cell limit: a text longer than a workbook cell holds is written whole.
 TEST_F(ExportTXTTest, LongTextWrittenWhole)
 {

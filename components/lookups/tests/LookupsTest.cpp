@@ -118,6 +118,35 @@ TEST_F(LookupsTest, AnEmptyNewItemWaitsForANameAndACancelWritesNothing)
     EXPECT_EQ(count("ACTIVITY"), 4);
 }
 
+TEST_F(LookupsTest, ANameOfBlanksHandedInWaitsForANameAsAnEmptyOneDoes)
+{
+    // A TAB pasted into the session editor's box arrives as a blank.
+    for (const QString& blanks : {QString("   "), QString(" "), QString("\t"), QString(" \t ")}) {
+        SCOPED_TRACE(blanks.toStdString());
+        auto dialog =
+            com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"))->GetProjectDialog(session);
+        withEditor([&] { dialog->NewItem(blanks); },
+                   [](const Editor& e) {
+                       EXPECT_FALSE(e.save()->isEnabled());
+                       e.click(e.save());
+                       ASSERT_TRUE(e.d->isVisible());
+                       QTest::keyClicks(e.desc(), "a description");
+                       EXPECT_FALSE(e.save()->isEnabled());
+                       e.name()->end(false);
+                       QTest::keyClicks(e.name(), "Zeta");
+                       EXPECT_TRUE(e.save()->isEnabled());
+                       e.click(e.save());
+                   });
+        EXPECT_FALSE(dialog->IsCancelled());
+        EXPECT_EQ(value("SELECT PROJECTNAME FROM PROJECT WHERE PROJECTID = " + QString::number(dialog->ItemID())),
+                  "Zeta");
+        db->RollBack();
+        db->BeginTrans();
+    }
+    EXPECT_EQ(count("PROJECT WHERE TRIM(PROJECTNAME) = ''"), 0);
+    EXPECT_TRUE(test->frames().isEmpty());
+}
+
 TEST_F(LookupsTest, ANameThatExistsIsRefusedWhateverItsCaseOrBlanksAndTheWindowStays)
 {
     const QString exists = "This Project already exists!";

@@ -158,11 +158,18 @@ TEST_F(RatesTest, TheChainStaysWholeWhenATableIsAddedOrItsStartMoves)
          {"1:2002-01-01..2002-12-31", "2:2003-01-01..2003-03-31", "3:2003-04-01..open"}},
         {"new before sessions of the period, the proposal declined", {}, 0, {2003, 3, 1}, {{proposal, B::Cancel}}, {}},
         {"new on another table's start", {}, 0, {2003, 1, 1}, {{clash, B::Ok}}, {}},
-        {"new whose proposed start is another table's start",
+        // No day after the preceding table's sessions keeps the chain: none is offered.
+        {"new whose start after the preceding table's sessions is another table's start",
          {"INSERT INTO SESSION (DayDate, WeekNo, WeekDay, RateID) VALUES (#12/31/2002#, '200253', 'Tue', 1)"},
          0,
          {2002, 12, 1},
-         {{proposal + shortDate(2003, 1, 1) + ".", B::Ok}, {clash, B::Ok}},
+         {{clash, B::Ok}},
+         {}},
+        {"new whose start after the preceding table's sessions lies in the following period",
+         {"INSERT INTO SESSION (DayDate, WeekNo, WeekDay, RateID) VALUES (#2/10/2003#, '200307', 'Mon', 1)"},
+         0,
+         {2002, 6, 1},
+         {{clash, B::Ok}},
          {}},
         {"start of the open table moved later",
          {},
@@ -684,9 +691,14 @@ TEST_F(RatesPageTest, DeletingATableGivesItsPeriodToTheOneBeforeAndNumbersTheRes
     EXPECT_TRUE(test->frames().isEmpty());
 }
 
-TEST_F(RatesPageTest, ATableIsKeptWhileItOrATableStartingLaterIsUsed)
+TEST_F(RatesPageTest, ATableIsKeptWhileItOrATableMadeAfterItIsUsed)
 {
     const QString reasonHead = "This Rate-Table can not be deleted for the following reason(s) - \n\n";
+    const QString subsequent = "A subsequent Rate Table has been associated with one or more Sessions.";
+    const QString tableMadeLaterStartingEarlier = "INSERT INTO RATE_TABLES (RateTableID, TableNumber, StartDate, "
+                                                  "ExpiryDate) VALUES (3, 3, #6/1/2001#, #12/31/2001#)";
+    const QString rateOfThatTable =
+        "INSERT INTO RATES (RateID, RateCode, RateTableID, RateName, DefaultRate) VALUES (10, 'A', 3, 'Old', False)";
     struct Case {
         const char* name;
         QStringList setup;
@@ -695,20 +707,24 @@ TEST_F(RatesPageTest, ATableIsKeptWhileItOrATableStartingLaterIsUsed)
         QStringList after;
     } cases[] = {
         {"used itself", {}, 2, reasonHead + "This Rate-Table has been used in 6 session(s).", SEEDED_CHAIN},
-        {"a table that starts later is used",
+        {"a table made later, that starts later, is used",
          {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6"},
          1,
-         reasonHead + "A subsequent Rate Table has been associated with one or more Sessions.",
+         reasonHead + subsequent,
          SEEDED_CHAIN},
-        {"only a table with a greater id that starts earlier is used",
-         {"UPDATE SESSION SET RATEID = NULL",
-          "INSERT INTO RATE_TABLES (RateTableID, TableNumber, StartDate, ExpiryDate) "
-          "VALUES (3, 3, #1/1/2001#, #12/31/2001#)",
-          "INSERT INTO RATES (RateID, RateCode, RateTableID, RateName, DefaultRate) VALUES (10, 'A', 3, 'Old', False)",
+        // Its number would drop from 3 to 2 and its sessions' band from "A.3" to "A.2".
+        {"a table made later that starts earlier is used",
+         {"UPDATE SESSION SET RATEID = NULL", tableMadeLaterStartingEarlier, rateOfThatTable,
           "UPDATE SESSION SET RATEID = 10 WHERE SESSIONID = 6"},
          2,
+         reasonHead + subsequent,
+         {"3:2001-06-01..2001-12-31", "1:2002-01-01..2002-12-31", "2:2003-01-01..open"}},
+        // Numbers up to the deleted one stay, so do the bands of the used table's sessions.
+        {"only a table made earlier that starts later is used",
+         {"UPDATE SESSION SET RATEID = NULL WHERE SESSIONID = 6", tableMadeLaterStartingEarlier, rateOfThatTable},
+         3,
          "",
-         {"2:2001-01-01..2001-12-31", "1:2002-01-01..open"}},
+         {"1:2002-01-01..2002-12-31", "2:2003-01-01..open"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

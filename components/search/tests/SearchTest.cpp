@@ -1,6 +1,7 @@
 // The search page through its interfaces: the page supplier, and the page on real offscreen
 // widgets driven by clicks and keys over a real data file of the system's schema, with the real
 // grid browser and a fixture session panel that shows what the page asked of it.
+#include "ClickText.h"
 #include "HostileText.h"
 #include "LocaleScope.h"
 #include "SearchPage.h"
@@ -206,6 +207,19 @@ TEST_F(Search, CountAndTotalInBothDurationFormats)
     EXPECT_EQ(list->textMatrix(1, 4), "00:52"); // 52.5 minutes round to even
 }
 
+TEST_F(Search, ASessionWithoutHoursShowsNoHoursAndAddsNoneToTheTotal)
+{
+    const int id = addSession("3/7/2003", "abc without hours");
+    db->ExecuteSQL(QString("UPDATE SESSION SET HOURS = Null WHERE SESSIONID = %1").arg(id));
+    open();
+    search("abc");
+    EXPECT_EQ(found(), "SESSIONS FOUND = 3");
+    EXPECT_EQ(total(), "HOURS = 8.00");
+    ASSERT_EQ(ids().value(0), id); // the newest day
+    EXPECT_EQ(list->textMatrix(1, 3), "");
+    EXPECT_EQ(list->textMatrix(3, 3), "1.00");
+}
+
 // ---------------------------------------------------------------- the session panel
 
 TEST_F(Search, TheSelectedResultGoesToThePanelWithThePreviousEnd)
@@ -370,6 +384,21 @@ TEST_F(Search, TheDatePickersShowTheirDatesWhole)
     }
 }
 
+TEST_F(Search, ADayTypedIntoTheFromBoxAfterAClickIsSearchedFrom)
+{
+    open();
+    fields(0);
+    range(QDate(2003, 3, 15), QDate(2003, 3, 31));
+    search("x", CONTAIN, 0);
+    EXPECT_EQ(ids(), QList<int>{7});
+    auto* from = find<ui::DatePicker>("dtRange_0");
+    qvtest::clickIntoText(from->findChild<QLineEdit*>(), "15");
+    QTest::keyClicks(from, "5");
+    EXPECT_EQ(from->date(), QDate(2003, 3, 5));
+    search("x", CONTAIN, 0);
+    EXPECT_EQ(sorted(ids()), (QList<int>{1, 2, 3, 4, 7, 8}));
+}
+
 TEST_F(Search, TheExportFollowsTheCriteriaAsTheyStand)
 {
     open();
@@ -407,7 +436,8 @@ TEST_F(Search, TranslatedCaptionsMakeSafeExportNames)
     for (; !rs->isEOF(); rs->MoveNext())
         ++n;
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes) FROM X; (");
+    // Its own brackets go; what is left stays as translated.
+    EXPECT_EQ(rs->Fields()->Item(8)->FieldName(), "Notes FROM X; ");
 }
 
 // Any text pasted as the criteria runs a search without a fault; a text without wildcards finds

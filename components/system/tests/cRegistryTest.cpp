@@ -2,6 +2,7 @@
 #include "qvAPI.h"
 
 #include "ComErrors.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
@@ -166,6 +167,35 @@ TEST_F(cRegistryTest, FailedWritesRaiseAndStoreNothing)
     e = raisedError([&] { reg->setValue(QString("v")); });
     EXPECT_EQ(e.number(), 26001);
     EXPECT_EQ(e.description(), "Failed to set registry value Key: '0',Section: 'SOFTWARE',Key: 'x' to value: 'v'");
+}
+
+// A store on a full disk: the write fails saying so and naming the store; the old value stays.
+TEST_F(cRegistryTest, AWriteOnAFullDiskSaysSoAndNamesTheStore)
+{
+    qvtest::SmallDisk disk(512 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString store = disk.path("registry.sqlite");
+    qputenv("QUORVALE_REGISTRY", QFile::encodeName(store));
+    aim(HKEY_CURRENT_USER, "SOFTWARE\\Wexholm", "Notes");
+    reg->setValueType(REG_SZ);
+    reg->setValue(QString("old"));
+    disk.fill(0);
+    const struct {
+        const char* what;
+        QString section;
+        int32_t number;
+    } cases[] = {{"a value", "SOFTWARE\\Wexholm", E_SET_VALUE}, {"a new key", "SOFTWARE\\Wexholm\\New", 26001}};
+    const QString big(200 * 1024, QChar(u'n'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        aim(HKEY_CURRENT_USER, c.section, "Notes");
+        const com::ComError e = raisedError([&] { reg->setValue(big); });
+        EXPECT_EQ(e.number(), c.number);
+        EXPECT_TRUE(e.description().endsWith("' to value: '" + big + "': Disk full (" + store + ")"))
+            << e.description().right(120).toStdString();
+    }
+    aim(HKEY_CURRENT_USER, "SOFTWARE\\Wexholm", "Notes");
+    EXPECT_EQ(reg->Value(), "old");
 }
 
 TEST_F(cRegistryTest, KeysAreCreatedTestedAndDeletedOnlyWithoutSubkeys)

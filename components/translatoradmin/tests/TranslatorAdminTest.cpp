@@ -4,10 +4,12 @@
 #include "ComErrors.h"
 #include "ComponentSession.h"
 #include "HostileText.h"
+#include "KilledChild.h"
 #include "OpenedUrls.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleSettings.h"
 #include "QuorvaleTranslator.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "mEnumResources.h"
@@ -145,14 +147,18 @@ TEST_F(WalkTest, WhatCannotBeOpenedIsFalseAndALibraryWithoutTextsWalksEmpty)
     } cases[] = {{env.path("missing.so"), false},
                  {env.path("fake.so"), false},
                  {env.root(), false},
-                 {inTestFolder("libqvplatform.so"), true},
-                 {QString(), true}};
+                 {inTestFolder("libqvplatform.so"), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module.toStdString());
         Recorder r;
         EXPECT_EQ(mEnumResources::EnumResourcesEx(&r, c.module), c.result);
         EXPECT_TRUE(r.reports.isEmpty());
     }
+    // An empty name is the running program, which carries the labels-only table.
+    Recorder self;
+    EXPECT_TRUE(mEnumResources::EnumResourcesEx(&self, QString()));
+    EXPECT_EQ(self.names(), (QStringList{"", "#1001", "#1002"}));
+    EXPECT_EQ(self.texts.mid(1), (QStringList{"Shared Label", "Apply"}));
     // Without a receiver the walk runs and tells nobody.
     EXPECT_TRUE(mEnumResources::EnumResources(inTestFolder("fxWords.so")));
     EXPECT_TRUE(test().frames().isEmpty());
@@ -530,12 +536,66 @@ TEST_F(PageTest, AnOldFileWithoutAHeaderGetsTheFixedOneAndKeepsItsEntries)
     QString expected = freshFile(programFile());
     expected.replace("Apply=\r\n", "Apply=Anwenden\r\n");
     EXPECT_EQ(text(programFile()).toStdString(), expected.toStdString());
-    // A header in another code page is kept, read as the profile functions read it.
-    qvtest::writeFile(programFile(), ";--- Fran\xe7"
-                                     "ais\r\n[labels]\r\nApply=Appliquer\r\n");
-    build();
-    EXPECT_TRUE(text(programFile()).startsWith(";--- Français\r\n\r\n\r\n[labels]\r\n"));
-    EXPECT_TRUE(text(programFile()).contains("\r\nApply=Appliquer\r\n"));
+}
+
+// A header is kept however the old file is encoded: read as the profile functions read it, a
+// byte-order mark in front of it being no part of its text.
+TEST_F(PageTest, TheOldHeaderIsKeptWhateverTheFilesEncoding)
+{
+    const struct {
+        const char* what;
+        QByteArray old;
+        QString header;
+    } cases[] = {
+        {"Latin-1",
+         ";--- Fran\xe7"
+         "ais\r\n[labels]\r\nApply=Appliquer\r\n",
+         ";--- Français\r\n"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF;--- Fran\xC3\xA7"
+         "ais\r\n;--- 2\r\n[labels]\r\nApply=Appliquer\r\n",
+         ";--- Français\r\n;--- 2\r\n"},
+        {"a byte-order mark and no header", "\xEF\xBB\xBF[labels]\r\nApply=Appliquer\r\n",
+         freshFile(programFile()).section("\r\n", 0, 9) + "\r\n"},
+    };
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::writeFile(programFile(), c.old);
+        build();
+        const QString built = text(programFile());
+        const QString blank = c.header.startsWith(";---\r\n") ? "\r\n" : "\r\n\r\n";
+        EXPECT_TRUE(built.startsWith(c.header + blank + "[labels]\r\n")) << built.left(200).toStdString();
+        EXPECT_TRUE(built.contains("\r\nApply=Appliquer\r\n"));
+        EXPECT_EQ(qvtest::readFile(inTestFolder("QVALETEXT.BAK")), c.old);
+    }
+    EXPECT_TRUE(test().frames().isEmpty());
+}
+
+// A rebuilt file keeps who may read it; the backup too.
+TEST_F(PageTest, ARebuiltFileKeepsTheOldFilesPermissions)
+{
+    using P = QFileDevice;
+    const QFileDevice::Permissions cases[] = {
+        P::ReadOwner | P::WriteOwner,
+        P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup,
+        P::ReadOwner | P::WriteOwner | P::ReadOther,
+    };
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    // The mode bits: owner, group and others.
+    const auto modeOf = [](const QString& path) { return QFile::permissions(path) & QFileDevice::Permissions(0x7077); };
+    for (const auto mode : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(mode));
+        qvtest::writeFile(programFile(), "[labels]\r\nApply=Anwenden\r\n");
+        ASSERT_TRUE(QFile::setPermissions(programFile(), mode));
+        build();
+        EXPECT_TRUE(text(programFile()).contains("\r\nApply=Anwenden\r\n"));
+        EXPECT_EQ(modeOf(programFile()), mode);
+        EXPECT_EQ(modeOf(inTestFolder("QVALETEXT.BAK")), mode);
+    }
+    EXPECT_TRUE(test().frames().isEmpty());
 }
 
 TEST_F(PageTest, TheTranslatorReadsTheBuiltFile)
@@ -596,6 +656,68 @@ TEST_F(PageTest, AFailedBuildIsReportedOpensNothingAndLeavesNothingBehind)
     EXPECT_TRUE(QFileInfo(programFile()).isDir());
     EXPECT_EQ(QDir(qvtest::testFolder()).entryList({"*QVALETEXT*"}, QDir::AllEntries | QDir::Hidden),
               QStringList{FILE_NAME});
+}
+
+// Runs as the child of the test below: rebuilds the file in the program folder until killed.
+TEST_F(PageTest, RebuildsUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet("QV_REBUILD_UNTIL_KILLED"))
+        GTEST_SKIP() << "only as the child of KilledRebuildsLeaveNoTemporaryBehind";
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    qvtest::tellParent("ready");
+    for (;;)
+        build();
+}
+
+// Rebuilds killed at any moment: the next rebuild leaves nothing but the file and its backup
+// beside it.
+TEST_F(PageTest, KilledRebuildsLeaveNoTemporaryBehind)
+{
+    QProcessEnvironment child;
+    child.insert("QV_REBUILD_UNTIL_KILLED", "1");
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(qvtest::runAndKill("PageTest.RebuildsUntilKilled", child, 150).contains("ready"));
+    const QStringList names{"*QVALETEXT*", "~*", "*.qvtmp*"};
+    RecordProperty("left by the kills",
+                   int(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden).size()) - 2);
+    // each copy took the file away as it started: one there now, so that the rebuild backs it up
+    qvtest::writeFile(programFile(), "[labels]\r\n");
+    test().settings().user[SETTING_TRANSLATION_FILE] = "2";
+    load();
+    EXPECT_EQ(build(), programFile());
+    EXPECT_EQ(QDir(qvtest::testFolder()).entryList(names, QDir::Files | QDir::Hidden).join(", ").toStdString(),
+              "QVALETEXT.BAK, QVALETEXT.INI");
+    EXPECT_TRUE(text(programFile()).contains("[labels]"));
+}
+
+// A rebuild that does not fit the disk says the disk is full and names the file it was writing;
+// the old file stays, and nothing of the rebuild is left beside it.
+TEST_F(PageTest, ARebuildOnAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    qvtest::SmallDisk disk(256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    QDir(documents()).removeRecursively();
+    ASSERT_TRUE(QFile::link(disk.path(), documents()));
+    const QByteArray old = "[labels]\r\nApply=Anwenden\r\n";
+    qvtest::writeFile(personalFile(), old);
+    test().settings().user[SETTING_TRANSLATION_FILE] = "1";
+    load();
+    ASSERT_EQ(chosen(), 1);
+    disk.fill(0);
+    qvtest::OpenedUrls opened({"file"});
+    click(open());
+    EXPECT_TRUE(opened.urls.isEmpty());
+    const auto reports = test().frames();
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.front().number, com::ERR_DISK_FULL);
+    EXPECT_TRUE(reports.front().description.startsWith("Disk full (" + documents() + "/"))
+        << reports.front().description.toStdString();
+    EXPECT_EQ(qvtest::readFile(personalFile()), old);
+    QStringList left = QDir(documents()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{FILE_NAME, "filler"}));
+    QFile::remove(documents());
 }
 
 TEST_F(PageTest, OpenFolderOpensTheFolderOfTheChosenFile)

@@ -447,6 +447,34 @@ TEST_F(Test, VerifierTextIsKnownByItsForm)
     EXPECT_FALSE(dao::isPasswordHash(crafted));
 }
 
+// A new verifier costs what the current guideline asks of PBKDF2-SHA256; one made at the old cost
+// (by an earlier version, its key computed elsewhere) is still checked at the cost it states.
+TEST_F(Test, NewVerifiersCostTheGuidelinesCountAndOldOnesStillOpen)
+{
+    const QString hash = dao::passwordHash("open sesame");
+    EXPECT_EQ(hash.section(':', 1, 1), "310000");
+    EXPECT_TRUE(dao::passwordHashAccepts(hash, "open sesame"));
+    EXPECT_FALSE(dao::passwordHashAccepts(hash, "open Sesame"));
+    const QString old = "pbkdf2-sha256:3000:00112233445566778899aabbccddeeff:"
+                        "55d123a3923ca1d35da620bd335dbe6516df19f6495bfe66264802ceb741544d";
+    EXPECT_TRUE(dao::passwordHashAccepts(old, "open sesame"));
+    EXPECT_FALSE(dao::passwordHashAccepts(old, "open sesame "));
+
+    const QString path = env.path("old.dat");
+    dao::Database::create(path, "open sesame")->close();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           ("UPDATE qv_meta SET Value = '" + old.toStdString() + "' WHERE Name = 'password'").c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_changes(h), 1);
+    sqlite3_close(h);
+    EXPECT_NO_THROW(dao::Database::open(path, true, false, "MS Access;PWD=open sesame"));
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path, true, false, "MS Access;PWD=other"); }),
+              dao::ERR_NOT_VALID_PASSWORD);
+}
+
 TEST_F(Test, RepairAndCompactionKeepRowsAndPassword)
 {
     db->setPassword("pw");

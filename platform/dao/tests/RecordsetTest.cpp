@@ -2,6 +2,7 @@
 #include "DaoFixture.h"
 
 #include "dao/Errors.h"
+#include "dao/XlsxReader.h"
 
 using dao::LockEdit;
 using dao::RecordsetType;
@@ -339,6 +340,42 @@ TEST_F(Test, RepeatedTextsReadBackAsStored)
     EXPECT_EQ(rs->value(0).toString(), codes.last());
     rs->movePrevious();
     EXPECT_EQ(rs->value(0).toString(), codes[ROWS - 2]);
+}
+
+// A text that begins with U+FEFF keeps it, however it was stored and however it is read: through
+// a recordset, streamed or gathered, through the engine's text functions and into a workbook.
+TEST_F(Test, ALeadingByteOrderMarkIsPartOfTheText)
+{
+    const QChar bom(0xFEFF);
+    const QStringList texts{QString(bom), bom + QStringLiteral("abc"), QString(2, bom) + "x",
+                            QStringLiteral("ab") + bom, bom + QStringLiteral("2024-01-05")};
+    db->execute("CREATE TABLE NOTES (NoteID INTEGER, Body VARCHAR(40), Memo MEMO)");
+    for (int i = 0; i < texts.size(); ++i) {
+        // one as a literal of the statement, one through an edited recordset
+        db->execute(QStringLiteral("INSERT INTO NOTES (NoteID, Body) VALUES (%1, '%2')").arg(i).arg(texts[i]));
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM NOTES WHERE NoteID = %1").arg(i));
+        rs->edit();
+        rs->setValue(2, texts[i]);
+        rs->update();
+    }
+    for (auto type : {RecordsetType::Dynaset, RecordsetType::ForwardOnly}) {
+        auto rs = db->openRecordset("SELECT Body, Memo, Left(Body, 40) AS Cut, Body & '' AS Joined FROM NOTES "
+                                    "ORDER BY NoteID",
+                                    type, LockEdit::ReadOnly);
+        for (const QString& text : texts) {
+            ASSERT_FALSE(rs->isEOF());
+            for (int f = 0; f < 4; ++f)
+                EXPECT_EQ(rs->value(f).toString(), text) << f;
+            rs->moveNext();
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM NOTES WHERE Body LIKE '") + bom + "a*'").toInt(), 1);
+    const QString book = env.path("notes.xlsx");
+    db->execute("SELECT Body INTO [Excel 12.0 Xml; database=" + book + "].[Notes] FROM NOTES ORDER BY NoteID");
+    QList<QStringList> expected{{"Body"}};
+    for (const QString& text : texts)
+        expected << QStringList{text};
+    EXPECT_EQ(dao::readXlsxSheet(book, "Notes"), expected);
 }
 
 // The current row is a row key: a delete or insert ahead of it on the connection moves no edit

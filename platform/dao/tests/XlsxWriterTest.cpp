@@ -1,6 +1,7 @@
 // The spreadsheet driver: typed cells, sheets added to existing workbooks, refused names and files.
 #include "dao/XlsxWriter.h"
 #include "ComErrors.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/XlsxReader.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <zip.h>
@@ -229,20 +231,53 @@ TEST_F(Xlsx, FullDiskDuringTheSheetLeavesTheWorkbook)
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     int n = 0;
-    const int error = errorOf([&] {
-        dao::writeXlsxSheet(book, "Long", {"ID", "Details"}, [&](QVariantList& row) {
-            if (n == 200000)
-                return false;
-            ++n;
-            // texts that hardly compress, so the compressed sheet outgrows the limit
-            row = {n, QString::number(quint64(n) * 2654435761u % 1000000007u, 36).repeated(3)};
-            return true;
-        });
-    });
+    QString description;
+    const int error = errorOf(
+        [&] {
+            dao::writeXlsxSheet(book, "Long", {"ID", "Details"}, [&](QVariantList& row) {
+                if (n == 200000)
+                    return false;
+                ++n;
+                // texts that hardly compress, so the compressed sheet outgrows the limit
+                row = {n, QString::number(quint64(n) * 2654435761u % 1000000007u, 36).repeated(3)};
+                return true;
+            });
+        },
+        &description);
     setrlimit(RLIMIT_FSIZE, &was);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(error, 3051);
+    // The file that could not grow is named: the sheet's, written before the workbook.
+    EXPECT_EQ(error, com::ERR_DISK_FULL);
+    EXPECT_TRUE(QRegularExpression("^Disk full \\(/.+\\)$").match(description).hasMatch()) << description.toStdString();
     EXPECT_LT(n, 200000); // it stopped once the sheet could not be written
+    EXPECT_EQ(readFile(book), before);
+    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"First"});
+}
+
+// The workbook itself on a disk that cannot take it: the disk is said to be full, the workbook
+// is named, and it stays as it was.
+TEST_F(Xlsx, AWorkbookOnAFullDiskSaysSoAndStays)
+{
+    qvtest::SmallDisk disk(256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    const QString book = disk.path("list.xlsx");
+    dao::writeXlsxSheet(book, "First", {"A"}, rowsOf({{1}}));
+    const QByteArray before = readFile(book);
+    disk.fill(0);
+    int n = 0;
+    QString description;
+    const int error = errorOf(
+        [&] {
+            dao::writeXlsxSheet(book, "Long", {"ID"}, [&](QVariantList& row) {
+                if (n == 2000)
+                    return false;
+                row = {++n};
+                return true;
+            });
+        },
+        &description);
+    EXPECT_EQ(error, com::ERR_DISK_FULL);
+    EXPECT_EQ(description, "Disk full (" + book + ")");
     EXPECT_EQ(readFile(book), before);
     EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"First"});
 }

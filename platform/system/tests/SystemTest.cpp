@@ -23,6 +23,11 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 class System : public qvtest::Test {};
@@ -198,6 +203,31 @@ TEST_F(System, StartedProgramsTakeTheirArgumentsAsText)
     EXPECT_FALSE(sys::startProgram(""));
 }
 
+// A started program runs as a child of ours in a session of its own, and its end is collected at
+// once: it stays no defunct child while we run on.
+TEST_F(System, AStartedProgramIsCollectedOnceItEnds)
+{
+    const QString pidFile = env.path("pid");
+    ASSERT_TRUE(sys::startProgram(
+        "sh", {"-c", "echo $$ > pid.part && mv pid.part pid && while [ ! -e go ]; do sleep 0.02; done"}, env.root()));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(pidFile); }));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pid = f.readAll().trimmed();
+    QFile stat("/proc/" + pid + "/stat");
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray line = stat.readAll();
+    // After the name: state, parent, process group, session.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    ASSERT_GE(fields.size(), 4);
+    EXPECT_EQ(fields[1].toLongLong(), ::getpid());
+    EXPECT_EQ(fields[3], pid);
+    QFile go(env.path("go"));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !QFile::exists("/proc/" + pid); }));
+}
+
 // The second copy of the test below: asks the running copy to show itself.
 TEST(SingleInstanceSecondCopy, ActivatesTheRunningCopy)
 {
@@ -209,6 +239,55 @@ TEST(SingleInstanceSecondCopy, ActivatesTheRunningCopy)
     ASSERT_TRUE(second.isRunning());
     EXPECT_FALSE(second.listen());
     ASSERT_TRUE(second.activateRunning());
+}
+
+// One of the copies started at once, in the test below: the one that runs answers the others
+// and ends once each has handed over; the others hand over and end.
+TEST(SingleInstanceCopy, RunsOrHandsOver)
+{
+    const int copies = qEnvironmentVariableIntValue("QV_COPIES_AT_ONCE");
+    if (!copies)
+        GTEST_SKIP() << "only as a copy of SimultaneousStartsRunExactlyOneCopy";
+    qputenv("QUORVALE_REGISTRY", qgetenv("QV_COPIES_STORE"));
+    sys::SingleInstance instance;
+    if (instance.listen()) {
+        int asked = 0;
+        QObject::connect(&instance, &sys::SingleInstance::activationRequested, [&] { ++asked; });
+        qvtest::waitUntil([&] { return asked == copies - 1; }, 10000);
+        std::printf("running, asked %d\n", asked);
+    } else {
+        std::printf("handed over %s\n", instance.activateRunning() ? "and answered" : "unanswered");
+    }
+}
+
+// Copies started at the same moment, many times: each time exactly one runs, and every other
+// one hands over to it.
+TEST_F(System, SimultaneousStartsRunExactlyOneCopy)
+{
+    constexpr int rounds = 50, copies = 4;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("QV_COPIES_AT_ONCE", QString::number(copies));
+    e.insert("QV_COPIES_STORE", env.registryPath());
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> started;
+        for (int i = 0; i < copies; ++i) {
+            started.push_back(std::make_unique<QProcess>());
+            started.back()->setProcessEnvironment(e);
+            started.back()->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceCopy.*"});
+        }
+        QStringList said;
+        for (auto& p : started) {
+            ASSERT_TRUE(p->waitForFinished(20000));
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+                if (line.startsWith("running") || line.startsWith("handed over"))
+                    said << QString::fromLatin1(line);
+        }
+        said.sort();
+        QStringList expected{QString("running, asked %1").arg(copies - 1)};
+        for (int i = 1; i < copies; ++i)
+            expected.prepend("handed over and answered");
+        ASSERT_EQ(said.join(" | ").toStdString(), expected.join(" | ").toStdString()) << "round " << round;
+    }
 }
 
 TEST_F(System, SecondCopyActivatesTheFirstOfTheSameStoreOnly)

@@ -1,6 +1,7 @@
 // The date picker on a real offscreen widget: a whole day in, a whole day out, typed or set.
 #include "ui/DatePicker.h"
 
+#include "ClickText.h"
 #include "ComErrors.h"
 #include "LocaleScope.h"
 
@@ -72,6 +73,35 @@ TEST(DatePicker, ReportsEveryNewDayOnceWhetherSetOrTyped)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toDateTime(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
     EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
+}
+
+TEST(DatePicker, ADayMonthOrYearTypedAfterAClickIntoItReplacesIt)
+{
+    const QDate shown(2003, 11, 25);
+    const struct {
+        const char* format;
+        const char* part; // as shown for 25 November 2003
+        const char* typed;
+        QDate want;
+    } cases[] = {
+        {"dd/MM/yyyy", "25", "12", {2003, 11, 12}},     {"dd/MM/yyyy", "11", "04", {2003, 4, 25}},
+        {"dd/MM/yyyy", "2003", "1999", {1999, 11, 25}}, {"M/d/yyyy", "11", "4", {2003, 4, 25}},
+        {"M/d/yyyy", "25", "9", {2003, 11, 9}},         {"M/d/yyyy", "2003", "2010", {2010, 11, 25}},
+        {"dd.MM.yy", "25", "01", {2003, 11, 1}},        {"d MMM yyyy", "2003", "1987", {1987, 11, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.part);
+        ui::DatePicker picker;
+        picker.setDisplayFormat(c.format);
+        picker.setValue(shown);
+        picker.resize(200, 30);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        // The part's text is unique in the box.
+        qvtest::clickIntoText(picker.findChild<QLineEdit*>(), c.part);
+        QTest::keyClicks(&picker, c.typed);
+        EXPECT_EQ(picker.date(), c.want);
+    }
 }
 
 } // namespace
