@@ -728,7 +728,8 @@ TEST_F(ExportingTest, KilledExportsLeaveNoTemporaryBehind)
     exportOnce(folder + "/out/list", false);
     exportOnce(folder + "/out/list", true);
     EXPECT_TRUE(filesUnder(folder + "/tmp").isEmpty()) << filesUnder(folder + "/tmp").join("\n").toStdString();
-    EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT").startsWith("ProjectName\tHours\t\r\nAlpha\t7.5"));
+    EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT")
+                    .startsWith(qvtest::inLocale("ProjectName\tHours\t\r\nAlpha\t7.5").toUtf8()));
     EXPECT_FALSE(dao::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
 }
 

@@ -214,10 +214,10 @@ TEST_F(Search, ASessionWithoutHoursShowsNoHoursAndAddsNoneToTheTotal)
     open();
     search("abc");
     EXPECT_EQ(found(), "SESSIONS FOUND = 3");
-    EXPECT_EQ(total(), "HOURS = 8.00");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 8.00"));
     ASSERT_EQ(ids().value(0), id); // the newest day
     EXPECT_EQ(list->textMatrix(1, 3), "");
-    EXPECT_EQ(list->textMatrix(3, 3), "1.00");
+    EXPECT_EQ(list->textMatrix(3, 3), qvtest::inLocale("1.00"));
 }
 
 // ---------------------------------------------------------------- the session panel
