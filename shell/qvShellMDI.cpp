@@ -792,11 +792,23 @@ void qvShellMDI::mnuError_Click()
 
 void qvShellMDI::closeEvent(QCloseEvent* event)
 {
-    if (unloaded_ || Form_QueryUnload()) {
+    if (unloaded_ || (!qvcommon::guarded(MODULE, QStringLiteral("Form_QueryUnload"), [&] { return editOpen(); }) &&
+                      Form_QueryUnload())) {
         event->accept();
         return;
     }
     event->ignore();
+}
+
+// An open transaction is an edit in progress: the user closes the window only once it is saved
+// or cancelled. The end of the desktop session cannot wait; the edit then goes with the file.
+bool qvShellMDI::editOpen()
+{
+#if QT_CONFIG(sessionmanager)
+    if (qApp->isSavingSession())
+        return false;
+#endif
+    return !pages_.isEmpty() && refusedForTransaction();
 }
 
 bool qvShellMDI::Form_QueryUnload()

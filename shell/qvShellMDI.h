@@ -100,6 +100,7 @@ private:
     void ShowExportWizard(int index, const QString& caption);
     // True (after message 107) while the open database holds an edit's transaction.
     bool refusedForTransaction();
+    bool editOpen();
     void releaseWizard();
     void releaseExportWizard();
     void closeAllPages();

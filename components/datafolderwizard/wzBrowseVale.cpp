@@ -11,7 +11,7 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "ui/BrowseBox.h"
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Strings.h"
 
 #include <QGridLayout>
@@ -34,7 +34,7 @@ wzBrowseVale::wzBrowseVale() : wzPage(MODULE)
     txtFolder->setObjectName(QStringLiteral("txtFolder"));
     txtFolder->setMode(ui::BrowseBox::Mode::Folder);
     txtFolder->setLocked(true);
-    txtPassword = new QLineEdit(this);
+    txtPassword = new ui::TextBox(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(15);
@@ -46,11 +46,8 @@ wzBrowseVale::wzBrowseVale() : wzPage(MODULE)
     layout->addWidget(txtPassword, 1, 1);
     layout->addWidget(lblFlash, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
-    connect(txtPassword, &QLineEdit::textChanged, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] {
-                if (!ui::dropCutLetter(txtPassword))
-                    lblFlash->clear();
-            }));
+    connect(txtPassword, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] { lblFlash->clear(); }));
 }
 
 QString wzBrowseVale::PageTitle()

@@ -4,7 +4,7 @@
 #include "mWizSelectVale.h"
 #include "wzPage.h"
 
-#include <QLineEdit>
+#include "ui/TextBox.h"
 
 namespace ui {
 class BrowseBox;
@@ -22,7 +22,7 @@ public:
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
     ui::BrowseBox* txtFolder;
-    QLineEdit* txtPassword;
+    ui::TextBox* txtPassword;
     QLabel* lblFlash;
     QLabel* Label1_0; // folder caption
     QLabel* Label1_1; // password caption

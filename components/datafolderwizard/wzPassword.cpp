@@ -4,7 +4,7 @@
 #include "mTranslateDLL.h"
 #include "mWizSelectVale.h"
 
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Interaction.h"
 #include "vb/Strings.h"
 
@@ -23,14 +23,11 @@ using qvcommon::TRANSMSG;
 namespace {
 QLineEdit* passwordBox(QWidget* parent, const QString& name)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = new ui::TextBox(parent);
     box->setObjectName(name);
     box->setEchoMode(QLineEdit::Password);
     box->setMaxLength(15);
     box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    QObject::connect(
-        box, &QLineEdit::textChanged, box,
-        qvcommon::guardedSlot(MODULE, name + QStringLiteral("_Change"), [box] { ui::dropCutLetter(box); }));
     return box;
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace qvSessionLookups {
 
@@ -53,37 +53,33 @@ void LookupDialog::addButtons(const QRect& frame, int saveLeft, int cancelLeft)
             qvcommon::guardedSlot(module_, QStringLiteral("cmdCancel_Click"), [this] { hideWindow(true); }));
 }
 
-void LookupDialog::colourOnFocus(QWidget* box, const QString& name)
+template <class Box> void LookupDialog::colourBoxOnFocus(Box* box, const QString& name)
 {
-    focusBoxes_.insert(box, name);
-    box->installEventFilter(this);
+    connect(box, &Box::gotFocus, this,
+            qvcommon::guardedSlot(module_, name + QStringLiteral("_GotFocus"), [this, box] { boxGotFocus(box); }));
+    connect(box, &Box::lostFocus, this, qvcommon::guardedSlot(module_, name + QStringLiteral("_LostFocus"), [box] {
+                setBoxColor(box, vb::toQColor(0xFFFFFF));
+            }));
 }
 
+void LookupDialog::colourOnFocus(ui::TextBox* box, const QString& name)
+{
+    colourBoxOnFocus(box, name);
+}
+
+void LookupDialog::colourOnFocus(ui::TextArea* box, const QString& name)
+{
+    colourBoxOnFocus(box, name);
+}
+
+// The box keeps the selection through the click that gave it the focus.
 void LookupDialog::boxGotFocus(QWidget* box)
 {
     setBoxColor(box, highlight_);
-    QTimer::singleShot(0, box, [box] {
-        if (auto* line = qobject_cast<QLineEdit*>(box))
-            line->selectAll();
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
-            text->selectAll();
-    });
-}
-
-bool LookupDialog::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
-        return false;
-    const auto box = focusBoxes_.constFind(watched);
-    if (box == focusBoxes_.constEnd())
-        return false;
-    auto* w = static_cast<QWidget*>(watched);
-    if (e->type() == QEvent::FocusIn)
-        qvcommon::guarded(module_, *box + QStringLiteral("_GotFocus"), [&] { boxGotFocus(w); });
-    else
-        qvcommon::guarded(module_, *box + QStringLiteral("_LostFocus"),
-                          [&] { setBoxColor(w, vb::toQColor(0xFFFFFF)); });
-    return false;
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        text->selectAll();
 }
 
 void LookupDialog::loadOnce(const std::function<void()>& setStaticRES, std::initializer_list<QWidget*> boxes,

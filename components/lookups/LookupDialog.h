@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -15,7 +14,9 @@ class QLabel;
 
 namespace ui {
 class CommandButtonX;
-}
+class TextArea;
+class TextBox;
+} // namespace ui
 
 namespace qvSessionLookups {
 
@@ -31,8 +32,9 @@ protected:
     // Save and Cancel in a frame whose top edge shows as a line above them.
     void addButtons(const QRect& frame, int saveLeft, int cancelLeft);
     // The box takes the highlight colour while it has the focus; `name` names its handlers.
-    void colourOnFocus(QWidget* box, const QString& name);
-    // Highlighted, and its whole text selected once the box's own focus handling is done.
+    void colourOnFocus(ui::TextBox* box, const QString& name);
+    void colourOnFocus(ui::TextArea* box, const QString& name);
+    // Highlighted, and its whole text selected.
     virtual void boxGotFocus(QWidget* box);
     // The window's set-up, once: its texts, flat borders on its text boxes, centred over the main
     // window, the session's highlight colour.
@@ -41,7 +43,6 @@ protected:
     // Ends the modal run with the window kept.
     void hideWindow(bool cancelled);
 
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // Save and Cancel are the only ways out: no Escape, no Enter, no close box.
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -54,8 +55,9 @@ protected:
     ui::CommandButtonX* cmdCancel_ = nullptr;
 
 private:
+    template <class Box> void colourBoxOnFocus(Box* box, const QString& name);
+
     bool loaded_ = false;
-    QHash<QObject*, QString> focusBoxes_;
 };
 
 } // namespace qvSessionLookups

@@ -8,7 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -39,19 +39,20 @@ frmEditor::frmEditor() : LookupDialog(MODULE, 5220, 3795)
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
     label0_ = addLabel("Label1_0", vb::twipsRect(135, 180, 4905, 255));
-    txtName_ = new QLineEdit(this);
+    txtName_ = new ui::TextBox(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setFrame(false);
     txtName_->setMaxLength(NAME_LENGTH);
     txtName_->setFont(fixed);
     txtName_->setGeometry(vb::twipsRect(135, 405, 3885, 270));
     label1_ = addLabel("Label1_1", vb::twipsRect(135, 810, 4950, 255));
-    txtDesc_ = new QPlainTextEdit(this);
+    txtDesc_ = new ui::TextArea(this);
     txtDesc_->setObjectName(QStringLiteral("txtDesc"));
     txtDesc_->setFrameShape(QFrame::NoFrame);
     txtDesc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDesc_->setTabChangesFocus(true);
     txtDesc_->setFont(fixed);
+    txtDesc_->setMaxLength(DESC_LENGTH);
     txtDesc_->setGeometry(vb::twipsRect(150, 1035, 4965, 1485));
     chkDisabled_ = new QCheckBox(this);
     chkDisabled_->setObjectName(QStringLiteral("chkDisabled"));
@@ -65,9 +66,9 @@ frmEditor::frmEditor() : LookupDialog(MODULE, 5220, 3795)
     colourOnFocus(txtDesc_, QStringLiteral("txtDesc"));
     connect(chkDisabled_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("chkDisabled_Click"), [this] { chkDisabled_Click(); }));
-    connect(txtName_, &QLineEdit::textChanged, this,
+    connect(txtName_, &ui::TextBox::change, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtName_Change"), [this] { txtName_Change(); }));
-    connect(txtDesc_, &QPlainTextEdit::textChanged, this,
+    connect(txtDesc_, &ui::TextArea::change, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtDesc_Change"), [this] { txtDesc_Change(); }));
 }
 
@@ -153,8 +154,6 @@ void frmEditor::updateSaveFromName()
 
 void frmEditor::txtName_Change()
 {
-    if (ui::dropCutLetter(txtName_))
-        return;
     const LookupTable* t = findLookupTable(dataType_);
     setWindowTitle((t ? qvcommon::TRANSLBL(t->kindLabel).toUpper() : QString()) + QStringLiteral(" : ") +
                    txtName_->text());
@@ -163,8 +162,6 @@ void frmEditor::txtName_Change()
 
 void frmEditor::txtDesc_Change()
 {
-    if (limitLength(txtDesc_, DESC_LENGTH))
-        return;
     updateSaveFromName();
 }
 

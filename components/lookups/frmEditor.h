@@ -9,12 +9,12 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace ui {
 class CommandButtonX;
-}
+class TextArea;
+class TextBox;
+} // namespace ui
 
 namespace qvSessionLookups {
 
@@ -57,9 +57,9 @@ private:
     bool nameHadFocus_ = false;
 
     QLabel* label0_;
-    QLineEdit* txtName_;
+    ui::TextBox* txtName_;
     QLabel* label1_;
-    QPlainTextEdit* txtDesc_;
+    ui::TextArea* txtDesc_;
     QCheckBox* chkDisabled_;
 };
 

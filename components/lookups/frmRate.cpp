@@ -8,7 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
-#include "ui/LineBox.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Interaction.h"
@@ -36,19 +36,20 @@ frmRate::frmRate() : LookupDialog(MODULE, 5235, 3825)
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
     label0_ = addLabel("Label1_0", vb::twipsRect(135, 180, 5040, 255));
-    txtRateName_ = new QLineEdit(this);
+    txtRateName_ = new ui::TextBox(this);
     txtRateName_->setObjectName(QStringLiteral("txtRateName"));
     txtRateName_->setFrame(false);
     txtRateName_->setMaxLength(NAME_LENGTH);
     txtRateName_->setFont(fixed);
     txtRateName_->setGeometry(vb::twipsRect(135, 405, 4650, 270));
     label1_ = addLabel("Label1_1", vb::twipsRect(135, 855, 4995, 255));
-    txtRateDesc_ = new QPlainTextEdit(this);
+    txtRateDesc_ = new ui::TextArea(this);
     txtRateDesc_->setObjectName(QStringLiteral("txtRateDesc"));
     txtRateDesc_->setFrameShape(QFrame::NoFrame);
     txtRateDesc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRateDesc_->setTabChangesFocus(true);
     txtRateDesc_->setFont(fixed);
+    txtRateDesc_->setMaxLength(DESC_LENGTH);
     txtRateDesc_->setGeometry(vb::twipsRect(135, 1080, 4965, 1485));
     chkDefault_ = new QCheckBox(this);
     chkDefault_->setObjectName(QStringLiteral("chkDefault"));
@@ -72,16 +73,10 @@ frmRate::frmRate() : LookupDialog(MODULE, 5235, 3825)
     colourOnFocus(txtRateDesc_, QStringLiteral("txtRateDesc"));
     connect(chkDefault_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("chkDefault_Click"), [this] { updateSave(); }));
-    connect(txtRateName_, &QLineEdit::textChanged, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateName_Change"), [this] {
-                if (!ui::dropCutLetter(txtRateName_))
-                    updateSave();
-            }));
-    connect(txtRateDesc_, &QPlainTextEdit::textChanged, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateDesc_Change"), [this] {
-                if (!limitLength(txtRateDesc_, DESC_LENGTH))
-                    updateSave();
-            }));
+    connect(txtRateName_, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateName_Change"), [this] { updateSave(); }));
+    connect(txtRateDesc_, &ui::TextArea::change, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtRateDesc_Change"), [this] { updateSave(); }));
 }
 
 frmRate::~frmRate() = default;

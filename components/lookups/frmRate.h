@@ -9,12 +9,12 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace ui {
 class CommandButtonX;
-}
+class TextArea;
+class TextBox;
+} // namespace ui
 
 namespace qvSessionLookups {
 
@@ -44,9 +44,9 @@ private:
     QString defaultAsLoaded_;
 
     QLabel* label0_;
-    QLineEdit* txtRateName_;
+    ui::TextBox* txtRateName_;
     QLabel* label1_;
-    QPlainTextEdit* txtRateDesc_;
+    ui::TextArea* txtRateDesc_;
     QCheckBox* chkDefault_;
     QLabel* lblCode_;
     QLabel* lblRateTable_;

@@ -10,6 +10,7 @@
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -70,12 +71,13 @@ frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 4200)
     label1_ = label("Label1_1", vb::twipsRect(1710, 675, 1080, 255), true, Qt::AlignRight);
     lblExpires_ = label("lblExpires", vb::twipsRect(2900, 675, 2475, 255), false, Qt::AlignLeft);
     label2_ = label("Label1_2", vb::twipsRect(135, 1080, 2115, 255), true, Qt::AlignLeft);
-    txtComments_ = new QPlainTextEdit(this);
+    txtComments_ = new ui::TextArea(this);
     txtComments_->setObjectName(QStringLiteral("txtComments"));
     txtComments_->setFrameShape(QFrame::NoFrame);
     txtComments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComments_->setTabChangesFocus(true);
     txtComments_->setFont(fontOf(QStringLiteral("Courier New"), 9.75));
+    txtComments_->setMaxLength(COMMENTS_LENGTH);
     txtComments_->setGeometry(vb::twipsRect(150, 1305, 4965, 1710));
     chkCopy_ = new QCheckBox(this);
     chkCopy_->setObjectName(QStringLiteral("chkCopy"));
@@ -85,9 +87,6 @@ frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 4200)
     addButtons(vb::twipsRect(-90, 3555, 7260, 780), 2790, 4050);
 
     colourOnFocus(txtComments_, QStringLiteral("txtComments"));
-    connect(txtComments_, &QPlainTextEdit::textChanged, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtComments_Change"),
-                                  [this] { limitLength(txtComments_, COMMENTS_LENGTH); }));
 }
 
 frmRateTable::~frmRateTable() = default;

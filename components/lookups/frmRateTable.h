@@ -12,11 +12,11 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 
 namespace ui {
 class CommandButtonX;
 class DatePicker;
+class TextArea;
 } // namespace ui
 
 namespace qvSessionLookups {
@@ -83,7 +83,7 @@ private:
     QLabel* label1_;
     QLabel* lblExpires_;
     QLabel* label2_;
-    QPlainTextEdit* txtComments_;
+    ui::TextArea* txtComments_;
     QCheckBox* chkCopy_;
 };
 

@@ -10,9 +10,6 @@
 #include "vb/Screen.h"
 #include "vb/Strings.h"
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
-
 namespace qvSessionLookups {
 
 namespace {
@@ -56,23 +53,6 @@ void setBoxColor(QWidget* box, const QColor& color)
     QPalette p = box->palette();
     p.setColor(QPalette::Base, color);
     box->setPalette(p);
-}
-
-bool limitLength(QPlainTextEdit* box, int maxLength)
-{
-    // The box has no length limit of its own.
-    const QString text = box->toPlainText();
-    if (text.size() <= maxLength)
-        return false;
-    if (text.at(maxLength - 1).isHighSurrogate())
-        --maxLength;
-    QTextCursor c = box->textCursor();
-    const int at = std::min(c.position(), maxLength);
-    box->setPlainText(text.left(maxLength));
-    c = box->textCursor();
-    c.setPosition(at);
-    box->setTextCursor(c);
-    return true;
 }
 
 ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry)

@@ -13,7 +13,6 @@
 #include <QString>
 #include <cstdint>
 
-class QPlainTextEdit;
 class QVariant;
 class QWidget;
 
@@ -64,10 +63,6 @@ QString textOf(const QVariant& v);
 
 // The back colour of a text box.
 void setBoxColor(QWidget* box, const QColor& color);
-
-// Cuts a multi-line box's text back to `maxLength`, the caret kept where it was; True when it cut.
-// A letter of two units is never cut in half.
-bool limitLength(QPlainTextEdit* box, int maxLength);
 
 // A dialog button of the forms' design: bold Arial 9.75, no default of its own.
 ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry);

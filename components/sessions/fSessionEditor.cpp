@@ -21,6 +21,7 @@
 #include "ui/DesignFont.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -138,15 +138,18 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     const int timeLeft[] = {1470, 1470, 1470, 2205};
     const int timeTop[] = {35, 375, 730, 730};
     for (int i = 0; i < 4; ++i) {
-        auto* t = new QLineEdit(this);
+        auto* t = new ui::TextBox(this);
         t->setObjectName(QStringLiteral("txtTime_%1").arg(i));
         t->setFont(fixed);
         t->setMaxLength(5);
         t->setFrame(false);
-        // Only the keys of the mask change a time: no menu, no dragging in or out.
+        t->setTabStop(false);
+        // Only the keys of the mask change a time: no menu, no dragging in or out, no input
+        // method's text.
         t->setContextMenuPolicy(Qt::NoContextMenu);
         t->setDragEnabled(false);
         t->setAcceptDrops(false);
+        t->setIMEMode(ui::TextBox::IMEDisable);
         t->setGeometry(vb::twipsRect(timeLeft[i], timeTop[i], 645, 260));
         txtTime_[i] = t;
     }
@@ -160,11 +163,12 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     lblTomorrow_->setGeometry(vb::twipsRect(2205, 520, 1050, 240));
     lblTomorrow_->hide();
     for (int i = 0; i < 2; ++i) {
-        auto* t = new QLineEdit(this);
+        auto* t = new ui::TextBox(this);
         t->setObjectName(QStringLiteral("txtProjectActivity_%1").arg(i));
         t->setFont(fixed);
         t->setMaxLength(NAME_LENGTH);
         t->setFrame(false);
+        t->setTabStop(false);
         t->setGeometry(vb::twipsRect(4635, i == 0 ? 30 : 375, 3930, 260));
         txtProjectActivity_[i] = t;
     }
@@ -195,7 +199,9 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     cboRate_->setObjectName(QStringLiteral("cboRate"));
     cboRate_->setFont(fixed);
     cboRate_->setGeometry(vb::twipsRect(4635, 705, 4245, 345));
-    txtMemo_ = new QPlainTextEdit(this);
+    txtMemo_ = new ui::TextArea(this);
+    txtMemo_->setTabStop(false);
+    txtMemo_->setMaxLength(MEMO_LENGTH);
     txtMemo_->setObjectName(QStringLiteral("txtMemo"));
     txtMemo_->setFont(fixed);
     txtMemo_->setFrameShape(QFrame::NoFrame);
@@ -213,24 +219,35 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     vgIntelliSense_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
     vgIntelliSense_->hide();
 
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtTime_[0]), static_cast<QWidget*>(txtTime_[1]), static_cast<QWidget*>(txtTime_[2]),
-          static_cast<QWidget*>(txtTime_[3]), static_cast<QWidget*>(txtProjectActivity_[0]),
-          static_cast<QWidget*>(txtProjectActivity_[1]), static_cast<QWidget*>(txtMemo_),
-          static_cast<QWidget*>(cboRate_), static_cast<QWidget*>(cmdSelectProject_),
-          static_cast<QWidget*>(cmdSelectActivity_), vgIntelliSense_->focusProxy()})
-        w->installEventFilter(this);
+    hookEvents();
+    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] { Form_Load(); });
+}
+
+// Each control's events to the form's handlers, under the handlers' names.
+void fSessionEditor::hookEvents()
+{
+    vgIntelliSense_->focusProxy()->installEventFilter(this);
     vgIntelliSense_->focusProxy()->setMouseTracking(true);
 
     for (int i = 0; i < 4; ++i)
-        connect(txtTime_[i], &QLineEdit::textChanged, this,
-                qvcommon::guardedSlot(MODULE, QStringLiteral("txtTime_Change"), [this, i] { txtTime_Change(i); }));
+        hookTimeField(i);
     for (int i = 0; i < 2; ++i)
-        connect(txtProjectActivity_[i], &QLineEdit::textChanged, this,
-                qvcommon::guardedSlot(MODULE, QStringLiteral("txtProjectActivity_Change"),
-                                      [this, i] { txtProjectActivity_Change(i); }));
-    connect(txtMemo_, &QPlainTextEdit::textChanged, this,
+        hookNameBox(i);
+    connect(txtMemo_, &ui::TextArea::change, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_Change"), [this] { txtMemo_Change(); }));
+    connect(
+        txtMemo_, &ui::TextArea::gotFocus, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_GotFocus"), [this] { setBack(txtMemo_, nFocusColor_); }));
+    connect(txtMemo_, &ui::TextArea::lostFocus, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_LostFocus"), [this] { setBack(txtMemo_, WHITE); }));
+    connect(txtMemo_, &ui::TextArea::keyDown, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_KeyDown"),
+                                  [this](int& keyCode, int shift) { txtMemo_KeyDown(keyCode, shift); }));
+    connect(txtMemo_, &ui::TextArea::keyPress, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtMemo_KeyPress"), [this](int& keyAscii) {
+                if (formSees(keyAscii))
+                    txtMemo_KeyPress(keyAscii);
+            }));
     connect(cboRate_, &ui::ComboBox::click, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_Click"), [this] { cboRate_Click(); }));
     connect(cboRate_, &ui::ComboBox::gotFocus, this,
@@ -243,8 +260,10 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyDown"),
                                   [this](int& keyCode, int shift) { cboRate_KeyDown(keyCode, shift); }));
     connect(cboRate_, &ui::ComboBox::keyPress, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyPress"),
-                                  [this](int& keyAscii) { cboRate_KeyPress(keyAscii); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cboRate_KeyPress"), [this](int& keyAscii) {
+                if (formSees(keyAscii))
+                    cboRate_KeyPress(keyAscii);
+            }));
     const std::pair<ui::CommandButtonX*, int> buttons[] = {{cmdSelectProject_, 1}, {cmdSelectActivity_, 2}};
     for (const auto& [button, box] : buttons) {
         const QString name = button->objectName();
@@ -254,8 +273,10 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
                 qvcommon::guardedSlot(MODULE, name + QStringLiteral("_KeyDown"),
                                       [this](int&, int shift) { bShiftDown_ = shift != 0; }));
         connect(button, &ui::CommandButtonX::keyPress, this,
-                qvcommon::guardedSlot(MODULE, name + QStringLiteral("_KeyPress"),
-                                      [this, name](int& keyAscii) { cmdSelect_KeyPress(name, keyAscii); }));
+                qvcommon::guardedSlot(MODULE, name + QStringLiteral("_KeyPress"), [this, name](int& keyAscii) {
+                    if (formSees(keyAscii))
+                        cmdSelect_KeyPress(name, keyAscii);
+                }));
     }
     connect(vgIntelliSense_, &ui::FlexGrid::afterSelChange, this,
             qvcommon::guardedSlot(
@@ -273,8 +294,66 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     connect(
         vgIntelliSense_, &ui::FlexGrid::gotFocus, this,
         qvcommon::guardedSlot(MODULE, QStringLiteral("vgIntelliSense_GotFocus"), [this] { bSkipValidation_ = true; }));
+}
 
-    qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] { Form_Load(); });
+void fSessionEditor::hookTimeField(int i)
+{
+    ui::TextBox* t = txtTime_[i];
+    const auto on = [](const char* event) { return QStringLiteral("txtTime_") + QLatin1String(event); };
+    connect(t, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtTime_Change(i); }));
+    connect(t, &ui::TextBox::gotFocus, this,
+            qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtTime_GotFocus(i); }));
+    connect(t, &ui::TextBox::keyDown, this,
+            qvcommon::guardedSlot(MODULE, on("KeyDown"),
+                                  [this, i](int& keyCode, int shift) { txtTime_KeyDown(i, keyCode, shift); }));
+    connect(t, &ui::TextBox::keyPress, this, qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
+                if (formSees(keyAscii))
+                    txtTime_KeyPress(i, keyAscii);
+                typesNoBreak(keyAscii);
+            }));
+    connect(t, &ui::TextBox::validate, this,
+            qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) { txtTime_Validate(i, cancel); }));
+    connect(t, &ui::TextBox::lostFocus, this,
+            qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtTime_LostFocus(i); }));
+    // A paste stands for typing the whole time: only a complete time of day is taken.
+    connect(t, &ui::TextBox::pasting, this,
+            qvcommon::guardedSlot(MODULE, on("Paste"), [this, i](QString& text, bool& cancel) {
+                cancel = true;
+                pasteTime(i, text);
+            }));
+}
+
+void fSessionEditor::hookNameBox(int i)
+{
+    ui::TextBox* t = txtProjectActivity_[i];
+    const auto on = [](const char* event) { return QStringLiteral("txtProjectActivity_") + QLatin1String(event); };
+    connect(t, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, on("Change"), [this, i] { txtProjectActivity_Change(i); }));
+    connect(t, &ui::TextBox::gotFocus, this,
+            qvcommon::guardedSlot(MODULE, on("GotFocus"), [this, i] { txtProjectActivity_GotFocus(i); }));
+    connect(t, &ui::TextBox::keyDown, this,
+            qvcommon::guardedSlot(MODULE, on("KeyDown"), [this, i](int& keyCode, int shift) {
+                txtProjectActivity_KeyDown(i, keyCode, shift);
+            }));
+    connect(t, &ui::TextBox::keyPress, this, qvcommon::guardedSlot(MODULE, on("KeyPress"), [this, i](int& keyAscii) {
+                if (formSees(keyAscii))
+                    txtProjectActivity_KeyPress(i, keyAscii);
+                // A name never carries a TAB or a line break.
+                typesNoBreak(keyAscii);
+            }));
+    connect(t, &ui::TextBox::keyUp, this, qvcommon::guardedSlot(MODULE, on("KeyUp"), [this, i](int keyCode, int shift) {
+                qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_KeyUp"),
+                                  [&] { txtProjectActivity_KeyUp(i, keyCode, shift); });
+                // The key is over also when its handling failed.
+                vb::DoEvents();
+                bKeyInProgress_ = false;
+            }));
+    connect(t, &ui::TextBox::validate, this, qvcommon::guardedSlot(MODULE, on("Validate"), [this, i](bool& cancel) {
+                txtProjectActivity_Validate(i, cancel);
+            }));
+    connect(t, &ui::TextBox::lostFocus, this,
+            qvcommon::guardedSlot(MODULE, on("LostFocus"), [this, i] { txtProjectActivity_LostFocus(i); }));
 }
 
 fSessionEditor::~fSessionEditor()
@@ -306,9 +385,10 @@ void fSessionEditor::Unload()
 void fSessionEditor::Form_QueryUnload()
 {
     // Unloading never waits for a field: the edit is over.
-    for (QWidget* w : findChildren<QWidget*>())
+    for (QWidget* w : findChildren<QWidget*>()) {
         w->removeEventFilter(this);
-    focused_ = nullptr;
+        w->disconnect(this);
+    }
     SessionTotalChanged = nullptr;
     Cancel = nullptr;
 }
@@ -321,6 +401,19 @@ bool fSessionEditor::Form_KeyPress(int& keyAscii)
     if (Cancel)
         Cancel();
     return false;
+}
+
+// The form sees every character before the control that has the focus.
+bool fSessionEditor::formSees(int& keyAscii)
+{
+    return qvcommon::guarded(MODULE, QStringLiteral("Form_KeyPress"), [&] { return Form_KeyPress(keyAscii); });
+}
+
+// Tab and Enter put nothing into a single-line field and never move the focus by themselves.
+void fSessionEditor::typesNoBreak(int& keyAscii)
+{
+    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN)
+        keyAscii = 0;
 }
 
 void fSessionEditor::mouseMoveEvent(QMouseEvent* e)
@@ -338,7 +431,7 @@ void fSessionEditor::setBack(QWidget* w, const QColor& color)
 
 void fSessionEditor::giveFocus(QWidget* w)
 {
-    if (QApplication::focusWidget() != w || focused_ != w)
+    if (QApplication::focusWidget() != w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -475,19 +568,7 @@ void fSessionEditor::cboRate_KeyPress(int& keyAscii)
 
 void fSessionEditor::txtMemo_Change()
 {
-    // The box has no limit of its own: a longer text (a paste) is cut back to the limit.
-    const QString text = txtMemo_->toPlainText();
-    if (text.size() > MEMO_LENGTH) {
-        // A letter of two units goes whole.
-        const int keep = MEMO_LENGTH - (text.at(MEMO_LENGTH - 1).isHighSurrogate() ? 1 : 0);
-        const int at = std::min(txtMemo_->textCursor().position(), keep);
-        txtMemo_->setPlainText(text.left(keep));
-        QTextCursor c = txtMemo_->textCursor();
-        c.setPosition(at);
-        txtMemo_->setTextCursor(c);
-        return;
-    }
-    lblCharCount_->setText(vb::Format(MEMO_LENGTH - int(text.size()), QStringLiteral("000")));
+    lblCharCount_->setText(vb::Format(MEMO_LENGTH - int(txtMemo_->toPlainText().size()), QStringLiteral("000")));
 }
 
 void fSessionEditor::txtMemo_KeyDown(int&, int shift)
@@ -566,201 +647,31 @@ int fSessionEditor::boxIndex(const QObject* w) const
     return -1;
 }
 
-bool fSessionEditor::eventFilter(QObject* watched, QEvent* e)
+// The type-ahead list's Escape and Tab: the form sees Escape first, and Tab takes the row as
+// Enter does.
+bool fSessionEditor::eventFilter(QObject*, QEvent* e)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
+    if (e->type() != QEvent::KeyPress)
         return false;
-    return qvcommon::guarded(MODULE, QStringLiteral("Form_Event"), [&] { return textBoxEvent(w, e); });
-}
-
-// The text box's events as the form's handlers expect them: key-down, the form's own look
-// at the character, then the field's character, key-up, focus gain, and on the way out the
-// check before the focus loss.
-bool fSessionEditor::textBoxEvent(QWidget* w, QEvent* e)
-{
-    const int t = timeIndex(w), b = boxIndex(w);
-    const bool field = t >= 0 || b >= 0 || w == txtMemo_;
-    switch (e->type()) {
-    case QEvent::KeyPress:
-        mouseEntry_ = nullptr;
-        return keyEvent(w, static_cast<QKeyEvent*>(e));
-    case QEvent::ShortcutOverride:
-        // Tab, Enter and Escape are the editor's own keys.
-        return false;
-    case QEvent::KeyRelease:
-        if (b >= 0 && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const QString procedure = QStringLiteral("txtProjectActivity_KeyUp");
-            qvcommon::guarded(MODULE, procedure,
-                              [&] { txtProjectActivity_KeyUp(b, ui::keyCode(k), ui::shiftState(k->modifiers())); });
-            // The key is over also when its handling failed.
-            vb::DoEvents();
-            bKeyInProgress_ = false;
-        }
-        return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (t < 0)
-            return false;
-        // A field just entered, by mouse or key, holds its whole text selected for typing over:
-        // the first click into it keeps that (the toolkit gives the focus before the press
-        // arrives), a later click puts the caret where it lands.
-        steppedField_ = -1;
-        return w == mouseEntry_;
-    case QEvent::MouseMove:
-        return w == mouseEntry_;
-    case QEvent::MouseButtonRelease:
-        if (t >= 0 && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
-            // The desktop's middle-button paste is a paste like any other: only a whole time.
-            mouseEntry_ = nullptr;
-            if (QApplication::clipboard()->supportsSelection())
-                qvcommon::guarded(MODULE, QStringLiteral("txtTime_MouseUp"),
-                                  [&] { pasteTime(t, QClipboard::Selection); });
-            return true;
-        }
-        if (w != mouseEntry_)
-            return false;
-        mouseEntry_ = nullptr;
-        return true;
-    case QEvent::FocusIn: {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        // The window coming back to the front gives the focus back to the field that had it.
-        if (!field || ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && w == focused_))
-            return false;
-        if (w == validating_)
-            return false; // the focus comes back after a refused check: it never left
-        focused_ = w;
-        mouseEntry_ = t >= 0 ? w : nullptr;
-        if (t >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtTime_GotFocus"), [&] { txtTime_GotFocus(t); });
-        else if (b >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_GotFocus"),
-                              [&] { txtProjectActivity_GotFocus(b); });
-        else
-            setBack(txtMemo_, nFocusColor_);
-        return false;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (!field || w != focused_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        focused_ = nullptr;
-        mouseEntry_ = nullptr;
-        bool cancel = false;
-        validating_ = w;
-        if (t >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtTime_Validate"), [&] { txtTime_Validate(t, cancel); });
-        else if (b >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_Validate"),
-                              [&] { txtProjectActivity_Validate(b, cancel); });
-        validating_ = nullptr;
-        if (cancel) {
-            focused_ = w;
-            if (QApplication::focusWidget() != w) {
-                validating_ = w;
-                w->setFocus(Qt::OtherFocusReason);
-                validating_ = nullptr;
-            }
-            return false;
-        }
-        if (t >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtTime_LostFocus"), [&] { txtTime_LostFocus(t); });
-        else if (b >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_LostFocus"),
-                              [&] { txtProjectActivity_LostFocus(b); });
-        else
-            setBack(txtMemo_, WHITE);
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
-bool fSessionEditor::keyEvent(QWidget* w, QKeyEvent* k)
-{
-    const int t = timeIndex(w), b = boxIndex(w);
-    const bool memo = w == txtMemo_;
-    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    int ascii = 0;
-    if (tab)
-        ascii = ui::VK_TAB;
-    else if (enter)
-        ascii = (k->modifiers() & Qt::ControlModifier) ? 10 : ui::VK_RETURN;
-    else if (k->key() == Qt::Key_Escape)
-        ascii = ui::VK_ESCAPE;
-    else if (k->key() == Qt::Key_Backspace)
-        ascii = ui::VK_BACK;
-    else if (!k->text().isEmpty())
-        ascii = k->text().at(0).unicode();
-
-    if (t < 0 && b < 0 && !memo) {
-        // The select buttons, the rate list and the type-ahead list: the form sees Escape first.
-        if (ascii == ui::VK_ESCAPE) {
-            qvcommon::guarded(MODULE, QStringLiteral("Form_KeyPress"), [&] { Form_KeyPress(ascii); });
-            return true;
-        }
-        if (w == vgIntelliSense_->focusProxy() && tab) {
-            // The list's Tab takes the row, as Enter does.
-            int code = ui::VK_TAB;
-            qvcommon::guarded(MODULE, QStringLiteral("vgIntelliSense_KeyDown"),
-                              [&] { vgIntelliSense_KeyDown(code, ui::shiftState(k->modifiers())); });
-            return true;
-        }
-        return false;
-    }
-
-    if (t >= 0 && k->matches(QKeySequence::Paste)) {
-        qvcommon::guarded(MODULE, QStringLiteral("txtTime_KeyDown"), [&] { pasteTime(t); });
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Escape) {
+        int ascii = ui::VK_ESCAPE;
+        formSees(ascii);
         return true;
     }
-    int code = tab ? int(ui::VK_TAB) : ui::keyCode(k);
-    const int shift = ui::shiftState(k->modifiers());
-    QPointer<QWidget> alive(w);
-    if (t >= 0)
-        qvcommon::guarded(MODULE, QStringLiteral("txtTime_KeyDown"), [&] { txtTime_KeyDown(t, code, shift); });
-    else if (b >= 0)
-        qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_KeyDown"),
-                          [&] { txtProjectActivity_KeyDown(b, code, shift); });
-    else
-        qvcommon::guarded(MODULE, QStringLiteral("txtMemo_KeyDown"), [&] { txtMemo_KeyDown(code, shift); });
-    if (!alive)
-        return true;
-    const bool keyDiscarded = code == 0 && ui::keyCode(k) != 0;
-    if (ascii != 0) {
-        if (!qvcommon::guarded(MODULE, QStringLiteral("Form_KeyPress"), [&] { return Form_KeyPress(ascii); }) || !alive)
-            return true;
-        if (t >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtTime_KeyPress"), [&] { txtTime_KeyPress(t, ascii); });
-        else if (b >= 0)
-            qvcommon::guarded(MODULE, QStringLiteral("txtProjectActivity_KeyPress"),
-                              [&] { txtProjectActivity_KeyPress(b, ascii); });
-        else
-            qvcommon::guarded(MODULE, QStringLiteral("txtMemo_KeyPress"), [&] { txtMemo_KeyPress(ascii); });
-        if (!alive || ascii == 0)
-            return true;
-        // A name never carries a TAB or a line break.
-        if (b >= 0 && (ascii == ui::VK_TAB || ascii == 10 || ascii == ui::VK_RETURN))
-            return true;
-        if (memo && (ascii == ui::VK_RETURN || ascii == 10)) {
-            txtMemo_->insertPlainText(QStringLiteral("\n"));
-            return true;
-        }
-    }
-    // Tab and Enter put nothing into a single-line field and never move the focus by themselves.
-    if (tab || enter)
-        return true;
-    return keyDiscarded;
+    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+        return false;
+    int code = ui::VK_TAB;
+    qvcommon::guarded(MODULE, QStringLiteral("vgIntelliSense_KeyDown"),
+                      [&] { vgIntelliSense_KeyDown(code, ui::shiftState(k->modifiers())); });
+    return true;
 }
 
 // ---------------------------------------------------------------- time fields
 
-bool fSessionEditor::pasteTime(int index, QClipboard::Mode mode)
+bool fSessionEditor::pasteTime(int index, const QString& text)
 {
-    // A paste stands for typing the whole time: only a complete time of day is taken.
-    const QString pasted = QApplication::clipboard()->text(mode).trimmed();
+    const QString pasted = text.trimmed();
     if (!minutesOf(pasted)) {
         vb::Beep();
         return false;
@@ -803,7 +714,7 @@ QString fSessionEditor::Format_MM(const QString& text)
 
 bool fSessionEditor::IsValid_Time(int index)
 {
-    QLineEdit* f = txtTime_[index];
+    ui::TextBox* f = txtTime_[index];
     try {
         const QString text = f->text();
         const QString h = text.left(2).remove(QLatin1Char('_')), m = text.right(2).remove(QLatin1Char('_'));
@@ -824,7 +735,7 @@ bool fSessionEditor::IsValid_Time(int index)
 bool fSessionEditor::IsValid_Break(int index)
 {
     return qvcommon::reported(MODULE, QStringLiteral("IsValid_Break"), [&] {
-        QLineEdit* f = txtTime_[index];
+        ui::TextBox* f = txtTime_[index];
         if (f->text() == BLANK_MASK) {
             f->setText(QString());
             return true;
@@ -908,7 +819,7 @@ void fSessionEditor::SetFocusNextControl(const QString& name, int index)
 
 void fSessionEditor::txtTime_GotFocus(int index)
 {
-    QLineEdit* f = txtTime_[index];
+    ui::TextBox* f = txtTime_[index];
     const CSession& s = *oEditSession_;
     if (f->text().isEmpty()) {
         const QDate today = vb::Date().date(), day = s.DayDate().date();
@@ -935,7 +846,7 @@ void fSessionEditor::txtTime_KeyDown(int index, int& keyCode, int shift)
     if (keyCode == ui::VK_LEFT || keyCode == ui::VK_RIGHT || keyCode == ui::VK_HOME || keyCode == ui::VK_END ||
         keyCode == ui::VK_DELETE)
         steppedField_ = -1;
-    QLineEdit* f = txtTime_[index];
+    ui::TextBox* f = txtTime_[index];
     QString text = f->text();
     const int caret = caretOf(f);
     if (keyCode == ui::VK_DELETE) {
@@ -960,7 +871,7 @@ void fSessionEditor::txtTime_KeyDown(int index, int& keyCode, int shift)
 
 void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
 {
-    QLineEdit* f = txtTime_[index];
+    ui::TextBox* f = txtTime_[index];
     QString text = f->text();
     int caret = caretOf(f);
     if (keyAscii == ui::VK_BACK) {
@@ -1000,6 +911,15 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
         }
         return;
     }
+    typeDigit(index, keyAscii);
+}
+
+// A character at the caret under the mask: digits only, each where a time can hold it.
+void fSessionEditor::typeDigit(int index, int& keyAscii)
+{
+    ui::TextBox* f = txtTime_[index];
+    QString text = f->text();
+    int caret = caretOf(f);
     int16_t key = int16_t(keyAscii);
     VALIDATOR().ValidateKeyPress(key, MASK_DIGITS);
     keyAscii = key;
@@ -1056,7 +976,7 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
 
 void fSessionEditor::txtTime_Change(int index)
 {
-    QLineEdit* f = txtTime_[index];
+    ui::TextBox* f = txtTime_[index];
     const int caret = f->cursorPosition();
     if (!f->hasSelectedText() && caret < f->text().size() && f->text().at(caret) == QLatin1Char(':')) {
         f->setCursorPosition(caret + 1);
@@ -1073,7 +993,7 @@ void fSessionEditor::txtTime_Validate(int index, bool& cancel)
 
 void fSessionEditor::txtTime_LostFocus(int index)
 {
-    QLineEdit* f = txtTime_[index];
+    ui::TextBox* f = txtTime_[index];
     f->setText(Format_MM(Format_HH(f->text())));
     ProcessSessionTotalEvent();
     setBack(f, WHITE);
@@ -1125,7 +1045,7 @@ void fSessionEditor::IntelliSense(const QString& typed, int box)
 {
     qvcommon::reported(MODULE, QStringLiteral("IntelliSense"), [&] {
         const bool project = box == 1;
-        QLineEdit* t = txtProjectActivity_[box - 1];
+        ui::TextBox* t = txtProjectActivity_[box - 1];
         if (project)
             MemoriseProject(-1, QString());
         else
@@ -1196,8 +1116,8 @@ bool fSessionEditor::IsValid_ProjectActivity()
         oEditSession_->setIsUnstable(true);
         if (nIntelliSenseField_ == 1 || nIntelliSenseField_ == 2) {
             const int box = nIntelliSenseField_;
-            QLineEdit* t = txtProjectActivity_[box - 1];
-            if (!t->text().isEmpty() && (box == 1 ? nProjectID_ : nActivityID_) == -1) {
+            ui::TextBox* t = txtProjectActivity_[box - 1];
+            if (!t->text().isEmpty() && (box == 1 ? nProjectID_ : nActivityID_) == -1 && !findStored(box, t->text())) {
                 if (box == 1)
                     VerifyProject(t->text());
                 else
@@ -1224,7 +1144,7 @@ bool fSessionEditor::verify(int box, const QString& sName)
         return false;
     const QString text = dialog->ItemText();
     memorise(box, dialog->ItemID(), text);
-    QLineEdit* t = txtProjectActivity_[box - 1];
+    ui::TextBox* t = txtProjectActivity_[box - 1];
     t->setText(text);
     t->setCursorPosition(int(text.size()));
     return true;
@@ -1242,7 +1162,7 @@ bool fSessionEditor::VerifyActivity(const QString& sName)
 
 void fSessionEditor::txtProjectActivity_Change(int index)
 {
-    QLineEdit* t = txtProjectActivity_[index];
+    ui::TextBox* t = txtProjectActivity_[index];
     const QString text = t->text();
     const QString clean = listCell(text);
     if (clean != text) {
@@ -1255,12 +1175,36 @@ void fSessionEditor::txtProjectActivity_Change(int index)
     if (vb::Trim(text).isEmpty()) {
         memorise(index + 1, -1, QString());
         HideIntellisense();
+        return;
     }
+    // Whatever changed the text (a key, a paste, a drop, an input method), a name that is no
+    // longer the memorised one has no id until it is found again.
+    QLabel* id = index == 0 ? lblProjectID_ : lblActivityID_;
+    if ((index == 0 ? nProjectID_ : nActivityID_) != -1 &&
+        vb::Trim(text).compare(id->property("tag").toString(), Qt::CaseInsensitive) != 0)
+        memorise(index + 1, -1, QString());
+}
+
+// A name that came in whole (pasted, dropped) is taken as the stored one it equals.
+bool fSessionEditor::findStored(int box, const QString& sName)
+{
+    const bool project = box == 1;
+    const auto db = qvcommon::database();
+    const QString sql = project ? QStringLiteral(" SELECT PROJECTNAME,PROJECTID FROM PROJECT WHERE EXPIRESON IS NULL "
+                                                 "AND PROJECTNAME = '")
+                                : QStringLiteral(" SELECT ACTIVITYNAME,ACTIVITYID FROM ACTIVITY WHERE EXPIRESON IS "
+                                                 "NULL AND ACTIVITYNAME = '");
+    const auto rs = db->CreateRecordset(sql + db->ParseSQLData(vb::Trim(sName)) + QLatin1Char('\''), 5);
+    if (rs->isEOF())
+        return false;
+    const auto fields = rs->Fields();
+    memorise(box, vb::CLng(fields->Item(1)->Value()), listCell(textOf(fields->Item(0)->Value())));
+    return true;
 }
 
 void fSessionEditor::txtProjectActivity_GotFocus(int index)
 {
-    QLineEdit* t = txtProjectActivity_[index];
+    ui::TextBox* t = txtProjectActivity_[index];
     setBack(t, nFocusColor_);
     if (!IsIntellisenseVisible())
         t->selectAll();
@@ -1291,7 +1235,7 @@ void fSessionEditor::txtProjectActivity_KeyDown(int index, int& keyCode, int shi
 {
     if (bKeyInProgress_)
         return;
-    QLineEdit* t = txtProjectActivity_[index];
+    ui::TextBox* t = txtProjectActivity_[index];
     bShiftDown_ = shift != 0;
     sTextBeforeKey_ = t->text();
     if (keyCode == ui::VK_DOWN) {
@@ -1313,7 +1257,7 @@ void fSessionEditor::txtProjectActivity_KeyDown(int index, int& keyCode, int shi
 
 void fSessionEditor::txtProjectActivity_KeyPress(int index, int& keyAscii)
 {
-    QLineEdit* t = txtProjectActivity_[index];
+    ui::TextBox* t = txtProjectActivity_[index];
     if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN) {
         if (bKeyInProgress_)
             return;
@@ -1335,7 +1279,7 @@ void fSessionEditor::txtProjectActivity_KeyUp(int index, int keyCode, int)
                         (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z');
     if (!starts)
         return;
-    QLineEdit* t = txtProjectActivity_[index];
+    ui::TextBox* t = txtProjectActivity_[index];
     if (!t->text().isEmpty()) {
         bLastKeyDeleted_ = keyCode == ui::VK_DELETE || keyCode == ui::VK_BACK;
         vb::HourglassGuard hourglass;
@@ -1350,7 +1294,7 @@ void fSessionEditor::txtProjectActivity_LostFocus(int index)
     if (bSkipValidation_)
         return;
     HideIntellisense();
-    QLineEdit* t = txtProjectActivity_[index];
+    ui::TextBox* t = txtProjectActivity_[index];
     const bool project = index == 0;
     if ((project ? nProjectID_ : nActivityID_) != -1)
         t->setText((project ? lblProjectID_ : lblActivityID_)->property("tag").toString());
@@ -1379,7 +1323,7 @@ void fSessionEditor::vgIntelliSense_KeyDown(int& keyCode, int)
             keyCode = 0;
         return;
     }
-    QLineEdit* t = txtProjectActivity_[box - 1];
+    ui::TextBox* t = txtProjectActivity_[box - 1];
     ui::FlexGrid* g = vgIntelliSense_;
     if (keyCode == ui::VK_ESCAPE) {
         t->setFocus();
@@ -1414,7 +1358,7 @@ void fSessionEditor::vgIntelliSense_MouseDown()
     const int box = nIntelliSenseField_;
     if (row == -1 || (box != 1 && box != 2))
         return;
-    QLineEdit* t = txtProjectActivity_[box - 1];
+    ui::TextBox* t = txtProjectActivity_[box - 1];
     const QString name = vgIntelliSense_->textMatrix(row, 0);
     memorise(box, vb::CLng(QVariant(vgIntelliSense_->textMatrix(row, 1))), name);
     t->setText(name);
@@ -1426,7 +1370,7 @@ void fSessionEditor::vgIntelliSense_MouseDown()
 
 void fSessionEditor::cmdSelect_Click(int box)
 {
-    QLineEdit* t = txtProjectActivity_[box - 1];
+    ui::TextBox* t = txtProjectActivity_[box - 1];
     {
         flxPickList pick;
         {

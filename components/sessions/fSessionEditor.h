@@ -1,7 +1,6 @@
 // fSessionEditor: the entry form of one session, laid by the session panel over its values.
 #pragma once
 
-#include <QClipboard>
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -12,12 +11,13 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace ui {
 class ComboBox;
 class CommandButtonX;
 class FlexGrid;
+class TextArea;
+class TextBox;
 } // namespace ui
 
 namespace qvSessions {
@@ -44,10 +44,10 @@ public:
     std::function<void()> Cancel;
 
     // The fields the panel focuses.
-    QLineEdit* txtTime(int index) const { return txtTime_[index]; }
-    QLineEdit* txtProjectActivity(int index) const { return txtProjectActivity_[index]; }
+    ui::TextBox* txtTime(int index) const { return txtTime_[index]; }
+    ui::TextBox* txtProjectActivity(int index) const { return txtProjectActivity_[index]; }
     ui::ComboBox* cboRate() const { return cboRate_; }
-    QPlainTextEdit* txtMemo() const { return txtMemo_; }
+    ui::TextArea* txtMemo() const { return txtMemo_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -55,9 +55,14 @@ protected:
 
 private:
     // Form
+    void hookEvents();
+    void hookTimeField(int i);
+    void hookNameBox(int i);
     void Form_Load();
     void Form_QueryUnload();
     bool Form_KeyPress(int& keyAscii);
+    bool formSees(int& keyAscii);
+    static void typesNoBreak(int& keyAscii);
     bool IsValid_Controls();
     void SetStaticRES();
     void SetFieldValues();
@@ -83,10 +88,11 @@ private:
     void ProcessSessionTotalEvent();
     void SetFocusNextControl(const QString& name, int index);
     bool crossesMidnight();
-    bool pasteTime(int index, QClipboard::Mode mode = QClipboard::Clipboard);
+    bool pasteTime(int index, const QString& text);
     void txtTime_GotFocus(int index);
     void txtTime_KeyDown(int index, int& keyCode, int shift);
     void txtTime_KeyPress(int index, int& keyAscii);
+    void typeDigit(int index, int& keyAscii);
     void txtTime_Change(int index);
     void txtTime_Validate(int index, bool& cancel);
     void txtTime_LostFocus(int index);
@@ -102,6 +108,7 @@ private:
     bool VerifyProject(const QString& sName);
     bool VerifyActivity(const QString& sName);
     bool verify(int box, const QString& sName);
+    bool findStored(int box, const QString& sName);
     void txtProjectActivity_Change(int index);
     void txtProjectActivity_GotFocus(int index);
     void txtProjectActivity_KeyDown(int index, int& keyCode, int shift);
@@ -115,9 +122,6 @@ private:
     void cmdSelect_Click(int box);
     void cmdSelect_KeyPress(const QString& name, int& keyAscii);
 
-    // The text-box events of a field: which field, and its handlers.
-    bool textBoxEvent(QWidget* w, QEvent* e);
-    bool keyEvent(QWidget* w, QKeyEvent* k);
     int timeIndex(const QObject* w) const;
     int boxIndex(const QObject* w) const;
 
@@ -133,27 +137,20 @@ private:
     bool bLastKeyDeleted_ = false;
     bool bKeyInProgress_ = false;
     QString intelliTag_;
-    // The field whose focus gain the editor handled last, and the one being validated on its
-    // way out: the toolkit moves the focus before it asks, so a refused check moves it back.
-    QWidget* focused_ = nullptr;
-    QWidget* validating_ = nullptr;
-    // The time field just entered and not yet clicked or typed into: its first press, drag
-    // and release leave the whole text selected.
-    QWidget* mouseEntry_ = nullptr;
     // The time field whose caret has just stepped over the colon by itself: a colon typed
     // next is the one already passed and leaves the caret in the minutes.
     int steppedField_ = -1;
 
     QLabel* lblCAP_[7];
-    QLineEdit* txtTime_[4];
+    ui::TextBox* txtTime_[4];
     QLabel* lblTomorrow_;
-    QLineEdit* txtProjectActivity_[2];
+    ui::TextBox* txtProjectActivity_[2];
     ui::CommandButtonX* cmdSelectProject_;
     ui::CommandButtonX* cmdSelectActivity_;
     QLabel* lblProjectID_;
     QLabel* lblActivityID_;
     ui::ComboBox* cboRate_;
-    QPlainTextEdit* txtMemo_;
+    ui::TextArea* txtMemo_;
     QLabel* lblCharCount_;
     ui::FlexGrid* vgIntelliSense_;
 };

@@ -15,6 +15,7 @@
 #include "ui/ComboBox.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DesignFont.h"
+#include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 namespace qvSessions {
 
@@ -132,6 +134,8 @@ fSessionView::fSessionView() : QWidget(nullptr, Qt::FramelessWindowHint)
         cmd_[i] = b;
     }
     cmd_[CMD_TRANSFER]->setToolTipText(QStringLiteral("Move/Copy Session to another day."));
+    // Cancel checks no field on the way to it: it is always one click.
+    ui::setCausesValidation(cmd_[CMD_CANCEL], false);
     picEditOptions_[1]->hide();
 
     qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [&] {
@@ -323,35 +327,37 @@ void fSessionView::cmd_Click(int index)
     QPointer<ui::CommandButtonX> alive(button);
     button->setMousePointer(vb::vbHourglass);
     vb::DoEvents();
-    qvcommon::guarded(MODULE, QStringLiteral("cmd_Click"), [&] {
-        try {
-            switch (index) {
-            case CMD_NEW:
-                StartSessionEdit(true, 0);
-                break;
-            case CMD_EDIT:
-                StartSessionEdit(false, 0);
-                break;
-            case CMD_DELETE:
-                DeleteDailyLogEntry();
-                break;
-            case CMD_TRANSFER:
-                transfer();
-                break;
-            case CMD_SAVE:
-                if (oEditor_ && SaveSession(oEditor_->GetSessionDetails()))
-                    closeEdit();
-                break;
-            case CMD_CANCEL:
-                cancelEdit();
-                break;
-            default:
-                break;
-            }
-        } catch (...) {
-            qvcommon::reraise(MODULE, QStringLiteral("cmd_Click"), {index});
+    try {
+        switch (index) {
+        case CMD_NEW:
+            StartSessionEdit(true, 0);
+            break;
+        case CMD_EDIT:
+            StartSessionEdit(false, 0);
+            break;
+        case CMD_DELETE:
+            DeleteDailyLogEntry();
+            break;
+        case CMD_TRANSFER:
+            transfer();
+            break;
+        case CMD_SAVE:
+            if (oEditor_ && SaveSession(oEditor_->GetSessionDetails()))
+                closeEdit();
+            break;
+        case CMD_CANCEL:
+            cancelEdit();
+            break;
+        default:
+            break;
         }
-    });
+    } catch (...) {
+        // One frame, the chain's last, with the button's index.
+        try {
+            qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmd_Click"), QVariantList{index});
+        } catch (...) {
+        }
+    }
     vb::DoEvents();
     bBusy_ = false;
     if (alive)
@@ -363,8 +369,11 @@ void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
     qvcommon::reported(MODULE, QStringLiteral("StartSessionEdit"), [&] {
         if (!cmd_[CMD_NEW]->isEnabled() && !cmd_[CMD_EDIT]->isEnabled())
             return;
-        if (oEditor_ || !oViewSession_)
+        if (oEditor_ || opening_ || !oViewSession_)
             return; // one edit at a time, and only of a record the host pointed the panel at
+        // A click that waited while the edit opens finds it opening, not yet open.
+        opening_ = true;
+        const auto opened = qScopeGuard([this] { opening_ = false; });
         bool isNew = bNewSession;
         if (owner_)
             owner_->SessionEditStart(isNew);
@@ -461,8 +470,7 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
         if (details->Hours() < 0) {
             vb::MsgBox(qvcommon::TRANSMSG(102) + QStringLiteral("\n\n") + qvcommon::TRANSMSG(103), vb::vbInformation,
                        qvcommon::TRANSMSG(104));
-            afterBox();
-            oEditor_->setFocus();
+            backToEditor();
             return false;
         }
         std::unique_ptr<CSession> nextDay;
@@ -485,8 +493,7 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
             if (nextDay->Hours() < 0) {
                 vb::MsgBox(qvcommon::TRANSMSG(106) + QStringLiteral("\n\n") + qvcommon::TRANSMSG(103),
                            vb::vbInformation, qvcommon::TRANSMSG(107));
-                afterBox();
-                oEditor_->setFocus();
+                backToEditor();
                 return false;
             }
         }
@@ -540,8 +547,7 @@ bool fSessionView::store(CSession& details, CSession* nextDay)
         db->RollBack();
         vb::MsgBox(QStringLiteral("***") + qvcommon::TRANSMSG(108).toUpper() + QStringLiteral("***\n\n") + result,
                    vb::vbExclamation, TITLE);
-        afterBox();
-        oEditor_->txtTime(0)->setFocus();
+        backToEditor();
         return false;
     }
     db->CommitTrans();
@@ -553,6 +559,14 @@ void fSessionView::afterBox()
 {
     window()->activateWindow();
     vb::DoEvents();
+}
+
+// After a refusal the user goes on in the editor: the refusals name the start first.
+void fSessionView::backToEditor()
+{
+    afterBox();
+    if (oEditor_)
+        oEditor_->txtTime(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void fSessionView::cancelEdit()

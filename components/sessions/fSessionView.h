@@ -70,6 +70,7 @@ private:
     bool SaveSession(std::unique_ptr<CSession> details);
     bool store(CSession& details, CSession* nextDay);
     void afterBox();
+    void backToEditor();
     void cancelEdit();
     void closeEdit();
     void LoadSessionEditor();
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<QWidget> closedEditors_;
     fMoveSession* oMover_ = nullptr;
     bool bBusy_ = false;
+    bool opening_ = false;
     bool optionsGiven_ = false;
     uint8_t nTransLevel_ = 0;
     QString totalTag_;

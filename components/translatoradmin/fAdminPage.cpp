@@ -17,6 +17,7 @@
 #include "com/Factory.h"
 #include "com/StringTable.h"
 #include "profile/ProfileStrings.h"
+#include "system/PrivateFiles.h"
 #include "system/Temporaries.h"
 #include "ui/CommandButtonX.h"
 #include "vb/Colors.h"
@@ -460,7 +461,8 @@ void fAdminPage::BuildTranslationINI()
             sys::temporaryTemplate(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
         if (!output.open())
             failOnPath(com::ERR_PERMISSION_DENIED, output.fileTemplate());
-        output.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // A new translation file is a document the user asked for.
+        output.setPermissions(sys::documentPermissions());
         const QByteArray bytes = (lines.join(CRLF) + CRLF).toUtf8();
         if (output.write(bytes) != bytes.size() || !output.flush())
             throw com::fileError(errno, MODULE, output.fileName());

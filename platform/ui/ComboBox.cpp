@@ -118,13 +118,7 @@ bool ComboBox::keyEvents(QKeyEvent* e)
         if (code == 0)
             return false;
     }
-    int ascii = 0;
-    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
-        ascii = 9;
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        ascii = (e->modifiers() & Qt::ControlModifier) ? 10 : 13;
-    else if (!e->text().isEmpty())
-        ascii = e->text().at(0).unicode();
+    int ascii = keyAscii(e);
     if (ascii != 0) {
         emit keyPress(ascii);
         if (!alive || ascii == 0)

@@ -30,6 +30,24 @@ constexpr KeyPair keyTable[] = {
 
 } // namespace
 
+int keyAscii(const QKeyEvent* k)
+{
+    switch (k->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return (k->modifiers() & Qt::ControlModifier) ? 10 : 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    default:
+        return k->text().isEmpty() ? 0 : k->text().at(0).unicode();
+    }
+}
+
 int keyCode(const QKeyEvent* event)
 {
     const int key = event->key();

@@ -32,6 +32,9 @@ enum KeyCode : int {
 // The system's key code of a key event (40 Down, 13 Enter, 65 "A", 112 F1, ...); 0 for a
 // key it has no code for.
 QV_PLATFORM_EXPORT int keyCode(const QKeyEvent* event);
+// The character a key gives the system's key-press events: Backspace 8, Tab (and Shift+Tab) 9,
+// Ctrl+Enter 10, Enter 13, Escape 27, else the key's first character; 0 for a key with none.
+QV_PLATFORM_EXPORT int keyAscii(const QKeyEvent* event);
 // The Qt key of a system key code (the reverse of keyCode for the keys it knows).
 QV_PLATFORM_EXPORT Qt::Key qtKey(int keyCode);
 // Shift state: 1 Shift, 2 Ctrl, 4 Alt.

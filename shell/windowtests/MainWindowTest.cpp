@@ -173,6 +173,19 @@ TEST_F(MainWindow, AnOpenTransactionRefusesPagesAndTheFolderChange)
         action("mnuChangeVale")->trigger();
         ASSERT_TRUE(refusal.wait());
     }
+    // Exit and the window's close box wait for the edit too: the window stays, the edit with it.
+    for (const bool menu : {true, false}) {
+        qvtest::ExpectMessageBox refusal(QMessageBox::Ok, QStringLiteral("An edit is in progress"));
+        if (menu)
+            action("mnuClose")->trigger();
+        else
+            EXPECT_FALSE(w->close());
+        ASSERT_TRUE(refusal.wait()) << menu;
+        EXPECT_EQ(refusal.title(), QStringLiteral("QUORVALE"));
+    }
+    ASSERT_TRUE(mdi);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(session->sysDB()->ActiveTransactions(), 1);
     EXPECT_EQ(w->PageCount(), 1);
     EXPECT_FALSE(log().join(QLatin1Char('\n')).contains(QStringLiteral("wizard")));
     session->sysDB()->RollBack();

@@ -22,14 +22,20 @@
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/FlexGrid.h"
+#include "ui/TextBox.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "wbnDatabase.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -282,6 +288,31 @@ TEST_F(SessionEditor, MiddleButtonPasteIntoATimeFieldTakesOnlyAWholeTime)
     clipboard->setText(" 13:45 ", QClipboard::Selection);
     QTest::mouseClick(time(0), Qt::MiddleButton, {}, middle);
     EXPECT_EQ(time(0)->text(), "13:45");
+}
+
+// An input method's text would pass the mask by: none reaches a time field.
+TEST_F(SessionEditor, InputMethodTextNeverReachesATimeField)
+{
+    auto record = stored(dayOf(2003, 3, 4), "", "");
+    open(*record);
+    const struct {
+        int field;
+        const char* committed;
+    } cases[] = {{0, "ï¼ï¼ï¼ï¼"}, {1, "ab"}, {2, "0130"}, {3, "12"}};
+    for (const auto& c : cases) {
+        if (c.field < 3)
+            focusOn(time(c.field));
+        const QString before = time(c.field)->text();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.committed));
+        QApplication::sendEvent(time(c.field), &commit);
+        EXPECT_EQ(time(c.field)->text(), before) << c.field;
+    }
+    focusOn(editor->txtMemo());
+    auto details = editor->GetSessionDetails();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->StartTime(), "");
+    EXPECT_EQ(details->EndTime(), "");
 }
 
 TEST_F(SessionEditor, DefaultTimesComeFromTheComputerStartAndThePreviousEnd)
@@ -661,6 +692,83 @@ TEST_F(SessionEditor, AMissingNameIsCreatedOnTheSpot)
     reactivate();
     EXPECT_EQ(focus(), box(1));
     EXPECT_EQ(cell("SELECT COUNT(*) FROM ACTIVITY WHERE ACTIVITYNAME = 'Qux'").toInt(), 0);
+}
+
+// However the project's name changes (a paste by key or menu, an input method, a drop), the id
+// of the name it held goes; leaving then finds the name stored, or offers to create it.
+TEST_F(SessionEditor, AnyChangeOfANameForgetsItsIdAndLeavingChecksItAgain)
+{
+    enum How { SHIFT_INSERT, CTRL_V, MENU, INPUT_METHOD, DROP };
+    const struct {
+        How how;
+        const char* text;
+        int id; // after Tab; -1: the create dialog was offered and cancelled
+    } cases[] = {{SHIFT_INSERT, "Beta", 2},
+                 {CTRL_V, "Beta", 2},
+                 {MENU, "Beta", 2},
+                 {INPUT_METHOD, "beta", 2},
+                 {DROP, "AlphaBeta", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto record = stored(dayOf(2003, 3, 4), "08:00", "09:00");
+        record->setProjectID(1);
+        record->setProjectName("Alpha");
+        open(*record);
+        focusOn(box(0));
+        ASSERT_EQ(memorised("lblProjectID"), 1);
+        QApplication::clipboard()->setText("Beta");
+        box(0)->selectAll();
+        const QPoint end(box(0)->width() - 2, box(0)->height() / 2);
+        switch (c.how) {
+        case SHIFT_INSERT:
+            key(Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case CTRL_V:
+            key(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case MENU: {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, end, box(0)->mapToGlobal(end));
+            QApplication::sendEvent(box(0), &menuKey);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith("&Paste"))
+                    a->trigger();
+            menu->close();
+            reactivate();
+            break;
+        }
+        case INPUT_METHOD: {
+            QInputMethodEvent commit;
+            commit.setCommitString("beta");
+            QApplication::sendEvent(box(0), &commit);
+            break;
+        }
+        case DROP: {
+            QMimeData dragged;
+            dragged.setText("Beta");
+            // Dragged in, moved over the box's end and let go.
+            QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box(0), &enter);
+            QDragMoveEvent move(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box(0), &move);
+            QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box(0), &drop);
+            break;
+        }
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(box(0)->text(), c.text);
+        qvsessionstest::CancelDialogs dialogs;
+        key(Qt::Key_Tab);
+        EXPECT_EQ(dialogs.offered, c.id == -1 ? 1 : 0);
+        EXPECT_EQ(memorised("lblProjectID"), c.id);
+        if (c.id != -1) {
+            EXPECT_EQ(focus(), button("cmdSelectProject"));
+            EXPECT_EQ(editor->GetSessionDetails()->ProjectID(), c.id);
+        }
+        editor.reset();
+    }
 }
 
 TEST_F(SessionEditor, ThePickListOffersTheNamesThatHaveNotExpired)

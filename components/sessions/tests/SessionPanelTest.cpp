@@ -12,10 +12,12 @@
 #include "ShownRect.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
+#include "ui/TextBox.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -515,6 +517,124 @@ TEST_F(SessionPanel, AnEditThatCannotBeSetUpLeavesNoTransaction)
     EXPECT_EQ(db->ActiveTransactions(), 0);
     ASSERT_FALSE(session->frames().isEmpty());
     EXPECT_EQ(session->frames().last().procedure, "cmd_Click");
+}
+
+// A failed click is one frame of the button's handler, the chain's last, with its index.
+TEST_F(SessionPanel, AFailedClickIsReportedOnceWithTheButton)
+{
+    load();
+    const struct {
+        int command;
+        std::function<void()> spoil;
+    } cases[] = {{SAVE, [&] { db->ExecuteSQL("DROP TABLE SESSION"); }},
+                 {NEW, [&] { session->setSysColor(SYSCOLOR_SESSION_EDITOR, "no colour"); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        server->Refresh(-1, dayOf(2003, 3, 7), 1, "");
+        if (c.command == SAVE) {
+            click(NEW);
+            ASSERT_TRUE(panel->editor());
+            type(0, "09:00");
+            type(1, "10:00");
+        }
+        c.spoil();
+        session->errors().clearFrames();
+        click(c.command);
+        QList<qvtest::Frame> clicks;
+        for (const auto& f : session->frames())
+            if (f.procedure == "cmd_Click")
+                clicks << f;
+        ASSERT_EQ(clicks.size(), 1);
+        EXPECT_EQ(clicks[0].module, "fSessionView");
+        EXPECT_EQ(clicks[0].raiseType, 1);
+        EXPECT_EQ(clicks[0].diagnostics, QStringList({QString::number(c.command)}));
+        EXPECT_EQ(session->frames().last().procedure, "cmd_Click");
+        if (panel->editor())
+            click(CANCEL); // the failed save left the edit open without its transaction
+    }
+}
+
+// A click on a value that waits while an edit opens finds it opening: one edit, one transaction.
+TEST_F(SessionPanel, AClickWaitingWhileAnEditOpensStartsNoSecondEdit)
+{
+    load();
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    auto* label = panel->findChild<QLabel*>("lblValue_2");
+    const QPointF at(2, 2);
+    QCoreApplication::postEvent(label, new QMouseEvent(QEvent::MouseButtonPress, at, label->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    server->StartEditSession();
+    QApplication::processEvents();
+    EXPECT_EQ(sink->events, QStringList({"EditStart"}));
+    EXPECT_EQ(db->ActiveTransactions(), 1);
+    click(CANCEL);
+    EXPECT_FALSE(panel->editor());
+    EXPECT_EQ(sink->events, QStringList({"EditStart", "EditEnd"}));
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+}
+
+// A name without an entry, its creation cancelled: each click away offers the dialog once and
+// does nothing more; Cancel checks nothing and ends the edit at once.
+TEST_F(SessionPanel, ARefusedCheckTakesItsClickAndCancelIsOneClick)
+{
+    load();
+    server->Refresh(4, dayOf(2003, 3, 6), 1, "");
+    click(EDIT);
+    ASSERT_TRUE(panel->editor());
+    QLineEdit* project = panel->editor()->txtProjectActivity(0);
+    project->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(project, "Zeta");
+    qvsessionstest::CancelDialogs dialogs;
+    click(SAVE);
+    EXPECT_EQ(dialogs.offered, 1);
+    QTest::mouseClick(time(1), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.offered, 2);
+    host.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), project);
+    EXPECT_EQ(sink->events, QStringList({"EditStart"}));
+    // Keys typed next go to the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(project->text(), "Zet");
+    click(CANCEL);
+    EXPECT_EQ(dialogs.offered, 2);
+    EXPECT_FALSE(panel->editor());
+    EXPECT_EQ(sink->events, QStringList({"EditStart", "EditEnd"}));
+    EXPECT_EQ(db->ActiveTransactions(), 0);
+    EXPECT_EQ(rows("SESSIONID = 4 AND PROJECTID IS NULL"), 1);
+}
+
+// After Save was refused the user goes on in the editor: the focus is on the start, so Escape
+// and typing work at once.
+TEST_F(SessionPanel, AfterARefusalTheFocusIsBackOnTheStart)
+{
+    const struct {
+        const char *start, *end, *pause, *message;
+    } cases[] = {{"18:00", "18:15", "01:00", "less than zero"}, {"09:30", "09:45", "", "SESSION NOT SAVED"}};
+    load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        server->Refresh(-1, dayOf(2003, 3, 5), 4, "17:45");
+        click(NEW);
+        ASSERT_TRUE(panel->editor());
+        type(0, c.start);
+        type(1, c.end);
+        if (*c.pause)
+            type(2, c.pause);
+        {
+            qvtest::ExpectMessageBox box(QMessageBox::Ok, c.message);
+            click(SAVE);
+            ASSERT_TRUE(box.wait());
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), time(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(panel->editor());
+    }
+    EXPECT_EQ(db->ActiveTransactions(), 0);
 }
 
 TEST_F(SessionPanel, ATransactionBegunElsewhereDuringTheEditStopsSaveAndCancel)
