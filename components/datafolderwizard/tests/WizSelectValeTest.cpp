@@ -1,4 +1,5 @@
 // The data-folder wizard driven through its real wizard window, with real data files in temporary folders.
+#include "DataFile.h"
 #include "HostileText.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
@@ -70,13 +71,12 @@ protected:
     {
         const QString folder = env.path(name);
         QDir().mkpath(folder);
-        auto db = dao::Database::create(folder + "/QUORVALE.DAT", PASSWORD);
-        db->execute("CREATE TABLE OPTIONS (OptionID INTEGER, OptionValue VARCHAR(255))");
+        QStringList statements{QStringLiteral("CREATE TABLE OPTIONS (OptionID INTEGER, OptionValue VARCHAR(255))")};
         if (!owner.isEmpty())
-            db->execute(QStringLiteral("INSERT INTO OPTIONS VALUES (52, '%1')").arg(owner));
+            statements << QStringLiteral("INSERT INTO OPTIONS VALUES (52, '%1')").arg(owner);
         if (!password.isEmpty())
-            db->execute(QStringLiteral("INSERT INTO OPTIONS VALUES (51, '%1')").arg(password));
-        db->close();
+            statements << QStringLiteral("INSERT INTO OPTIONS VALUES (51, '%1')").arg(password);
+        qvtest::DataFile(folder, statements, QStringLiteral("QUORVALE.DAT"), PASSWORD);
         return folder;
     }
     // The session on a folder's data file, as the shell leaves it, and SETTING_DATA_FOLDER naming it.

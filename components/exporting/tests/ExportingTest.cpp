@@ -1,5 +1,6 @@
 // The export wizard driven through its real wizard window: the text format, real data files and
 // targets in temporary folders.
+#include "DataFile.h"
 #include "HostileText.h"
 #include "KilledChild.h"
 #include "LocaleScope.h"
@@ -13,7 +14,6 @@
 #include "com/ComError.h"
 #include "com/Events.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "dao/XlsxReader.h"
 #include "dao/XlsxWriter.h"
 #include "qvExporting.h"
@@ -63,16 +63,14 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(env.path("tmp")));
         QDir().mkpath(env.path("tmp"));
         QDir().mkpath(env.path("out"));
-        const QString file = env.path("QUORVALE.DAT");
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE WORK (Name VARCHAR(50), Hours SINGLE)");
-        db->execute("INSERT INTO WORK VALUES ('Alpha', 7.5)");
-        db->execute("INSERT INTO WORK VALUES ('Beta', NULL)");
-        db->execute("INSERT INTO WORK VALUES ('Ça\tva\r\nß', 1)");
-        db->close();
+        const qvtest::DataFile file(env.root(),
+                                    {QStringLiteral("CREATE TABLE WORK (Name VARCHAR(50), Hours SINGLE)"),
+                                     QStringLiteral("INSERT INTO WORK VALUES ('Alpha', 7.5)"),
+                                     QStringLiteral("INSERT INTO WORK VALUES ('Beta', NULL)"),
+                                     QStringLiteral("INSERT INTO WORK VALUES ('Ça\tva\r\nß', 1)")},
+                                    QStringLiteral("QUORVALE.DAT"), PASSWORD);
         session = new qvtest::TestSession;
-        auto dbServer = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
-        session->setSysDB(dbServer->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        file.openFor(*session, session->Errors());
         server = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
         sink = new Sink;
         cookie = server.as<com::IEventSource>()->Advise(sink.get());

@@ -1,4 +1,5 @@
 // The text format as the component manager and the export wizard call it, on a real data file.
+#include "DataFile.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 
@@ -24,14 +25,12 @@ class ExportTXTTest : public qvtest::Test {
 protected:
     void SetUp() override
     {
-        const QString file = env.path("QUORVALE.DAT");
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE T (A VARCHAR(10), B INTEGER)");
-        db->execute("INSERT INTO T VALUES ('x', NULL)");
-        db->close();
+        const qvtest::DataFile file(env.root(),
+                                    {QStringLiteral("CREATE TABLE T (A VARCHAR(10), B INTEGER)"),
+                                     QStringLiteral("INSERT INTO T VALUES ('x', NULL)")},
+                                    QStringLiteral("QUORVALE.DAT"), PASSWORD);
         session = new qvtest::TestSession;
-        session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                              ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        file.openFor(*session, session->Errors());
         supplier = com::CreateObject<IQuorvaleXPortFmtSupplier>(QStringLiteral("wbnExportTXT.CServer"));
     }
     void TearDown() override { session->setSysDB(nullptr); }

@@ -1,6 +1,7 @@
 // The spreadsheet format as the export wizard calls it: the options window over the registry
 // store, and workbooks written by the engine into a real data file's folder.
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -8,7 +9,6 @@
 #include "QuorvaleExportFormats.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "dao/XlsxReader.h"
 #include "registry/RegistryStore.h"
 #include "ui/ComboBox.h"
@@ -29,15 +29,13 @@ class ExportXLSTest : public qvtest::Test {
 protected:
     void SetUp() override
     {
-        const QString file = env.path("QUORVALE.DAT");
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE T (A VARCHAR(20), B SINGLE)");
-        db->execute("INSERT INTO T VALUES ('from (x)', 1.5)");
-        db->execute("INSERT INTO T VALUES ('Zürich', NULL)");
-        db->close();
+        const qvtest::DataFile file(env.root(),
+                                    {QStringLiteral("CREATE TABLE T (A VARCHAR(20), B SINGLE)"),
+                                     QStringLiteral("INSERT INTO T VALUES ('from (x)', 1.5)"),
+                                     QStringLiteral("INSERT INTO T VALUES ('Zürich', NULL)")},
+                                    QStringLiteral("QUORVALE.DAT"), PASSWORD);
         session = new qvtest::TestSession;
-        session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                              ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        file.openFor(*session, session->Errors());
         supplier = com::CreateObject<IQuorvaleXPortFmtSupplier>(QStringLiteral("wbnExportXLS.CServer"));
         format = supplier->GetExportFormatObject(session, 1);
         options = format.as<IQuorvaleXportFmtOptions>();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
@@ -17,7 +18,6 @@
 
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
@@ -80,12 +80,8 @@ protected:
         session->setSysFirstDayOfWeek("1");
         session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         session->setSysColor(SYSCOLOR_HEADINGS, 0x00808000);
-        const QString path = env.dataFolder() + "/" + file;
-        dao::Database::create(path)->execute(
-            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP);");
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
+        db = qvtest::DataFile(env.dataFolder(), qvtest::schemaUpdatesScript(), file)
+                 .openFor(*session, session->Errors());
     }
     com::ComPtr<IQuorvaleSchemaGenerator> generator()
     {

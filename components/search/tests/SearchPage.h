@@ -2,8 +2,8 @@
 // page opened through its supplier in a host window, and the criteria driven by clicks and keys.
 #pragma once
 
+#include "DataFile.h"
 #include "MessageBoxes.h"
-#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 
@@ -13,7 +13,6 @@
 #include "wbnDatabase.h"
 
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/FlexGrid.h"
@@ -86,15 +85,8 @@ protected:
     void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT")
     {
         session = s;
-        const QString path = env.dataFolder() + "/" + file;
-        {
-            auto raw = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                raw->execute(sql);
-        }
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
+        db = qvtest::DataFile(env.dataFolder(), qvtest::schemaScript() + qvtest::seedScript(), file)
+                 .openFor(*session, session->Errors());
     }
     QString cell(const QString& sql)
     {
