@@ -250,7 +250,7 @@ TEST_F(WizSelectValeTest, ExistingFolderPageRefusesWhatIsNoDataFolder)
     qvtest::writeFile(env.path("other program/QUORVALE.DAT"), "some other program's file");
     // A database of ours under another password than the data file's.
     QDir().mkpath(env.path("foreign"));
-    dao::Database::create(env.path("foreign/QUORVALE.DAT"), "another password")->close();
+    qvtest::DataFile(env.path("foreign"), {}, "QUORVALE.DAT", "another password");
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
     toBrowseVale();
     const char* unusable = "The data file in this folder is not a usable %T data file: it is damaged or it "
