@@ -2,10 +2,8 @@
 // page opened through its supplier in a host window, and the criteria driven by clicks and keys.
 #pragma once
 
-#include "DataFile.h"
 #include "MessageBoxes.h"
-#include "TestEnv.h"
-#include "TestSession.h"
+#include "PageFixture.h"
 
 #include "QuorvaleExports.h"
 #include "QuorvalePages.h"
@@ -66,33 +64,18 @@ public:
 enum Mode { CONTAIN = 0, START_WITH = 1, END_WITH = 2, MATCH = 3 };
 enum Field { PROJECTS = 1, ACTIVITIES = 2, DETAILS = 4, ALL_FIELDS = 7 };
 
-class Search : public qvtest::Test {
+class Search : public qvtest::PageFixture {
 protected:
-    void SetUp() override { connect(com::make<qvtest::TestSession>()); }
+    Search() : PageFixture(qvtest::schemaScript() + qvtest::seedScript()) {}
     void TearDown() override
     {
         if (page)
             page->ClosePage();
-        page = nullptr;
         if (pageHost)
             pageHost->page = nullptr;
-        delete host;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (session)
-            session->setSysDB(nullptr);
+        PageFixture::TearDown();
     }
 
-    void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT")
-    {
-        session = s;
-        db = qvtest::DataFile(env.dataFolder(), qvtest::schemaScript() + qvtest::seedScript(), file)
-                 .openFor(*session, session->Errors());
-    }
-    QString cell(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, 5);
-        return rs->isEOF() ? QString("<none>") : rs->Fields()->Item(0)->Value().toString();
-    }
     int32_t addSession(const QString& jetDay, const QString& details, const QString& project = "Null")
     {
         db->ExecuteSQL(QString("INSERT INTO SESSION (DAYDATE, WEEKNO, WEEKDAY, STARTTIME, ENDTIME, BREAK, HOURS, "
@@ -104,17 +87,7 @@ protected:
 
     void open()
     {
-        auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvSearch.CServer"));
-        page = supplier->GetQuorvalePageObject(session, 1);
-        ASSERT_TRUE(page);
-        window = page->PageHandle();
-        host = new QWidget;
-        host->resize(1000, 700);
-        ui::embedWindow(host, window);
-        window->setGeometry(0, 0, 1000, 700);
-        window->show();
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        ASSERT_NO_FATAL_FAILURE(showPage(QStringLiteral("qvSearch.CServer")));
         pageHost = com::make<PageHost>();
         pageHost->page = page;
         page->HookEvents(pageHost, QString());
@@ -178,7 +151,6 @@ protected:
     }
     QString found() { return find<QLabel>("lblFound")->text(); }
     QString total() { return find<QLabel>("lblTotalHrs")->text(); }
-    QStringList refreshes() const { return panel->property("refreshes").toStringList(); }
     void clickRecord(int k)
     {
         const int r = 1 + 2 * k;
@@ -186,22 +158,8 @@ protected:
     }
     QPushButton* panelButton(const char* name) const { return panel->findChild<QPushButton*>(name); }
     bool usable() { return find<QWidget>("picPanel_0")->isEnabled() && find<QWidget>("picPanel_2")->isEnabled(); }
-    int rowsOf(const QString& sql)
-    {
-        int n = 0;
-        for (auto rs = db->CreateRecordset(sql, 5); !rs->isEOF(); rs->MoveNext())
-            ++n;
-        return n;
-    }
 
-    com::ComPtr<qvtest::TestSession> session;
-    com::ComPtr<IwbnDatabase> db;
-    com::ComPtr<IQuorvalePage> page;
     com::ComPtr<PageHost> pageHost;
-    QWidget* host = nullptr;
-    QWidget* window = nullptr;
-    FlexGrid* list = nullptr;
-    QWidget* panel = nullptr;
 };
 
 } // namespace qvsearchtest
