@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <cerrno>
 #include <cstddef>
 
@@ -154,6 +155,10 @@ void CreateNewDB(const QString& folder)
             unzip->setUnzipFolder(folder);
             // Its result is not looked at: the test for the data file below catches a failed extraction.
             unzip->Unzip();
+            // Only an entry the disk had no room for is told apart: a full disk, with its file.
+            if (!fso.FileExists(inFolder(folder, entry)) &&
+                QStorageInfo(folder).bytesAvailable() < qint64(quint32(unzip->FileSize(1))))
+                throw com::fileError(ENOSPC, qvcommon::componentName(), inFolder(folder, entry));
         }
         const QString entryPath = inFolder(folder, entry);
         if (entry.compare(qvcommon::DATA_FILE, Qt::CaseInsensitive) != 0) {
