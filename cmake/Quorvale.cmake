@@ -72,11 +72,17 @@ function(qv_add_component)
   endif()
 endfunction()
 
-# qv_add_test(NAME suite SOURCES ... [LIBS ...] [LINKS target ...] [FIXTURES target ...])
+# The environment of the second run of the date-bearing suites: a zone whose clocks skip
+# midnight once a year, so a date held as local time shows, and a locale whose decimal
+# separator is a comma, so a text parsed back or an expectation written for English shows.
+set(QV_ZONE_RUN_ENV "TZ=America/Santiago;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
+
+# qv_add_test(NAME suite SOURCES ... [LIBS ...] [LINKS target ...] [FIXTURES target ...] [ZONED])
 # One GoogleTest program in build/tests/<suite>/, beside links to the real libraries it
-# loads (LINKS) and its fixture components (built there with qv_add_fixture).
+# loads (LINKS) and its fixture components (built there with qv_add_fixture). ZONED: a suite
+# that holds dates runs a second time, as <suite>_zone, under QV_ZONE_RUN_ENV.
 function(qv_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LINKS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "ZONED" "NAME" "SOURCES;LIBS;LINKS;FIXTURES" ${ARGN})
   set(dir ${QV_TESTS_DIR}/${T_NAME})
   set(exe test_${T_NAME})
   add_executable(${exe} ${T_SOURCES})
@@ -98,6 +104,10 @@ function(qv_add_test)
     list(APPEND env ${QV_SANITIZER_ENV})
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  if(T_ZONED)
+    add_test(NAME ${T_NAME}_zone COMMAND ${exe} WORKING_DIRECTORY ${dir})
+    set_tests_properties(${T_NAME}_zone PROPERTIES ENVIRONMENT "${env};${QV_ZONE_RUN_ENV}" TIMEOUT 600)
+  endif()
 endfunction()
 
 # qv_add_fixture(SUITE suite NAME lib ...same arguments as qv_add_component)

@@ -6,6 +6,7 @@
 
 #include "system/PrivateFiles.h"
 #include "system/Temporaries.h"
+#include "vb/DateTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +199,7 @@ QDateTime CFilesFolders::FileCreationDate(const QString& sFile)
             fail(com::ERR_FILE_NOT_FOUND);
         // Not every file system keeps a birth time; the last status change stands in for it.
         const QDateTime born = info.birthTime();
-        return born.isValid() ? born : info.metadataChangeTime();
+        return vb::wallOf(born.isValid() ? born : info.metadataChangeTime());
     } catch (...) {
         reraise(MODULE, QStringLiteral("FileCreationDate"));
     }

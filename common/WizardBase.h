@@ -12,7 +12,17 @@
 #include "com/Factory.h"
 #include "com/Unknown.h"
 
+#include <span>
+
 namespace qvcommon {
+
+// A step the route between a wizard's pages fixes: from the page of key `from`, going in
+// `direction` (1 Next, -1 Back), to `to`, which the controller turns into the step.
+struct WizardRoute {
+    int32_t direction;
+    const char* from;
+    const char* to;
+};
 
 class WizControllerBase : public com::ComObject<IQuorvaleWizController> {
 public:
@@ -28,6 +38,21 @@ public:
     void OnRequestHelp() override {}
 
 protected:
+    // Before a step: the first of `routes` from the current page in `direction` sets the next
+    // step to target(route.to). Nothing before the first page is shown or without a route.
+    template <class Target> void nextStep(int32_t direction, std::span<const WizardRoute> routes, Target&& target)
+    {
+        if (!wizard_ || wizard_->CurrentStep().toInt() < 1)
+            return;
+        const QVariant key = wizard_->PageKey(static_cast<int16_t>(wizard_->CurrentStep().toInt()));
+        for (const WizardRoute& r : routes) {
+            if (r.direction != direction || key != QVariant(QString::fromLatin1(r.from)))
+                continue;
+            wizard_->setNextStep(target(r.to));
+            return;
+        }
+    }
+
     com::ComPtr<IQuorvaleWizard> wizard_;
     IwbnWizardEvents* recipient_ = nullptr;
 };

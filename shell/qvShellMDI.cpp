@@ -21,12 +21,14 @@
 #include "qvExporting.h"
 #include "qvHelp.h"
 #include "qvWizSelectVale.h"
+#include "ui/DesignFont.h"
 #include "ui/KeyCodes.h"
 #include "ui/SubClass.h"
 #include "ui/TipOfTheDay.h"
 #include "ui/WindowHandles.h"
 #include "vb/AppSettings.h"
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 
@@ -137,10 +139,8 @@ qvShellMDI::qvShellMDI(QWidget* parent) : QMainWindow(parent)
         TipOfTheDay1_->setObjectName(QStringLiteral("TipOfTheDay1"));
         TipOfTheDay1_->setModal(false);
         TipOfTheDay1_->setStatusVisible(false);
-        TipOfTheDay1_->setTipFont(QFont(QStringLiteral("MS Sans Serif"), 10));
-        QFont prompt(QStringLiteral("MS Sans Serif"), 14);
-        prompt.setBold(true);
-        TipOfTheDay1_->setPromptFont(prompt);
+        TipOfTheDay1_->setTipFont(ui::fontOf(QStringLiteral("MS Sans Serif"), 10));
+        TipOfTheDay1_->setPromptFont(ui::fontOf(QStringLiteral("MS Sans Serif"), 14, true));
         // The window's key preview: F1 reaches the window whichever control has the focus.
         auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(f1, &QShortcut::activated, this,
@@ -756,7 +756,8 @@ QString qvShellMDI::OnlineAddress(const QString& code)
     if (!created.isValid())
         created = program.lastModified();
     if (created.isValid())
-        age = static_cast<int16_t>(qBound(qint64(-32768), created.date().daysTo(QDate::currentDate()), qint64(32767)));
+        age = static_cast<int16_t>(
+            qBound(qint64(-32768), vb::wallOf(created).date().daysTo(vb::Date().date()), qint64(32767)));
     QString address = root + QStringLiteral("quorvale/clientmgr.asp?") + program.completeBaseName() + QLatin1Char('=') +
                       QString::number(age) + QLatin1Char('.');
     if (!code.isEmpty())

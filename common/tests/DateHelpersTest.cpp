@@ -4,6 +4,7 @@
 #include "wbn_CConvert.h"
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "TestSession.h"
 #include "vb/DateTime.h"
 
@@ -15,11 +16,8 @@ namespace {
 class DateHelpers : public ::testing::Test {
 protected:
     void SetUp() override { qvcommon::setSession(session); }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        qvcommon::setSession(nullptr);
-    }
+    void TearDown() override { qvcommon::setSession(nullptr); }
+    qvtest::LocaleScope keepLocale;
     com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
 };
 
@@ -33,7 +31,7 @@ TEST_F(DateHelpers, EnglishUSDateIsTheSameInEveryLocale)
          {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(locale);
         for (const auto& c : cases)
-            EXPECT_EQ(qvcommon::wbn_CConvert().DateToEnglishUSFormat(QDateTime(c.day, QTime(13, 45))), c.text)
+            EXPECT_EQ(qvcommon::wbn_CConvert().DateToEnglishUSFormat(vb::wallDate(c.day, QTime(13, 45))), c.text)
                 << qPrintable(locale.name());
     }
 }
@@ -49,11 +47,11 @@ TEST_F(DateHelpers, AnInvalidDateIsReportedUnderTheConverter)
 
 TEST_F(DateHelpers, StartTimeHoldsAfterWeeksOfUptime)
 {
-    const QDateTime now(QDate(2026, 12, 26), QTime(18, 5, 30, 400));
+    const QDateTime now = vb::wallDate(QDate(2026, 12, 26), QTime(18, 5, 30, 400));
     // Six weeks, two hours and a little: far beyond the 49.7 days of a 32-bit counter.
     const int64_t sixWeeks = int64_t(42) * 24 * 3600 * 1000 + int64_t(2) * 3600 * 1000 + 61'999;
     EXPECT_EQ(qvcommon::clsDateFunctions::startedAt(now, sixWeeks),
-              QDateTime(QDate(2026, 11, 14), QTime(16, 4, 29, 400)));
+              vb::wallDate(QDate(2026, 11, 14), QTime(16, 4, 29, 400)));
     const int64_t sixtyDays = int64_t(60) * 24 * 3600 * 1000;
     EXPECT_EQ(qvcommon::clsDateFunctions::startedAt(now, sixtyDays), now.addDays(-60));
 

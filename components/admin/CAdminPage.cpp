@@ -1,7 +1,6 @@
 // CAdminPage: the Display administration page as the host holds it.
 #include "CAdminPage.h"
 
-#include "ErrorReporting.h"
 #include "fSystemSettings.h"
 
 namespace qvAdmin {
@@ -10,16 +9,12 @@ namespace {
 const QString MODULE = QStringLiteral("CAdminPage");
 }
 
-CAdminPage::CAdminPage() : AdminPageObject(MODULE, FormRelease::Deferred) {}
+CAdminPage::CAdminPage()
+    : AdminPageObject(
+          MODULE, [] { return new fSystemSettings(); }, FormRelease::Deferred)
+{
+}
 
 CAdminPage::~CAdminPage() = default;
-
-void CAdminPage::SetFocus()
-{
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_SetFocus"), [&] {
-        if (form_)
-            form_->SetFocus();
-    });
-}
 
 } // namespace qvAdmin

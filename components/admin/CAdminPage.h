@@ -13,12 +13,6 @@ class CAdminPage : public qvcommon::AdminPageObject<fSystemSettings, ICAdminPage
 public:
     CAdminPage();
     ~CAdminPage() override;
-
-    // Empty: the host shows the title "Display" from its list.
-    QString PageCaption() override { return QString(); }
-    void SetFocus() override;
-    // Every change is already written into the host's registry transaction.
-    bool SaveSettings() override { return true; }
 };
 
 } // namespace qvAdmin

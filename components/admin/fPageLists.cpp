@@ -3,6 +3,7 @@
 
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
+#include "PagePanels.h"
 #include "QuorvaleExports.h"
 #include "mLists.h"
 #include "mTranslateDLL.h"
@@ -92,6 +93,8 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     pic_->setObjectName(QStringLiteral("pic"));
     pic_->setGeometry(vb::twipsRect(2565, 495, 9630, 7335));
     pic_->installEventFilter(this);
+    panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>{pic_},
+                                                     qvcommon::PanelOptions::adminHost());
 
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("frame1"));
@@ -267,7 +270,10 @@ void fPageLists::LoadAdminPage(int row)
         page->HookEvents(events_);
         page->SetupPage();
         emit RefreshExportsMenu();
-        SetPanelChild(page->hWnd());
+        QWidget* window = page->hWnd();
+        // The window goes back where it was when the page is released.
+        pageWindowParent_ = window ? window->parentWidget() : nullptr;
+        panels_->SetPanelChild(0, window);
         if (isVisible())
             page->SetFocus();
         const QString caption = page->PageCaption();
@@ -290,40 +296,14 @@ com::ComPtr<IQuorvaleAdminPage> fPageLists::LoadExternalAdminPage(const QString&
     });
 }
 
-void fPageLists::SetPanelChild(QWidget* child)
-{
-    qvcommon::reported(MODULE, QStringLiteral("SetPanelChild"), [&] {
-        if (!child)
-            throw com::ComError(com::ERR_OBJECT_NOT_SET);
-        pageWindowParent_ = child->parentWidget();
-        const auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        windows->winSetParent(pic_, child, true, false);
-        pageWindow_ = child;
-        pic_->setProperty("Tag", QString::number(reinterpret_cast<quintptr>(child)));
-        ResizeChild(1);
-        child->show();
-    });
-}
-
-void fPageLists::ResizeChild(int top)
-{
-    qvcommon::reported(MODULE, QStringLiteral("ResizeChild"), [&] {
-        if (!pageWindow_)
-            return;
-        pageWindow_->setGeometry(0, top, pic_->width(), pic_->height());
-        pageWindow_->show();
-    });
-}
-
 void fPageLists::releaseCurrentPage()
 {
-    if (pageWindow_ && pic_->isAncestorOf(pageWindow_)) {
-        pageWindow_->hide();
-        ui::embedWindow(pageWindowParent_, pageWindow_);
+    if (QWidget* window = panels_->child(0); window && pic_->isAncestorOf(window)) {
+        window->hide();
+        ui::embedWindow(pageWindowParent_, window);
     }
-    pageWindow_ = nullptr;
+    panels_->forgetChild(0);
     pageWindowParent_ = nullptr;
-    pic_->setProperty("Tag", QString());
     // Every administration page unloads its window when its object ends.
     currentPage_ = nullptr;
 }
@@ -503,7 +483,7 @@ void fPageLists::resizeEvent(QResizeEvent*)
 bool fPageLists::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == pic_ && e->type() == QEvent::Resize && isVisible() && currentPage_)
-        qvcommon::guarded(MODULE, QStringLiteral("pic_Resize"), [&] { ResizeChild(0); });
+        qvcommon::guarded(MODULE, QStringLiteral("pic_Resize"), [&] { panels_->ResizeChild(0); });
     return QWidget::eventFilter(watched, e);
 }
 

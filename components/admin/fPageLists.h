@@ -9,9 +9,14 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class QFrame;
 class QLabel;
+
+namespace qvcommon {
+class PagePanels;
+}
 
 namespace ui {
 class CommandButtonX;
@@ -56,8 +61,6 @@ private:
     bool isPageRow(int row) const;
     void LoadAdminPage(int row);
     com::ComPtr<IQuorvaleAdminPage> LoadExternalAdminPage(const QString& key);
-    void SetPanelChild(QWidget* child);
-    void ResizeChild(int top);
     // Gives the docked page's window back to its component and releases the page.
     void releaseCurrentPage();
     void SetEdgeStyle();
@@ -81,7 +84,7 @@ private:
 
     com::ComPtr<IQuorvaleAdminPageEvents> events_;
     com::ComPtr<IQuorvaleAdminPage> currentPage_;
-    QPointer<QWidget> pageWindow_;
+    std::unique_ptr<qvcommon::PagePanels> panels_;
     QPointer<QWidget> pageWindowParent_;
     // The Or of every bRestartRequired received.
     bool restartRequired_ = false;

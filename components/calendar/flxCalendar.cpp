@@ -36,7 +36,7 @@ constexpr int HEADROW_TWIPS = 240;
 
 QDateTime dayOf(const QDate& d)
 {
-    return QDateTime(d, QTime(0, 0));
+    return vb::wallDate(d);
 }
 
 // Both month buttons' pictures: a small solid arrow pointing left or right.

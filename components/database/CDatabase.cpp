@@ -6,6 +6,9 @@
 #include "CSQLParser.h"
 #include "mDAO.h"
 
+#include "dao/IntegrityCheck.h"
+#include "vb/Interaction.h"
+
 namespace wbnDAO {
 
 namespace {
@@ -55,9 +58,27 @@ void CDatabase::EstablishConnection(const QString& inConnectionString, const QSt
             m_Database = dao::Database::open(inConnectionString, true);
         }
         m_Connect = connect;
+        line = 116;
+        ReportEmptyDates();
     } catch (...) {
         Fault(MODULE, QStringLiteral("EstablishConnection"), line);
     }
+}
+
+// A file written before the engine refused dates it could not write may hold rows whose date
+// is an empty text, which no day, total or export finds. The user hears of them once per open;
+// the rows stay as they are.
+void CDatabase::ReportEmptyDates()
+{
+    const auto found = dao::emptyDateRows(*m_Database);
+    if (found.isEmpty())
+        return;
+    QString list;
+    for (const auto& [table, count] : found)
+        list += QStringLiteral("\n    %1: %2").arg(table).arg(count);
+    vb::MsgBox(QStringLiteral("The data file holds rows whose date is empty; no day, total or export shows them:") +
+                   list + QStringLiteral("\n\nThey have been left as they are."),
+               vb::vbExclamation, QStringLiteral("Quorvale"));
 }
 
 void CDatabase::setUID(const QString& RHS)

@@ -37,6 +37,8 @@ public:
     void CompactRepair() override;
 
 private:
+    // Tells the user of rows whose date column holds an empty text, changing nothing.
+    void ReportEmptyDates();
     // After a failure: the count follows the engine, which drops levels SQLite ended itself.
     void followEngineLevels();
     dao::Database& engine();

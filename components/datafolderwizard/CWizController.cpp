@@ -24,14 +24,9 @@ namespace qvWizSelectVale {
 
 namespace {
 
-// Where a step from the page of `key` goes, when the route fixes it.
-struct Route {
-    int32_t direction;
-    const char* from;
-    const char* to; // nullptr: the step the wizard came from
-};
-// RestoreBackup and BackupLocation stand for steps that no page bears yet.
-const Route ROUTES[] = {
+// A route's `to` is a page key; nullptr: the step the wizard came from. RestoreBackup and
+// BackupLocation stand for steps that no page bears yet.
+const qvcommon::WizardRoute ROUTES[] = {
     {-1, "ActivateOptions", "Welcome"}, {-1, "BrowseVale", "ActivateOptions"},
     {-1, "NewVale", "ActivateOptions"}, {-1, "RestoreBackup", "ActivateOptions"},
     {-1, "Finished", nullptr},          {1, "Welcome", "ActivateOptions"},
@@ -53,12 +48,12 @@ void CWizController::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const 
         wizard_ = obj;
         obj->setClientHandle(this);
         if (withWelcome_)
-            obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzStartupWelcome), QStringLiteral("Welcome"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzActivateOptions), QStringLiteral("ActivateOptions"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzBrowseVale), QStringLiteral("BrowseVale"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzNewVale), QStringLiteral("NewVale"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzPassword), QStringLiteral("Password"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzFinished), QStringLiteral("Finished"));
+            obj->AddPage(com::make<wzStartupWelcome, IQuorvaleWizPage>(), QStringLiteral("Welcome"));
+        obj->AddPage(com::make<wzActivateOptions, IQuorvaleWizPage>(), QStringLiteral("ActivateOptions"));
+        obj->AddPage(com::make<wzBrowseVale, IQuorvaleWizPage>(), QStringLiteral("BrowseVale"));
+        obj->AddPage(com::make<wzNewVale, IQuorvaleWizPage>(), QStringLiteral("NewVale"));
+        obj->AddPage(com::make<wzPassword, IQuorvaleWizPage>(), QStringLiteral("Password"));
+        obj->AddPage(com::make<wzFinished, IQuorvaleWizPage>(), QStringLiteral("Finished"));
         obj->setWizCaption(sWizCaption);
         obj->Start();
     });
@@ -67,15 +62,8 @@ void CWizController::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const 
 void CWizController::BeforeStep(int32_t Direction, bool&)
 {
     qvcommon::reported(className_, QStringLiteral("IQuorvaleWizController_BeforeStep"), [&] {
-        if (!wizard_ || wizard_->CurrentStep().toInt() < 1)
-            return;
-        const QVariant key = wizard_->PageKey(static_cast<int16_t>(wizard_->CurrentStep().toInt()));
-        for (const Route& r : ROUTES) {
-            if (r.direction != Direction || key != QVariant(QString::fromLatin1(r.from)))
-                continue;
-            wizard_->setNextStep(r.to ? QVariant(QString::fromLatin1(r.to)) : wizard_->LastStep());
-            return;
-        }
+        nextStep(Direction, ROUTES,
+                 [this](const char* to) { return to ? QVariant(QString::fromLatin1(to)) : wizard_->LastStep(); });
     });
 }
 

@@ -30,12 +30,8 @@ namespace {
 
 const QString MODULE = QStringLiteral("CWizExport");
 
-struct Route {
-    int32_t direction;
-    const char* from;
-    const char* to; // nullptr: the options when the format has them, else the format page
-};
-const Route ROUTES[] = {
+// A route's `to` is a page key; nullptr: the options when the format has them, else the format page.
+const qvcommon::WizardRoute ROUTES[] = {
     {-1, "Finished", "ExportDestination"},     {-1, "ExportDestination", nullptr},
     {-1, "ExportOptions", "ExportFormat"},     {1, "ExportFormat", "ExportOptions"},
     {1, "ExportOptions", "ExportDestination"}, {1, "ExportDestination", "Finished"},
@@ -81,10 +77,10 @@ void CWizExport::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const QStr
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizController_StartWizard"), [&] {
         wizard_ = obj;
         obj->setClientHandle(this);
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzExportFormat), QStringLiteral("ExportFormat"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzExportOptions), QStringLiteral("ExportOptions"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzExportDestination), QStringLiteral("ExportDestination"));
-        obj->AddPage(com::ComPtr<IQuorvaleWizPage>(new wzFinished), QStringLiteral("Finished"));
+        obj->AddPage(com::make<wzExportFormat, IQuorvaleWizPage>(), QStringLiteral("ExportFormat"));
+        obj->AddPage(com::make<wzExportOptions, IQuorvaleWizPage>(), QStringLiteral("ExportOptions"));
+        obj->AddPage(com::make<wzExportDestination, IQuorvaleWizPage>(), QStringLiteral("ExportDestination"));
+        obj->AddPage(com::make<wzFinished, IQuorvaleWizPage>(), QStringLiteral("Finished"));
         obj->setWizCaption(sWizCaption);
         obj->Start();
     });
@@ -93,21 +89,15 @@ void CWizExport::StartWizard(const com::ComPtr<IQuorvaleWizard>& obj, const QStr
 void CWizExport::BeforeStep(int32_t Direction, bool&)
 {
     qvcommon::guarded(MODULE, QStringLiteral("IQuorvaleWizController_BeforeStep"), [&] {
-        if (!wizard_ || wizard_->CurrentStep().toInt() < 1)
-            return;
-        const QVariant key = wizard_->PageKey(static_cast<int16_t>(wizard_->CurrentStep().toInt()));
-        for (const Route& r : ROUTES) {
-            if (r.direction != Direction || key != QVariant(QString::fromLatin1(r.from)))
-                continue;
-            QString to = QString::fromLatin1(r.to ? r.to : "");
-            if (!r.to) {
+        nextStep(Direction, ROUTES, [this](const char* to) {
+            QString key = QString::fromLatin1(to ? to : "");
+            if (!to) {
                 const auto& format = exportState().oExportFormat;
-                to = format && format.as<IQuorvaleXportFmtOptions>() ? QStringLiteral("ExportOptions")
-                                                                     : QStringLiteral("ExportFormat");
+                key = format && format.as<IQuorvaleXportFmtOptions>() ? QStringLiteral("ExportOptions")
+                                                                      : QStringLiteral("ExportFormat");
             }
-            wizard_->setNextStep(wizard_->FindPageByKey(to));
-            return;
-        }
+            return QVariant(wizard_->FindPageByKey(key));
+        });
     });
 }
 

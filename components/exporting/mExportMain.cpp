@@ -6,6 +6,7 @@
 
 #include "com/ComError.h"
 #include "com/Component.h"
+#include "vb/DateTime.h"
 
 namespace qvExporting {
 
@@ -45,7 +46,7 @@ void Export(const QString& sOutputFile)
         auto& s = exportState();
         if (!s.oExportFormat)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
-        s.oExportFormat->Export(s.sExportSQL, sOutputFile, exportTableName(QDateTime::currentDateTime()));
+        s.oExportFormat->Export(s.sExportSQL, sOutputFile, exportTableName(vb::Now()));
     });
 }
 

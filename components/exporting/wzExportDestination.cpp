@@ -27,6 +27,8 @@ using qvcommon::TRANSMSG;
 
 namespace {
 
+const QString MODULE = QStringLiteral("wzExportDestination");
+
 // A new file can be made in the folder: it exists and takes writes. Nothing is created to find out.
 bool folderTakesNewFile(const QString& path)
 {
@@ -55,7 +57,7 @@ QString writtenPath(const QString& path)
 
 } // namespace
 
-wzExportDestination::wzExportDestination() : wzPage(QStringLiteral("wzExportDestination"), 7500, 2880, 7410)
+wzExportDestination::wzExportDestination() : wzPage(MODULE, 7500, 2880, 7410)
 {
     lblComboCaption = newLabel(QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555), 9.75, true);
     lblComboCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -71,36 +73,35 @@ wzExportDestination::wzExportDestination() : wzPage(QStringLiteral("wzExportDest
     lblDesc->setStyleSheet(QStringLiteral("color: #404040;"));
 
     connect(txtExportFile, &ui::BrowseBox::Change, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("txtExportFile_Change"), [this] { lblFlash->clear(); }));
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_Change"), [this] { lblFlash->clear(); }));
     // Pressed comes before the click that opens the dialog.
     connect(txtExportFile->browseButton(), &QToolButton::pressed, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("txtExportFile_DropDown"), [this] {
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_DropDown"), [this] {
                 lblFlash->clear();
                 const auto& format = exportState().oExportFormat;
                 if (format)
                     txtExportFile->setFilter(format->FileSaveAsFilter());
             }));
-    connect(txtExportFile, &ui::BrowseBox::KeyPress, this, [this](int16_t& KeyAscii) {
-        qvcommon::guarded(formName_, QStringLiteral("txtExportFile_KeyPress"), [&] {
-            if (KeyAscii > 0 && dropsKey(txtExportFile->text(), QChar(KeyAscii)))
-                KeyAscii = 0;
-        });
-    });
+    connect(txtExportFile, &ui::BrowseBox::KeyPress, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_KeyPress"), [this](int16_t& KeyAscii) {
+                if (KeyAscii > 0 && dropsKey(txtExportFile->text(), QChar(KeyAscii)))
+                    KeyAscii = 0;
+            }));
 }
 
 QString wzExportDestination::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(105); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(105); });
 }
 
 QString wzExportDestination::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(104); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(104); });
 }
 
 void wzExportDestination::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         lblFlash->clear();
         lblComboCaption->setText(vb::StrConv(TRANSLBL(1001), vb::vbProperCase));
         lblDesc->setText(TRANSMSG(101));
@@ -171,7 +172,7 @@ void wzExportDestination::checkTarget(bool& Cancel)
 
 void wzExportDestination::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         if (goingBack(Wizard, NextStep)) {
             Cancel = false;
             return;

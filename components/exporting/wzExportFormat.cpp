@@ -17,7 +17,11 @@ namespace qvExporting {
 
 using qvcommon::TRANSMSG;
 
-wzExportFormat::wzExportFormat() : wzPage(QStringLiteral("wzExportFormat"), 7500, 2835, 7365)
+namespace {
+const QString MODULE = QStringLiteral("wzExportFormat");
+} // namespace
+
+wzExportFormat::wzExportFormat() : wzPage(MODULE, 7500, 2835, 7365)
 {
     vsFormats = new ui::FlexGrid(this);
     vsFormats->setObjectName(QStringLiteral("vsFormats"));
@@ -30,19 +34,19 @@ wzExportFormat::wzExportFormat() : wzPage(QStringLiteral("wzExportFormat"), 7500
     vsFormats->setSelectionMode(ui::FlexGrid::SelectionByRow);
     // Loading the page drops the format of an earlier run.
     exportState().dropFormat();
-    connect(vsFormats, &ui::FlexGrid::afterSelChange, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("vsFormats_AfterSelChange"),
-                                  [] { exportState().dropFormat(); }));
+    connect(
+        vsFormats, &ui::FlexGrid::afterSelChange, this,
+        qvcommon::guardedSlot(MODULE, QStringLiteral("vsFormats_AfterSelChange"), [] { exportState().dropFormat(); }));
 }
 
 QString wzExportFormat::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(108); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(108); });
 }
 
 QString wzExportFormat::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(107); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(107); });
 }
 
 void wzExportFormat::fillFormats()
@@ -71,7 +75,7 @@ void wzExportFormat::fillFormats()
 
 void wzExportFormat::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         lblFlash->clear();
         if (vsFormats->rows() == 0)
             fillFormats();
@@ -80,7 +84,7 @@ void wzExportFormat::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t
 
 void wzExportFormat::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         if (goingBack(Wizard, NextStep)) {
             Cancel = false;
             return;

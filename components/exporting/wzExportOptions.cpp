@@ -14,7 +14,11 @@ namespace qvExporting {
 
 using qvcommon::TRANSMSG;
 
-wzExportOptions::wzExportOptions() : wzPage(QStringLiteral("wzExportOptions"), 7500, 2880, 7410)
+namespace {
+const QString MODULE = QStringLiteral("wzExportOptions");
+} // namespace
+
+wzExportOptions::wzExportOptions() : wzPage(MODULE, 7500, 2880, 7410)
 {
     pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -31,17 +35,17 @@ wzExportOptions::~wzExportOptions()
 
 QString wzExportOptions::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(110); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(110); });
 }
 
 QString wzExportOptions::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(109); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(109); });
 }
 
 void wzExportOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         lblFlash->clear();
         auto& s = exportState();
         if (s.oOptionsPage)
@@ -67,7 +71,7 @@ void wzExportOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_
 
 void wzExportOptions::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
 {
-    member("BeforePageHide", [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         if (goingBack(Wizard, NextStep)) {
             Cancel = false;
             return;

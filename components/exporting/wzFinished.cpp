@@ -17,10 +17,11 @@ namespace qvExporting {
 using qvcommon::TRANSMSG;
 
 namespace {
+const QString MODULE = QStringLiteral("wzFinished");
 constexpr int32_t SCALE_TWIPS = 1;
 } // namespace
 
-wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"), 7485, 2880, 7350)
+wzFinished::wzFinished() : wzPage(MODULE, 7485, 2880, 7350)
 {
     lbl_0 = newLabel(QStringLiteral("lbl_0"), QRect(1530, 540, 5475, 285), 9.75, true);
     lbl_1 = newLabel(QStringLiteral("lbl_1"), QRect(1530, 1350, 5475, 285), 9.75, true);
@@ -33,23 +34,23 @@ wzFinished::wzFinished() : wzPage(QStringLiteral("wzFinished"), 7485, 2880, 7350
     chkOpenFile->setGeometry(vb::twipsRect(1575, 2250, 5415, 375));
     chkOpenFile->setChecked(true);
     connect(chkOpenFile, &QCheckBox::clicked, this,
-            qvcommon::guardedSlot(formName_, QStringLiteral("chkOpenFile_Click"),
+            qvcommon::guardedSlot(MODULE, QStringLiteral("chkOpenFile_Click"),
                                   [this] { exportState().bOpenFile = chkOpenFile->isChecked(); }));
 }
 
 QString wzFinished::PageTitle()
 {
-    return member("PageTitle", [] { return TRANSMSG(115); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageTitle"), [] { return TRANSMSG(115); });
 }
 
 QString wzFinished::PageDescription()
 {
-    return member("PageDescription", [] { return TRANSMSG(114); });
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_PageDescription"), [] { return TRANSMSG(114); });
 }
 
 void wzFinished::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
-    member("BeforePageShow", [this] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
         auto& s = exportState();
         lbl_0->setText(TRANSMSG(111));
         lbl_1->setText(TRANSMSG(112));

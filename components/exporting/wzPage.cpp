@@ -6,7 +6,7 @@
 
 namespace qvExporting {
 
-wzPage::wzPage(const QString& formName, int widthTwips, int flashTop, int flashWidth) : formName_(formName)
+wzPage::wzPage(const QString& formName, int widthTwips, int flashTop, int flashWidth)
 {
     setObjectName(formName);
     // Borderless: the wizard shows it inside its page area.

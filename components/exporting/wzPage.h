@@ -16,26 +16,15 @@ public:
     QLabel* lblFlash;
 
 protected:
-    // widthTwips by 3150 twips; the message line at flashTop, flashWidth twips wide.
+    // formName: the form's object name, the module its reports name; widthTwips by 3150 twips;
+    // the message line at flashTop, flashWidth twips wide.
     wzPage(const QString& formName, int widthTwips, int flashTop, int flashWidth);
-
-    // Runs a member of IQuorvaleWizPage; a failure is one frame naming the form and the member.
-    template <class F> auto member(const char* name, F&& fn) -> decltype(fn())
-    {
-        try {
-            return fn();
-        } catch (...) {
-            qvcommon::reraise(formName_, QStringLiteral("IQuorvaleWizPage_") + QLatin1String(name));
-        }
-    }
 
     // Whether the step under way goes back (a lower step than the current one).
     static bool goingBack(const com::ComPtr<IQuorvaleWizard>& wizard, int16_t nextStep);
     // Shows a refusal and keeps the wizard on the page.
     void refuse(const QString& message, bool& Cancel);
     QLabel* newLabel(const QString& objectName, const QRect& twips, double points = 8.25, bool bold = false);
-
-    QString formName_;
 };
 
 } // namespace qvExporting

@@ -33,9 +33,8 @@ wizPageOptions::wizPageOptions()
     cboFormats->setObjectName(QStringLiteral("cboFormats"));
     cboFormats->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75));
     cboFormats->setGeometry(vb::twipsRect(1665, 990, 4650, 360));
-    connect(cboFormats, &ui::ComboBox::keyPress, this, [this](int& keyAscii) {
-        qvcommon::guarded(MODULE, QStringLiteral("cboFormats_KeyPress"), [&] { keyAscii = 0; });
-    });
+    connect(cboFormats, &ui::ComboBox::keyPress, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cboFormats_KeyPress"), [](int& keyAscii) { keyAscii = 0; }));
 }
 
 void wizPageOptions::SetupPage(const com::ComPtr<IwbnDatabase>& oDBMS)

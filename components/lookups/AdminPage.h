@@ -2,15 +2,13 @@
 // passes the host's calls on to it.
 #pragma once
 
+#include "AdminPageObject.h"
 #include "QuorvaleAdmin.h"
-#include "QuorvaleBrowser.h"
 #include "QuorvaleExports.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <vector>
 
 namespace qvSessionLookups {
 
@@ -29,79 +27,32 @@ public:
     virtual void Form_QueryUnload() = 0;
 };
 
-// The panels of a page window and the component window each one holds, kept at its size.
-class PagePanels {
-public:
-    PagePanels(QString module, std::vector<QWidget*> panels);
-
-    // A grid browser made by its class name.
-    com::ComPtr<IQuorvaleBrowser> CreateQuorvaleBrowserList(const QString& className);
-    // Embeds child in panel `index` as a child window without edge and sizes it.
-    void SetPanelChild(int index, QWidget* child);
-    void ResizeChild(int index);
-    QWidget* panel(int index) const { return panels_.at(size_t(index)); }
-
-private:
-    QString module_;
-    std::vector<QWidget*> panels_;
-    std::vector<QPointer<QWidget>> children_;
-};
-
-// What every page class does with its window.
-class AdminPageWindow {
-public:
-    AdminPageWindow(std::function<AdminWindow*()> create, QString className);
-    ~AdminPageWindow();
-    AdminPageWindow(const AdminPageWindow&) = delete;
-    AdminPageWindow& operator=(const AdminPageWindow&) = delete;
-
-    bool IsDirty();
-    QWidget* hWnd();
-    void HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient);
-    void SetupPage();
-    // On the window made before (the host hooks its events first); nothing without one.
-    void SetFocus();
-    QStringList ExportMenu();
-    QString ExportSQL(int32_t inExportMenuIDX);
-
-private:
-    // The window, created on first need.
-    AdminWindow& AdminPage();
-    AdminWindow* existing() const { return widget_ ? window_ : nullptr; }
-
-    std::function<AdminWindow*()> create_;
-    QString module_;
-    AdminWindow* window_ = nullptr;
-    QPointer<QWidget> widget_;
-    com::ComPtr<IQuorvaleAdminPageEvents> recipient_;
-};
-
 template <class ClassInterface>
-class CAdminPageClass : public com::ComObject<ClassInterface, IQuorvaleAdminPage, IQuorvaleExports> {
+class CAdminPageClass
+    : public qvcommon::AdminPageObject<AdminWindow, ClassInterface, IQuorvaleAdminPage, IQuorvaleExports> {
+    using Base = qvcommon::AdminPageObject<AdminWindow, ClassInterface, IQuorvaleAdminPage, IQuorvaleExports>;
+
 public:
     CAdminPageClass(const char* className, std::function<AdminWindow*()> create)
-        : page_(std::move(create), QString::fromLatin1(className))
+        : Base(QString::fromLatin1(className), std::move(create), Base::FormRelease::AtOnce)
     {
     }
 
-    bool CanClose() override { return false; }
-    bool IsDirty() override { return page_.IsDirty(); }
-    QWidget* hWnd() override { return page_.hWnd(); }
-    // Empty: the host shows the page's title from its own list.
-    QString PageCaption() override { return QString(); }
-    void HookEvents(const com::ComPtr<IQuorvaleAdminPageEvents>& oEventsRecipient) override
+    // From the window made before; none without one.
+    QStringList ExportMenu() override
     {
-        page_.HookEvents(oEventsRecipient);
+        return qvcommon::reported(this->module_, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
+            AdminWindow* w = this->existing();
+            return w ? w->ExportMenu() : QStringList();
+        });
     }
-    void SetupPage() override { page_.SetupPage(); }
-    void SetFocus() override { page_.SetFocus(); }
-    // The changes are already written; the host commits or rolls back its transaction.
-    bool SaveSettings() override { return true; }
-    QStringList ExportMenu() override { return page_.ExportMenu(); }
-    QString ExportSQL(int32_t inExportMenuIDX) override { return page_.ExportSQL(inExportMenuIDX); }
-
-private:
-    AdminPageWindow page_;
+    QString ExportSQL(int32_t inExportMenuIDX) override
+    {
+        return qvcommon::reported(this->module_, QStringLiteral("IQuorvaleExports_ExportSQL"), [&] {
+            AdminWindow* w = this->existing();
+            return w ? w->ExportSQL(inExportMenuIDX) : QString();
+        });
+    }
 };
 
 } // namespace qvSessionLookups

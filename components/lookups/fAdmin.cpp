@@ -63,7 +63,8 @@ fAdmin::fAdmin() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     picPanel0_->setFocusPolicy(Qt::StrongFocus);
     picPanel0_->setGeometry(vb::twipsRect(0, 0, 9450, 7695));
     picPanel0_->installEventFilter(this);
-    panels_ = std::make_unique<PagePanels>(MODULE, std::vector<QWidget*>{picPanel0_});
+    panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>{picPanel0_},
+                                                     qvcommon::PanelOptions::adminPages());
 
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));

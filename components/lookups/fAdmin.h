@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AdminPage.h"
+#include "PagePanels.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleBrowser.h"
 
@@ -72,7 +73,7 @@ private:
     bool dirty_ = false;
 
     QWidget* picPanel0_;
-    std::unique_ptr<PagePanels> panels_;
+    std::unique_ptr<qvcommon::PagePanels> panels_;
     QFrame* frame1_;
     ui::CommandButtonX* cmdNew_;
     ui::CommandButtonX* cmdEdit_;

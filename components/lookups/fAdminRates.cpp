@@ -102,7 +102,8 @@ fAdminRates::fAdminRates() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint
     cmdClearRate_ = makeButton(pic1_, "cmdClearRate", vb::twipsRect(1305, 0, 1230, 330));
     for (auto* b : {cmdEditRateTable_, cmdDeleteRateTable_, cmdEditRate_, cmdClearRate_})
         b->setEnabled(false);
-    panels_ = std::make_unique<PagePanels>(MODULE, std::vector<QWidget*>{picPanel0_, picPanel1_});
+    panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>{picPanel0_, picPanel1_},
+                                                     qvcommon::PanelOptions::adminPages());
     for (QWidget* w : {pic0_, picPanel0_, picPanel1_})
         w->installEventFilter(this);
 

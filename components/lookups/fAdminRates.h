@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AdminPage.h"
+#include "PagePanels.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleBrowser.h"
 
@@ -87,7 +88,7 @@ private:
     QWidget* pic1_;
     ui::CommandButtonX* cmdEditRate_;
     ui::CommandButtonX* cmdClearRate_;
-    std::unique_ptr<PagePanels> panels_;
+    std::unique_ptr<qvcommon::PagePanels> panels_;
 };
 
 } // namespace qvSessionLookups

@@ -37,7 +37,7 @@ constexpr int RATE_CODES = 15; // "A" to "O"
 
 QDate dateOf(const QVariant& v)
 {
-    return v.toDateTime().date();
+    return vb::CDate(v).date();
 }
 
 std::optional<QDate> optionalDate(const QVariant& v)
@@ -49,7 +49,7 @@ std::optional<QDate> optionalDate(const QVariant& v)
 
 QString shortDate(const QDate& d)
 {
-    return vb::Format(QVariant(QDateTime(d, QTime(0, 0))), QStringLiteral("Short Date"));
+    return vb::Format(QVariant(vb::wallDate(d)), QStringLiteral("Short Date"));
 }
 
 } // namespace
@@ -126,9 +126,8 @@ void frmRateTable::lblTableNumber_Change()
 
 QString frmRateTable::DateToEnglishUSFormat(const QDate& d) const
 {
-    return qvcommon::reported(MODULE, QStringLiteral("DateToEnglishUSFormat"), [&] {
-        return qvcommon::wbn_CConvert().DateToEnglishUSFormat(QDateTime(d, QTime(0, 0)));
-    });
+    return qvcommon::reported(MODULE, QStringLiteral("DateToEnglishUSFormat"),
+                              [&] { return qvcommon::wbn_CConvert().DateToEnglishUSFormat(vb::wallDate(d)); });
 }
 
 // ---------------------------------------------------------------- opening
@@ -425,9 +424,9 @@ void frmRateTable::SaveItem()
                 rs->Edit();
             }
             auto fields = rs->Fields();
-            fields->Item(QStringLiteral("STARTDATE"))->setValue(QDateTime(workStart_, QTime(0, 0)));
+            fields->Item(QStringLiteral("STARTDATE"))->setValue(vb::wallDate(workStart_));
             fields->Item(QStringLiteral("EXPIRYDATE"))
-                ->setValue(workExpiry_ ? QVariant(QDateTime(*workExpiry_, QTime(0, 0))) : QVariant::fromValue(nullptr));
+                ->setValue(workExpiry_ ? QVariant(vb::wallDate(*workExpiry_)) : QVariant::fromValue(nullptr));
             fields->Item(QStringLiteral("COMMENTS"))->setValue(txtComments_->toPlainText());
             rs->Update();
             rs = nullptr;

@@ -5,6 +5,7 @@
 #include "ComponentSession.h"
 #include "DurationText.h"
 #include "ErrorReporting.h"
+#include "PagePanels.h"
 #include "QuorvaleExports.h"
 #include "SQLAlias.h"
 #include "SessionEventRelay.h"
@@ -131,6 +132,8 @@ fPageRecorder2::fPageRecorder2() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
     panel(SESSION, QRect(2790, 4500, 7425, 3600));
     QWidget* header = panel(HEADER, QRect(0, -40, 9540, 405));
     header->removeEventFilter(this);
+    panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>(picPanel_.begin(), picPanel_.end()),
+                                                     qvcommon::PanelOptions::dayView());
 
     for (int i = 0; i < 2; ++i) {
         shape_[i] = new ShapeBox(header);
@@ -262,40 +265,9 @@ bool fPageRecorder2::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::Resize && isVisible()) {
         for (int i : {CALENDAR, REMINDERS, LIST, SESSION})
             if (watched == picPanel_[size_t(i)])
-                ResizeChild(i);
+                panels_->ResizeChild(i);
     }
     return false;
-}
-
-// ---------------------------------------------------------------- embedding
-
-com::ComPtr<IQuorvaleBrowser> fPageRecorder2::CreateQuorvaleBrowserList(const QString& className)
-{
-    return qvcommon::reported(MODULE, QStringLiteral("CreateQuorvaleBrowserList"),
-                              [&] { return com::CreateObject<IQuorvaleBrowser>(className); });
-}
-
-void fPageRecorder2::SetPanelChild(int index, QWidget* child)
-{
-    qvcommon::reported(MODULE, QStringLiteral("SetPanelChild"), [&] {
-        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        windows->winSetParent(picPanel_[size_t(index)], child, true, false);
-        panelChild_[size_t(index)] = child;
-        windows = nullptr;
-        ResizeChild(index);
-    });
-}
-
-void fPageRecorder2::ResizeChild(int index)
-{
-    // Reports nothing: a panel without a child simply has nothing to fit.
-    QWidget* panel = picPanel_[size_t(index)];
-    QWidget* child = panelChild_[size_t(index)];
-    if (!panel || !child)
-        return;
-    child->setGeometry(0, 0, panel->width(), panel->height());
-    child->raise();
-    child->show();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -316,15 +288,15 @@ void fPageRecorder2::SetupPage()
             line = 106;
             QWidget* panel = oSession_->LoadForm(session);
             line = 108;
-            SetPanelChild(SESSION, panel);
+            panels_->SetPanelChild(SESSION, panel);
         }
         line = 110;
         if (!browser_) {
-            browser_ = CreateQuorvaleBrowserList(QStringLiteral("qvBrowser.CServer"));
+            browser_ = panels_->CreateQuorvaleBrowserList(QStringLiteral("qvBrowser.CServer"));
             line = 112;
             browser_->HookEvents(events_, CONSUMER);
             line = 114;
-            SetPanelChild(LIST, browser_->FormHandle());
+            panels_->SetPanelChild(LIST, browser_->FormHandle());
             line = 116;
             SetBrowserListFormat();
         }
@@ -339,7 +311,7 @@ void fPageRecorder2::SetupPage()
             // Raises the first DateChanged, which fills the list, the header and the day texts.
             QWidget* window = oCalendar_->DisplayCalendar(session);
             line = 124;
-            SetPanelChild(CALENDAR, window);
+            panels_->SetPanelChild(CALENDAR, window);
         }
         line = 134;
         const QColor heading = sessionColor(SYSCOLOR_HEADINGS);
@@ -375,7 +347,7 @@ void fPageRecorder2::LoadToDoList()
         line = 110;
         QWidget* window = toDoList_->hWnd();
         line = 112;
-        SetPanelChild(REMINDERS, window);
+        panels_->SetPanelChild(REMINDERS, window);
         line = 114;
     } catch (...) {
         qvcommon::reraiseAt(MODULE, QStringLiteral("LoadToDoList"), line);
@@ -477,7 +449,7 @@ void fPageRecorder2::ShowDailyHours(int16_t month, int16_t year)
 
 QDateTime fPageRecorder2::selectedDay()
 {
-    return oCalendar_ ? oCalendar_->DateSelected() : QDateTime(QDate::currentDate(), QTime(0, 0));
+    return oCalendar_ ? oCalendar_->DateSelected() : vb::Date();
 }
 
 // ---------------------------------------------------------------- header
@@ -486,8 +458,7 @@ void fPageRecorder2::SetSummaryDetails()
 {
     qvcommon::reported(MODULE, QStringLiteral("SetSummaryDetails"), [&] {
         const QDateTime d = selectedDay();
-        shape_[0]->setBackColor(d.date() == QDate::currentDate() ? sessionColor(SYSCOLOR_HIGHLIGHT)
-                                                                 : vb::toQColor(WHITE));
+        shape_[0]->setBackColor(d.date() == vb::Date().date() ? sessionColor(SYSCOLOR_HIGHLIGHT) : vb::toQColor(WHITE));
         const QString longDate = vb::Format(QVariant(d), QStringLiteral("Long Date"));
         const QString weekday = vb::Format(QVariant(d), QStringLiteral("dddd"));
         lblDate_->setText(longDate.contains(weekday) ? longDate : weekday + QStringLiteral(", ") + longDate);

@@ -14,9 +14,14 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QLabel;
+
+namespace qvcommon {
+class PagePanels;
+}
 
 namespace qvRecorder {
 
@@ -60,9 +65,6 @@ private:
     void Form_Load();
     void Form_QueryUnload();
     void SetEdgeStyle(bool extended, QWidget* window, uint32_t setBits, uint32_t clearBits);
-    com::ComPtr<IQuorvaleBrowser> CreateQuorvaleBrowserList(const QString& className);
-    void SetPanelChild(int index, QWidget* child);
-    void ResizeChild(int index);
     void SetBrowserListFormat();
     QString BrowserListSQL(const QDateTime& day);
     QString DateToEnglishUSFormat(const QDateTime& day);
@@ -80,7 +82,7 @@ private:
     void endEditing();
 
     std::array<QWidget*, PANELS> picPanel_{};
-    std::array<QPointer<QWidget>, PANELS> panelChild_{};
+    std::unique_ptr<qvcommon::PagePanels> panels_;
     ShapeBox* shape_[2] = {};
     QLabel* lblDate_ = nullptr;
     QLabel* lblTotal_ = nullptr;

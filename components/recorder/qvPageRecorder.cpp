@@ -10,7 +10,9 @@
 
 namespace qvRecorder {
 
-qvPageRecorder::qvPageRecorder() : module_(QStringLiteral("qvPageRecorder")) {}
+namespace {
+const QString MODULE = QStringLiteral("qvPageRecorder");
+} // namespace
 
 qvPageRecorder::~qvPageRecorder()
 {
@@ -24,7 +26,7 @@ qvPageRecorder::~qvPageRecorder()
 
 fPageRecorder2* qvPageRecorder::qvPage()
 {
-    return qvcommon::reported(module_, QStringLiteral("qvPage"), [&] {
+    return qvcommon::reported(MODULE, QStringLiteral("qvPage"), [&] {
         if (!page_)
             page_ = new fPageRecorder2();
         return page_.data();
@@ -34,7 +36,7 @@ fPageRecorder2* qvPageRecorder::qvPage()
 void qvPageRecorder::Refresh()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_Refresh"), [&] { qvPage()->RefreshDisplay(); });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_Refresh"), [&] { qvPage()->RefreshDisplay(); });
 }
 
 bool qvPageRecorder::IsModal()
@@ -44,20 +46,20 @@ bool qvPageRecorder::IsModal()
 
 QString qvPageRecorder::Caption()
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvalePage_Caption"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_Caption"),
                               [&] { return vb::StrConv(qvcommon::TRANSLBL(1009), vb::vbProperCase); });
 }
 
 QWidget* qvPageRecorder::PageHandle()
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvalePage_PageHandle"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_PageHandle"),
                               [&]() -> QWidget* { return qvPage(); });
 }
 
 void qvPageRecorder::ClosePage()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_ClosePage"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_ClosePage"), [&] {
         if (page_) {
             QPointer<fPageRecorder2> page = page_;
             page_ = nullptr;
@@ -69,25 +71,25 @@ void qvPageRecorder::ClosePage()
 void qvPageRecorder::SetupPage()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_SetupPage"), [&] { qvPage()->SetupPage(); });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_SetupPage"), [&] { qvPage()->SetupPage(); });
 }
 
 void qvPageRecorder::SetupPageWithEvents(const com::ComPtr<com::IUnknown>&) {}
 
 void qvPageRecorder::HookEvents(const com::ComPtr<IQuorvalePageEvents>& oEventsRecipient, const QString&)
 {
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_HookEvents"), [&] { events_ = oEventsRecipient; });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_HookEvents"), [&] { events_ = oEventsRecipient; });
 }
 
 QStringList qvPageRecorder::ExportMenu()
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvaleExports_ExportMenu"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"),
                               [&] { return qvPage()->ExportMenu(); });
 }
 
 QString qvPageRecorder::ExportSQL(int32_t inExportMenuIDX)
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvaleExports_ExportSQL"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"),
                               [&] { return qvPage()->ExportSQL(inExportMenuIDX); });
 }
 

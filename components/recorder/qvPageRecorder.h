@@ -14,7 +14,6 @@ class fPageRecorder2;
 // Creates the day view on first use (whichever member comes first) and forwards to it.
 class qvPageRecorder : public com::ComObject<IqvPageRecorder, IQuorvalePage, IQuorvaleExports> {
 public:
-    qvPageRecorder();
     ~qvPageRecorder() override;
 
     void Refresh() override;
@@ -33,7 +32,6 @@ private:
     // The window, created and loaded when the page holds none.
     fPageRecorder2* qvPage();
 
-    QString module_;
     QPointer<fPageRecorder2> page_;
     // Kept and never called.
     com::ComPtr<IQuorvalePageEvents> events_;

@@ -19,8 +19,8 @@ const QString MODULE = QStringLiteral("CServer");
 CServer::~CServer()
 {
     try {
-        if (m_List)
-            m_List->Terminate();
+        if (list_)
+            list_->Terminate();
     } catch (...) {
     }
 }
@@ -28,9 +28,9 @@ CServer::~CServer()
 QWidget* CServer::hWnd()
 {
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAidToDoList_hWnd"), [&] {
-        if (!m_List)
+        if (!list_)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
-        return m_List;
+        return list_;
     });
 }
 
@@ -40,22 +40,22 @@ void CServer::RefreshList(const com::ComPtr<IQuorvaleGlobalSession>& obj)
     // Kept first, so that every report below has a session to go to.
     qvcommon::setSession(obj);
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAidToDoList_RefreshList"), [&] {
-        if (!m_List)
-            m_List = new frmReminderList();
-        m_List->RefreshList(false);
+        if (!list_)
+            list_ = new frmReminderList();
+        list_->RefreshList(false);
     });
 }
 
 QStringList CServer::ExportMenu()
 {
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"),
-                              [&] { return m_List ? m_List->ExportMenu() : QStringList(); });
+                              [&] { return list_ ? list_->ExportMenu() : QStringList(); });
 }
 
 QString CServer::ExportSQL(int32_t inExportMenuIDX)
 {
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"),
-                              [&] { return m_List ? m_List->ExportSQL(inExportMenuIDX) : QString(); });
+                              [&] { return list_ ? list_->ExportSQL(inExportMenuIDX) : QString(); });
 }
 
 com::ComPtr<SchemaPatchList> CServer::SchemaPatches(const com::ComPtr<IQuorvaleGlobalSession>& obj)

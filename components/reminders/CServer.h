@@ -29,7 +29,7 @@ public:
     com::ComPtr<SchemaPatchList> SchemaPatches(const com::ComPtr<IQuorvaleGlobalSession>& obj) override;
 
 private:
-    QPointer<frmReminderList> m_List;
+    QPointer<frmReminderList> list_;
 };
 
 } // namespace qvToDoList

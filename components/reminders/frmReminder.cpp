@@ -112,8 +112,8 @@ frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 
     connect(txtReminder->document(), &QTextDocument::contentsChange, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtReminder_Change"), [this](int position, int, int added) {
-                m_LastEnd = position + added;
-                m_LastAdded = added;
+                lastEnd_ = position + added;
+                lastAdded_ = added;
             }));
     connect(txtReminder, &QPlainTextEdit::textChanged, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtReminder_Change"), [this] { txtReminder_Change(); }));
@@ -130,8 +130,8 @@ frmReminder::~frmReminder() = default;
 void frmReminder::Form_Load()
 {
     SetStaticRES();
-    m_Cancelled = true;
-    m_ReminderID = -1;
+    cancelled_ = true;
+    reminderID_ = -1;
     const auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
     windows->AddOfficeBorder(txtReminder, 2, 2);
     windows->CenterFormOnForm(this, qvcommon::session()->MDI());
@@ -161,7 +161,7 @@ void frmReminder::SetStaticRES()
 void frmReminder::NewItem()
 {
     qvcommon::reported(MODULE, QStringLiteral("NewItem"), [&] {
-        m_ReminderID = -1;
+        reminderID_ = -1;
         txtReminder->setPlainText(QString());
         lblCreatedOn->setText(vb::generalDateText(vb::Date()));
     });
@@ -189,7 +189,7 @@ void frmReminder::EditItem(int32_t id)
             lblAge->setText(QString::number(vb::DateDiff(QStringLiteral("d"), when, vb::Now())) + u' ' +
                             vb::UCase(qvcommon::TRANSLBL(1005)));
         }
-        m_ReminderID = id;
+        reminderID_ = id;
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("EditItem"), QVariantList{sql, id});
     }
@@ -199,7 +199,7 @@ void frmReminder::SaveReminder()
 {
     qvcommon::reported(MODULE, QStringLiteral("SaveReminder"), [&] {
         com::ComPtr<IwbnRecordset> rs;
-        int32_t id = m_ReminderID;
+        int32_t id = reminderID_;
         if (id > 0) {
             rs = editable(QStringLiteral(" SELECT * FROM REMINDERS ") + QStringLiteral(" WHERE REMINDERID = ") +
                           QString::number(id));
@@ -216,7 +216,7 @@ void frmReminder::SaveReminder()
         rs->Update();
         // Only a stored row is this editor's: a new reminder whose update failed is added
         // again by the next Save, not looked for.
-        m_ReminderID = id;
+        reminderID_ = id;
     });
 }
 
@@ -227,16 +227,16 @@ void frmReminder::txtReminder_Change()
     // Typing or pasting beyond the column's width: the part that went beyond is cut off
     // the text just put in, as a text box with a maximum length refuses it.
     const int excess = txtReminder->toPlainText().size() - MAX_LENGTH;
-    if (excess > 0 && m_LastAdded > 0) {
-        const int end = std::min(m_LastEnd, int(txtReminder->toPlainText().size()));
-        int from = std::max(0, end - std::min(excess, m_LastAdded));
+    if (excess > 0 && lastAdded_ > 0) {
+        const int end = std::min(lastEnd_, int(txtReminder->toPlainText().size()));
+        int from = std::max(0, end - std::min(excess, lastAdded_));
         // A letter of two units goes whole.
         if (from > 0 && txtReminder->document()->characterAt(from - 1).isHighSurrogate())
             --from;
         QTextCursor c(txtReminder->document());
         c.setPosition(from);
         c.setPosition(end, QTextCursor::KeepAnchor);
-        m_LastAdded = 0;
+        lastAdded_ = 0;
         c.removeSelectedText(); // comes back here with the text within the width
         return;
     }
@@ -245,7 +245,7 @@ void frmReminder::txtReminder_Change()
 
 void frmReminder::cmdSave_Click()
 {
-    m_Cancelled = false;
+    cancelled_ = false;
     SaveReminder();
     hide();
     vb::DoEvents();
@@ -253,7 +253,7 @@ void frmReminder::cmdSave_Click()
 
 void frmReminder::cmdCancel_Click()
 {
-    m_Cancelled = true;
+    cancelled_ = true;
     hide();
     vb::DoEvents();
 }
@@ -275,6 +275,16 @@ void frmReminder::fitLine()
     }
     for (QLabel* value : {lblCreatedOn, lblAge})
         value->resize(std::max(value->width(), value->sizeHint().width()), value->height());
+    // A long creation time (Korean writes its hours and minutes in words) moves the age along.
+    const int taken = lblCreatedOn->x() + lblCreatedOn->sizeHint().width() + fontMetrics().horizontalAdvance(u' ');
+    const int ageLeft = lblAgeCaption->geometry().right() + 1 - lblAgeCaption->sizeHint().width();
+    if (ageLeft < taken) {
+        const int shift = taken - ageLeft, ageX = lblAge->x() + shift;
+        lblAgeCaption->move(lblAgeCaption->x() + shift, lblAgeCaption->y());
+        if (ageX + lblAge->sizeHint().width() > width())
+            setFixedWidth(ageX + lblAge->sizeHint().width());
+        lblAge->setGeometry(ageX, lblAge->y(), std::max(lblAge->sizeHint().width(), width() - ageX), lblAge->height());
+    }
 }
 
 void frmReminder::reject()

@@ -21,7 +21,7 @@ public:
     void NewItem();
     void EditItem(int32_t id);
     // True until Save has written the reminder, and again after Cancel.
-    bool Cancelled() const { return m_Cancelled; }
+    bool Cancelled() const { return cancelled_; }
 
 protected:
     // Escape and the window's close: as Cancel.
@@ -45,11 +45,11 @@ private:
     ui::CommandButtonX* cmdSave = nullptr;
     ui::CommandButtonX* cmdCancel = nullptr;
 
-    int32_t m_ReminderID = -1;
-    bool m_Cancelled = true;
+    int32_t reminderID_ = -1;
+    bool cancelled_ = true;
     // Where the last change put text in, for cutting what goes beyond the width.
-    int m_LastEnd = 0;
-    int m_LastAdded = 0;
+    int lastEnd_ = 0;
+    int lastAdded_ = 0;
 };
 
 } // namespace qvToDoList

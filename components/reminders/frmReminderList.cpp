@@ -174,6 +174,9 @@ void frmReminderList::Form_Load()
     flexG->setRowHeight(0, 250);
     setHeader(0);
     flexG->setBackColorBkg(flexG->backColor());
+    // The text column fills the list; a reminder longer than its line ends in an ellipsis.
+    flexG->setExtendLastCol(true);
+    flexG->setEllipsis(ui::FlexGrid::EllipsisEnd);
 }
 
 void frmReminderList::SetStaticRES()
@@ -296,7 +299,7 @@ void frmReminderList::DeleteReminder(int32_t id)
 void frmReminderList::Terminate()
 {
     qvcommon::reported(MODULE, QStringLiteral("Terminate"), [&] {
-        m_ExportMenu.reset();
+        exportMenu_.reset();
         hide();
         deleteLater();
     });
@@ -416,8 +419,6 @@ void frmReminderList::resizeEvent(QResizeEvent* e)
         pic->move(-vb::twipsToPixelsX(90), height() - pic->height());
         flexG->setGeometry(0, 0, width() - vb::twipsToPixelsX(30), pic->y() + vb::twipsToPixelsY(70));
         flexG->raise();
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        flexG->setColWidth(1, std::max(0, vb::pixelsToTwipsX(flexG->width() - scrollBar - 4)));
     } catch (...) {
         // The layout follows the next resize.
     }
@@ -428,9 +429,9 @@ void frmReminderList::resizeEvent(QResizeEvent* e)
 QStringList frmReminderList::ExportMenu()
 {
     return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"), [&] {
-        if (!m_ExportMenu)
-            m_ExportMenu = QStringList{vb::StrConv(qvcommon::TRANSMSG(106), vb::vbProperCase)};
-        return *m_ExportMenu;
+        if (!exportMenu_)
+            exportMenu_ = QStringList{vb::StrConv(qvcommon::TRANSMSG(106), vb::vbProperCase)};
+        return *exportMenu_;
     });
 }
 

@@ -54,7 +54,7 @@ private:
     ui::CommandButtonX* cmdNew = nullptr;
     ui::CommandButtonX* cmdEdit = nullptr;
     ui::CommandButtonX* cmdDelete = nullptr;
-    std::optional<QStringList> m_ExportMenu;
+    std::optional<QStringList> exportMenu_;
 };
 
 } // namespace qvToDoList

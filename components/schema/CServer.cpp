@@ -8,6 +8,7 @@
 
 #include "com/Component.h"
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 
 #include <QDateTime>
 
@@ -145,7 +146,7 @@ void CServer::RegisterPatchUpdate(const QString& sClassName, int16_t nPatches)
             rs->Edit();
         }
         rs->Fields()->Item(QStringLiteral("PatchNumber"))->setValue(nPatches);
-        rs->Fields()->Item(QStringLiteral("AppliedOn"))->setValue(QDateTime::currentDateTime());
+        rs->Fields()->Item(QStringLiteral("AppliedOn"))->setValue(vb::Now());
         rs->Update();
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("RegisterPatchUpdate"));

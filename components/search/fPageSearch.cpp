@@ -4,6 +4,7 @@
 #include "ComponentSession.h"
 #include "DurationText.h"
 #include "ErrorReporting.h"
+#include "PagePanels.h"
 #include "SQLAlias.h"
 #include "SearchSql.h"
 #include "SessionEventRelay.h"
@@ -88,6 +89,7 @@ fPageSearch::fPageSearch() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint
     picPanel_[RESULTS]->setGeometry(vb::twipsRect(0, 0, 7000, 3000));
     picPanel_[DETAIL]->setGeometry(vb::twipsRect(0, 0, 7000, DETAIL_HEIGHT));
     setBackColor(picPanel_[BAR], vb::toQColor(GREY));
+    panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>(picPanel_.begin(), picPanel_.end()));
 
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPointSizeF(9.75);
@@ -199,8 +201,8 @@ bool fPageSearch::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::Resize && isVisible()) {
         for (int i = 0; i < PANELS; ++i)
-            if (watched == picPanel_[size_t(i)] && panelChild_[size_t(i)])
-                qvcommon::guarded(MODULE, QStringLiteral("picPanel_Resize"), [&] { ResizeChild(i); });
+            if (watched == picPanel_[size_t(i)] && panels_->child(i))
+                qvcommon::guarded(MODULE, QStringLiteral("picPanel_Resize"), [&] { panels_->ResizeChild(i); });
     }
     return false;
 }
@@ -211,37 +213,6 @@ void fPageSearch::cmdHideShowDetails_Click(int Index)
     // The other button, with the opposite tip, is the one seen now.
     cmdHideShowDetails_[size_t(Index)]->lower();
     resizeEvent(nullptr);
-}
-
-// ---------------------------------------------------------------- embedding
-
-com::ComPtr<IQuorvaleBrowser> fPageSearch::CreateQuorvaleBrowserList(const QString& className)
-{
-    return qvcommon::reported(MODULE, QStringLiteral("CreateQuorvaleBrowserList"),
-                              [&] { return com::CreateObject<IQuorvaleBrowser>(className); });
-}
-
-void fPageSearch::SetPanelChild(int index, QWidget* child)
-{
-    qvcommon::reported(MODULE, QStringLiteral("SetPanelChild"), [&] {
-        auto windows = com::CreateObject<qvAPI::IclsWindows>(qvAPI::CLSID_clsWindows);
-        windows->winSetParent(picPanel_[size_t(index)], child, true, false);
-        panelChild_[size_t(index)] = child;
-        windows = nullptr;
-        ResizeChild(index);
-    });
-}
-
-void fPageSearch::ResizeChild(int index)
-{
-    qvcommon::reported(MODULE, QStringLiteral("ResizeChild"), [&] {
-        QWidget* child = panelChild_[size_t(index)];
-        if (!child)
-            return;
-        QWidget* panel = picPanel_[size_t(index)];
-        child->setGeometry(0, 0, panel->width(), panel->height());
-        child->show();
-    });
 }
 
 void fPageSearch::SetupPage()
@@ -261,7 +232,7 @@ void fPageSearch::SetupPage()
                                   [&] { oSearch_CloseSearchPage(); });
             };
             line = 102;
-            SetPanelChild(CRITERIA, criteria);
+            panels_->SetPanelChild(CRITERIA, criteria);
             line = 104;
             criteria->DisplayForm();
         }
@@ -272,7 +243,7 @@ void fPageSearch::SetupPage()
                 editor, com::ComPtr<com::IUnknown>(static_cast<IQuorvaleBrowserEvents*>(events_.get())));
             oSession_ = editor;
             line = 108;
-            SetPanelChild(DETAIL, oSession_->LoadForm(session));
+            panels_->SetPanelChild(DETAIL, oSession_->LoadForm(session));
             line = 110;
             // Empty, with every action off, until a result is selected.
             oSession_->Refresh(-1, QVariant::fromValue(nullptr), 1, QString(),
@@ -281,11 +252,11 @@ void fPageSearch::SetupPage()
         }
         line = 112;
         if (!browser_) {
-            browser_ = CreateQuorvaleBrowserList(QStringLiteral("qvBrowser.CServer"));
+            browser_ = panels_->CreateQuorvaleBrowserList(QStringLiteral("qvBrowser.CServer"));
             line = 114;
             browser_->HookEvents(events_, CONSUMER);
             line = 116;
-            SetPanelChild(RESULTS, browser_->FormHandle());
+            panels_->SetPanelChild(RESULTS, browser_->FormHandle());
             line = 118;
             SetBrowserListFormat();
         }
@@ -405,7 +376,16 @@ void fPageSearch::SelChanged(const QString&)
     // The panel shows the number as a day's session number: a record far down a long list
     // shows the highest it can hold.
     const int32_t number = std::min<int32_t>(n + 1, std::numeric_limits<int16_t>::max());
-    oSession_->Refresh(id, rec.Item("CDATE"), int16_t(number), lastEnd,
+    // The day itself from the data file: the list writes it for the user, in digits of the
+    // locale's own (Arabic, Persian) that no date is read back from.
+    QVariant day = rec.Item("CDATE");
+    if (id > 0) {
+        auto rs = qvcommon::database()->CreateRecordset(
+            QStringLiteral("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id), 5);
+        if (!rs->isEOF())
+            day = rs->Fields()->Item(0)->Value();
+    }
+    oSession_->Refresh(id, day, int16_t(number), lastEnd,
                        QVariant(int32_t(qvSessions::NONEW | qvSessions::NOCOPYMOVE)));
 }
 

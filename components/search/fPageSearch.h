@@ -12,7 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace qvcommon {
+class PagePanels;
+}
 
 namespace ui {
 class CommandButtonX;
@@ -60,11 +65,8 @@ private:
     void Form_Load();
     void Form_QueryUnload();
     void SetEdgeStyle(bool extended, QWidget* window, uint32_t setBits, uint32_t clearBits);
-    com::ComPtr<IQuorvaleBrowser> CreateQuorvaleBrowserList(const QString& className);
     void SetBrowserListFormat();
     QString BrowserListSQL(const QString& sLikeClause, bool bExport);
-    void SetPanelChild(int index, QWidget* child);
-    void ResizeChild(int index);
     void cmdHideShowDetails_Click(int Index);
     // The search with the operand given: the list filled, the count and the total shown.
     void runSearch(const QString& sLikeClause);
@@ -72,7 +74,7 @@ private:
     void sessionsChanged();
 
     std::array<QWidget*, PANELS> picPanel_{};
-    std::array<QPointer<QWidget>, PANELS> panelChild_{};
+    std::unique_ptr<qvcommon::PagePanels> panels_;
     std::array<ui::CommandButtonX*, 2> cmdHideShowDetails_{};
 
     com::ComPtr<SearchEvents> events_;

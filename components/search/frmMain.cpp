@@ -13,6 +13,7 @@
 #include "ui/DatePicker.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 #include "vb/Strings.h"
@@ -112,10 +113,6 @@ frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
         place(label1_[size_t(i)], i == 0 ? "Label1_1" : "Label1_2", 45, 900 + 360 * i + 30, 700, 285);
         dtRange_[size_t(i)] = new ui::DatePicker(f1_[0]);
         place(dtRange_[size_t(i)], i == 0 ? "dtRange_0" : "dtRange_1", 765, 855 + 360 * i, 1275, 330);
-        // Wider where the user's short date needs it, as far as the frame allows.
-        QWidget* picker = dtRange_[size_t(i)];
-        const int room = f1_[0]->width() - picker->x() - vb::twipsToPixelsX(90);
-        picker->resize(std::min(room, std::max(picker->width(), picker->sizeHint().width())), picker->height());
     }
 
     const char* includeNames[] = {"chkInclude_0", "chkInclude_1", "chkInclude_2"};
@@ -174,7 +171,8 @@ frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     for (int i = 0; i < 4; ++i)
         connect(optCompare_[size_t(i)], &QRadioButton::clicked, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("optCompare_Click"), [this, i] { optCompare_Click(i); }));
-    connect(cmdSearch_, &QAbstractButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdSearch_, &QAbstractButton::clicked, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("cmdSearch_Click"), [this] { cmdSearch_Click(); }));
     connect(cmdOk_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOk_Click"), [this] {
                 if (auto handler = CloseSearchPage)
@@ -190,7 +188,7 @@ void frmMain::Form_Load()
 {
     lblFound_->clear();
     lblTotalHrs_->clear();
-    const QDate today = QDate::currentDate();
+    const QDate today = vb::Date().date();
     dtRange_[0]->setValue(today);
     dtRange_[1]->setValue(today);
 }
@@ -268,6 +266,7 @@ void frmMain::cmdSearch_Click()
         return;
     QPointer<frmMain> self(this);
     const int pointer = cmdSearch_->mousePointer();
+    // The search reports its own failure, so that the flag and the pointer are reset after the report.
     qvcommon::guarded(MODULE, QStringLiteral("cmdSearch_Click"), [&] {
         busy_ = true;
         cmdSearch_->setMousePointer(vb::vbHourglass);
@@ -332,9 +331,8 @@ QString frmMain::DateRange()
 
 QString frmMain::DateTimeToEnglishUSFormat(const QDateTime& d)
 {
-    return qvcommon::reported(MODULE, QStringLiteral("DateTimeToEnglishUSFormat"), [&] {
-        return qvcommon::wbn_CConvert().DateToEnglishUSFormat(QDateTime(d.date(), QTime(0, 0)));
-    });
+    return qvcommon::reported(MODULE, QStringLiteral("DateTimeToEnglishUSFormat"),
+                              [&] { return qvcommon::wbn_CConvert().DateToEnglishUSFormat(vb::wallDate(d.date())); });
 }
 
 bool frmMain::Include(int16_t n)

@@ -8,7 +8,9 @@
 
 namespace qvSearch {
 
-qvPageSearch::qvPageSearch() : module_(QStringLiteral("qvPageSearch")) {}
+namespace {
+const QString MODULE = QStringLiteral("qvPageSearch");
+} // namespace
 
 qvPageSearch::~qvPageSearch()
 {
@@ -33,7 +35,7 @@ fPageSearch* qvPageSearch::oPage()
 void qvPageSearch::oPage_ClosePage()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::guarded(module_, QStringLiteral("oPage_ClosePage"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("oPage_ClosePage"), [&] {
         if (auto recipient = events_)
             recipient->ClosePage();
     });
@@ -42,7 +44,7 @@ void qvPageSearch::oPage_ClosePage()
 void qvPageSearch::oPage_ChangesMade()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::guarded(module_, QStringLiteral("oPage_ChangesMade"), [&] {
+    qvcommon::guarded(MODULE, QStringLiteral("oPage_ChangesMade"), [&] {
         if (auto recipient = events_)
             recipient->RefreshPages();
     });
@@ -62,14 +64,14 @@ QString qvPageSearch::Caption()
 
 QWidget* qvPageSearch::PageHandle()
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvalePage_PageHandle"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_PageHandle"),
                               [&]() -> QWidget* { return oPage(); });
 }
 
 void qvPageSearch::ClosePage()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_ClosePage"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_ClosePage"), [&] {
         if (page_) {
             QPointer<fPageSearch> page = page_;
             page_ = nullptr;
@@ -81,14 +83,14 @@ void qvPageSearch::ClosePage()
 void qvPageSearch::SetupPage()
 {
     com::SelfRef keep(static_cast<IQuorvalePage*>(this));
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_SetupPage"), [&] { oPage()->SetupPage(); });
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_SetupPage"), [&] { oPage()->SetupPage(); });
 }
 
 void qvPageSearch::SetupPageWithEvents(const com::ComPtr<com::IUnknown>&) {}
 
 void qvPageSearch::HookEvents(const com::ComPtr<IQuorvalePageEvents>& oEventsRecipient, const QString& ConsumerName)
 {
-    qvcommon::reported(module_, QStringLiteral("IQuorvalePage_HookEvents"), [&] {
+    qvcommon::reported(MODULE, QStringLiteral("IQuorvalePage_HookEvents"), [&] {
         events_ = oEventsRecipient;
         consumerName_ = ConsumerName;
     });
@@ -96,13 +98,13 @@ void qvPageSearch::HookEvents(const com::ComPtr<IQuorvalePageEvents>& oEventsRec
 
 QStringList qvPageSearch::ExportMenu()
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvaleExports_ExportMenu"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportMenu"),
                               [&] { return oPage()->ExportMenu(); });
 }
 
 QString qvPageSearch::ExportSQL(int32_t inExportMenuIDX)
 {
-    return qvcommon::reported(module_, QStringLiteral("IQuorvaleExports_ExportSQL"),
+    return qvcommon::reported(MODULE, QStringLiteral("IQuorvaleExports_ExportSQL"),
                               [&] { return oPage()->ExportSQL(inExportMenuIDX); });
 }
 

@@ -13,7 +13,6 @@ class fPageSearch;
 // Creates the window on first use (whichever member comes first) and forwards to it.
 class qvPageSearch : public com::ComObject<IQuorvalePage, IQuorvaleExports> {
 public:
-    qvPageSearch();
     ~qvPageSearch() override;
 
     void Refresh() override;
@@ -34,7 +33,6 @@ private:
     void oPage_ClosePage();
     void oPage_ChangesMade();
 
-    QString module_;
     QPointer<fPageSearch> page_;
     com::ComPtr<IQuorvalePageEvents> events_;
     QString consumerName_;

@@ -17,7 +17,7 @@ namespace {
 const QString MODULE = QStringLiteral("CSession");
 } // namespace
 
-CSession::CSession() : dayDate_(vb::zeroDate(), QTime(0, 0)) {}
+CSession::CSession() : dayDate_(vb::wallDate(vb::zeroDate())) {}
 
 bool CSession::IsEmpty()
 {

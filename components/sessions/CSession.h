@@ -1,6 +1,7 @@
 // CSession: one SESSION row in memory with its net hours, day name and week key.
 #pragma once
 
+#include "vb/DateTime.h"
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -56,7 +57,8 @@ public:
     // Year and week of DayDate under the session's first day of the week.
     QString WeekNo();
     QDateTime DayDate() const { return dayDate_; }
-    void setDayDate(const QDateTime& RHS) { dayDate_ = RHS; }
+    // Held as a date value whatever spec the caller's value carries.
+    void setDayDate(const QDateTime& RHS) { dayDate_ = vb::asWall(RHS); }
     QString EndTime() const { return endTime_; }
     void setEndTime(const QString& RHS) { endTime_ = RHS; }
     QString StartTime() const { return startTime_; }

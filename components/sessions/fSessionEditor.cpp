@@ -21,6 +21,7 @@
 #include "ui/DesignFont.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
+#include "ui/LineBox.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -151,6 +152,7 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
         t->setAcceptDrops(false);
         t->setIMEMode(ui::TextBox::IMEDisable);
         t->setGeometry(vb::twipsRect(timeLeft[i], timeTop[i], 645, 260));
+        ui::keepRoomFor(t, QStringLiteral("00:00"));
         txtTime_[i] = t;
     }
     txtTime_[3]->hide();
@@ -825,7 +827,7 @@ void fSessionEditor::txtTime_GotFocus(int index)
         const QDate today = vb::Date().date(), day = s.DayDate().date();
         if (index == 0) {
             if (s.SessionID() == -1 && vb::Val(s.SessionNumber()) == 1 && day == today)
-                f->setText(hhnn(vb::TimeValue(qvcommon::clsDateFunctions().time_WindowsStart())));
+                f->setText(hhnn(qvcommon::clsDateFunctions().windowsStarted()));
             else
                 f->setText(s.LastSessionEnd());
         } else if (index == 1) {

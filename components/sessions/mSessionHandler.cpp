@@ -230,7 +230,7 @@ namespace {
 // outside every lookup of its day.
 QDateTime dayOnly(const QDateTime& inDate)
 {
-    return QDateTime(inDate.date(), QTime(0, 0));
+    return vb::wallDate(inDate.date());
 }
 
 } // namespace

@@ -10,14 +10,13 @@ namespace {
 const QString MODULE = QStringLiteral("CAdminPage:");
 } // namespace
 
-CAdminPage::CAdminPage() : AdminPageObject(MODULE, FormRelease::AtOnce) {}
+CAdminPage::CAdminPage()
+    : AdminPageObject(
+          MODULE, [] { return new fAdminPage(); }, FormRelease::AtOnce)
+{
+}
 
 CAdminPage::~CAdminPage() = default;
-
-void CAdminPage::SetFocus()
-{
-    qvcommon::reported(MODULE, QStringLiteral("IQuorvaleAdminPage_SetFocus"), [&] { AdminPage().SetFocus(); });
-}
 
 bool CAdminPage::SaveSettings()
 {

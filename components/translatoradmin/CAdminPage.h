@@ -13,9 +13,7 @@ public:
     CAdminPage();
     ~CAdminPage() override;
 
-    // Empty: the host shows the title of the page's list item.
-    QString PageCaption() override { return QString(); }
-    void SetFocus() override;
+    // The page asks its window whether the choice was stored.
     bool SaveSettings() override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "com/ComError.h"
 #include "system/SaveFile.h"
+#include "vb/DateTime.h"
 #include "vb/Strings.h"
 
 #include <QDir>
@@ -236,8 +237,8 @@ int32_t cInfoZip_Unzip::listEntries(Run& run)
         e.packedSize = static_cast<qint64>(st.comp_size);
         e.ratio = ratioOf(st.size, st.comp_size);
         e.method = methodText(st.comp_method);
-        const QDateTime stamp = QDateTime::fromSecsSinceEpoch(st.mtime);
-        e.date = QDateTime(stamp.date(), QTime(stamp.time().hour(), stamp.time().minute()));
+        const QDateTime stamp = vb::wallOf(QDateTime::fromSecsSinceEpoch(st.mtime, Qt::UTC));
+        e.date = vb::wallDate(stamp.date(), QTime(stamp.time().hour(), stamp.time().minute()));
         e.crc = static_cast<int32_t>(st.crc);
         e.encrypted = st.encryption_method != ZIP_EM_NONE;
         m_entries.append(e);

@@ -2,6 +2,7 @@
 // HTTPS server on loopback, the disabled send without a secure root, F1.
 #include "FaultMgrTestSupport.h"
 #include "LoopbackServer.h"
+#include "TextFit.h"
 #include "frmFaultManager.h"
 #include "mSharedCode.h"
 
@@ -366,6 +367,14 @@ TEST_F(FaultManagerWindow, AnyPastedCommentIsCopiedAsShown)
                   report.mid(report.indexOf("ERROR:")) + "\r\n" + QString(shown).replace("\n", "\r\n"));
         form.reset();
     }
+}
+
+TEST_F(FaultManagerWindow, EveryTextIsWhole)
+{
+    open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(qvtest::textFitReport(form.get()), "");
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // The integrity check over SQLite's own page and index check, and the checked backup copy.
 #include "dao/IntegrityCheck.h"
 
+#include "dao/Database.h"
 #include "dao/JetFunctions.h"
+#include "dao/Recordset.h"
+#include "dao/SqlTranslator.h"
+#include "dao/Sqlite.h"
 #include "system/PrivateFiles.h"
 
 #include <sqlite3.h>
@@ -136,6 +140,42 @@ bool checkIntegrity(const QString& path)
     }
     sqlite3_close(db);
     return whole;
+}
+
+QList<std::pair<QString, int>> emptyDateRows(Database& db)
+{
+    QStringList tables;
+    {
+        detail::Statement s(db.handle(),
+                            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+                            QString());
+        while (s.step())
+            if (!isEngineTable(s.text(0)))
+                tables << s.text(0);
+    }
+    QList<std::pair<QString, int>> found;
+    for (const QString& table : tables) {
+        // The columns' types as the engine reads them; the count asks SQLite directly, which
+        // answers an indexed date column from its index.
+        QStringList empty;
+        {
+            const auto rs =
+                db.openRecordset(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] WHERE 1 = 0"),
+                                 RecordsetType::Snapshot, LockEdit::ReadOnly);
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                if (rs->fieldType(i) == FieldType::Date)
+                    empty << QStringLiteral("\"") + rs->fieldName(i) + QStringLiteral("\" = ''");
+        }
+        if (empty.isEmpty())
+            continue;
+        detail::Statement s(db.handle(),
+                            QStringLiteral("SELECT COUNT(*) FROM \"") + table + QStringLiteral("\" WHERE ") +
+                                empty.join(QStringLiteral(" OR ")),
+                            QString());
+        if (s.step() && s.int64(0) > 0)
+            found.append({table, static_cast<int>(s.int64(0))});
+    }
+    return found;
 }
 
 } // namespace dao

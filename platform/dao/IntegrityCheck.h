@@ -3,7 +3,10 @@
 
 #include "Export.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace dao {
 
@@ -18,5 +21,12 @@ enum class BackupResult { Done, SourceMissing, NotWritten, NotWhole };
 // index entries), run on the source beside the copy, and the copy holds the engine's tables. Done means the copy is
 // also on the disk. On any failure nothing is left at `destination`.
 QV_PLATFORM_EXPORT BackupResult backupDataFile(const QString& source, const QString& destination);
+
+class Database;
+
+// The tables whose rows hold an empty text in a date column (a file written by an engine that
+// wrote a date it could not form as ""), each with its number of such rows, in table order.
+// Nothing is changed.
+QV_PLATFORM_EXPORT QList<std::pair<QString, int>> emptyDateRows(Database& db);
 
 } // namespace dao

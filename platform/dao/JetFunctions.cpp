@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QStringEncoder>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -50,12 +51,21 @@ QDateTime parseStoredDate(const QString& text)
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return vb::wallDate(date, time);
 }
 
 QString storedDateText(const QDateTime& value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Written from the parts: a date value has no zone, and a value that is no date is never
+    // written as an empty text.
+    const QDate d = value.date();
+    if (!value.isValid() || d.year() < 100 || d.year() > 9999)
+        throw jetError(ERR_TYPE_CONVERSION);
+    const QTime t = value.time();
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(text, 19);
 }
 
 namespace {
@@ -106,7 +116,7 @@ std::optional<QDateTime> dateArg(sqlite3_value* v)
         QDate date;
         QTime time;
         if (storedDateBytes(p, n, date, time))
-            return QDateTime(date, time);
+            return vb::wallDate(date, time);
         const QString lit = dateLiteralText(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
         if (!lit.isEmpty())
             return parseStoredDate(lit);

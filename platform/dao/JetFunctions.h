@@ -22,7 +22,7 @@ QV_PLATFORM_EXPORT bool likeMatch(const QString& pattern, const QString& value);
 // A stored date text ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd") as a date and time; invalid
 // when the text is none.
 QV_PLATFORM_EXPORT QDateTime parseStoredDate(const QString& text);
-// The stored text of a date and time.
+// The stored text of a date and time; error 3421 for a value that is no valid date.
 QV_PLATFORM_EXPORT QString storedDateText(const QDateTime& value);
 
 // Jet's Format(value, pattern): the run time's Format (platform/vb), with stored dates and

@@ -5,6 +5,7 @@
 #include "dao/JetFunctions.h"
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
+#include "vb/DateTime.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -471,7 +472,7 @@ QDateTime dateOfText(const QString& text)
     if (!d.isValid()) {
         const QDate ld = QLocale().toDate(t, QLocale::ShortFormat);
         if (ld.isValid())
-            d = QDateTime(ld, QTime(0, 0));
+            d = vb::wallDate(ld);
     }
     if (!d.isValid())
         throw jetError(ERR_TYPE_CONVERSION);
@@ -480,18 +481,27 @@ QDateTime dateOfText(const QString& text)
 
 QVariant dateFrom(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
+    // A value that is no date (a local time in a zone's gap) is refused here, before anything
+    // is written.
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            throw jetError(ERR_TYPE_CONVERSION);
+        return vb::asWall(d);
+    }
+    if (v.typeId() == QMetaType::QDate) {
+        if (!v.toDate().isValid())
+            throw jetError(ERR_TYPE_CONVERSION);
+        return vb::wallDate(v.toDate());
+    }
     if (v.typeId() == QMetaType::QString)
         return dateOfText(v.toString());
     const double serial = finiteNumberFrom(v);
     if (serial < -657434.0 || serial >= 2958466.0) // before 1 January 100 or after 31 December 9999
         throw jetError(ERR_TYPE_CONVERSION);
     const double days = std::floor(serial);
-    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
-                     QTime(0, 0).addSecs(static_cast<int>(std::llround((serial - days) * 86400.0))));
+    return vb::wallDate(vb::zeroDate().addDays(static_cast<qint64>(days)))
+        .addSecs(std::llround((serial - days) * 86400.0));
 }
 
 // A text longer than the column fails as Jet does.

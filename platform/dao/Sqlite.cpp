@@ -2,6 +2,7 @@
 #include "dao/Sqlite.h"
 
 #include "dao/JetFunctions.h"
+#include "vb/DateTime.h"
 
 namespace dao::detail {
 
@@ -47,7 +48,7 @@ void bindVariant(sqlite3_stmt* s, int i, const QVariant& v)
         return;
     }
     case QMetaType::QDate: {
-        const QByteArray u = storedDateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+        const QByteArray u = storedDateText(vb::wallDate(v.toDate())).toUtf8();
         sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
         return;
     }

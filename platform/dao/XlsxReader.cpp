@@ -1,7 +1,9 @@
 // Reading a workbook's sheets back as text: inline and shared strings, numbers, Booleans, dated cells.
 #include "dao/XlsxReader.h"
 
+#include "dao/JetFunctions.h"
 #include "dao/XlsxPackage.h"
+#include "vb/DateTime.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -80,7 +82,8 @@ int columnOf(const QString& ref)
 QString dateText(double serial)
 {
     const qint64 ms = qRound64(serial * 86400000.0);
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // Counted from a day zero with no zone: a serial is a wall-clock value.
+    return storedDateText(vb::wallDate(vb::zeroDate()).addMSecs(ms));
 }
 
 } // namespace

@@ -182,11 +182,44 @@ bool CommandButtonX::eventFilter(QObject* watched, QEvent* e)
     return QPushButton::eventFilter(watched, e);
 }
 
+void CommandButtonX::fitCaption()
+{
+    const QString key = text() + QLatin1Char('\n') + QString::number(width());
+    if (fitting_ || key == fittedFor_)
+        return;
+    fitting_ = true;
+    fittedFor_ = key;
+    QString shown = text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() -
+                     (icon().isNull() ? 0 : iconSize().width() + 4);
+    if (!designFont_)
+        designFont_ = font();
+    QFont f = *designFont_;
+    while (QFontMetrics(f).horizontalAdvance(shown) > room && f.pointSizeF() > MIN_CAPTION_POINTS)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    if (f != font())
+        setFont(f);
+    fitting_ = false;
+}
+
 bool CommandButtonX::event(QEvent* e)
 {
     // A button moved into another window (a page hosted in a frame) answers Enter there.
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show)
         watchWindow();
+    // The caption keeps its font when it fits; a longer one (a translation) takes a smaller size
+    // of it, as far as it can be read, so that it is seen whole.
+    if (e->type() == QEvent::FontChange && !fitting_) {
+        designFont_ = font();
+        fittedFor_.clear();
+    }
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::Resize || e->type() == QEvent::Polish ||
+        e->type() == QEvent::Paint || e->type() == QEvent::Show)
+        fitCaption();
     // Tab moves the focus before keyPressEvent sees it; the form's handlers still hear it.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 class QShortcut;
 
 namespace ui {
@@ -25,7 +27,11 @@ public:
     ~CommandButtonX() override;
 
     QString caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption)
+    {
+        setText(caption);
+        fitCaption();
+    }
     QString toolTipText() const { return toolTip(); }
     void setToolTipText(const QString& tip) { setToolTip(tip); }
     // Invalid colours mean the platform's button face and text.
@@ -71,6 +77,12 @@ protected:
 
 private:
     void applyColours();
+    // A caption wider than the face is drawn in a smaller size of the button's font.
+    void fitCaption();
+    static constexpr double MIN_CAPTION_POINTS = 6.0;
+    std::optional<QFont> designFont_;
+    QString fittedFor_;
+    bool fitting_ = false;
     void applyPointer();
 
     QColor backColor_, foreColor_, borderColor_;

@@ -2,8 +2,10 @@
 #include "DatePicker.h"
 
 #include "com/ComError.h"
+#include "vb/DateTime.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,12 +20,30 @@ namespace ui {
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
+    // The edit holds a whole day with no zone, so a day whose midnight a zone skips is a day.
+    setTimeSpec(Qt::UTC);
     setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     // The range of the run time's dates.
     setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    setDate(QDate::currentDate());
-    connect(this, &QDateEdit::dateChanged, this, [this](QDate d) { emit valueChanged(QDateTime(d, QTime(0, 0))); });
+    setDate(vb::Date().date());
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate d) { emit valueChanged(vb::wallDate(d)); });
     lineEdit()->installEventFilter(this);
+    keepRoom();
+}
+
+void DatePicker::keepRoom()
+{
+    // A minimum, so that a form's design width, too small for this platform's fonts, grows to
+    // the right from the design's place.
+    setMinimumWidth(0);
+    setMinimumWidth(sizeHint().width());
+}
+
+void DatePicker::changeEvent(QEvent* e)
+{
+    QDateEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::LocaleChange)
+        keepRoom();
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
@@ -47,9 +67,7 @@ QSize DatePicker::sizeHint() const
     // of the range brings.
     QSize hint = QDateEdit::sizeHint();
     const QFontMetrics fm(font());
-    const auto advance = [&](const QDate& d) {
-        return fm.horizontalAdvance(textFromDateTime(QDateTime(d, QTime(0, 0))));
-    };
+    const auto advance = [&](const QDate& d) { return fm.horizontalAdvance(textFromDateTime(vb::wallDate(d))); };
     int widest = std::max(advance(minimumDate()), advance(maximumDate()));
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= 28; ++day)
@@ -68,7 +86,7 @@ QSize DatePicker::sizeHint() const
 
 QDateTime DatePicker::value() const
 {
-    return QDateTime(date(), QTime(0, 0));
+    return vb::wallDate(date());
 }
 
 void DatePicker::setValue(const QDateTime& day)

@@ -23,14 +23,19 @@ public:
     // Error 380 for a value that is no date.
     void setValue(const QDateTime& day);
     void setValue(const QDate& day);
-    // Wide enough for every day's text in the display format, not only the range's ends.
+    // Wide enough for every day's text in the display format, not only the range's ends; the
+    // control is never narrower than that.
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void valueChanged(const QDateTime& day);
+
+private:
+    void keepRoom();
 };
 
 } // namespace ui

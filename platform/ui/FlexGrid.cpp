@@ -190,6 +190,14 @@ protected:
         if (grid_ && this == grid_->view_)
             grid_->updateFixedGeometry();
     }
+    // The room for the cells changes with the scroll bars too, not only with the grid.
+    bool viewportEvent(QEvent* e) override
+    {
+        const bool done = QTableView::viewportEvent(e);
+        if (e->type() == QEvent::Resize && grid_ && this == grid_->view_)
+            grid_->extendLastCol();
+        return done;
+    }
 
 private:
     FlexGrid* grid_;
@@ -354,8 +362,33 @@ void FlexGrid::syncViews()
         if (r < model_->rows())
             showCell(r, std::min(c, model_->cols() - 1));
     }
+    extendLastCol();
     view_->viewport()->update();
     fixedView_->viewport()->update();
+}
+
+void FlexGrid::extendLastCol()
+{
+    if (!extendLastCol_)
+        return;
+    int last = -1, others = 0;
+    for (int c = 0; c < model_->cols(); ++c)
+        if (!model_->column(c).hidden && colPixels(c) > 0) {
+            if (last >= 0)
+                others += colPixels(last);
+            last = c;
+        }
+    if (last < 0)
+        return;
+    const int width = std::max(colPixels(last), view_->viewport()->width() - others);
+    view_->setColumnWidth(last, width);
+    fixedView_->setColumnWidth(last, width);
+}
+
+void FlexGrid::setExtendLastCol(bool extend)
+{
+    extendLastCol_ = extend;
+    syncViews();
 }
 
 void FlexGrid::updateFixedGeometry()
@@ -782,6 +815,7 @@ void FlexGrid::setColWidth(int col, int twips)
     if (model_->inSync() && !structurePending_) {
         view_->setColumnWidth(col, colPixels(col));
         fixedView_->setColumnWidth(col, colPixels(col));
+        extendLastCol();
     }
 }
 

@@ -197,6 +197,10 @@ public:
     void setFocusRect(int mode);
     int scrollBars() const { return scrollBars_; }
     void setScrollBars(int mode);
+    // The last shown column reaches the right edge of the cells' room, whatever the scroll bars
+    // leave of it; its width is never less than its own.
+    bool extendLastColumn() const { return extendLastCol_; }
+    void setExtendLastCol(bool extend);
     int ellipsis() const { return ellipsis_; }
     void setEllipsis(int mode);
     // Picture drawn behind the cells; a null pixmap removes it.
@@ -257,6 +261,7 @@ private:
     void scheduleSpans();
     void applySpans();
     void updateFixedGeometry();
+    void extendLastCol();
     void applyLook();
     int pageRows() const;
     bool moveByKey(int keyCode, int shift);
@@ -301,6 +306,7 @@ private:
     int focusRect_ = FocusRectLight;
     int scrollBars_ = ScrollBarBoth;
     int ellipsis_ = EllipsisNone;
+    bool extendLastCol_ = false;
     QPixmap picture_;
     mutable std::unique_ptr<FlexGridTexts> texts_; // the laid-out texts of the cells painted
 };

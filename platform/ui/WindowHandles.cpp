@@ -1,6 +1,8 @@
 // Window placing, embedding and style bits on widgets.
 #include "ui/WindowHandles.h"
 
+#include "ui/LineBox.h"
+
 #include "vb/Conversion.h"
 
 #include <QAbstractScrollArea>
@@ -8,6 +10,8 @@
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -32,6 +36,7 @@ void showEdges(QWidget* w, uint32_t exStyle)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setFrame(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+        keepWidestRoom(edit);
     } else if (auto* frame = qobject_cast<QFrame*>(w)) {
         if (exStyle & WS_EX_CLIENTEDGE) {
             frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -139,8 +144,11 @@ void setEditMargins(QWidget* edit, int left, int right)
     if (right < 0)
         right = fontMargin(edit);
     if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        // A margin counts from the inner edge, where the toolkit keeps a few pixels of its own.
         const QMargins m = line->textMargins();
-        line->setTextMargins(left, m.top(), right, m.bottom());
+        line->setTextMargins(std::max(0, left - LINE_BOX_MARGIN), m.top(), std::max(0, right - LINE_BOX_MARGIN),
+                             m.bottom());
+        keepWidestRoom(line);
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(edit)) {
         // Multi-line edits: the margins narrow the text area inside the frame (a frame's own
         // contents margins are its border, which the frame sets again whenever it changes).

@@ -45,7 +45,8 @@ QV_PLATFORM_EXPORT QPoint centeredPosition(const QRect& window, const QRect& ove
 // caller places it inside the host. A null host makes it a top-level window again.
 QV_PLATFORM_EXPORT void embedWindow(QWidget* host, QWidget* child);
 
-// Inner left and right margins of an edit field in pixels; -1 takes a margin from its font.
+// Inner left and right margins of an edit field in pixels from its inner edge (the toolkit's own
+// few pixels of a line box included); -1 takes a margin from its font.
 QV_PLATFORM_EXPORT void setEditMargins(QWidget* edit, int left, int right);
 QV_PLATFORM_EXPORT int fontMargin(const QWidget* edit);
 

@@ -29,7 +29,7 @@ QDateTime checked(const QDate& d, const QTime& t)
 {
     if (!inRange(d))
         fail(com::ERR_INVALID_CALL);
-    return QDateTime(d, t);
+    return wallDate(d, t);
 }
 
 int qtToVbDay(int qtDay)
@@ -94,6 +94,29 @@ int twoDigitYear(int y)
 
 } // namespace
 
+QDateTime wallDate(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
+}
+
+QDateTime asWall(const QDateTime& d)
+{
+    if (d.timeSpec() == Qt::UTC)
+        return d;
+    // A local time in a gap is invalid but keeps its parts; the parts are the value.
+    if (!d.date().isValid())
+        return QDateTime();
+    return wallDate(d.date(), d.time());
+}
+
+QDateTime wallOf(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return QDateTime();
+    const QDateTime local = moment.toLocalTime();
+    return wallDate(local.date(), local.time());
+}
+
 QDate zeroDate()
 {
     return QDate(1899, 12, 30);
@@ -101,7 +124,7 @@ QDate zeroDate()
 
 double toOADate(const QDateTime& d)
 {
-    if (!d.isValid() || !inRange(d.date()))
+    if (!inRange(d.date()))
         fail(com::ERR_OVERFLOW);
     const qint64 days = zeroDate().daysTo(d.date());
     const double fraction = static_cast<double>(timeOf(d).msecsSinceStartOfDay()) / MS_PER_DAY;
@@ -298,25 +321,32 @@ int Second(const QDateTime& d)
     return timeOf(d).second();
 }
 
+namespace {
+QDateTime clockReading()
+{
+    return wallOf(QDateTime::currentDateTimeUtc());
+}
+} // namespace
+
 QDateTime Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clockReading();
     const QTime t = now.time();
-    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+    return wallDate(now.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
 QDateTime Date()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return wallDate(clockReading().date());
 }
 QDateTime Time()
 {
-    return QDateTime(zeroDate(), Now().time());
+    return wallDate(zeroDate(), Now().time());
 }
 
 float Timer()
 {
-    const int ms = QTime::currentTime().msecsSinceStartOfDay();
+    const int ms = clockReading().time().msecsSinceStartOfDay();
     return static_cast<float>(ms / 10) / 100.0f;
 }
 
@@ -479,7 +509,7 @@ std::optional<QDateTime> isoDate(const QString& s)
         t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.capturedLength(6) ? m.captured(6).toInt() : 0);
     if (!inRange(d) || !t.isValid())
         return std::nullopt;
-    return QDateTime(d, t);
+    return wallDate(d, t);
 }
 
 } // namespace
@@ -550,7 +580,7 @@ std::optional<QDateTime> dateFromText(const QString& text)
     }
     // Date.
     QDate date;
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = Date().date().year();
     auto year = [](int value, const QString& digits) { return digits.size() <= 2 ? twoDigitYear(value) : value; };
     if (monthByName) {
         if (dateNums.empty() || dateNums.size() > 2)
@@ -595,7 +625,7 @@ std::optional<QDateTime> dateFromText(const QString& text)
     }
     if (!inRange(date))
         return std::nullopt;
-    return QDateTime(date, time);
+    return wallDate(date, time);
 }
 
 bool IsDate(const QVariant& v)
@@ -612,7 +642,7 @@ QDateTime DateValue(const QString& text)
     const auto d = dateFromText(text);
     if (!d)
         fail(com::ERR_TYPE_MISMATCH);
-    return QDateTime(d->date(), QTime(0, 0));
+    return wallDate(d->date());
 }
 
 QDateTime TimeValue(const QString& text)
@@ -620,7 +650,7 @@ QDateTime TimeValue(const QString& text)
     const auto d = dateFromText(text);
     if (!d)
         fail(com::ERR_TYPE_MISMATCH);
-    return QDateTime(zeroDate(), d->time());
+    return wallDate(zeroDate(), d->time());
 }
 
 } // namespace vb

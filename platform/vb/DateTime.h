@@ -11,6 +11,16 @@
 
 namespace vb {
 
+// A date value is a wall-clock date and time with no zone, as the language's Date is a plain
+// number of days: a QDateTime with a UTC time spec whose parts are read as they stand. No
+// zone's gap or repeated hour can touch it, and date arithmetic on it is calendar arithmetic.
+QV_PLATFORM_EXPORT QDateTime wallDate(const QDate& date, const QTime& time = QTime(0, 0));
+// The same date and time parts as a date value, whatever time spec `d` carries; invalid when
+// `d` has no valid date.
+QV_PLATFORM_EXPORT QDateTime asWall(const QDateTime& d);
+// The local wall time of a moment (a file's time, the clock's reading) as a date value.
+QV_PLATFORM_EXPORT QDateTime wallOf(const QDateTime& moment);
+
 enum VbDayOfWeek : int {
     vbUseSystemDayOfWeek = 0,
     vbSunday = 1,
@@ -63,6 +73,7 @@ QV_PLATFORM_EXPORT int Hour(const QDateTime& d);
 QV_PLATFORM_EXPORT int Minute(const QDateTime& d);
 QV_PLATFORM_EXPORT int Second(const QDateTime& d);
 
+// The clock is read here alone: the local wall time now, as a date value.
 QV_PLATFORM_EXPORT QDateTime Now();
 // Today at midnight.
 QV_PLATFORM_EXPORT QDateTime Date();

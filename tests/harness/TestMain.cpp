@@ -4,6 +4,8 @@
 
 #include "MessageBoxes.h"
 #include "TestEnv.h"
+#include "TextFit.h"
+#include "WizardWindow.h"
 #include "com/Factory.h"
 
 int main(int argc, char** argv)
@@ -15,6 +17,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     qvtest::installMessageBoxGuard([](const std::string& failure) { ADD_FAILURE() << failure; });
+    // Each wizard page a suite leaves shows its texts whole.
+    qvtest::WizardWindow::checkPage = [](QWidget* window) {
+        EXPECT_EQ(qvtest::textFitReport(window), "") << qvtest::WizardWindow::pageName().toStdString();
+    };
     const int rc = RUN_ALL_TESTS();
     com::cleanupLibraries();
     return rc;

@@ -1,10 +1,12 @@
-// A small real session, error stack and settings manager for tests: frames are recorded, nothing is translated.
+// A small real session, error stack and settings manager for tests: frames are recorded, texts translated only as a
+// test names them.
 #pragma once
 
 #include "QuorvaleSession.h"
 #include "QuorvaleSettings.h"
 #include "wbnDatabase.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -106,11 +108,16 @@ public:
     void RaiseException(int32_t inRaiseType, const QString& inComponent, const QString& inComponentVersion,
                         const QString& inModule, const QString& inProcedure, int32_t inErrorNumber,
                         const QString& inErrorDesc, int32_t inLineNum, QVariantList& vDiagnostics) override;
-    QString TranslateLabel(const QString& inDefaultText) override { return inDefaultText; }
+    // A text of `translations` stands for its English default; any other stays as it is.
+    QString TranslateLabel(const QString& inDefaultText) override
+    {
+        return translations.value(inDefaultText, inDefaultText);
+    }
     QString TranslateMessage(const QString&, const QString& inDefaultText, const QString&) override
     {
-        return inDefaultText;
+        return translations.value(inDefaultText, inDefaultText);
     }
+    QHash<QString, QString> translations;
     void setAlwaysOnTop(bool RHS) override { alwaysOnTop_ = RHS; }
     bool AlwaysOnTop() override { return alwaysOnTop_; }
     int32_t DurationFormat() override;

@@ -6,6 +6,16 @@
 
 namespace qvtest {
 
+void (*WizardWindow::checkPage)(QWidget* window) = nullptr;
+
+namespace {
+void expectTextsWhole()
+{
+    if (WizardWindow::checkPage && WizardWindow::window())
+        WizardWindow::checkPage(WizardWindow::window());
+}
+} // namespace
+
 QDialog* WizardWindow::window()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -21,6 +31,7 @@ QPushButton* WizardWindow::button(const char* name)
 
 void WizardWindow::next()
 {
+    expectTextsWhole();
     QTest::mouseClick(button("cmdStepFwd"), Qt::LeftButton);
 }
 
@@ -31,6 +42,7 @@ void WizardWindow::back()
 
 void WizardWindow::terminate()
 {
+    expectTextsWhole();
     QTest::mouseClick(button("cmdTerminate"), Qt::LeftButton);
 }
 

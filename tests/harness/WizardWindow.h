@@ -12,6 +12,9 @@ struct WizardWindow {
     // The visible wizard window, or nullptr when none is open.
     static QDialog* window();
     static QPushButton* button(const char* name);
+    // Next and Cancel first hand the window to checkPage (the test programs' main() sets it to
+    // expect every text whole, TextFit.h).
+    static void (*checkPage)(QWidget* window);
     static void next();
     static void back();
     // Cancel, which reads Finish on the last page.

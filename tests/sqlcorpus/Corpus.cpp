@@ -1,6 +1,7 @@
 // Reading the corpus and judging the engine's answers against it.
 #include "Corpus.h"
 
+#include "dao/JetFunctions.h"
 #include "dao/XlsxReader.h"
 
 #include <QDate>
@@ -164,8 +165,7 @@ QList<QPair<QString, QVariant>> assignments(const Statement& s)
         else if (c->value == QLatin1String("True") || c->value == QLatin1String("False"))
             v = c->value == QLatin1String("True");
         else if (date.match(c->value).hasMatch())
-            v = QDateTime::fromString(c->value.size() == 10 ? c->value + QStringLiteral(" 00:00:00") : c->value,
-                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            v = dao::parseStoredDate(c->value);
         else if (whole.match(c->value).hasMatch())
             v = c->value.toInt();
         else if (decimal.match(c->value).hasMatch())

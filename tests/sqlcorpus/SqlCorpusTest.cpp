@@ -1,11 +1,13 @@
 // The SQL corpus: the components' statements and the answers the seeded data file must give.
 #include "Corpus.h"
+#include "LocaleScope.h"
 #include "SilentErrorStack.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "vb/DateTime.h"
 #include "wbnDatabase.h"
 
 #include <QDateTime>
@@ -86,7 +88,7 @@ TEST(SqlCorpus, WrongAnswersFailTheirChecks)
     s.checks = {"set[D]=2003-03-07", "set[N]=<null>", "set[H]=1.5", "set[B]=True", "set[T]=New | x", "before[ID]=9"};
     const auto values = assignments(s);
     ASSERT_EQ(values.size(), 5);
-    EXPECT_EQ(values[0].second, QVariant(QDateTime(QDate(2003, 3, 7), QTime(0, 0))));
+    EXPECT_EQ(values[0].second, QVariant(vb::wallDate(QDate(2003, 3, 7), QTime(0, 0))));
     EXPECT_TRUE(values[1].second.isNull());
     EXPECT_EQ(values[2].second, QVariant(1.5));
     EXPECT_EQ(values[3].second, QVariant(true));
@@ -317,6 +319,8 @@ TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
                          << setupFailures_.first().toStdString();
         FAIL() << setupFailures_.join('\n').toStdString();
     }
+    // The corpus writes its answers as the C locale gives them ("7.50").
+    qvtest::LocaleScope plain(QLocale::c());
     const auto& [way, c] = GetParam();
     Runner& runner = *runners_.value(way);
     const QString folder = dir_->filePath(way);

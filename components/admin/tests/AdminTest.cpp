@@ -10,6 +10,7 @@
 #include "QuorvaleTextSupplier.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
 #include "qvAdmin.h"
@@ -839,6 +840,12 @@ TEST_F(DisplayTest, ResetPutsEveryColourBackAndWantsARestartOnlyWhenSomethingCha
     EXPECT_FALSE(button("cmdOk")->isEnabled());
     click(button("cmdCancel"));
     EXPECT_TRUE(closed());
+}
+
+TEST_F(AdminTest, EveryTextOfTheHostIsWhole)
+{
+    open();
+    EXPECT_EQ(qvtest::textFitReport(host), "");
 }
 
 } // namespace

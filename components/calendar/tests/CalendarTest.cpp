@@ -1,7 +1,9 @@
 // The calendar through its interface, on a real offscreen month grid driven by clicks and keys.
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 
 #include "QuorvaleTextSupplier.h"
 #include "qvCalendar.h"
@@ -49,7 +51,7 @@ public:
 
 QDateTime at(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 class CalendarTest : public qvtest::Test {
@@ -181,7 +183,7 @@ TEST_F(CalendarTest, MonthLayoutFollowsTheFirstDayOfTheWeek)
         {2020, 12, "1", "Su Mo Tu We Th Fr Sa", "49 50 51 52 1 2", "*29 *30 1 2 3 4 5", "*3 *4 *5 *6 *7 *8 *9"},
         {2021, 1, "1", "Su Mo Tu We Th Fr Sa", "1 2 3 4 5 6", "*27 *28 *29 *30 *31 1 2", "31 *1 *2 *3 *4 *5 *6"},
     };
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qvtest::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     bool opened = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1-%2 first day %3").arg(c.year).arg(c.month).arg(c.firstDay).toStdString());
@@ -217,7 +219,6 @@ TEST_F(CalendarTest, MonthLayoutFollowsTheFirstDayOfTheWeek)
     cal->DisplayCalendar(session, at(2021, 1, 10));
     EXPECT_EQ(grid->heightTwips(), height);
     EXPECT_TRUE(session->frames().isEmpty());
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(CalendarTest, DateAndCellAgreeWithHighlightedHeadings)
@@ -440,7 +441,7 @@ TEST_F(CalendarTest, TodayIsBoldOnlyInItsMonth)
     EXPECT_TRUE(grid->cell(FlexGrid::CellFontBold, r1, c1).toBool());
     EXPECT_EQ(grid->textMatrix(r1, c1), QString::number(today.day()));
 
-    cal->SetDate(QDateTime(today.addMonths(2), QTime(0, 0)));
+    cal->SetDate(vb::wallDate(today.addMonths(2), QTime(0, 0)));
     for (int r = 1; r < grid->rows(); ++r)
         for (int c = 1; c < grid->cols(); ++c)
             EXPECT_FALSE(grid->cell(FlexGrid::CellFontBold, r, c).toBool()) << r << "," << c;
@@ -561,7 +562,7 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
     sink->events.clear();
 
     // The date alone reaches the host, also from DisplayCalendar with a time of day.
-    open(QDateTime(QDate(2021, 3, 14), QTime(15, 45)));
+    open(vb::wallDate(QDate(2021, 3, 14), QTime(15, 45)));
     ASSERT_EQ(sink->events.size(), 1);
     EXPECT_EQ(lastEvent(), "2021-03-14 new");
     EXPECT_EQ(sink->events.last().time, QTime(0, 0));
@@ -591,6 +592,12 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
     events = com::EventConnection(cal, sink);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(CalendarTest, EveryTextIsWhole)
+{
+    open(QDateTime(QDate(2026, 12, 27), QTime(0, 0)));
+    EXPECT_EQ(qvtest::textFitReport(window), "");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using daotest::Component;
@@ -326,4 +327,36 @@ TEST_F(Component, CompactRepairCleansUpAndCrossesFileSystems)
     EXPECT_EQ(db->CreateRecordset("SELECT * FROM PROJECT", 5)->RecordCount(), 2);
     EXPECT_TRUE(QDir(other.path()).isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"QUORVALE.DAT"});
+}
+
+// A file written before dates were refused may hold '' in date columns: the open says so once,
+// naming each table and its count, and the rows stay as they were.
+TEST_F(Component, RowsWithAnEmptyDateAreReportedOnceAndKept)
+{
+    {
+        auto file = dao::Database::open(path);
+        sqlite3* h = file->handle();
+        for (const char* sql : {"UPDATE PROJECT SET Created = '' WHERE ProjectName <> 'Gamma'",
+                                "UPDATE PROJECT SET LastUsed = '' WHERE ProjectName = 'Gamma'",
+                                "INSERT INTO REMINDERS (Reminder, CreatedOn) VALUES ('r', '')"})
+            ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    {
+        qvtest::ExpectMessageBox box(QMessageBox::Ok);
+        auto db = connect();
+        ASSERT_TRUE(box.seen());
+        EXPECT_TRUE(box.text().contains("PROJECT: 3")) << box.text().toStdString();
+        EXPECT_TRUE(box.text().contains("REMINDERS: 1")) << box.text().toStdString();
+        EXPECT_FALSE(box.text().contains("NOTES"));
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        auto rs = db->CreateRecordset("SELECT COUNT(*) FROM PROJECT WHERE Created = '' OR LastUsed = ''", 5);
+        EXPECT_EQ(rs->Fields()->Item(0)->Value().toInt(), 3);
+    }
+    // A file without such rows opens without a word (an unexpected box fails the test).
+    {
+        auto file = dao::Database::open(path);
+        ASSERT_EQ(sqlite3_exec(file->handle(), "DELETE FROM PROJECT; DELETE FROM REMINDERS", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    EXPECT_TRUE(connect());
 }

@@ -1,5 +1,6 @@
 // Recordsets, fields and field objects through their interfaces.
 #include "DaoComponent.h"
+#include "vb/DateTime.h"
 
 using daotest::Component;
 
@@ -174,7 +175,7 @@ TEST_F(Component, AddNewEditDeleteThroughFields)
     rs->AddNew();
     EXPECT_EQ(rs->Fields()->Item("ProjectID")->Value().toInt(), 4); // known before Update
     rs->Fields()->Item("ProjectName")->setValue(QStringLiteral("Delta"));
-    rs->Fields()->Item("Created")->setValue(QDateTime(QDate(2003, 3, 1), QTime(9, 30)));
+    rs->Fields()->Item("Created")->setValue(vb::wallDate(QDate(2003, 3, 1), QTime(9, 30)));
     rs->Update();
     rs->AddNew();
     rs->Fields()->Item("ProjectName")->setValue(QStringLiteral("ALPHA"));
@@ -184,7 +185,7 @@ TEST_F(Component, AddNewEditDeleteThroughFields)
     EXPECT_EQ(errorOf([&] { db->CreateRecordset("SELECT * FROM PROJECT", 5)->Update(); }), 3020);
 
     auto check = db->CreateRecordset("SELECT * FROM PROJECT WHERE ProjectName = 'delta'", 5);
-    EXPECT_EQ(check->Fields()->Item("Created")->Value().toDateTime(), QDateTime(QDate(2003, 3, 1), QTime(9, 30)));
+    EXPECT_EQ(check->Fields()->Item("Created")->Value().toDateTime(), vb::wallDate(QDate(2003, 3, 1), QTime(9, 30)));
     check->Edit();
     check->Fields()->Item("ProjectDesc")->setValue(QVariant::fromValue(nullptr));
     check->Update();

@@ -3,9 +3,11 @@
 // data file with the system's schema and seed rows, inside the host's open transaction.
 #include "LookupsFixture.h"
 #include "QuorvaleTextSupplier.h"
+#include "TextFit.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
+#include "vb/DateTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,7 +241,7 @@ TEST_F(LookupsTest, DisablingStoresTheTimeAndEnablingClearsIt)
                    e.click(e.save());
                });
     const QDateTime expires = value("SELECT EXPIRESON FROM PROJECT WHERE PROJECTID = 1").toDateTime();
-    EXPECT_LE(std::abs(expires.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_LE(std::abs(expires.secsTo(vb::Now())), 60);
 
     auto activity = server->GetActivityDialog(session);
     withEditor([&] { activity->EditItem(3); },
@@ -594,6 +596,27 @@ TEST_F(AdminPageTest, ARowNoSessionUsesIsDeletedAtOnceAndComesBackWithTheRollbac
     db->RollBack();
     EXPECT_EQ(value("SELECT PROJECTNAME FROM PROJECT WHERE PROJECTID = 5").toString(), "Delta [x]");
     EXPECT_TRUE(test->frames().isEmpty());
+}
+
+// Every administration page and its editor show their texts whole, new and editing.
+TEST_F(AdminPageTest, EveryPageAndEditorShowsItsTextsWhole)
+{
+    load(1, "Projects");
+    EXPECT_EQ(qvtest::textFitReport(page->hWnd()), "");
+    withEditor([&] { press("cmdNew"); },
+               [](const Editor& e) {
+                   EXPECT_EQ(qvtest::textFitReport(e.d), "") << "new";
+                   e.click(e.cancel());
+               });
+    withEditor([&] { doubleClick(1); },
+               [](const Editor& e) {
+                   EXPECT_EQ(qvtest::textFitReport(e.d), "") << "editing";
+                   e.click(e.cancel());
+               });
+    for (int n = 2; n <= 3; ++n) {
+        load(n, QString());
+        EXPECT_EQ(qvtest::textFitReport(page->hWnd()), "") << n;
+    }
 }
 
 } // namespace

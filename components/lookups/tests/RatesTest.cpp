@@ -2,10 +2,13 @@
 // default rate, and the rates page in a small administration host, on real offscreen windows
 // over a real data file with the system's schema and seed rows.
 #include "LookupsFixture.h"
+#include "TimeZone.h"
+#include "ZoneCases.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
+#include "vb/DateTime.h"
 #include "vb/Format.h"
 
 #include <QCheckBox>
@@ -28,7 +31,7 @@ const QStringList SEEDED_CHAIN = {"1:2002-01-01..2002-12-31", "2:2003-01-01..ope
 
 QString shortDate(int y, int m, int d)
 {
-    return vb::Format(QVariant(QDateTime(QDate(y, m, d), QTime(0, 0))), "Short Date");
+    return vb::Format(QVariant(vb::wallDate(QDate(y, m, d), QTime(0, 0))), "Short Date");
 }
 
 void click(QAbstractButton* b)
@@ -888,3 +891,39 @@ TEST_F(RatesPageTest, WithoutTablesThereIsNothingToEditAndTheSelectedExportHasNo
 }
 
 } // namespace
+
+// A table starting on a day some zone's clocks jump on is stored from that day, the one before
+// it expires the day before, and it opens again with its day.
+TEST_F(RatesTest, ATableStartingOnADayClocksJumpKeepsItsDay)
+{
+    for (const auto& c : qvtest::zoneCases()) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.day.toString("yyyy-MM-dd").toStdString());
+        const qvtest::TimeZone zone(c.zone);
+        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
+        const uint8_t level = db->BeginTrans();
+        auto editor = newRateTableEditor();
+        qvtest::withDialog([&] { editor->NewItem(); },
+                           [&](QDialog* d) {
+                               child<ui::DatePicker>(d, "dtStarts")->setValue(c.day);
+                               click(child<ui::CommandButtonX>(d, "cmdSave"));
+                           },
+                           [](QDialog*) {});
+        ASSERT_FALSE(editor->IsCancelled());
+        const QString day = c.day.toString("yyyy-MM-dd");
+        EXPECT_EQ(chain(),
+                  (QStringList{"1:2002-01-01..2002-12-31", "2:2003-01-01.." + c.day.addDays(-1).toString("yyyy-MM-dd"),
+                               "3:" + day + "..open"}));
+        EXPECT_TRUE(chainIsWhole());
+        const int32_t id = editor->ItemID();
+        auto again = newRateTableEditor();
+        qvtest::withDialog([&] { again->EditItem(id); },
+                           [&](QDialog* d) {
+                               EXPECT_EQ(child<ui::DatePicker>(d, "dtStarts")->value(), vb::wallDate(c.day));
+                               click(child<ui::CommandButtonX>(d, "cmdCancel"));
+                           },
+                           [](QDialog*) {});
+        EXPECT_TRUE(test->frames().isEmpty());
+        EXPECT_EQ(db->ActiveTransactions(), level);
+        db->RollBack();
+    }
+}

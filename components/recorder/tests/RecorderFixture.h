@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -214,6 +215,31 @@ protected:
     const QDate today = QDate::currentDate();
     const QDate other = QDate(today.year(), today.month(), today.day() == 2 ? 3 : 2);
     const QDate third = QDate(today.year(), today.month(), today.day() == 4 ? 5 : 4);
+};
+
+// The day view with the real session panel (the suites that link qvSessions).
+class RecorderWithPanel : public Recorder {
+protected:
+    QString panelName() const override { return "fSessionView"; }
+    // The field of the editor open now (an editor closed before may not be deleted yet).
+    QLineEdit* time(int i) const
+    {
+        for (auto* t : panel->findChildren<QLineEdit*>(QString("txtTime_%1").arg(i)))
+            if (t->isVisible())
+                return t;
+        return nullptr;
+    }
+    void typeTime(int i, const char* digits)
+    {
+        QLineEdit* t = time(i);
+        ASSERT_NE(t, nullptr);
+        t->setFocus();
+        QTest::mouseClick(t, Qt::LeftButton);
+        t->selectAll();
+        QTest::keyClicks(t, digits);
+    }
+    void save() { QTest::mouseClick(button("cmd_4"), Qt::LeftButton); }
+    void cancel() { QTest::mouseClick(button("cmd_5"), Qt::LeftButton); }
 };
 
 } // namespace recordertest

@@ -13,6 +13,7 @@
 #include "com/Component.h"
 #include "com/Events.h"
 #include "com/Factory.h"
+#include "vb/DateTime.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -145,7 +146,7 @@ private:
         if (id_ <= 0) {
             db->ExecuteSQL(QStringLiteral("INSERT INTO SESSION (DAYDATE, WEEKNO, WEEKDAY, STARTTIME, ENDTIME, BREAK, "
                                           "HOURS) VALUES (#%1#, '%2', '%3', '%4', '%5', '00:00', %6)")
-                               .arg(qvcommon::wbn_CConvert().DateToEnglishUSFormat(QDateTime(day, QTime(0, 0))),
+                               .arg(qvcommon::wbn_CConvert().DateToEnglishUSFormat(vb::wallDate(day, QTime(0, 0))),
                                     qvcommon::weekKey(day, 1), day.toString(QStringLiteral("ddd")).toUpper(),
                                     txtStart_->text(), txtEnd_->text(), QString::number(hours)));
             auto rs = db->CreateRecordset(QStringLiteral("SELECT MAX(SESSIONID) FROM SESSION"), 5);
@@ -153,7 +154,7 @@ private:
             rs = nullptr;
             db->CommitTrans();
             editing_ = false;
-            QDateTime when(day, QTime(0, 0));
+            QDateTime when = vb::wallDate(day);
             raise(&qvSessions::CServerEvents::SessionCreated, id, when);
         } else {
             db->ExecuteSQL(QStringLiteral("UPDATE SESSION SET STARTTIME = '%1', ENDTIME = '%2', HOURS = %3 "

@@ -2,9 +2,11 @@
 // the real list window and editor on the offscreen platform, driven by clicks and keys.
 #include "ComErrors.h"
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 
 #include "QuorvaleExports.h"
 #include "QuorvaleSchema.h"
@@ -68,7 +70,7 @@ QString jetDate(const QDateTime& d)
 
 QDateTime daysAgo(int days, QTime at = QTime(12, 0))
 {
-    return QDateTime(QDate::currentDate().addDays(-days), at);
+    return vb::wallDate(QDate::currentDate().addDays(-days), at);
 }
 
 class ToDoList : public qvtest::Test {
@@ -263,7 +265,7 @@ TEST_F(ToDoList, ANewReminderIsStoredTrimmedAndShownLastAndSelected)
                                   ->Item(0)
                                   ->Value()
                                   .toDateTime();
-    EXPECT_LE(std::abs(created.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_LE(std::abs(created.secsTo(vb::Now())), 5);
     EXPECT_EQ(shown().last(), "06. Grüße an Zoë");
     EXPECT_EQ(grid->row(), 6);
     EXPECT_TRUE(cmdNew->isEnabled());
@@ -339,35 +341,70 @@ TEST_F(ToDoList, EditingKeepsTheRowAndTheTimeOfCreation)
     EXPECT_EQ(stored().size(), 5);
 }
 
+// The list fills its panel, the scroll bar or none, and a reminder longer than its line ends in
+// an ellipsis; the editor's texts are whole.
+TEST_F(ToDoList, TheListFillsItsPanelAndShortensLongRemindersWithAnEllipsis)
+{
+    add("Call Jürgen", daysAgo(2));
+    add("Send the signed contract of the harbour survey back to the port authority", daysAgo(1));
+    open();
+    window->resize(186, 400);
+    QApplication::processEvents();
+    const auto reachesTheRightEdge = [&] {
+        const QRect header = grid->cellRect(0, 1);
+        return header.right() + 1 == grid->viewportOf(0)->width() && grid->viewportOf(0)->width() > 0;
+    };
+    EXPECT_TRUE(reachesTheRightEdge()) << grid->cellRect(0, 1).right() << " of " << grid->viewportOf(0)->width();
+    EXPECT_EQ(qvtest::textFitReport(window), "");
+    for (int i = 3; i <= 40; ++i)
+        add(QString("Item %1").arg(i), daysAgo(0, QTime(0, 0).addSecs(i)));
+    list->RefreshList(session);
+    QApplication::processEvents();
+    EXPECT_TRUE(reachesTheRightEdge()) << "with the scroll bar";
+    EXPECT_EQ(qvtest::textFitReport(window), "");
+
+    selectRow(1);
+    inEditor([&] { click(cmdEdit); },
+             [&](QDialog* d) {
+                 EXPECT_EQ(qvtest::textFitReport(d), "");
+                 click(button(d, "cmdCancel"));
+             });
+}
+
 // The line under the reminder shows its captions and values whole, with the creation time's
-// seconds, and none of them runs into the next.
+// seconds, and none of them runs into the next: in the locale of the run and in Korean, whose
+// times are long.
 TEST_F(ToDoList, TheEditorsLineShowsItsTextsWhole)
 {
     add("Call Jürgen", daysAgo(12, QTime(23, 59, 58)));
     open();
     selectRow(1);
-    inEditor([&] { click(cmdEdit); },
-             [&](QDialog* d) {
-                 QList<QLabel*> line;
-                 for (QLabel* l : d->findChildren<QLabel*>())
-                     if (l->y() > text(d)->geometry().bottom() && !l->text().isEmpty())
-                         line << l;
-                 std::sort(line.begin(), line.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
-                 ASSERT_EQ(line.size(), 4);
-                 int end = 0;
-                 for (QLabel* l : line) {
-                     const QFontMetrics metrics(l->font());
-                     const int needed = metrics.horizontalAdvance(l->text());
-                     QRect shown = l->contentsRect();
-                     EXPECT_GE(shown.width(), needed) << l->text().toStdString() << " is cut off";
-                     EXPECT_GE(l->x(), 0) << l->text().toStdString();
-                     const int left = l->alignment() & Qt::AlignRight ? l->geometry().right() + 1 - needed : l->x();
-                     EXPECT_GE(left, end) << l->text().toStdString() << " runs into the text before it";
-                     end = left + needed;
-                 }
-                 EXPECT_LE(end, d->width());
-                 click(button(d, "cmdCancel"));
-             });
+    for (const QLocale& locale : {QLocale(), QLocale(QLocale::Korean, QLocale::SouthKorea)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        qvtest::LocaleScope scope(locale);
+        inEditor([&] { click(cmdEdit); },
+                 [&](QDialog* d) {
+                     QList<QLabel*> line;
+                     for (QLabel* l : d->findChildren<QLabel*>())
+                         if (l->y() > text(d)->geometry().bottom() && !l->text().isEmpty())
+                             line << l;
+                     std::sort(line.begin(), line.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+                     ASSERT_EQ(line.size(), 4);
+                     int end = 0;
+                     for (QLabel* l : line) {
+                         const QFontMetrics metrics(l->font());
+                         const int needed = metrics.horizontalAdvance(l->text());
+                         QRect shown = l->contentsRect();
+                         EXPECT_GE(shown.width(), needed) << l->text().toStdString() << " is cut off";
+                         EXPECT_GE(l->x(), 0) << l->text().toStdString();
+                         const int left = l->alignment() & Qt::AlignRight ? l->geometry().right() + 1 - needed : l->x();
+                         EXPECT_GE(left, end) << l->text().toStdString() << " runs into the text before it";
+                         end = left + needed;
+                     }
+                     EXPECT_LE(end, d->width());
+                     click(button(d, "cmdCancel"));
+                 });
+    }
 }
 
 TEST_F(ToDoList, TheAgeCountsTheDayBoundariesOfTheLocalCalendar)
@@ -404,9 +441,9 @@ TEST_F(ToDoList, TheAgeCountsTheDayBoundariesOfTheLocalCalendar)
     const qint64 winterDays = winter.date().daysTo(QDate::currentDate());
     ASSERT_LT(winter.secsTo(now), winterDays * 86400);
 
-    add("Late yesterday", QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59)));
-    add("Today", QDateTime(QDate::currentDate(), QTime(0, 0, 1)));
-    add("Winter", winter);
+    add("Late yesterday", vb::wallDate(QDate::currentDate().addDays(-1), QTime(23, 59)));
+    add("Today", vb::wallDate(QDate::currentDate(), QTime(0, 0, 1)));
+    add("Winter", vb::asWall(winter));
     open();
     QStringList ages;
     for (int r = 1; r <= 3; ++r) {

@@ -9,13 +9,16 @@
 #include "ComponentSession.h"
 #include "clsDateFunctions.h"
 
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "SessionsFixture.h"
 #include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TextFit.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "system/SystemInfo.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
@@ -47,7 +50,7 @@ namespace {
 
 QDateTime dayOf(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 class SessionEditor : public qvsessionstest::DataFileTest {
@@ -341,6 +344,25 @@ TEST_F(SessionEditor, DefaultTimesComeFromTheComputerStartAndThePreviousEnd)
     EXPECT_EQ(time(0)->text(), "12:15");
     focusOn(time(1));
     EXPECT_EQ(time(1)->text(), "__:__");
+}
+
+TEST_F(SessionEditor, TheFirstStartOfTodayHoldsInEveryLocale)
+{
+    // Long times that are no "hh:mm:ss": Korean words, Arabic and Persian digits.
+    for (const char* name : {"en_US", "ko_KR", "ar_EG", "fa_IR"}) {
+        SCOPED_TRACE(name);
+        qvtest::LocaleScope locale{QLocale(QString::fromLatin1(name))};
+        CSession first;
+        first.setDayDate(vb::Date());
+        first.setSessionNumber("1");
+        open(first);
+        focusOn(time(0));
+        const QTime shown = QTime::fromString(time(0)->text(), "HH:mm");
+        ASSERT_TRUE(shown.isValid()) << time(0)->text().toStdString();
+        const QTime started = qvcommon::clsDateFunctions::startedAt(vb::Now(), sys::millisecondsSinceStart()).time();
+        EXPECT_LE(std::abs(shown.secsTo(QTime(started.hour(), started.minute()))), 60);
+        EXPECT_TRUE(session->frames().isEmpty());
+    }
 }
 
 TEST_F(SessionEditor, FocusRunsRoundTheEditorInAFixedRing)
@@ -817,12 +839,13 @@ TEST_F(SessionEditor, MoveAndCopyAreCheckedAgainstTheTargetDay)
     EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
               dayOf(2003, 3, 4));
     // The time of day a date entry may carry is not stored.
-    EXPECT_EQ(qvSessions::MoveSession(*record, QDateTime(QDate(2003, 3, 10), QTime(15, 20))), "");
+    EXPECT_EQ(qvSessions::MoveSession(*record, vb::wallDate(QDate(2003, 3, 10), QTime(15, 20))), "");
     EXPECT_EQ(record->SessionID(), id);
     EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
               dayOf(2003, 3, 10));
-    EXPECT_EQ(cell(QString("SELECT WEEKDAY FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(), "MON");
-    EXPECT_EQ(qvSessions::CopySession(*record, QDateTime(QDate(2003, 3, 11), QTime(8, 0))), "");
+    EXPECT_EQ(cell(QString("SELECT WEEKDAY FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(),
+              QLocale().dayName(Qt::Monday).left(3).toUpper());
+    EXPECT_EQ(qvSessions::CopySession(*record, vb::wallDate(QDate(2003, 3, 11), QTime(8, 0))), "");
     EXPECT_GT(record->SessionID(), id);
     EXPECT_EQ(record->DayDate(), dayOf(2003, 3, 11));
     EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE DAYDATE = #3/11/2003# AND PROJECTID = 2").toInt(), 1);
@@ -856,6 +879,59 @@ TEST_F(SessionEditor, TheTransferDialogTellsItsOwnerTheChoiceThenCloses)
     qvSessions::fMoveSession today;
     today.SetupForm();
     EXPECT_EQ(today.dtDate()->value(), vb::Date());
+}
+
+// On this platform's fonts every text is whole: a time field holds "00:00" to "23:59", and the
+// transfer dialog's date box every date of its range, new, editing and disabled.
+TEST_F(SessionEditor, EveryTextFitsItsBox)
+{
+    CSession fresh;
+    openNew(fresh);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(time(i)->property("qvWidestText").toString(), "00:00") << i;
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "new";
+    focusOn(time(0));
+    keys("0900");
+    focusOn(time(1));
+    keys("2359");
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "typed";
+    auto record = stored(dayOf(2003, 3, 4), "08:30", "17:45");
+    open(*record);
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "editing";
+    editor->setEnabled(false);
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "") << "disabled";
+
+    qvSessions::fMoveSession dialog;
+    dialog.SetupForm(dayOf(2026, 12, 26));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(qvtest::textFitReport(&dialog), "");
+}
+
+// The captions as a German translation has them, longer than the English ones.
+TEST_F(SessionEditor, TranslatedCaptionsFitTheirBoxes)
+{
+    session->translations = {{"Start", "Beginn"},       {"End", "Ende"},
+                             {"Break", "Pause"},        {"Project", "Projekt"},
+                             {"Activity", "Tätigkeit"}, {"Rate", "Stundensatz"},
+                             {"Details", "Notizen"},    {"Target Date", "Zieldatum"},
+                             {"Copy", "Kopieren"},      {"Move", "Verschieben"},
+                             {"Cancel", "Abbrechen"},   {"Transfer Selected Session", "Sitzung übertragen"}};
+    CSession fresh;
+    openNew(fresh);
+    EXPECT_EQ(label("lblCAP_5")->text(), "STUNDENSATZ :");
+    EXPECT_EQ(qvtest::textFitReport(editor.get()), "");
+    qvSessions::fMoveSession dialog;
+    dialog.SetupForm(dayOf(2026, 12, 26));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdMove")->text(), "Verschieben");
+    // The longer caption in a smaller size of the design's font; the others keep theirs.
+    EXPECT_LT(dialog.findChild<ui::CommandButtonX*>("cmdMove")->font().pointSizeF(), 9.75);
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdCopy")->font().pointSizeF(), 9.75);
+    dialog.findChild<ui::CommandButtonX*>("cmdMove")->setCaption("Move");
+    EXPECT_EQ(dialog.findChild<ui::CommandButtonX*>("cmdMove")->font().pointSizeF(), 9.75);
+    EXPECT_EQ(qvtest::textFitReport(&dialog), "");
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "fSessionView.h"
 
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "SessionsFixture.h"
 #include "ShownRect.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/TextBox.h"
+#include "vb/DateTime.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,7 +31,7 @@ using qvSessions::ICServer;
 
 QDateTime dayOf(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 // The host's sink: every event as a line of text; a host may re-point the panel on EditStart.
@@ -118,7 +120,7 @@ TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
     EXPECT_EQ(QApplication::focusWidget(), time(0));
     type(0, "09:00");
     type(1, "10:30");
-    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(total(), qvtest::inLocale("1.50"));
     click(SAVE);
     EXPECT_FALSE(panel->editor());
     const int id = cell("SELECT SESSIONID FROM SESSION WHERE DAYDATE = #3/7/2003#").toInt();
@@ -171,7 +173,7 @@ TEST_F(SessionPanel, TimesTypedAfterAMouseClickAreStoredAsTyped)
                          .toStdString());
         const QDate day = QDate::currentDate().addDays(-c.daysBack);
         db->ExecuteSQL(QString("DELETE FROM SESSION WHERE DAYDATE = #%1#").arg(day.toString("M/d/yyyy")));
-        server->Refresh(-1, QDateTime(day, QTime(0, 0)), 1, "");
+        server->Refresh(-1, vb::wallDate(day, QTime(0, 0)), 1, "");
         click(NEW);
         ASSERT_TRUE(panel->editor());
         const char* typed[] = {c.start, c.end};
@@ -198,10 +200,10 @@ TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
     load();
     server->Refresh(4, dayOf(2003, 3, 6), 1, "");
     EXPECT_EQ(value(0), "08:00");
-    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(total(), qvtest::inLocale("1.50"));
     click(EDIT);
     type(1, "09:45");
-    EXPECT_EQ(total(), "1.75");
+    EXPECT_EQ(total(), qvtest::inLocale("1.75"));
     click(SAVE);
     EXPECT_EQ(sink->events, QStringList({"EditStart", "Updated 4", "EditEnd"}));
     EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
@@ -215,7 +217,7 @@ TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
     EXPECT_FALSE(panel->editor());
     EXPECT_EQ(sink->events, QStringList({"EditStart", "EditEnd"}));
     EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
-    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(total(), qvtest::inLocale("1.50"));
     EXPECT_EQ(db->ActiveTransactions(), 0);
 }
 
@@ -282,7 +284,7 @@ TEST_F(SessionPanel, ASessionPastMidnightIsStoredInTwoPartsOnceConfirmed)
     click(NEW);
     type(0, "22:00");
     type(1, "02:00");
-    EXPECT_EQ(total(), "2.00 (+2.00)");
+    EXPECT_EQ(total(), qvtest::inLocale("2.00 (+2.00)"));
     {
         qvtest::ExpectMessageBox no(QMessageBox::No, "split across midnight");
         click(SAVE);
@@ -347,7 +349,7 @@ TEST_F(SessionPanel, OverlapsAndNegativeTotalsAreRefusedAndTheEditStaysOpen)
     type(0, "18:00");
     type(1, "18:15");
     type(2, "01:00");
-    EXPECT_EQ(total(), "-0.75");
+    EXPECT_EQ(total(), qvtest::inLocale("-0.75"));
     {
         qvtest::ExpectMessageBox box(QMessageBox::Ok, "less than zero");
         click(SAVE);
@@ -684,7 +686,7 @@ TEST_F(SessionPanel, AnyPastedDetailsAreStoredAsShownAndTimesStayTimes)
     load();
     for (const auto& [what, text] : qvtest::hostileTexts()) {
         SCOPED_TRACE(what);
-        server->Refresh(4, QDateTime(QDate(2003, 3, 6), QTime(0, 0)), 1, "");
+        server->Refresh(4, vb::wallDate(QDate(2003, 3, 6), QTime(0, 0)), 1, "");
         click(EDIT);
         ASSERT_TRUE(panel->editor());
         for (int i = 0; i < 2; ++i) {
@@ -721,7 +723,7 @@ TEST_F(SessionPanel, AnyPastedProjectNameIsCreatedAndBookedAsShown)
     int n = 0;
     for (const auto& [what, text] : qvtest::hostileTexts()) {
         SCOPED_TRACE(what);
-        server->Refresh(-1, QDateTime(QDate(2003, 3, 10 + n), QTime(0, 0)), 1, "");
+        server->Refresh(-1, vb::wallDate(QDate(2003, 3, 10 + n), QTime(0, 0)), 1, "");
         ++n;
         click(NEW);
         ASSERT_TRUE(panel->editor());

@@ -11,6 +11,7 @@
 #include "TestSession.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "vb/DateTime.h"
 #include "wbnDatabase.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ const QString EMPTY = "Please complete at least one field!";
 
 QDateTime dayOf(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return vb::wallDate(QDate(y, m, d), QTime(0, 0));
 }
 
 std::unique_ptr<CSession> record(const QDateTime& day, const QString& start, const QString& end,
@@ -150,7 +151,7 @@ TEST_F(SessionStore, AnInsertWritesEveryColumnAndStampsItsProjectAndActivity)
     s->setProjectID(4);
     s->setActivityID(4);
     s->setRateID(0);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = vb::Now().addSecs(-1);
     EXPECT_EQ(SaveSession(*s, s->DayDate()), QString());
     EXPECT_EQ(s->SessionID(), 9);
     EXPECT_EQ(db->ActiveTransactions(), 0);
@@ -165,7 +166,8 @@ TEST_F(SessionStore, AnInsertWritesEveryColumnAndStampsItsProjectAndActivity)
     EXPECT_FLOAT_EQ(f("HOURS").toFloat(), 0.17f);
     EXPECT_EQ(f("DETAILS").toString(), "Café Größe 'quoted' | pipe");
     EXPECT_EQ(f("WEEKNO").toString(), "200310");
-    EXPECT_EQ(f("WEEKDAY").toString().toUpper(), "FRI");
+    // The first three letters of the day's name in the language in force.
+    EXPECT_EQ(f("WEEKDAY").toString(), QLocale().dayName(Qt::Friday).left(3).toUpper());
     EXPECT_EQ(f("PROJECTID").toInt(), 4);
     EXPECT_EQ(f("ACTIVITYID").toInt(), 4);
     EXPECT_TRUE(f("RATEID").isNull());
@@ -173,7 +175,7 @@ TEST_F(SessionStore, AnInsertWritesEveryColumnAndStampsItsProjectAndActivity)
     for (const char* table : {"PROJECT WHERE PROJECTID = 4", "ACTIVITY WHERE ACTIVITYID = 4"}) {
         const QDateTime stamp = cell(QStringLiteral("SELECT LASTUSED FROM ") + table).toDateTime();
         EXPECT_GE(stamp, before) << table;
-        EXPECT_LE(stamp, QDateTime::currentDateTime().addSecs(1)) << table;
+        EXPECT_LE(stamp, vb::Now().addSecs(1)) << table;
     }
 
     // The same record again updates its row.
@@ -220,7 +222,7 @@ TEST_F(SessionStore, AMissingRowOrProjectWritesNothingAndKeepsTheRecordsId)
     EXPECT_EQ(orphan->SessionID(), -1);
     EXPECT_EQ(sessions(), 8);
     EXPECT_EQ(cell("SELECT LASTUSED FROM PROJECT WHERE PROJECTID = 1").toDateTime(),
-              QDateTime(QDate(2003, 3, 5), QTime(17, 45)));
+              vb::wallDate(QDate(2003, 3, 5), QTime(17, 45)));
     EXPECT_EQ(db->ActiveTransactions(), 0);
 
     // Fixed, the same record is inserted as a new row.

@@ -7,9 +7,11 @@
 #include "mTranslateDLL.h"
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestSession.h"
 #include "com/StringTable.h"
+#include "vb/DateTime.h"
 
 #include <QLocale>
 #include <cmath>
@@ -27,11 +29,8 @@ protected:
         session->setSysFirstDayOfWeek("2");
         qvcommon::setSession(session);
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        qvcommon::setSession(nullptr);
-    }
+    void TearDown() override { qvcommon::setSession(nullptr); }
+    qvtest::LocaleScope keepLocale;
     com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
 };
 
@@ -144,7 +143,7 @@ TEST_F(Sessions, DecimalAmountsConvertBetweenUnits)
         float result;
     } cases[] = {{"1.5", 3, 2, 90}, {"90", 2, 3, 1.5f}, {"1.25", 3, 1, 4500}, {"2", 1, 3, 0}, {"2", 3, 9, 0}};
     for (const auto& c : cases) {
-        QString text = QString::fromLatin1(c.text);
+        QString text = qvtest::inLocale(QString::fromLatin1(c.text));
         int32_t from = c.from, to = c.to;
         EXPECT_FLOAT_EQ(VALIDATOR().Convert(text, from, to), c.result) << c.text;
     }
@@ -191,7 +190,7 @@ TEST_F(Sessions, ANewRecordIsEmptyUntilATextOrAnIdIsSet)
     EXPECT_EQ(s.RateID(), -1);
     EXPECT_EQ(s.LockingID(), -1);
     EXPECT_EQ(s.SessionNumber(), "0");
-    EXPECT_EQ(s.DayDate(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(s.DayDate(), vb::wallDate(QDate(1899, 12, 30), QTime(0, 0)));
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_EQ(s.Hours(), 0);
     EXPECT_FALSE(s.IsUnstable());
@@ -303,7 +302,7 @@ TEST_F(Sessions, WeekKeysAtTheYearsEdgesForEachFirstDay)
     for (const auto& c : cases) {
         session->setSysFirstDayOfWeek(c.firstDay);
         CSession s;
-        s.setDayDate(QDateTime(c.day, QTime(0, 0)));
+        s.setDayDate(vb::wallDate(c.day, QTime(0, 0)));
         EXPECT_EQ(s.WeekNo(), c.key) << qPrintable(c.day.toString(Qt::ISODate));
     }
     for (int first = 1; first <= 7; ++first) {
@@ -311,7 +310,7 @@ TEST_F(Sessions, WeekKeysAtTheYearsEdgesForEachFirstDay)
         for (int year : {2000, 2023, 2024, 2025, 2028})
             for (const QDate& d : {QDate(year, 1, 1), QDate(year, 1, 7), QDate(year, 1, 8), QDate(year, 12, 31)}) {
                 CSession s;
-                s.setDayDate(QDateTime(d, QTime(9, 30)));
+                s.setDayDate(vb::wallDate(d, QTime(9, 30)));
                 EXPECT_EQ(s.WeekNo(), QStringLiteral("%1%2").arg(year).arg(expectedWeek(d, first), 2, 10, QChar('0')))
                     << qPrintable(d.toString(Qt::ISODate)) << " first day " << first;
             }
@@ -321,14 +320,14 @@ TEST_F(Sessions, WeekKeysAtTheYearsEdgesForEachFirstDay)
 TEST_F(Sessions, DayNamesFollowTheUsersLanguage)
 {
     CSession s;
-    s.setDayDate(QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
+    s.setDayDate(vb::wallDate(QDate(2025, 3, 5), QTime(0, 0)));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(s.WeekDay(), "WED");
     session->setSysFirstDayOfWeek("1");
     EXPECT_EQ(s.WeekDay(), "WED") << "the first day of the week does not change the name";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(s.WeekDay(), "MIT");
-    s.setDayDate(QDateTime(QDate(2025, 3, 8), QTime(0, 0)));
+    s.setDayDate(vb::wallDate(QDate(2025, 3, 8), QTime(0, 0)));
     EXPECT_EQ(s.WeekDay(), "SAM");
 
     for (const char* bad : {"8", "-1"}) {

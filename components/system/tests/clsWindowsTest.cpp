@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "com/Factory.h"
+#include "ui/LineBox.h"
 #include "ui/SystemMenuHook.h"
 #include "ui/WindowHandles.h"
 
@@ -70,11 +71,12 @@ TEST_F(clsWindowsTest, OfficeBorderAndMargins)
     EXPECT_FALSE(win->AddOfficeBorder(&edit, 2, 2).isValid());
     EXPECT_TRUE(ui::windowExStyle(&edit) & ui::WS_EX_STATICEDGE);
     EXPECT_TRUE(edit.hasFrame());
-    EXPECT_EQ(edit.textMargins().left(), 2);
-    EXPECT_EQ(edit.textMargins().right(), 2);
+    // Two pixels from the inner edge: the line box's own two, no more.
+    EXPECT_EQ(edit.textMargins().left(), 2 - ui::LINE_BOX_MARGIN);
+    EXPECT_EQ(edit.textMargins().right(), 2 - ui::LINE_BOX_MARGIN);
     win->AddOfficeBorder(&edit);
-    EXPECT_EQ(edit.textMargins().left(), ui::fontMargin(&edit));
-    EXPECT_EQ(edit.textMargins().right(), ui::fontMargin(&edit));
+    EXPECT_EQ(edit.textMargins().left(), std::max(0, ui::fontMargin(&edit) - ui::LINE_BOX_MARGIN));
+    EXPECT_EQ(edit.textMargins().right(), std::max(0, ui::fontMargin(&edit) - ui::LINE_BOX_MARGIN));
     EXPECT_FALSE(win->AddOfficeBorder(nullptr).isValid());
 
     QWidget w;

@@ -1,6 +1,7 @@
 // cInfoZip_Unzip on archives made in the test: listing, selection, prompts, damage, results.
 #include "ArchiveFixture.h"
 #include "SmallDisk.h"
+#include "vb/DateTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ TEST_F(Unzip, ListsTheFileEntriesWithTheirFields)
     EXPECT_EQ(unzip->FilePackedSize(1), 11);
     EXPECT_EQ(unzip->FileCompressionRatio(1), 0);
     EXPECT_EQ(unzip->FileCompressionMethod(1), "Stored");
-    EXPECT_EQ(unzip->FileDate(1), QDateTime(STAMP.date(), QTime(14, 27)));
+    EXPECT_EQ(unzip->FileDate(1), vb::wallDate(STAMP.date(), QTime(14, 27)));
     EXPECT_EQ(unzip->FileCRC(1), static_cast<int32_t>(statOf(path, "a/b/c.txt").crc));
 
     const Stat deflated = statOf(path, "one.txt");
@@ -449,12 +450,12 @@ TEST_F(Unzip, ARunTakesAtMost1023Names)
 TEST_F(Unzip, GetVersionGivesTheLibrarysVersion)
 {
     int32_t major = -1, minor = -1, revision = -1;
-    QDateTime date(QDate(2001, 2, 3), QTime(4, 5));
+    QDateTime date = vb::wallDate(QDate(2001, 2, 3), QTime(4, 5));
     QString extra = "before";
     newUnzip()->GetVersion(major, minor, revision, date, extra);
     EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision) + extra,
               QString::fromLatin1(zip_libzip_version()));
-    EXPECT_EQ(date, QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+    EXPECT_EQ(date, vb::wallDate(QDate(2001, 2, 3), QTime(4, 5)));
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 // The engine against real data files: Jet SQL, DDL, errors, transactions, locking, password.
 #include "DaoFixture.h"
+#include "LocaleScope.h"
+#include "TimeZone.h"
+#include "ZoneCases.h"
 
 #include "dao/Errors.h"
 #include "dao/IntegrityCheck.h"
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
 #include "dao/SqlTranslator.h"
+#include "dao/XlsxReader.h"
+#include "dao/XlsxWriter.h"
+#include "vb/DateTime.h"
 #include "vb/Variant.h"
 
 #include <QFile>
@@ -82,7 +88,7 @@ TEST_F(Test, DatesCompareAndReadBackAsDates)
             .toInt(),
         4);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SESSION WHERE Month(DayDate) = 3 AND Year(StartTime) = 2003").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), QDateTime(QDate(2003, 4, 1), QTime(0, 0)));
+    EXPECT_EQ(scalar("SELECT MAX(DAYDATE) FROM SESSION").toDateTime(), vb::wallDate(QDate(2003, 4, 1), QTime(0, 0)));
     EXPECT_EQ(scalar("SELECT MIN(SL.DayDate) AS MinDate FROM SESSION SL").toDateTime().date(), QDate(2003, 3, 1));
     db->execute("INSERT INTO RATE_TABLES (TableNumber, StartDate) VALUES (2, #6/1/2003#)");
     EXPECT_EQ(scalar("SELECT RT.TableNumber FROM RATE_TABLES RT WHERE STARTDATE = (SELECT MAX(STARTDATE) FROM "
@@ -127,7 +133,7 @@ TEST(DateLiterals, BecomeTheStoredText)
 
 TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qvtest::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         const char* expr;
         const char* expected;
@@ -193,7 +199,6 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
     EXPECT_EQ(
         scalar("SELECT Format$(2, 'General Number') & '|' & Format$(2.0, 'General Number') FROM OPTIONS").toString(),
         "2|2");
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Test, LikeHasJetsWildcardsWithoutRegardToCase)
@@ -245,8 +250,9 @@ TEST_F(Test, JoinsAliasesAndTheDayQuery)
         "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
         "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID WHERE SL.DAYDATE = #3/1/2003# "
         "ORDER BY SL.DAYDATE, SL.STARTTIME";
-    EXPECT_EQ(rows(day), (QStringList{"09:00|12:30|00:00|3.50|03:30|A.1|Alpha|Design|wrote the plan|1|<null>",
-                                      "13:00|14:15|00:00|1.25|01:15||Alpha|<null>|Review [draft]|2|<null>"}));
+    EXPECT_EQ(rows(day),
+              (QStringList{qvtest::inLocale("09:00|12:30|00:00|3.50|03:30|A.1|Alpha|Design|wrote the plan|1|<null>"),
+                           qvtest::inLocale("13:00|14:15|00:00|1.25|01:15||Alpha|<null>|Review [draft]|2|<null>")}));
     auto rs = db->openRecordset("SELECT SL.*, PR.ProjectName AS [_Project ], RA.RateCode AS [Rate Code] FROM SESSION "
                                 "AS SL, PROJECT PR, RATES AS RA WHERE SL.ProjectID = PR.ProjectID AND SL.RateID = "
                                 "RA.RateID ORDER BY SL.DAYDATE DESC;");
@@ -632,4 +638,74 @@ TEST_F(Test, OlderFilesGetTheirTextIndexesReordered)
                                                                                                            "b")}));
     db.reset();
     EXPECT_TRUE(dao::checkIntegrity(path));
+}
+
+// Days and hours some zone's clocks skip or repeat: the stored text, its reading, the
+// functions and the workbook all carry the wall-clock value, and a local time the zone has
+// not got is refused before anything is written.
+TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
+{
+    const QString book = env.path("zones.xlsx");
+    int sheet = 0;
+    for (const auto& c : qvtest::zoneCases()) {
+        const qvtest::TimeZone zone(c.zone);
+        const QString stored = c.day.toString("yyyy-MM-dd ") + c.at.toString("HH:mm:ss");
+        SCOPED_TRACE(std::string(c.zone) + " " + stored.toStdString());
+        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
+        db->execute("DELETE FROM PROJECT");
+
+        auto rs = db->openRecordset("SELECT * FROM PROJECT WHERE ProjectID = -1", dao::RecordsetType::Dynaset);
+        const int created = rs->fieldIndex(QString("Created"));
+        if (c.gap) {
+            rs->addNew();
+            rs->setValue(1, "Local");
+            EXPECT_EQ(errorOf([&] { rs->setValue(created, QDateTime(c.day, c.at)); }), dao::ERR_TYPE_CONVERSION);
+            rs->cancelUpdate();
+            EXPECT_EQ(errorOf([&] { dao::storedDateText(QDateTime(c.day, c.at)); }), dao::ERR_TYPE_CONVERSION);
+        }
+        rs->addNew();
+        rs->setValue(1, "Wall");
+        rs->setValue(created, vb::wallDate(c.day, c.at));
+        rs->update();
+        db->execute(QString("INSERT INTO PROJECT (ProjectName, Created) VALUES ('Literal', #%1/%2/%3 %4#)")
+                        .arg(c.day.month())
+                        .arg(c.day.day())
+                        .arg(c.day.year())
+                        .arg(c.at.toString("HH:mm")));
+
+        EXPECT_EQ(rows("SELECT ProjectName FROM PROJECT WHERE Created = #" + QString::number(c.day.month()) + "/" +
+                       QString::number(c.day.day()) + "/" + QString::number(c.day.year()) + " " +
+                       c.at.toString("HH:mm") + "# ORDER BY ProjectName"),
+                  (QStringList{"Literal", "Wall"}));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PROJECT WHERE Created = '' OR Created IS NULL").toInt(), 0);
+        const QVariant back = scalar("SELECT Created FROM PROJECT WHERE ProjectName = 'Wall'");
+        ASSERT_EQ(back.typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(back.toDateTime(), vb::wallDate(c.day, c.at));
+        EXPECT_EQ(
+            scalar("SELECT Format(Created, 'dd.mm.yyyy hh:nn') FROM PROJECT WHERE ProjectName = 'Wall'").toString(),
+            c.day.toString("dd.MM.yyyy ") + c.at.toString("HH:mm"));
+        const QDate next = c.day.addDays(1);
+        const QString nextLiteral = QString("#%1/%2/%3#").arg(next.month()).arg(next.day()).arg(next.year());
+        EXPECT_EQ(scalar("SELECT DateDiff('d', Created, " + nextLiteral + ") FROM PROJECT WHERE ProjectName = 'Wall'")
+                      .toInt(),
+                  1);
+
+        const QString name = QString("S%1").arg(++sheet);
+        db->execute("SELECT Created INTO [Excel 12.0 Xml; database=" + book + "].[" + name +
+                    "] FROM PROJECT WHERE ProjectName = 'Wall'");
+        EXPECT_EQ(dao::readXlsxSheet(book, name), (QList<QStringList>{{"Created"}, {stored}}));
+    }
+}
+
+// A workbook's serials count from a day zero with no zone: in a zone whose offset in 1899 had
+// seconds the serial reads as the day itself.
+TEST_F(Test, WorkbookSerialsReadAsWallClockDays)
+{
+    const QString book = env.path("serials.xlsx");
+    dao::writeXlsxSheet(book, "S", {"D"}, [n = 0](QVariantList& row) mutable {
+        row = {vb::wallDate(QDate(2024, 3, 9))};
+        return n++ == 0;
+    });
+    const qvtest::TimeZone zone("Europe/Amsterdam");
+    EXPECT_EQ(dao::readXlsxSheet(book, "S"), (QList<QStringList>{{"D"}, {"2024-03-09 00:00:00"}}));
 }

@@ -3,6 +3,7 @@
 
 #include "dao/Errors.h"
 #include "dao/XlsxReader.h"
+#include "vb/DateTime.h"
 
 using dao::LockEdit;
 using dao::RecordsetType;
@@ -83,12 +84,12 @@ TEST_F(Test, AddNewShowsTheCounterBeforeUpdate)
     const int id = rs->value(0).toInt();
     EXPECT_EQ(id, 3); // counters are not reused
     rs->setValue(1, "New");
-    rs->setValue(rs->fieldIndex(QString("Created")), QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9)));
+    rs->setValue(rs->fieldIndex(QString("Created")), vb::wallDate(QDate(2003, 5, 6), QTime(7, 8, 9)));
     EXPECT_EQ(errorOf([&] { rs->setValue(0, 99); }), dao::ERR_FIELD_NOT_UPDATABLE);
     EXPECT_EQ(errorOf([&] { rs->setValue(1, QString(30, 'x')); }), dao::ERR_FIELD_TOO_SMALL);
     rs->update();
     EXPECT_EQ(scalar("SELECT Created FROM PROJECT WHERE ProjectID = 3").toDateTime(),
-              QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9)));
+              vb::wallDate(QDate(2003, 5, 6), QTime(7, 8, 9)));
     EXPECT_EQ(errorOf([&] { rs->update(); }), dao::ERR_UPDATE_WITHOUT_EDIT);
 
     // a refused row keeps the edit open and the table unchanged
@@ -307,7 +308,7 @@ TEST_F(Test, RepeatedTextsReadBackAsStored)
     constexpr int ROWS = 3000;
     db->execute("CREATE TABLE NOTES (NoteID COUNTER, Code VARCHAR(60), Tag VARCHAR(20), Body MEMO, At TIMESTAMP)");
     QStringList codes;
-    auto timeOf = [](int i) { return QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(60 * (i * 7 % 181))); };
+    auto timeOf = [](int i) { return vb::wallDate(QDate(1899, 12, 30), QTime(0, 0).addSecs(60 * (i * 7 % 181))); };
     auto bodyOf = [](int i) { return QString(60 + i % 5, QChar('a' + i % 26)); };
     db->beginTrans(); // one commit, not one flush per row
     for (int i = 0; i < ROWS; ++i) {

@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "com/ComError.h"
 #include "dao/XlsxReader.h"
+#include "vb/DateTime.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -85,8 +86,8 @@ TEST_F(Xlsx, NewWorkbookHoldsHeaderAndTypedCells)
 {
     const QString file = env.path("export.xls");
     const Rows rows = {
-        {QDateTime(QDate(2003, 3, 5), QTime(0, 0)), QStringLiteral("09:00"), 7.25f, 3, true, QString()},
-        {QDateTime(QDate(2003, 3, 6), QTime(14, 7, 9)), QStringLiteral(" padded "), 1.0 / 3, qint64(1) << 40, false,
+        {vb::wallDate(QDate(2003, 3, 5), QTime(0, 0)), QStringLiteral("09:00"), 7.25f, 3, true, QString()},
+        {vb::wallDate(QDate(2003, 3, 6), QTime(14, 7, 9)), QStringLiteral(" padded "), 1.0 / 3, qint64(1) << 40, false,
          QVariant::fromValue(nullptr)},
         {QDate(1999, 12, 31), QTime(18, 30), -0.5, QVariant(), QStringLiteral("x"), QStringLiteral("Ünïcødé ✓")},
     };
@@ -130,7 +131,7 @@ TEST_F(Xlsx, ForeignWorkbookKeepsItsSheetAndGainsOne)
     ASSERT_EQ(dao::readXlsxSheet(file, "Budget"),
               (QList<QStringList>{{"Item", "", "2003-03-06 00:00:00"}, {}, {"", "Rent", "950.5"}}));
 
-    dao::writeXlsxSheet(file, "qvExport", {"When"}, rowsOf({{QDateTime(QDate(2003, 3, 5), QTime(8, 0))}}));
+    dao::writeXlsxSheet(file, "qvExport", {"When"}, rowsOf({{vb::wallDate(QDate(2003, 3, 5), QTime(8, 0))}}));
 
     EXPECT_EQ(dao::xlsxSheetNames(file), (QStringList{"Budget", "qvExport"}));
     EXPECT_EQ(dao::readXlsxSheet(file, "Budget")[2], (QStringList{"", "Rent", "950.5"}));

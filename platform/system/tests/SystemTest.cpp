@@ -8,6 +8,7 @@
 #include "system/SingleInstance.h"
 #include "system/SystemInfo.h"
 
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
 #include "TestEnv.h"
@@ -61,6 +62,7 @@ TEST_F(System, FirstDayOfWeekAndTextsFollowTheLocale)
         int firstDay;
         const char* firstDayText;
     } cases[] = {{"de_DE", Qt::Monday, "0"}, {"en_US", Qt::Sunday, "6"}, {"ar_EG", Qt::Saturday, "5"}};
+    qvtest::LocaleScope keepLocale;
     for (const auto& c : cases) {
         QLocale::setDefault(QLocale(c.locale));
         EXPECT_EQ(sys::firstDayOfWeek(), c.firstDay) << c.locale;
@@ -74,7 +76,6 @@ TEST_F(System, FirstDayOfWeekAndTextsFollowTheLocale)
     EXPECT_EQ(sys::localeInfo(sys::DayName1 + 6), "Sonntag");
     EXPECT_EQ(sys::localeInfo(sys::ShortDatePattern), QLocale().dateFormat(QLocale::ShortFormat));
     EXPECT_EQ(sys::localeInfo(0x7777), "");
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(System, DocumentsFolderIsTheUsersAndMissingFoldersAreEmpty)

@@ -3,6 +3,8 @@
 
 #include "ClickText.h"
 #include "ComErrors.h"
+#include "LocaleScope.h"
+#include "vb/DateTime.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -14,10 +16,10 @@ namespace {
 TEST(DatePicker, KeepsOnlyTheDayOfWhatItIsGiven)
 {
     ui::DatePicker picker;
-    picker.setValue(QDateTime(QDate(2003, 3, 5), QTime(17, 45, 30)));
-    EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 5), QTime(0, 0)));
+    picker.setValue(vb::wallDate(QDate(2003, 3, 5), QTime(17, 45, 30)));
+    EXPECT_EQ(picker.value(), vb::wallDate(QDate(2003, 3, 5), QTime(0, 0)));
     picker.setValue(QDate(2000, 2, 29));
-    EXPECT_EQ(picker.value(), QDateTime(QDate(2000, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(picker.value(), vb::wallDate(QDate(2000, 2, 29), QTime(0, 0)));
 }
 
 TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
@@ -25,6 +27,7 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
     // Short formats with month names, weekday names and plain numbers.
     const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)};
+    qvtest::LocaleScope keepLocale;
     for (const QLocale& l : locales) {
         SCOPED_TRACE(l.name().toStdString());
         QLocale::setDefault(l);
@@ -44,7 +47,24 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
             }
         }
     }
-    QLocale::setDefault(QLocale::c());
+}
+
+// A form's design width too small for this platform's fonts: the box grows to the right, from
+// its place, and again when its font grows.
+TEST(DatePicker, ADesignWidthTooSmallGrowsFromItsPlace)
+{
+    QWidget form;
+    form.resize(400, 100);
+    ui::DatePicker picker(&form);
+    picker.setGeometry(150, 15, 60, 25);
+    EXPECT_EQ(picker.geometry().topLeft(), QPoint(150, 15));
+    EXPECT_EQ(picker.width(), picker.sizeHint().width());
+    QFont big = picker.font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    picker.setFont(big);
+    EXPECT_EQ(picker.x(), 150);
+    EXPECT_EQ(picker.width(), picker.sizeHint().width());
+    EXPECT_GT(picker.width(), 60);
 }
 
 TEST(DatePicker, RefusesAValueThatIsNoDateAndKeepsItsOwn)
@@ -62,7 +82,7 @@ TEST(DatePicker, ReportsEveryNewDayOnceWhetherSetOrTyped)
     picker.setDisplayFormat("dd/MM/yyyy");
     picker.setValue(QDate(2003, 3, 5));
     QSignalSpy changed(&picker, &ui::DatePicker::valueChanged);
-    picker.setValue(QDateTime(QDate(2003, 3, 5), QTime(9, 0))); // the same day
+    picker.setValue(vb::wallDate(QDate(2003, 3, 5), QTime(9, 0))); // the same day
     EXPECT_EQ(changed.count(), 0);
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
@@ -70,8 +90,8 @@ TEST(DatePicker, ReportsEveryNewDayOnceWhetherSetOrTyped)
     picker.setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClick(&picker, Qt::Key_Up);
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).toDateTime(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
-    EXPECT_EQ(picker.value(), QDateTime(QDate(2003, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(changed.at(0).at(0).toDateTime(), vb::wallDate(QDate(2003, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(picker.value(), vb::wallDate(QDate(2003, 3, 6), QTime(0, 0)));
 }
 
 TEST(DatePicker, ADayMonthOrYearTypedAfterAClickIntoItReplacesIt)

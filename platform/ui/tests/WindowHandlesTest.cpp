@@ -1,5 +1,6 @@
 // Centring, embedding, edges, margins, minimum size and the system-menu hook on real widgets.
 #include "ui/WindowHandles.h"
+#include "ui/LineBox.h"
 #include "ui/SystemMenuHook.h"
 
 #include "MessageBoxes.h"
@@ -77,16 +78,43 @@ TEST(WindowHandles, EdgesAndMarginsOfEditFields)
     EXPECT_TRUE(edit.hasFrame());
     EXPECT_EQ(ui::windowExStyle(&edit), uint32_t(ui::WS_EX_STATICEDGE));
     ui::setEditMargins(&edit, 2, 2);
-    EXPECT_EQ(edit.textMargins().left(), 2);
-    EXPECT_EQ(edit.textMargins().right(), 2);
+    // Two pixels from the inner edge: the line box's own two, no more.
+    EXPECT_EQ(edit.textMargins().left(), 2 - ui::LINE_BOX_MARGIN);
+    EXPECT_EQ(edit.textMargins().right(), 2 - ui::LINE_BOX_MARGIN);
     ui::setEditMargins(&edit, -1, -1);
-    EXPECT_EQ(edit.textMargins().left(), ui::fontMargin(&edit));
+    EXPECT_EQ(edit.textMargins().left(), std::max(0, ui::fontMargin(&edit) - ui::LINE_BOX_MARGIN));
     EXPECT_GT(ui::fontMargin(&edit), 0);
 
     QFrame frame;
     ui::setWindowExStyle(&frame, ui::WS_EX_CLIENTEDGE);
     EXPECT_EQ(frame.frameShadow(), QFrame::Sunken);
     EXPECT_NE(frame.frameShape(), QFrame::NoFrame);
+}
+
+// A time field of the design's 43 pixels with a frame and margins of two keeps room for its widest
+// time; a box too narrow for it grows to the right, and keeps growing with its font.
+TEST(LineBox, KeepsRoomForItsWidestTextFromItsPlace)
+{
+    QWidget form;
+    QLineEdit time(&form);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setPointSizeF(9);
+    time.setFont(fixed);
+    time.setGeometry(98, 2, 43, 17);
+    ui::setWindowExStyle(&time, ui::WS_EX_STATICEDGE);
+    ui::setEditMargins(&time, 2, 2);
+    ui::keepRoomFor(&time, QStringLiteral("00:00"));
+    EXPECT_EQ(time.property("qvWidestText").toString(), "00:00");
+    EXPECT_GE(ui::textRoom(&time), time.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    EXPECT_EQ(time.pos(), QPoint(98, 2));
+
+    time.setGeometry(98, 2, 20, 17); // the design's size again, now far too small
+    EXPECT_EQ(time.pos(), QPoint(98, 2));
+    EXPECT_GE(ui::textRoom(&time), time.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    fixed.setPointSizeF(14);
+    time.setFont(fixed);
+    EXPECT_GE(ui::textRoom(&time), time.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    EXPECT_EQ(time.x(), 98);
 }
 
 TEST(WindowHandles, MinimumTrackSizeHoldsAndComesBack)

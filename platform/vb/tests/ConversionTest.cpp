@@ -2,6 +2,7 @@
 #include "vb/Conversion.h"
 #include "VbTestSupport.h"
 #include "vb/DateTime.h"
+#include "vb/Format.h"
 #include "vb/Variant.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(VbConversion, VariantsConvertByTheirKind)
     EXPECT_EQ(vb::CLng(QVariant(true)), -1);
     EXPECT_EQ(vb::CLng(QString(" 1,234.5 ")), 1234);
     EXPECT_EQ(vb::CLng(QString("&H10")), 16);
-    EXPECT_EQ(vb::CLng(QVariant(QDateTime(QDate(1900, 1, 1), QTime(18, 0)))), 3);
+    EXPECT_EQ(vb::CLng(QVariant(vb::wallDate(QDate(1900, 1, 1), QTime(18, 0)))), 3);
     EXPECT_EQ(errorOf([] { vb::CLng(vb::Null()); }), 94);
     EXPECT_EQ(errorOf([] { vb::CLng(QString("12x")); }), 13);
     EXPECT_EQ(errorOf([] { vb::CLng(QString("")); }), 13);
@@ -128,6 +129,19 @@ TEST(VbConversion, TextsReadInTheUsersLocale)
     EXPECT_EQ(vb::Str(-2.5), "-2.5");
 }
 
+// What Format and CStr write for the user reads back, the locale's own minus sign included.
+TEST(VbConversion, NumbersWrittenForTheUserReadBack)
+{
+    for (const char* name : {"ar_EG", "fa_IR", "de_DE", "ko_KR"}) {
+        SCOPED_TRACE(name);
+        vbtest::LocaleGuard l{QLocale(QString::fromLatin1(name))};
+        for (double v : {-0.25, -1.5, 2.5, -1234.5}) {
+            EXPECT_EQ(vb::numberFromText(vb::Format(QVariant(v), "Fixed")), v) << v;
+            EXPECT_DOUBLE_EQ(vb::CDbl(vb::CStr(QVariant(v))), v) << v;
+        }
+    }
+}
+
 TEST(VbConversion, CStrOfNumbersAndOtherKinds)
 {
     vbtest::LocaleGuard l(vbtest::us());
@@ -142,8 +156,8 @@ TEST(VbConversion, CStrOfNumbersAndOtherKinds)
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(vb::CStr(v), QString::fromUtf8(expected));
     EXPECT_EQ(errorOf([] { vb::CStr(vb::Null()); }), 94);
-    EXPECT_EQ(vb::CStr(QVariant(QDateTime(QDate(2025, 3, 5), QTime(0, 0)))), "3/5/2025");
-    EXPECT_EQ(vb::CStr(QVariant(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)))), "3/5/2025 2:07:09 PM");
+    EXPECT_EQ(vb::CStr(QVariant(vb::wallDate(QDate(2025, 3, 5), QTime(0, 0)))), "3/5/2025");
+    EXPECT_EQ(vb::CStr(QVariant(vb::wallDate(QDate(2025, 3, 5), QTime(14, 7, 9)))), "3/5/2025 2:07:09 PM");
 }
 
 TEST(VbConversion, IntFixRoundAbsSgnHex)

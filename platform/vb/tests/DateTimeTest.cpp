@@ -13,7 +13,7 @@ using vbtest::errorOf;
 namespace {
 QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, n, s));
+    return vb::wallDate(QDate(y, m, d), QTime(h, n, s));
 }
 } // namespace
 
@@ -49,7 +49,7 @@ TEST(VbDateTime, DateSerialCarriesMonthsAndDays)
     for (const auto& [y, m, d, expected] : cases)
         EXPECT_EQ(vb::DateSerial(y, m, d), expected) << y << "-" << m << "-" << d;
     EXPECT_EQ(errorOf([] { vb::DateSerial(10000, 1, 1); }), 5);
-    EXPECT_EQ(vb::TimeSerial(12 - 6, -15, 0), QDateTime(vb::zeroDate(), QTime(5, 45)));
+    EXPECT_EQ(vb::TimeSerial(12 - 6, -15, 0), vb::wallDate(vb::zeroDate(), QTime(5, 45)));
     EXPECT_EQ(vb::TimeSerial(25, 0, 0), at(1899, 12, 31, 1));
     EXPECT_EQ(vb::TimeSerial(-1, 0, 0), at(1899, 12, 29, 23));
 }
@@ -166,10 +166,10 @@ TEST(VbDateTime, DatesReadInTheUsersLocale)
         {"Friday, February 22, 2002", at(2002, 2, 22)},
         {"March 2025", at(2025, 3, 1)},
         {"3/5", at(thisYear, 3, 5)},
-        {"14:30", QDateTime(vb::zeroDate(), QTime(14, 30))},
-        {"2:30 PM", QDateTime(vb::zeroDate(), QTime(14, 30))},
-        {"12:00 am", QDateTime(vb::zeroDate(), QTime(0, 0))},
-        {"5 PM", QDateTime(vb::zeroDate(), QTime(17, 0))},
+        {"14:30", vb::wallDate(vb::zeroDate(), QTime(14, 30))},
+        {"2:30 PM", vb::wallDate(vb::zeroDate(), QTime(14, 30))},
+        {"12:00 am", vb::wallDate(vb::zeroDate(), QTime(0, 0))},
+        {"5 PM", vb::wallDate(vb::zeroDate(), QTime(17, 0))},
         {"3/5/2025 2:07:09 PM", at(2025, 3, 5, 14, 7, 9)},
     };
     for (const auto& [text, expected] : cases) {
@@ -183,7 +183,7 @@ TEST(VbDateTime, DatesReadInTheUsersLocale)
     EXPECT_TRUE(vb::IsDate(QVariant(QDate(2025, 1, 1))));
     EXPECT_FALSE(vb::IsDate(QVariant(37309)));
     EXPECT_EQ(vb::DateValue("3/5/2025 14:00"), at(2025, 3, 5));
-    EXPECT_EQ(vb::TimeValue("3/5/2025 14:00"), QDateTime(vb::zeroDate(), QTime(14, 0)));
+    EXPECT_EQ(vb::TimeValue("3/5/2025 14:00"), vb::wallDate(vb::zeroDate(), QTime(14, 0)));
     EXPECT_EQ(errorOf([] { vb::DateValue("no date"); }), 13);
     EXPECT_EQ(vb::CDate(QString("3/5/2025")), at(2025, 3, 5));
     EXPECT_EQ(errorOf([] { vb::CDate(QString("45000")); }), 13);

@@ -4,6 +4,7 @@
 
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
+#include "TextFit.h"
 #include "registry/RegistryStore.h"
 #include "ui/FlexGrid.h"
 
@@ -182,6 +183,13 @@ void waitUsable(const Widget& w)
             QStringLiteral("\"%1\" is shown and enabled").arg(name));
 }
 
+// The lists and texts the program shortens itself, as the journeys declared them.
+qvtest::Shortened& shortenedTexts()
+{
+    static qvtest::Shortened declared;
+    return declared;
+}
+
 QString artifactFile(const QString& step)
 {
     QString folder = qEnvironmentVariable("QV_E2E_ARTIFACTS");
@@ -343,6 +351,7 @@ Widget window(const QString& nameOrTitle, int timeoutMs)
             return !found.isNull();
         },
         QStringLiteral("the window \"%1\" is shown").arg(nameOrTitle), timeoutMs);
+    checkTextsFit(found);
     return found;
 }
 
@@ -914,8 +923,33 @@ void fail(const QString& what)
     throw Failed{};
 }
 
+void declareShortened(const QStringList& names)
+{
+    onGui([names] { shortenedTexts().names << names; });
+}
+
+void checkTextsFit(const Widget& window)
+{
+    const QStringList faults = onGui([window] {
+        QApplication::processEvents();
+        return window ? qvtest::textFitFaults(window.data(), shortenedTexts()) : QStringList();
+    });
+    if (!faults.isEmpty())
+        fail(QStringLiteral("texts cut in %1: %2").arg(window->objectName(), faults.join(QStringLiteral("; "))));
+    print(QStringLiteral("ok every text of %1 whole").arg(window->objectName()));
+}
+
 void screenshot(const QString& step)
 {
+    const QList<Widget> shown = onGui([] {
+        QList<Widget> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->objectName().isEmpty() && !qobject_cast<QMenu*>(w))
+                out << Widget(w);
+        return out;
+    });
+    for (const Widget& w : shown)
+        checkTextsFit(w);
     const QString file = artifactFile(step);
     const bool saved = onGui([file] {
         // What the program has still to paint, then what the server shows.

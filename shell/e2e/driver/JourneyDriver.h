@@ -177,6 +177,11 @@ QString journeyName();
 void check(bool ok, const QString& what);
 // Fails unless actual == expected, showing both.
 void checkEqual(const QString& actual, const QString& expected, const QString& what);
+// Every text of each shown window whole (qvtest::textFitFaults), or FAILED with the faults; run
+// on every window `window()` finds and on every window shown at a screenshot. `shortened`
+// names the lists and texts the program shortens itself, for the rest of the run.
+void checkTextsFit(const Widget& window);
+void declareShortened(const QStringList& names);
 // Saves the whole X screen (the window manager's frames too) to
 // $QV_E2E_ARTIFACTS/journey-<name>[-step].png.
 void screenshot(const QString& step = QString());

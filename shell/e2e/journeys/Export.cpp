@@ -7,6 +7,7 @@
 #include "RecorderPage.h"
 
 #include "vb/Conversion.h"
+#include "vb/DateTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ QV_JOURNEY("export")
     // How this program writes a day and a decimal point into a text under the user's settings.
     for (int day : {10, 11, 25})
         setState(QStringLiteral("export-date-%1").arg(day),
-                 vb::CStr(QVariant(QDateTime(QDate(2026, 3, day), QTime(0, 0)))));
+                 vb::CStr(QVariant(vb::wallDate(QDate(2026, 3, day), QTime(0, 0)))));
     setState(QStringLiteral("export-decimal"), vb::CStr(QVariant(2.25f)).mid(1, 1));
 
     recorder::showDay(recorder::page(march::mainWindow()), QDate(2026, 3, 11));
