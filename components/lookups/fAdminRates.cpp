@@ -6,6 +6,7 @@
 #include "CRate.h"
 #include "CRateTable.h"
 #include "ComponentSession.h"
+#include "NestedTransaction.h"
 #include "SQLAlias.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
@@ -381,15 +382,14 @@ void fAdminRates::cmdDeleteRateTable_Click()
     if (vb::MsgBox(TRANSMSG(110) + QStringLiteral("\n\n") + TRANSMSG(111),
                    vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, TRANSMSG(112).toUpper()) != vb::vbYes)
         return;
-    const bool deleted = inNestedTransaction([&] {
-        const QString reason = DeleteRateTable(vb::CLng(id));
-        if (reason.isEmpty())
-            return true;
+    qvcommon::NestedTransaction trans(MODULE, QStringLiteral("cmdDeleteRateTable_Click"));
+    const QString reason = DeleteRateTable(vb::CLng(id));
+    if (!reason.isEmpty()) {
         vb::MsgBox(TRANSMSG(113) + QStringLiteral(" - \n\n") + reason, vb::vbOKOnly | vb::vbInformation, LISTS_TITLE);
-        return false;
-    });
-    if (!deleted)
+        trans.rollback();
         return;
+    }
+    trans.commit();
     // Its selection change re-queries the rates of the table now selected.
     rateTables_->Requery(qvcommon::session(), BrowserListSQL1(QString()));
     if (rateTables_->RowCount() <= 0)

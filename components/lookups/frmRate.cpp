@@ -2,6 +2,7 @@
 #include "frmRate.h"
 
 #include "ComponentSession.h"
+#include "NestedTransaction.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
@@ -162,21 +163,20 @@ void frmRate::SaveItem()
 {
     qvcommon::reported(MODULE, QStringLiteral("SaveItem"), [&] {
         // The name and the default flag together, or neither.
-        inNestedTransaction([&] {
-            auto rs = qvcommon::database()->CreateRecordset(
-                QStringLiteral(" SELECT * FROM RATES  WHERE RATEID = %1").arg(rateID_), 1);
-            if (rs->isEOF())
-                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
-            rs->Edit();
-            rs->Fields()->Item(QStringLiteral("RATENAME"))->setValue(txtRateName_->text());
-            rs->Fields()->Item(QStringLiteral("RATEDESC"))->setValue(txtRateDesc_->toPlainText());
-            rs->Update();
-            rs = nullptr;
-            const QString now = chkDefault_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-            if (now != defaultAsLoaded_)
-                SetRateDefault();
-            return true;
-        });
+        qvcommon::NestedTransaction trans(MODULE, QStringLiteral("SaveItem"));
+        auto rs = qvcommon::database()->CreateRecordset(
+            QStringLiteral(" SELECT * FROM RATES  WHERE RATEID = %1").arg(rateID_), 1);
+        if (rs->isEOF())
+            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+        rs->Edit();
+        rs->Fields()->Item(QStringLiteral("RATENAME"))->setValue(txtRateName_->text());
+        rs->Fields()->Item(QStringLiteral("RATEDESC"))->setValue(txtRateDesc_->toPlainText());
+        rs->Update();
+        rs = nullptr;
+        const QString now = chkDefault_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        if (now != defaultAsLoaded_)
+            SetRateDefault();
+        trans.commit();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "frmRateTable.h"
 
 #include "ComponentSession.h"
+#include "NestedTransaction.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
@@ -403,51 +404,50 @@ void frmRateTable::SaveItem()
         const bool exists = rateTableID_ > 0;
         // The preceding table's new expiry, the table and its rates: all of it or nothing.
         int32_t id = rateTableID_;
-        inNestedTransaction([&] {
-            if (precedingID_ > 0)
-                db->ExecuteSQL(QStringLiteral(" UPDATE RATE_TABLES "
-                                              " SET EXPIRYDATE = #%1# "
-                                              " WHERE RATETABLEID = %2")
-                                   .arg(DateToEnglishUSFormat(workStart_.addDays(-1)))
-                                   .arg(precedingID_));
-            QString sql = QStringLiteral(" SELECT * FROM RATE_TABLES ");
-            if (exists)
-                sql += QStringLiteral(" WHERE RATETABLEID = %1").arg(rateTableID_);
-            auto rs = db->CreateRecordset(sql, 1);
-            if (!exists) {
-                rs->AddNew();
-                rs->Fields()->Item(QStringLiteral("TABLENUMBER"))->setValue(vb::CInt(lblTableNumber_->text()));
-                id = vb::CLng(rs->Fields()->Item(QStringLiteral("RATETABLEID"))->Value());
-            } else {
-                if (rs->isEOF())
-                    throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
-                rs->Edit();
+        qvcommon::NestedTransaction trans(MODULE, QStringLiteral("SaveItem"));
+        if (precedingID_ > 0)
+            db->ExecuteSQL(QStringLiteral(" UPDATE RATE_TABLES "
+                                          " SET EXPIRYDATE = #%1# "
+                                          " WHERE RATETABLEID = %2")
+                               .arg(DateToEnglishUSFormat(workStart_.addDays(-1)))
+                               .arg(precedingID_));
+        QString sql = QStringLiteral(" SELECT * FROM RATE_TABLES ");
+        if (exists)
+            sql += QStringLiteral(" WHERE RATETABLEID = %1").arg(rateTableID_);
+        auto rs = db->CreateRecordset(sql, 1);
+        if (!exists) {
+            rs->AddNew();
+            rs->Fields()->Item(QStringLiteral("TABLENUMBER"))->setValue(vb::CInt(lblTableNumber_->text()));
+            id = vb::CLng(rs->Fields()->Item(QStringLiteral("RATETABLEID"))->Value());
+        } else {
+            if (rs->isEOF())
+                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+            rs->Edit();
+        }
+        auto fields = rs->Fields();
+        fields->Item(QStringLiteral("STARTDATE"))->setValue(vb::wallDate(workStart_));
+        fields->Item(QStringLiteral("EXPIRYDATE"))
+            ->setValue(workExpiry_ ? QVariant(vb::wallDate(*workExpiry_)) : QVariant::fromValue(nullptr));
+        fields->Item(QStringLiteral("COMMENTS"))->setValue(txtComments_->toPlainText());
+        rs->Update();
+        rs = nullptr;
+        if (chkCopy_->isChecked() && copySource_ > 0) {
+            db->ExecuteSQL(QStringLiteral(" INSERT INTO RATES (RATECODE, RATETABLEID, RATENAME, RATEDESC, "
+                                          "DEFAULTRATE) "
+                                          " SELECT RATECODE, %1, RATENAME, RATEDESC, DEFAULTRATE "
+                                          " FROM RATES WHERE RATETABLEID = %2")
+                               .arg(id)
+                               .arg(copySource_));
+        } else if (!exists) {
+            auto rates = db->CreateRecordset(QStringLiteral(" SELECT * FROM RATES "), 1);
+            for (int i = 0; i < RATE_CODES; ++i) {
+                rates->AddNew();
+                rates->Fields()->Item(QStringLiteral("RATECODE"))->setValue(QString(QChar(u'A' + i)));
+                rates->Fields()->Item(QStringLiteral("RATETABLEID"))->setValue(id);
+                rates->Update();
             }
-            auto fields = rs->Fields();
-            fields->Item(QStringLiteral("STARTDATE"))->setValue(vb::wallDate(workStart_));
-            fields->Item(QStringLiteral("EXPIRYDATE"))
-                ->setValue(workExpiry_ ? QVariant(vb::wallDate(*workExpiry_)) : QVariant::fromValue(nullptr));
-            fields->Item(QStringLiteral("COMMENTS"))->setValue(txtComments_->toPlainText());
-            rs->Update();
-            rs = nullptr;
-            if (chkCopy_->isChecked() && copySource_ > 0) {
-                db->ExecuteSQL(QStringLiteral(" INSERT INTO RATES (RATECODE, RATETABLEID, RATENAME, RATEDESC, "
-                                              "DEFAULTRATE) "
-                                              " SELECT RATECODE, %1, RATENAME, RATEDESC, DEFAULTRATE "
-                                              " FROM RATES WHERE RATETABLEID = %2")
-                                   .arg(id)
-                                   .arg(copySource_));
-            } else if (!exists) {
-                auto rates = db->CreateRecordset(QStringLiteral(" SELECT * FROM RATES "), 1);
-                for (int i = 0; i < RATE_CODES; ++i) {
-                    rates->AddNew();
-                    rates->Fields()->Item(QStringLiteral("RATECODE"))->setValue(QString(QChar(u'A' + i)));
-                    rates->Fields()->Item(QStringLiteral("RATETABLEID"))->setValue(id);
-                    rates->Update();
-                }
-            }
-            return true;
-        });
+        }
+        trans.commit();
         // Taken only once stored: a failed save leaves the window a new item, to be saved again.
         rateTableID_ = id;
     });

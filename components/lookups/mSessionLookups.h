@@ -70,27 +70,4 @@ ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& g
 // The caption in proper case, the session's button-face colour and its clickable-icon pointer.
 void setButtonLook(ui::CommandButtonX* button, const QString& caption);
 
-// Runs fn in a transaction of its own inside the caller's: committed when fn gives True, rolled
-// back when it gives False or fails. The level BeginTrans gave must still be the open one, else
-// "Transactions out of sync!" and nothing is committed.
-template <class F> bool inNestedTransaction(F&& fn)
-{
-    auto db = qvcommon::database();
-    const uint8_t level = db->BeginTrans();
-    try {
-        const bool commit = fn();
-        if (db->ActiveTransactions() != level)
-            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("Transactions out of sync!"));
-        if (commit)
-            db->CommitTrans();
-        else
-            db->RollBack();
-        return commit;
-    } catch (...) {
-        if (db->ActiveTransactions() == level)
-            db->RollBack();
-        throw;
-    }
-}
-
 } // namespace qvSessionLookups

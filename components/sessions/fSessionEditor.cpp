@@ -414,7 +414,7 @@ bool fSessionEditor::formSees(int& keyAscii)
 // Tab and Enter put nothing into a single-line field and never move the focus by themselves.
 void fSessionEditor::typesNoBreak(int& keyAscii)
 {
-    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN)
+    if (keyAscii == ui::VK_TAB || keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN)
         keyAscii = 0;
 }
 
@@ -563,7 +563,7 @@ void fSessionEditor::cboRate_KeyDown(int& keyCode, int shift)
 
 void fSessionEditor::cboRate_KeyPress(int& keyAscii)
 {
-    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN)
+    if (keyAscii == ui::VK_TAB || keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN)
         SetFocusNextControl(QStringLiteral("cboRate"), -1);
     keyAscii = 0;
 }
@@ -899,7 +899,7 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
         keyAscii = 0;
         return;
     }
-    if (keyAscii == 10 || keyAscii == ui::VK_RETURN || keyAscii == ui::VK_TAB) {
+    if (keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN || keyAscii == ui::VK_TAB) {
         const bool whole = !text.isEmpty() && f->selectedText().size() == text.size();
         if (whole || (caret >= 3 && !bShiftDown_) || (caret < 3 && bShiftDown_)) {
             SetFocusNextControl(QStringLiteral("txtTime"), index);
@@ -1260,7 +1260,7 @@ void fSessionEditor::txtProjectActivity_KeyDown(int index, int& keyCode, int shi
 void fSessionEditor::txtProjectActivity_KeyPress(int index, int& keyAscii)
 {
     ui::TextBox* t = txtProjectActivity_[index];
-    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN) {
+    if (keyAscii == ui::VK_TAB || keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN) {
         if (bKeyInProgress_)
             return;
         bKeyInProgress_ = true;

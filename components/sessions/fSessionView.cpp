@@ -5,6 +5,7 @@
 #include "CSession.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
+#include "NestedTransaction.h"
 #include "fMoveSession.h"
 #include "fSessionEditor.h"
 #include "mSessionHandler.h"
@@ -36,7 +37,6 @@ namespace {
 
 const QString MODULE = QStringLiteral("fSessionView");
 const QString TITLE = QStringLiteral("Quorvale Session Editor");
-const QString OUT_OF_SYNC = QStringLiteral("Transactions out of sync!");
 const QString NOT_FOUND = QStringLiteral("RECORD EXPECTED BUT NOT FOUND!");
 enum Command { CMD_NEW, CMD_EDIT, CMD_DELETE, CMD_TRANSFER, CMD_SAVE, CMD_CANCEL };
 
@@ -381,8 +381,7 @@ void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
         if (!oViewSession_)
             return;
         LoadSessionEditor();
-        const auto db = qvcommon::database();
-        nTransLevel_ = db->BeginTrans();
+        editTrans_.emplace(MODULE, QStringLiteral("StartSessionEdit"));
         try {
             oEditor_->Setup(*oViewSession_);
             // Shown once its values are in: it is then painted once, not again for each value.
@@ -394,11 +393,7 @@ void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
             focusField(field);
         } catch (...) {
             // An edit that could not be set up leaves no transaction behind.
-            try {
-                if (db->ActiveTransactions() == nTransLevel_)
-                    db->RollBack();
-            } catch (...) {
-            }
+            editTrans_.reset();
             unloadEditor();
             picEditOptions_[0]->show();
             picEditOptions_[1]->hide();
@@ -457,11 +452,6 @@ void fSessionView::unloadEditor()
     editor->deleteLater();
 }
 
-void fSessionView::outOfSync()
-{
-    throw com::ComError(com::SYSTEM_ERROR, QString(), OUT_OF_SYNC);
-}
-
 bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
 {
     return qvcommon::reported(MODULE, QStringLiteral("SaveSession"), [&]() -> bool {
@@ -499,10 +489,9 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
         }
         if (!store(*details, nextDay.get()))
             return false;
-        const auto db = qvcommon::database();
-        if (db->ActiveTransactions() != nTransLevel_)
-            outOfSync();
-        db->CommitTrans();
+        if (!editTrans_)
+            qvcommon::transactionsOutOfSync();
+        editTrans_->commit();
         int32_t viewId = oViewSession_->SessionID();
         if (viewId == -1) {
             int32_t id = details->SessionID();
@@ -529,28 +518,20 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
 // fields and save again without a part stored twice.
 bool fSessionView::store(CSession& details, CSession* nextDay)
 {
-    const auto db = qvcommon::database();
-    if (db->ActiveTransactions() != nTransLevel_)
-        outOfSync();
-    const uint8_t attempt = db->BeginTrans();
-    QString result;
-    try {
-        result = qvSessions::SaveSession(details, details.DayDate());
-        if (result.isEmpty() && nextDay)
-            result = qvSessions::CopySession(*nextDay, nextDay->DayDate());
-    } catch (...) {
-        if (db->ActiveTransactions() == attempt)
-            db->RollBack();
-        throw;
-    }
+    if (!editTrans_ || !editTrans_->isOpenLevel())
+        qvcommon::transactionsOutOfSync();
+    qvcommon::NestedTransaction attempt(MODULE, QStringLiteral("SaveSession"));
+    QString result = qvSessions::SaveSession(details, details.DayDate());
+    if (result.isEmpty() && nextDay)
+        result = qvSessions::CopySession(*nextDay, nextDay->DayDate());
     if (!result.isEmpty()) {
-        db->RollBack();
+        attempt.rollback();
         vb::MsgBox(QStringLiteral("***") + qvcommon::TRANSMSG(108).toUpper() + QStringLiteral("***\n\n") + result,
                    vb::vbExclamation, TITLE);
         backToEditor();
         return false;
     }
-    db->CommitTrans();
+    attempt.commit();
     return true;
 }
 
@@ -572,11 +553,10 @@ void fSessionView::backToEditor()
 void fSessionView::cancelEdit()
 {
     setTotalHours(totalTag_);
-    const auto db = qvcommon::database();
-    if (db->ActiveTransactions() == nTransLevel_)
-        db->RollBack();
-    else if (db->ActiveTransactions() != 0)
-        outOfSync();
+    if (editTrans_ && editTrans_->isOpenLevel())
+        editTrans_->rollback();
+    else if (qvcommon::database()->ActiveTransactions() != 0)
+        qvcommon::transactionsOutOfSync();
     closeEdit();
 }
 
@@ -689,10 +669,7 @@ void fSessionView::Terminate()
         }
         if (oEditor_) {
             // The edit goes with the panel: its transaction is rolled back, not left open.
-            const auto s = qvcommon::session();
-            const auto db = s ? s->sysDB() : nullptr;
-            if (db && db->ActiveTransactions() == nTransLevel_ && nTransLevel_ > 0)
-                db->RollBack();
+            editTrans_.reset();
             unloadEditor();
         }
         oViewSession_.reset();
