@@ -9,6 +9,7 @@
 #include "system/FileInUse.h"
 #include "ui/BrowseBox.h"
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 #include "vb/Strings.h"
@@ -59,7 +60,9 @@ QString writtenPath(const QString& path)
 
 wzExportDestination::wzExportDestination() : wzPage(MODULE, 7500, 2880, 7410)
 {
-    lblComboCaption = newLabel(QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555), 9.75, true);
+    lblComboCaption = ui::place(this, QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555),
+                                ui::fontOf(QStringLiteral("Arial"), 9.75, true));
+    lblComboCaption->setWordWrap(true);
     lblComboCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txtExportFile = new ui::BrowseBox(this);
     txtExportFile->setObjectName(QStringLiteral("txtExportFile"));
@@ -69,7 +72,9 @@ wzExportDestination::wzExportDestination() : wzPage(MODULE, 7500, 2880, 7410)
     txtExportFile->setDialogTitle(QStringLiteral("Export to file..."));
     // The page asks itself before a file is replaced, on Next.
     txtExportFile->setConfirmOverwrite(false);
-    lblDesc = newLabel(QStringLiteral("lblDesc"), QRect(1440, 1665, 5010, 960));
+    lblDesc = ui::place(this, QStringLiteral("lblDesc"), QRect(1440, 1665, 5010, 960),
+                        ui::fontOf(QStringLiteral("Arial"), 8.25));
+    lblDesc->setWordWrap(true);
     lblDesc->setStyleSheet(QStringLiteral("color: #404040;"));
 
     connect(txtExportFile, &ui::BrowseBox::Change, this,

@@ -8,6 +8,7 @@
 #include "com/Factory.h"
 #include "qvAPI.h"
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "vb/Screen.h"
 
 #include <QCheckBox>
@@ -23,11 +24,14 @@ constexpr int32_t SCALE_TWIPS = 1;
 
 wzFinished::wzFinished() : wzPage(MODULE, 7485, 2880, 7350)
 {
-    lbl_0 = newLabel(QStringLiteral("lbl_0"), QRect(1530, 540, 5475, 285), 9.75, true);
-    lbl_1 = newLabel(QStringLiteral("lbl_1"), QRect(1530, 1350, 5475, 285), 9.75, true);
-    lblExportFormat = newLabel(QStringLiteral("lblExportFormat"), QRect(1530, 810, 4845, 330), 9.75);
-    lblExportDest = newLabel(QStringLiteral("lblExportDest"), QRect(1530, 1620, 4935, 330), 9.75);
-    lblExportDest->setWordWrap(false);
+    const QFont heading = ui::fontOf(QStringLiteral("Arial"), 9.75, true);
+    const QFont text = ui::fontOf(QStringLiteral("Arial"), 9.75);
+    lbl_0 = ui::place(this, QStringLiteral("lbl_0"), QRect(1530, 540, 5475, 285), heading);
+    lbl_1 = ui::place(this, QStringLiteral("lbl_1"), QRect(1530, 1350, 5475, 285), heading);
+    lblExportFormat = ui::place(this, QStringLiteral("lblExportFormat"), QRect(1530, 810, 4845, 330), text);
+    lblExportDest = ui::place(this, QStringLiteral("lblExportDest"), QRect(1530, 1620, 4935, 330), text);
+    for (QLabel* l : {lbl_0, lbl_1, lblExportFormat})
+        l->setWordWrap(true);
     chkOpenFile = new QCheckBox(this);
     chkOpenFile->setObjectName(QStringLiteral("chkOpenFile"));
     chkOpenFile->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75));

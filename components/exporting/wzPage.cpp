@@ -2,6 +2,7 @@
 #include "wzPage.h"
 
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "vb/Screen.h"
 
 namespace qvExporting {
@@ -13,7 +14,9 @@ wzPage::wzPage(const QString& formName, int widthTwips, int flashTop, int flashW
     setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
     setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsRect(0, 0, widthTwips, 3150).size());
-    lblFlash = newLabel(QStringLiteral("lblFlash"), QRect(45, flashTop, flashWidth, 240), 8.25, true);
+    lblFlash = ui::place(this, QStringLiteral("lblFlash"), QRect(45, flashTop, flashWidth, 240),
+                         ui::fontOf(QStringLiteral("Arial"), 8.25, true));
+    lblFlash->setWordWrap(true);
     lblFlash->setAlignment(Qt::AlignCenter);
     lblFlash->setStyleSheet(QStringLiteral("color: #C00000; background: transparent;"));
 }
@@ -27,16 +30,6 @@ void wzPage::refuse(const QString& message, bool& Cancel)
 {
     lblFlash->setText(message);
     Cancel = true;
-}
-
-QLabel* wzPage::newLabel(const QString& objectName, const QRect& twips, double points, bool bold)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(objectName);
-    label->setWordWrap(true);
-    label->setFont(ui::fontOf(QStringLiteral("Arial"), points, bold));
-    label->setGeometry(vb::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    return label;
 }
 
 } // namespace qvExporting

@@ -24,7 +24,6 @@ protected:
     static bool goingBack(const com::ComPtr<IQuorvaleWizard>& wizard, int16_t nextStep);
     // Shows a refusal and keeps the wizard on the page.
     void refuse(const QString& message, bool& Cancel);
-    QLabel* newLabel(const QString& objectName, const QRect& twips, double points = 8.25, bool bold = false);
 };
 
 } // namespace qvExporting

@@ -9,6 +9,7 @@
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -42,26 +43,6 @@ QFont fixedPitch()
     return f;
 }
 
-QLabel* boldCaption(QWidget* parent, int left, int top, int width)
-{
-    auto* l = new QLabel(parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    l->setGeometry(vb::twipsRect(left, top, width, 255));
-    return l;
-}
-
-QLabel* valueText(QWidget* parent, const char* name, int left, int top, int width)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(fixedPitch());
-    l->setGeometry(vb::twipsRect(left, top, width, 255));
-    return l;
-}
-
 com::ComPtr<IwbnRecordset> editable(const QString& sql)
 {
     return qvcommon::database()->CreateRecordset(sql, 1);
@@ -76,18 +57,20 @@ frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     setFont(ui::fontOf(QStringLiteral("Arial"), 8.25));
     setFixedSize(vb::twipsToPixelsX(6645), vb::twipsToPixelsY(2625));
 
-    txtReminder = new QPlainTextEdit(this);
-    txtReminder->setObjectName(QStringLiteral("txtReminder"));
-    txtReminder->setGeometry(vb::twipsRect(45, 45, 6540, 1500));
-    txtReminder->setFont(fixedPitch());
+    txtReminder =
+        ui::place<QPlainTextEdit>(this, QStringLiteral("txtReminder"), QRect(45, 45, 6540, 1500), fixedPitch());
     txtReminder->setFrameShape(QFrame::NoFrame);
     txtReminder->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtReminder->setTabChangesFocus(true);
 
-    lblCreatedOnCaption = boldCaption(this, 90, 1620, 1335);
-    lblCreatedOn = valueText(this, "lblCreatedOn", 1485, 1605, 2010);
-    lblAgeCaption = boldCaption(this, 3555, 1620, 975);
-    lblAge = valueText(this, "lblAge", 4590, 1605, 1995);
+    QFont bold = font();
+    bold.setBold(true);
+    lblCreatedOnCaption = ui::place(this, QString(), QRect(90, 1620, 1335, 255), bold);
+    lblCreatedOn = ui::place(this, QStringLiteral("lblCreatedOn"), QRect(1485, 1605, 2010, 255), fixedPitch());
+    lblAgeCaption = ui::place(this, QString(), QRect(3555, 1620, 975, 255), bold);
+    lblAge = ui::place(this, QStringLiteral("lblAge"), QRect(4590, 1605, 1995, 255), fixedPitch());
+    for (QLabel* caption : {lblCreatedOnCaption, lblAgeCaption})
+        caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblAge->setText(QStringLiteral("~"));
 
     auto* separator = new QFrame(this);
@@ -98,16 +81,11 @@ frmReminder::frmReminder(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPointSizeF(9.75);
     buttonFont.setBold(true);
-    cmdSave = new ui::CommandButtonX(this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(vb::twipsRect(4095, 2205, 1140, 330));
-    cmdCancel = new ui::CommandButtonX(this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(vb::twipsRect(5355, 2205, 1140, 330));
-    for (auto* b : {cmdSave, cmdCancel}) {
-        b->setFont(buttonFont);
+    cmdSave = ui::place<ui::CommandButtonX>(this, QStringLiteral("cmdSave"), QRect(4095, 2205, 1140, 330), buttonFont);
+    cmdCancel =
+        ui::place<ui::CommandButtonX>(this, QStringLiteral("cmdCancel"), QRect(5355, 2205, 1140, 330), buttonFont);
+    for (auto* b : {cmdSave, cmdCancel})
         b->setAutoDefault(false);
-    }
     cmdSave->setEnabled(false);
 
     connect(txtReminder->document(), &QTextDocument::contentsChange, this,

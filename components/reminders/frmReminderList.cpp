@@ -10,6 +10,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -123,17 +124,16 @@ frmReminderList::frmReminderList() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic"));
     pic->resize(vb::twipsToPixelsX(3435), vb::twipsToPixelsY(465));
-    auto makeButton = [this](const char* name, char picture, int leftTwips) {
-        auto* b = new ui::CommandButtonX(pic);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(buttonPicture(picture));
-        b->setGeometry(vb::twipsRect(leftTwips, 120, 795, 240));
+    static const ui::Placement buttons[] = {
+        {"cmdNew", {135, 120, 795, 240}}, {"cmdEdit", {960, 120, 795, 240}}, {"cmdDelete", {1785, 120, 795, 240}}};
+    const char pictures[] = {'+', '/', '-'};
+    ui::CommandButtonX** buttonMembers[] = {&cmdNew, &cmdEdit, &cmdDelete};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(pic, buttons[i]);
+        b->setIcon(buttonPicture(pictures[i]));
         b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    cmdNew = makeButton("cmdNew", '+', 135);
-    cmdEdit = makeButton("cmdEdit", '/', 960);
-    cmdDelete = makeButton("cmdDelete", '-', 1785);
+        *buttonMembers[i] = b;
+    }
     cmdEdit->setEnabled(false);
     cmdDelete->setEnabled(false);
 

@@ -9,6 +9,7 @@
 #include "mTranslateDLL.h"
 #include "modWizard.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -86,6 +87,14 @@ void CWizardPageArea::focusInEvent(QFocusEvent* e)
         owner_->picPage_GotFocus();
 }
 
+namespace {
+
+const ui::Placement BUTTONS[] = {{"cmdStepBack", {3645, 4500, 1185, 330}},
+                                 {"cmdStepFwd", {4905, 4500, 1185, 330}},
+                                 {"cmdTerminate", {6435, 4500, 1185, 330}}};
+
+} // namespace
+
 CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
 {
     setObjectName(QStringLiteral("CWizard"));
@@ -113,18 +122,11 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSizeF(9.75);
     titleFont.setBold(true);
-    lblPageTitle = new QLabel(this);
-    lblPageTitle->setObjectName(QStringLiteral("lblPageTitle"));
-    lblPageTitle->setGeometry(vb::twipsRect(180, 180, 5145, 240));
-    lblPageTitle->setFont(titleFont);
-    lblPageDescription = new QLabel(this);
-    lblPageDescription->setObjectName(QStringLiteral("lblPageDescription"));
-    lblPageDescription->setGeometry(vb::twipsRect(450, 450, 5460, 465));
+    lblPageTitle = ui::place(this, QStringLiteral("lblPageTitle"), QRect(180, 180, 5145, 240), titleFont);
+    lblPageDescription = ui::place(this, QStringLiteral("lblPageDescription"), QRect(450, 450, 5460, 465));
     lblPageDescription->setWordWrap(true);
     lblPageDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgWizLogo = new QLabel(this);
-    imgWizLogo->setObjectName(QStringLiteral("imgWizLogo"));
-    imgWizLogo->setGeometry(vb::twipsRect(6975, 225, 480, 480));
+    imgWizLogo = ui::place(this, QStringLiteral("imgWizLogo"), QRect(6975, 225, 480, 480));
     imgWizLogo->setPixmap(wizardLogo());
 
     auto* line1 = new QFrame(this);
@@ -143,16 +145,9 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPointSizeF(9.75);
     buttonFont.setBold(true);
-    const auto button = [&](const char* name, QRect where) {
-        auto* b = new WizardButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(where);
-        b->setFont(buttonFont);
-        return b;
-    };
-    cmdStepBack = button("cmdStepBack", vb::twipsRect(3645, 4500, 1185, 330));
-    cmdStepFwd = button("cmdStepFwd", vb::twipsRect(4905, 4500, 1185, 330));
-    cmdTerminate = button("cmdTerminate", vb::twipsRect(6435, 4500, 1185, 330));
+    WizardButton** buttonMembers[] = {&cmdStepBack, &cmdStepFwd, &cmdTerminate};
+    for (int i = 0; i < 3; ++i)
+        *buttonMembers[i] = ui::place<WizardButton>(this, BUTTONS[i], buttonFont);
     QWidget::setTabOrder(cmdStepBack, cmdStepFwd);
     QWidget::setTabOrder(cmdStepFwd, cmdTerminate);
     QWidget::setTabOrder(cmdTerminate, picPage);
