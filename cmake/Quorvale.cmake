@@ -73,9 +73,9 @@ function(qv_add_component)
 endfunction()
 
 # The environment of the second run of the date-bearing suites: a zone whose clocks skip
-# midnight once a year, so a date held as local time shows. (The locale is added here once the
-# suites hold in every locale.)
-set(QV_ZONE_RUN_ENV "TZ=America/Santiago")
+# midnight once a year, so a date held as local time shows, and a locale whose decimal
+# separator is a comma, so a text parsed back or an expectation written for English shows.
+set(QV_ZONE_RUN_ENV "TZ=America/Santiago;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
 
 # qv_add_test(NAME suite SOURCES ... [LIBS ...] [LINKS target ...] [FIXTURES target ...] [ZONED])
 # One GoogleTest program in build/tests/<suite>/, beside links to the real libraries it

@@ -19,12 +19,16 @@ QDateTime clsDateFunctions::startedAt(const QDateTime& now, int64_t milliseconds
     return now.addSecs(-seconds);
 }
 
+QDateTime clsDateFunctions::windowsStarted() const
+{
+    return reported(MODULE, "time_WindowsStart", [&] { return startedAt(vb::Now(), sys::millisecondsSinceStart()); });
+}
+
 QString clsDateFunctions::time_WindowsStart() const
 {
-    return reported(MODULE, "time_WindowsStart", [&]() -> QString {
-        const QDateTime started = startedAt(vb::Now(), sys::millisecondsSinceStart());
-        return vb::Format(QVariant(started), QStringLiteral("Long Time"));
-    });
+    const QDateTime started = windowsStarted();
+    return reported(MODULE, "time_WindowsStart",
+                    [&] { return vb::Format(QVariant(started), QStringLiteral("Long Time")); });
 }
 
 } // namespace qvcommon

@@ -9,8 +9,11 @@ namespace qvcommon {
 
 class clsDateFunctions {
 public:
-    // The present time less the time since the system started, to the whole second, in the
-    // user's long time format.
+    // The present time less the time since the system started, to the whole second.
+    QDateTime windowsStarted() const;
+    // The same moment in the user's long time format, a text to show: in many locales (Korean,
+    // Arabic, Persian) no time can be read back from it, so callers that need the time take
+    // windowsStarted().
     QString time_WindowsStart() const;
 
     // The moment `now` less `millisecondsSinceStart`, whole seconds only; the uptime is 64 bits,

@@ -4,6 +4,7 @@
 #include "wbn_CConvert.h"
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "TestSession.h"
 #include "vb/DateTime.h"
 
@@ -15,11 +16,8 @@ namespace {
 class DateHelpers : public ::testing::Test {
 protected:
     void SetUp() override { qvcommon::setSession(session); }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        qvcommon::setSession(nullptr);
-    }
+    void TearDown() override { qvcommon::setSession(nullptr); }
+    qvtest::LocaleScope keepLocale;
     com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
 };
 

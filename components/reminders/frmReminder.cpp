@@ -253,6 +253,16 @@ void frmReminder::fitLine()
     }
     for (QLabel* value : {lblCreatedOn, lblAge})
         value->resize(std::max(value->width(), value->sizeHint().width()), value->height());
+    // A long creation time (Korean writes its hours and minutes in words) moves the age along.
+    const int taken = lblCreatedOn->x() + lblCreatedOn->sizeHint().width() + fontMetrics().horizontalAdvance(u' ');
+    const int ageLeft = lblAgeCaption->geometry().right() + 1 - lblAgeCaption->sizeHint().width();
+    if (ageLeft < taken) {
+        const int shift = taken - ageLeft, ageX = lblAge->x() + shift;
+        lblAgeCaption->move(lblAgeCaption->x() + shift, lblAgeCaption->y());
+        if (ageX + lblAge->sizeHint().width() > width())
+            setFixedWidth(ageX + lblAge->sizeHint().width());
+        lblAge->setGeometry(ageX, lblAge->y(), std::max(lblAge->sizeHint().width(), width() - ageX), lblAge->height());
+    }
 }
 
 void frmReminder::reject()

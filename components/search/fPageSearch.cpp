@@ -376,7 +376,16 @@ void fPageSearch::SelChanged(const QString&)
     // The panel shows the number as a day's session number: a record far down a long list
     // shows the highest it can hold.
     const int32_t number = std::min<int32_t>(n + 1, std::numeric_limits<int16_t>::max());
-    oSession_->Refresh(id, rec.Item("CDATE"), int16_t(number), lastEnd,
+    // The day itself from the data file: the list writes it for the user, in digits of the
+    // locale's own (Arabic, Persian) that no date is read back from.
+    QVariant day = rec.Item("CDATE");
+    if (id > 0) {
+        auto rs = qvcommon::database()->CreateRecordset(
+            QStringLiteral("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id), 5);
+        if (!rs->isEOF())
+            day = rs->Fields()->Item(0)->Value();
+    }
+    oSession_->Refresh(id, day, int16_t(number), lastEnd,
                        QVariant(int32_t(qvSessions::NONEW | qvSessions::NOCOPYMOVE)));
 }
 

@@ -814,7 +814,7 @@ void fSessionEditor::txtTime_GotFocus(int index)
         const QDate today = vb::Date().date(), day = s.DayDate().date();
         if (index == 0) {
             if (s.SessionID() == -1 && vb::Val(s.SessionNumber()) == 1 && day == today)
-                f->setText(hhnn(vb::TimeValue(qvcommon::clsDateFunctions().time_WindowsStart())));
+                f->setText(hhnn(qvcommon::clsDateFunctions().windowsStarted()));
             else
                 f->setText(s.LastSessionEnd());
         } else if (index == 1) {

@@ -461,8 +461,8 @@ void fAdminPage::BuildTranslationINI()
             sys::temporaryTemplate(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
         if (!output.open())
             failOnPath(com::ERR_PERMISSION_DENIED, output.fileTemplate());
-        // A new translation file is a document the user asked for.
-        output.setPermissions(sys::documentPermissions());
+        // A new translation file is the user's alone, as the rest of the program's files are.
+        output.setPermissions(sys::PRIVATE_FILE);
         const QByteArray bytes = (lines.join(CRLF) + CRLF).toUtf8();
         if (output.write(bytes) != bytes.size() || !output.flush())
             throw com::fileError(errno, MODULE, output.fileName());

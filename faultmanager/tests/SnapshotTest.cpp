@@ -1,6 +1,7 @@
 // The five snapshot sections: their lines from fixed facts, and the facts of this machine.
 #include "mInfo.h"
 
+#include "LocaleScope.h"
 #include "TestEnv.h"
 #include "registry/RegistryStore.h"
 
@@ -199,8 +200,7 @@ TEST_F(Snapshot, CodePageSectionLines)
 
 TEST_F(Snapshot, TheLocalesFactsOnTheirLines)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    qvtest::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     QString text = GetCodePageInfo();
     EXPECT_TRUE(text.contains("    Keyboard layout: 407\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("    Language: German\r\n    Country: Germany\r\n    IBM Country Code: 49\r\n"));
@@ -213,7 +213,6 @@ TEST_F(Snapshot, TheLocalesFactsOnTheirLines)
     EXPECT_TRUE(text.endsWith("AM /PM 12-hour format"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); // layout 0000040C
     EXPECT_FALSE(GetCodePageInfo().contains("Keyboard layout"));
-    QLocale::setDefault(saved);
 }
 
 TEST_F(Snapshot, TimeZoneAndDisplaySections)

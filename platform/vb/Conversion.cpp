@@ -7,8 +7,8 @@
 
 #include <QLocale>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vb {
 
@@ -88,9 +88,10 @@ QString numberText(double v, int precision)
 {
     if (v == 0)
         return QStringLiteral("0");
+    // to_chars, not printf: the C library's locale would write its own decimal point.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", precision, v);
-    QString s = QString::fromLatin1(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision).ptr;
+    QString s = QString::fromLatin1(buf, end - buf).toUpper();
     const qsizetype e = s.indexOf(u'E');
     if (e >= 0) {
         // C writes "1E+16" and "1E-05"; the run time writes the same but drops a third zero.
@@ -140,10 +141,19 @@ std::optional<double> localeNumber(const QString& text)
         else if (s.endsWith(currency))
             s = s.chopped(currency.size()).trimmed();
     }
+    // The locale's own minus may be longer than one character: Arabic writes a letter mark
+    // before it, Persian a left-to-right mark and U+2212.
     bool negative = false;
-    if (s.startsWith(u'-') || s.startsWith(u'+') || s.startsWith(loc.negativeSign())) {
-        negative = s.startsWith(u'-') || s.startsWith(loc.negativeSign());
-        s = s.mid(1).trimmed();
+    qsizetype sign = 0;
+    if (const QString minus = loc.negativeSign(); !minus.isEmpty() && s.startsWith(minus)) {
+        negative = true;
+        sign = minus.size();
+    } else if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        negative = s.startsWith(u'-');
+        sign = 1;
+    }
+    if (sign > 0) {
+        s = s.mid(sign).trimmed();
         if (!currency.isEmpty() && s.startsWith(currency))
             s = s.mid(currency.size()).trimmed();
     }

@@ -7,8 +7,8 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -31,9 +31,11 @@ Digits decimalDigits(double v, int precision)
         d.digits = QStringLiteral("0");
         return d;
     }
+    // to_chars, not printf: the C library's locale would write its own decimal point.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
-    const QString s = QString::fromLatin1(buf);
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision - 1).ptr;
+    const QString s = QString::fromLatin1(buf, end - buf);
     const qsizetype e = s.indexOf(u'e');
     d.digits = s.left(e).remove(u'.');
     d.point = s.mid(e + 1).toInt() + 1;

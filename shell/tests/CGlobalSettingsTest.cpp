@@ -1,6 +1,7 @@
 // The global session: translation, duration texts, colours, first day of the week, lifetime.
 #include "ShellTestSupport.h"
 
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(SessionTest, DurationTextFollowsTheDurationFormat)
     };
     for (const auto& c : cases) {
         session->Settings()->SaveUserSetting(session, SETTING_DURATION_FORMAT, QString::fromLatin1(c.setting));
-        EXPECT_EQ(session->sysDurationFormat(c.hours), QString::fromLatin1(c.text))
+        EXPECT_EQ(session->sysDurationFormat(c.hours), qvtest::inLocale(QString::fromLatin1(c.text)))
             << "format " << c.setting << ", " << c.hours << " hours";
     }
 }

@@ -1,5 +1,6 @@
 // The test session records the frames of a chain and answers as the session does.
 #include "TestSession.h"
+#include "LocaleScope.h"
 
 #include "com/ComError.h"
 
@@ -59,7 +60,7 @@ TEST(TestSession, TranslatesNothingAndKeepsSettingsInMemory)
     EXPECT_EQ(session->sysColor(SYSCOLOR_HIGHLIGHT).toInt(), 0x00CFE0D6);
 
     EXPECT_EQ(session->DurationFormat(), 1);
-    EXPECT_EQ(session->sysDurationFormat(2.5f), QLocale().toString(2.5, 'f', 2));
+    EXPECT_EQ(session->sysDurationFormat(2.5f), qvtest::inLocale("2.50"));
     session->setDurationFormat(2);
     for (const auto& [hours, text] : {std::pair{12.05f, "12:03"}, {1.999f, "02:00"}, {-1.5f, "-01:30"}})
         EXPECT_EQ(session->sysDurationFormat(hours), QString::fromLatin1(text)) << hours;

@@ -1,5 +1,6 @@
 // The SQL corpus: the components' statements and the answers the seeded data file must give.
 #include "Corpus.h"
+#include "LocaleScope.h"
 #include "SilentErrorStack.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -318,6 +319,8 @@ TEST_P(SqlCorpusCase, AnswersAsTheComponentExpects)
                          << setupFailures_.first().toStdString();
         FAIL() << setupFailures_.join('\n').toStdString();
     }
+    // The corpus writes its answers as the C locale gives them ("7.50").
+    qvtest::LocaleScope plain(QLocale::c());
     const auto& [way, c] = GetParam();
     Runner& runner = *runners_.value(way);
     const QString folder = dir_->filePath(way);

@@ -1,6 +1,7 @@
 // The grid browser through its interface: a real library, a real SQLite data file, a real
 // offscreen list window driven by mouse and keys, and a host that records the events.
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "QuorvaleBrowser.h"
 #include "TestEnv.h"
@@ -247,7 +248,7 @@ TEST_F(BrowserTest, FailedFillRestoresDrawingAndReportsBothFrames)
 
 TEST_F(BrowserTest, RefreshAndDeleteKeepTotalsTrueInACommaLocale)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    qvtest::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     define({{"A"}, {"H", 1, true, 1000}}, true);
     insert("'a', '', '', '', 1.5");
     insert("'b', '', '', '', 2.25");
@@ -272,7 +273,6 @@ TEST_F(BrowserTest, RefreshAndDeleteKeepTotalsTrueInACommaLocale)
     EXPECT_EQ(browser->RowCount(), 3);
     EXPECT_EQ(grid->textMatrix(2, 0), "c");
     EXPECT_EQ(browser->ColTotal(1), 5.5f);
-    QLocale::setDefault(QLocale::c());
 
     // The header is never rewritten as a record.
     grid->select(0, 0, 0, 1);

@@ -1,4 +1,5 @@
 // The calendar through its interface, on a real offscreen month grid driven by clicks and keys.
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -182,7 +183,7 @@ TEST_F(CalendarTest, MonthLayoutFollowsTheFirstDayOfTheWeek)
         {2020, 12, "1", "Su Mo Tu We Th Fr Sa", "49 50 51 52 1 2", "*29 *30 1 2 3 4 5", "*3 *4 *5 *6 *7 *8 *9"},
         {2021, 1, "1", "Su Mo Tu We Th Fr Sa", "1 2 3 4 5 6", "*27 *28 *29 *30 *31 1 2", "31 *1 *2 *3 *4 *5 *6"},
     };
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qvtest::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     bool opened = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1-%2 first day %3").arg(c.year).arg(c.month).arg(c.firstDay).toStdString());
@@ -218,7 +219,6 @@ TEST_F(CalendarTest, MonthLayoutFollowsTheFirstDayOfTheWeek)
     cal->DisplayCalendar(session, at(2021, 1, 10));
     EXPECT_EQ(grid->heightTwips(), height);
     EXPECT_TRUE(session->frames().isEmpty());
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(CalendarTest, DateAndCellAgreeWithHighlightedHeadings)

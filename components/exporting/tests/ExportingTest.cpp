@@ -2,6 +2,7 @@
 // targets in temporary folders.
 #include "HostileText.h"
 #include "KilledChild.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "OpenedUrls.h"
 #include "SmallDisk.h"
@@ -256,9 +257,10 @@ TEST_F(ExportingTest, TextExportThroughEveryStep)
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
     // Header and rows each end with a TAB and CR LF; a Null is nothing; the column alias lost
-    // its "."; a TAB or line break inside a value is a space.
+    // its "."; a TAB or line break inside a value is a space; a number is written as the user
+    // reads it.
     EXPECT_EQ(qvtest::readFile(file),
-              QString("ProjectName\tHours\t\r\nAlpha\t7.5\t\r\nBeta\t\t\r\nÇa va  ß\t1\t\r\n").toUtf8());
+              qvtest::inLocale("ProjectName\tHours\t\r\nAlpha\t7.5\t\r\nBeta\t\t\r\nÇa va  ß\t1\t\r\n").toUtf8());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toLocalFile(), file);
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(",").toStdString();
@@ -726,7 +728,8 @@ TEST_F(ExportingTest, KilledExportsLeaveNoTemporaryBehind)
     exportOnce(folder + "/out/list", false);
     exportOnce(folder + "/out/list", true);
     EXPECT_TRUE(filesUnder(folder + "/tmp").isEmpty()) << filesUnder(folder + "/tmp").join("\n").toStdString();
-    EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT").startsWith("ProjectName\tHours\t\r\nAlpha\t7.5"));
+    EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT")
+                    .startsWith(qvtest::inLocale("ProjectName\tHours\t\r\nAlpha\t7.5").toUtf8()));
     EXPECT_FALSE(dao::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"

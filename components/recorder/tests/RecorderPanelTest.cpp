@@ -23,9 +23,9 @@ TEST_F(RecorderWithPanel, SessionsBookedEditedAndDeletedInThePanel)
     save();
     EXPECT_TRUE(editable());
     EXPECT_EQ(db->ActiveTransactions(), 0);
-    EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "- |"}));
-    EXPECT_EQ(total(), "Total Hours = 2.50");
-    EXPECT_EQ(dayText(other.day()), "2.5");
+    EXPECT_EQ(records(), (QStringList{qvtest::inLocale("09:00-11:30 |2.50"), "- |"}));
+    EXPECT_EQ(total(), qvtest::inLocale("Total Hours = 2.50"));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("2.5"));
     EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION"), "1");
 
     // An edit cancelled writes nothing.
@@ -44,9 +44,9 @@ TEST_F(RecorderWithPanel, SessionsBookedEditedAndDeletedInThePanel)
     typeTime(1, "1200");
     EXPECT_EQ(time(1)->text(), "12:00");
     save();
-    EXPECT_EQ(records(), (QStringList{"09:00-12:00 |3.00", "- |"}));
-    EXPECT_EQ(total(), "Total Hours = 3.00");
-    EXPECT_EQ(dayText(other.day()), "3.0");
+    EXPECT_EQ(records(), (QStringList{qvtest::inLocale("09:00-12:00 |3.00"), "- |"}));
+    EXPECT_EQ(total(), qvtest::inLocale("Total Hours = 3.00"));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("3.0"));
 
     // Delete asks the panel's question; Yes deletes and clears the day's cell.
     clickRecord(0);
@@ -76,8 +76,9 @@ TEST_F(RecorderWithPanel, ThePanelsOwnNewHighlightsTheAddNewRecord)
     EXPECT_EQ(time(0)->text(), "09:00");
     typeTime(1, "1000");
     save();
-    EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "09:00-10:00 |1.00", "- |"}));
-    EXPECT_EQ(dayText(other.day()), "2.0");
+    EXPECT_EQ(records(),
+              (QStringList{qvtest::inLocale("08:00-09:00 |1.00"), qvtest::inLocale("09:00-10:00 |1.00"), "- |"}));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("2.0"));
 }
 
 // Earlier edits, saved or cancelled, leave nothing behind: the details typed into the panel
@@ -115,7 +116,8 @@ TEST_F(RecorderWithPanel, EverySaveStoresTheDetailsTypedAfterEarlierEdits)
         EXPECT_EQ(db->ActiveTransactions(), 0);
         EXPECT_EQ(panel->findChildren<QPlainTextEdit*>("txtMemo").size(), 0);
     }
-    EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "09:00-10:00 |1.00", "- |"}));
+    EXPECT_EQ(records(),
+              (QStringList{qvtest::inLocale("08:00-09:00 |1.00"), qvtest::inLocale("09:00-10:00 |1.00"), "- |"}));
 }
 
 } // namespace

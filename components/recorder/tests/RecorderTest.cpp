@@ -1,6 +1,7 @@
 // The recorder through its interfaces: its schema patches on a real data file, the page
 // supplier, and the day view on real offscreen widgets driven by clicks and keys, with the
 // real grid browser, calendar and reminders list and a fixture session panel.
+#include "LocaleScope.h"
 #include "RecorderFixture.h"
 #include "ShownRect.h"
 #include "TextFit.h"
@@ -138,14 +139,15 @@ TEST_F(Recorder, PickedDayListsItsSessionsAndPassesTheSelectionToThePanel)
 
     pickDay(other.day());
     const QString day = other.toString(Qt::ISODate);
-    EXPECT_EQ(records(), (QStringList{"09:00-10:30 |1.50", "11:00-12:00 |1.00", "- |"}));
+    EXPECT_EQ(records(),
+              (QStringList{qvtest::inLocale("09:00-10:30 |1.50"), qvtest::inLocale("11:00-12:00 |1.00"), "- |"}));
     EXPECT_EQ(lastRefresh(), QString("%1|%2|1|").arg(a).arg(day));
     clickRecord(2);
     EXPECT_EQ(lastRefresh(), QString("-1|%1|3|12:00").arg(day));
     clickRecord(1);
     EXPECT_EQ(lastRefresh(), QString("%1|%2|2|10:30").arg(b).arg(day));
-    EXPECT_EQ(total(), "Total Hours = 2.50");
-    EXPECT_EQ(dayText(other.day()), "2.5");
+    EXPECT_EQ(total(), qvtest::inLocale("Total Hours = 2.50"));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("2.5"));
     EXPECT_EQ(dateHeader().count(vb::Format(QVariant(vb::wallDate(other, QTime())), "dddd")), 1);
     // The date half of the header is highlighted only on today.
     auto* dateShape = window->findChild<QWidget*>("Shape1_0");
@@ -184,14 +186,14 @@ TEST_F(Recorder, DurationFormatsOfTheListHeaderAndCalendar)
         session->setDurationFormat(c.format);
         page->Refresh();
         pickDay(other.day());
-        EXPECT_EQ(total(), c.total);
-        EXPECT_EQ(dayText(other.day()), "7.5");
+        EXPECT_EQ(total(), qvtest::inLocale(c.total));
+        EXPECT_EQ(dayText(other.day()), qvtest::inLocale("7.5"));
         EXPECT_EQ(list->textMatrix(0, c.format == 1 ? 3 : 4), c.heading);
         pickDay(third.day());
         QStringList shown;
         for (int k = 0; k < 3; ++k)
             shown << list->textMatrix(1 + 2 * k, c.format == 1 ? 3 : 4);
-        EXPECT_EQ(shown.join('|'), c.durations);
+        EXPECT_EQ(shown.join('|'), qvtest::inLocale(c.durations));
     }
 }
 
@@ -207,9 +209,9 @@ TEST_F(Recorder, BookingEditingAndDeletingThroughThePanel)
     type("txtEnd", "11:30");
     QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
     EXPECT_TRUE(editable());
-    EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "- |"}));
-    EXPECT_EQ(total(), "Total Hours = 2.50");
-    EXPECT_EQ(dayText(other.day()), "2.5");
+    EXPECT_EQ(records(), (QStringList{qvtest::inLocale("09:00-11:30 |2.50"), "- |"}));
+    EXPECT_EQ(total(), qvtest::inLocale("Total Hours = 2.50"));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("2.5"));
 
     // The panel's own New: the add-new record is highlighted and the panel pointed at it once,
     // not again from inside the list's selection event.
@@ -222,28 +224,29 @@ TEST_F(Recorder, BookingEditingAndDeletingThroughThePanel)
     type("txtStart", "13:00");
     type("txtEnd", "14:00");
     QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
-    EXPECT_EQ(records(), (QStringList{"09:00-11:30 |2.50", "13:00-14:00 |1.00", "- |"}));
-    EXPECT_EQ(dayText(other.day()), "3.5");
+    EXPECT_EQ(records(),
+              (QStringList{qvtest::inLocale("09:00-11:30 |2.50"), qvtest::inLocale("13:00-14:00 |1.00"), "- |"}));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("3.5"));
 
     // Editing the first: only its record is read again.
     clickRecord(0);
     clickRecord(0, true);
     type("txtEnd", "12:00");
     QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
-    EXPECT_EQ(records().value(0), "09:00-12:00 |3.00");
-    EXPECT_EQ(total(), "Total Hours = 4.00");
-    EXPECT_EQ(dayText(other.day()), "4.0");
+    EXPECT_EQ(records().value(0), qvtest::inLocale("09:00-12:00 |3.00"));
+    EXPECT_EQ(total(), qvtest::inLocale("Total Hours = 4.00"));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("4.0"));
 
     // Delete (and Backspace) ask the panel to delete the shown session.
     clickRecord(1);
     QTest::keyClick(list->focusProxy() ? list->focusProxy() : list, Qt::Key_Delete);
-    EXPECT_EQ(records(), (QStringList{"09:00-12:00 |3.00", "- |"}));
-    EXPECT_EQ(dayText(other.day()), "3.0");
+    EXPECT_EQ(records(), (QStringList{qvtest::inLocale("09:00-12:00 |3.00"), "- |"}));
+    EXPECT_EQ(dayText(other.day()), qvtest::inLocale("3.0"));
     clickRecord(0);
     QTest::keyClick(list->focusProxy() ? list->focusProxy() : list, Qt::Key_Backspace, Qt::ShiftModifier);
     EXPECT_EQ(records(), QStringList{"- |"});
     EXPECT_EQ(dayText(other.day()), "");
-    EXPECT_EQ(total(), "Total Hours = 0.00");
+    EXPECT_EQ(total(), qvtest::inLocale("Total Hours = 0.00"));
 }
 
 TEST_F(Recorder, SessionSavedOnAnotherDayMovesTheCalendarThere)
@@ -256,8 +259,8 @@ TEST_F(Recorder, SessionSavedOnAnotherDayMovesTheCalendarThere)
     type("txtStart", "08:00");
     type("txtEnd", "09:00");
     QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
-    EXPECT_EQ(records(), (QStringList{"08:00-09:00 |1.00", "- |"}));
-    EXPECT_EQ(dayText(third.day()), "1.0");
+    EXPECT_EQ(records(), (QStringList{qvtest::inLocale("08:00-09:00 |1.00"), "- |"}));
+    EXPECT_EQ(dayText(third.day()), qvtest::inLocale("1.0"));
     EXPECT_TRUE(lastRefresh().contains(third.toString(Qt::ISODate)));
 }
 
@@ -286,6 +289,7 @@ TEST_F(Recorder, HeaderNamesTheWeekdayOnceWhateverTheLongDate)
     ASSERT_NE(plain, QLocale::c());
     createTables();
     open();
+    qvtest::LocaleScope keepLocale;
     for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), plain}) {
         SCOPED_TRACE(l.name().toStdString());
         QLocale::setDefault(l);
@@ -295,7 +299,6 @@ TEST_F(Recorder, HeaderNamesTheWeekdayOnceWhateverTheLongDate)
         const QString weekday = l.dayName(other.dayOfWeek());
         EXPECT_EQ(dateHeader(), longDate.contains(weekday) ? longDate : weekday + ", " + longDate);
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Recorder, HeaderStaysInsideTheWindowAndItsTextsFit)

@@ -2,6 +2,7 @@
 // the real list window and editor on the offscreen platform, driven by clicks and keys.
 #include "ComErrors.h"
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -340,8 +341,6 @@ TEST_F(ToDoList, EditingKeepsTheRowAndTheTimeOfCreation)
     EXPECT_EQ(stored().size(), 5);
 }
 
-// The line under the reminder shows its captions and values whole, with the creation time's
-// seconds, and none of them runs into the next.
 // The list fills its panel, the scroll bar or none, and a reminder longer than its line ends in
 // an ellipsis; the editor's texts are whole.
 TEST_F(ToDoList, TheListFillsItsPanelAndShortensLongRemindersWithAnEllipsis)
@@ -372,33 +371,40 @@ TEST_F(ToDoList, TheListFillsItsPanelAndShortensLongRemindersWithAnEllipsis)
              });
 }
 
+// The line under the reminder shows its captions and values whole, with the creation time's
+// seconds, and none of them runs into the next: in the locale of the run and in Korean, whose
+// times are long.
 TEST_F(ToDoList, TheEditorsLineShowsItsTextsWhole)
 {
     add("Call Jürgen", daysAgo(12, QTime(23, 59, 58)));
     open();
     selectRow(1);
-    inEditor([&] { click(cmdEdit); },
-             [&](QDialog* d) {
-                 QList<QLabel*> line;
-                 for (QLabel* l : d->findChildren<QLabel*>())
-                     if (l->y() > text(d)->geometry().bottom() && !l->text().isEmpty())
-                         line << l;
-                 std::sort(line.begin(), line.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
-                 ASSERT_EQ(line.size(), 4);
-                 int end = 0;
-                 for (QLabel* l : line) {
-                     const QFontMetrics metrics(l->font());
-                     const int needed = metrics.horizontalAdvance(l->text());
-                     QRect shown = l->contentsRect();
-                     EXPECT_GE(shown.width(), needed) << l->text().toStdString() << " is cut off";
-                     EXPECT_GE(l->x(), 0) << l->text().toStdString();
-                     const int left = l->alignment() & Qt::AlignRight ? l->geometry().right() + 1 - needed : l->x();
-                     EXPECT_GE(left, end) << l->text().toStdString() << " runs into the text before it";
-                     end = left + needed;
-                 }
-                 EXPECT_LE(end, d->width());
-                 click(button(d, "cmdCancel"));
-             });
+    for (const QLocale& locale : {QLocale(), QLocale(QLocale::Korean, QLocale::SouthKorea)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        qvtest::LocaleScope scope(locale);
+        inEditor([&] { click(cmdEdit); },
+                 [&](QDialog* d) {
+                     QList<QLabel*> line;
+                     for (QLabel* l : d->findChildren<QLabel*>())
+                         if (l->y() > text(d)->geometry().bottom() && !l->text().isEmpty())
+                             line << l;
+                     std::sort(line.begin(), line.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+                     ASSERT_EQ(line.size(), 4);
+                     int end = 0;
+                     for (QLabel* l : line) {
+                         const QFontMetrics metrics(l->font());
+                         const int needed = metrics.horizontalAdvance(l->text());
+                         QRect shown = l->contentsRect();
+                         EXPECT_GE(shown.width(), needed) << l->text().toStdString() << " is cut off";
+                         EXPECT_GE(l->x(), 0) << l->text().toStdString();
+                         const int left = l->alignment() & Qt::AlignRight ? l->geometry().right() + 1 - needed : l->x();
+                         EXPECT_GE(left, end) << l->text().toStdString() << " runs into the text before it";
+                         end = left + needed;
+                     }
+                     EXPECT_LE(end, d->width());
+                     click(button(d, "cmdCancel"));
+                 });
+    }
 }
 
 TEST_F(ToDoList, TheAgeCountsTheDayBoundariesOfTheLocalCalendar)

@@ -3,6 +3,7 @@
 // grid browser and a fixture session panel that shows what the page asked of it.
 #include "ClickText.h"
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "SearchPage.h"
 #include "ShownRect.h"
 #include "TextFit.h"
@@ -193,11 +194,11 @@ TEST_F(Search, CountAndTotalInBothDurationFormats)
     open();
     search("abc");
     EXPECT_EQ(found(), "SESSIONS FOUND = 2");
-    EXPECT_EQ(total(), "HOURS = 8.00");
-    EXPECT_EQ(list->textMatrix(1, 3), "1.00"); // session 1, 5 March 2003, shown first
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 8.00"));
+    EXPECT_EQ(list->textMatrix(1, 3), qvtest::inLocale("1.00")); // session 1, 5 March 2003, shown first
     search("nothing like it");
     EXPECT_EQ(found(), "SESSIONS FOUND = 0");
-    EXPECT_EQ(total(), "HOURS = 0.00");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 0.00"));
     EXPECT_EQ(list->rows(), 1);
 
     // Hours and minutes: the list is formatted when the page is set up.
@@ -222,10 +223,10 @@ TEST_F(Search, ASessionWithoutHoursShowsNoHoursAndAddsNoneToTheTotal)
     open();
     search("abc");
     EXPECT_EQ(found(), "SESSIONS FOUND = 3");
-    EXPECT_EQ(total(), "HOURS = 8.00");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 8.00"));
     ASSERT_EQ(ids().value(0), id); // the newest day
     EXPECT_EQ(list->textMatrix(1, 3), "");
-    EXPECT_EQ(list->textMatrix(3, 3), "1.00");
+    EXPECT_EQ(list->textMatrix(3, 3), qvtest::inLocale("1.00"));
 }
 
 // ---------------------------------------------------------------- the session panel
@@ -242,6 +243,14 @@ TEST_F(Search, TheSelectedResultGoesToThePanelWithThePreviousEnd)
     EXPECT_EQ(refreshes().last(), "7|2003-03-31|1||10");
     EXPECT_TRUE(panelButton("cmdEdit")->isEnabled());
     EXPECT_TRUE(panelButton("cmdDelete")->isEnabled());
+    // Where the list writes its dates in the locale's own digits the day is still the session's.
+    for (const char* name : {"ar_EG", "fa_IR", "ko_KR"}) {
+        SCOPED_TRACE(name);
+        qvtest::LocaleScope locale{QLocale(QString::fromLatin1(name))};
+        search("Design", MATCH, ACTIVITIES);
+        clickRecord(2);
+        EXPECT_EQ(refreshes().last(), "1|2003-03-05|3|10:52|10");
+    }
 
     // A search that finds nothing leaves the panel empty and shut.
     search("no such thing");
@@ -271,7 +280,7 @@ TEST_F(Search, EditingAFoundSessionLocksThePageAndRunsTheSearchAgain)
     EXPECT_TRUE(usable());
     EXPECT_EQ(ids(), QList<int>{6});
     EXPECT_EQ(found(), "SESSIONS FOUND = 1");
-    EXPECT_EQ(total(), "HOURS = 7.00");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 7.00"));
     EXPECT_EQ(pageHost->refreshes, 1);
 
     // The re-run keeps the last text but reads the field choices as they stand now.
@@ -292,7 +301,7 @@ TEST_F(Search, DeletingTheShownSessionDropsItFromTheList)
     QTest::mouseClick(panelButton("cmdDelete"), Qt::LeftButton);
     EXPECT_EQ(ids(), (QList<int>{7, 1}));
     EXPECT_EQ(found(), "SESSIONS FOUND = 2");
-    EXPECT_EQ(total(), "HOURS = 1.33");
+    EXPECT_EQ(total(), qvtest::inLocale("HOURS = 1.33"));
     EXPECT_EQ(pageHost->refreshes, 1);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM SESSION WHERE SESSIONID = 8"), "0");
 }

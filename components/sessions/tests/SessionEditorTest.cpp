@@ -9,6 +9,7 @@
 #include "ComponentSession.h"
 #include "clsDateFunctions.h"
 
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "SessionsFixture.h"
 #include "SystemSchema.h"
@@ -17,6 +18,7 @@
 #include "TextFit.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
+#include "system/SystemInfo.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
@@ -342,6 +344,25 @@ TEST_F(SessionEditor, DefaultTimesComeFromTheComputerStartAndThePreviousEnd)
     EXPECT_EQ(time(0)->text(), "12:15");
     focusOn(time(1));
     EXPECT_EQ(time(1)->text(), "__:__");
+}
+
+TEST_F(SessionEditor, TheFirstStartOfTodayHoldsInEveryLocale)
+{
+    // Long times that are no "hh:mm:ss": Korean words, Arabic and Persian digits.
+    for (const char* name : {"en_US", "ko_KR", "ar_EG", "fa_IR"}) {
+        SCOPED_TRACE(name);
+        qvtest::LocaleScope locale{QLocale(QString::fromLatin1(name))};
+        CSession first;
+        first.setDayDate(vb::Date());
+        first.setSessionNumber("1");
+        open(first);
+        focusOn(time(0));
+        const QTime shown = QTime::fromString(time(0)->text(), "HH:mm");
+        ASSERT_TRUE(shown.isValid()) << time(0)->text().toStdString();
+        const QTime started = qvcommon::clsDateFunctions::startedAt(vb::Now(), sys::millisecondsSinceStart()).time();
+        EXPECT_LE(std::abs(shown.secsTo(QTime(started.hour(), started.minute()))), 60);
+        EXPECT_TRUE(session->frames().isEmpty());
+    }
 }
 
 TEST_F(SessionEditor, FocusRunsRoundTheEditorInAFixedRing)
@@ -822,7 +843,8 @@ TEST_F(SessionEditor, MoveAndCopyAreCheckedAgainstTheTargetDay)
     EXPECT_EQ(record->SessionID(), id);
     EXPECT_EQ(cell(QString("SELECT DAYDATE FROM SESSION WHERE SESSIONID = %1").arg(id)).toDateTime(),
               dayOf(2003, 3, 10));
-    EXPECT_EQ(cell(QString("SELECT WEEKDAY FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(), "MON");
+    EXPECT_EQ(cell(QString("SELECT WEEKDAY FROM SESSION WHERE SESSIONID = %1").arg(id)).toString(),
+              QLocale().dayName(Qt::Monday).left(3).toUpper());
     EXPECT_EQ(qvSessions::CopySession(*record, vb::wallDate(QDate(2003, 3, 11), QTime(8, 0))), "");
     EXPECT_GT(record->SessionID(), id);
     EXPECT_EQ(record->DayDate(), dayOf(2003, 3, 11));

@@ -6,6 +6,7 @@
 #include "fSessionView.h"
 
 #include "HostileText.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "SessionsFixture.h"
 #include "ShownRect.h"
@@ -119,7 +120,7 @@ TEST_F(SessionPanel, ANewSessionIsSavedAndReported)
     EXPECT_EQ(QApplication::focusWidget(), time(0));
     type(0, "09:00");
     type(1, "10:30");
-    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(total(), qvtest::inLocale("1.50"));
     click(SAVE);
     EXPECT_FALSE(panel->editor());
     const int id = cell("SELECT SESSIONID FROM SESSION WHERE DAYDATE = #3/7/2003#").toInt();
@@ -199,10 +200,10 @@ TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
     load();
     server->Refresh(4, dayOf(2003, 3, 6), 1, "");
     EXPECT_EQ(value(0), "08:00");
-    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(total(), qvtest::inLocale("1.50"));
     click(EDIT);
     type(1, "09:45");
-    EXPECT_EQ(total(), "1.75");
+    EXPECT_EQ(total(), qvtest::inLocale("1.75"));
     click(SAVE);
     EXPECT_EQ(sink->events, QStringList({"EditStart", "Updated 4", "EditEnd"}));
     EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
@@ -216,7 +217,7 @@ TEST_F(SessionPanel, AnEditIsSavedOrCancelledAsAWhole)
     EXPECT_FALSE(panel->editor());
     EXPECT_EQ(sink->events, QStringList({"EditStart", "EditEnd"}));
     EXPECT_EQ(cell("SELECT ENDTIME FROM SESSION WHERE SESSIONID = 4").toString(), "09:45");
-    EXPECT_EQ(total(), "1.50");
+    EXPECT_EQ(total(), qvtest::inLocale("1.50"));
     EXPECT_EQ(db->ActiveTransactions(), 0);
 }
 
@@ -283,7 +284,7 @@ TEST_F(SessionPanel, ASessionPastMidnightIsStoredInTwoPartsOnceConfirmed)
     click(NEW);
     type(0, "22:00");
     type(1, "02:00");
-    EXPECT_EQ(total(), "2.00 (+2.00)");
+    EXPECT_EQ(total(), qvtest::inLocale("2.00 (+2.00)"));
     {
         qvtest::ExpectMessageBox no(QMessageBox::No, "split across midnight");
         click(SAVE);
@@ -348,7 +349,7 @@ TEST_F(SessionPanel, OverlapsAndNegativeTotalsAreRefusedAndTheEditStaysOpen)
     type(0, "18:00");
     type(1, "18:15");
     type(2, "01:00");
-    EXPECT_EQ(total(), "-0.75");
+    EXPECT_EQ(total(), qvtest::inLocale("-0.75"));
     {
         qvtest::ExpectMessageBox box(QMessageBox::Ok, "less than zero");
         click(SAVE);

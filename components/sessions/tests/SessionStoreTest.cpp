@@ -166,7 +166,8 @@ TEST_F(SessionStore, AnInsertWritesEveryColumnAndStampsItsProjectAndActivity)
     EXPECT_FLOAT_EQ(f("HOURS").toFloat(), 0.17f);
     EXPECT_EQ(f("DETAILS").toString(), "Café Größe 'quoted' | pipe");
     EXPECT_EQ(f("WEEKNO").toString(), "200310");
-    EXPECT_EQ(f("WEEKDAY").toString().toUpper(), "FRI");
+    // The first three letters of the day's name in the language in force.
+    EXPECT_EQ(f("WEEKDAY").toString(), QLocale().dayName(Qt::Friday).left(3).toUpper());
     EXPECT_EQ(f("PROJECTID").toInt(), 4);
     EXPECT_EQ(f("ACTIVITYID").toInt(), 4);
     EXPECT_TRUE(f("RATEID").isNull());

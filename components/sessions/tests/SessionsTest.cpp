@@ -7,6 +7,7 @@
 #include "mTranslateDLL.h"
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "TestSession.h"
 #include "com/StringTable.h"
@@ -28,11 +29,8 @@ protected:
         session->setSysFirstDayOfWeek("2");
         qvcommon::setSession(session);
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        qvcommon::setSession(nullptr);
-    }
+    void TearDown() override { qvcommon::setSession(nullptr); }
+    qvtest::LocaleScope keepLocale;
     com::ComPtr<qvtest::TestSession> session{new qvtest::TestSession};
 };
 
@@ -145,7 +143,7 @@ TEST_F(Sessions, DecimalAmountsConvertBetweenUnits)
         float result;
     } cases[] = {{"1.5", 3, 2, 90}, {"90", 2, 3, 1.5f}, {"1.25", 3, 1, 4500}, {"2", 1, 3, 0}, {"2", 3, 9, 0}};
     for (const auto& c : cases) {
-        QString text = QString::fromLatin1(c.text);
+        QString text = qvtest::inLocale(QString::fromLatin1(c.text));
         int32_t from = c.from, to = c.to;
         EXPECT_FLOAT_EQ(VALIDATOR().Convert(text, from, to), c.result) << c.text;
     }

@@ -1,6 +1,7 @@
 // CSystem, CAPI_Locale, CFiles and CShell against the facts that can be known here.
 #include "qvAPI.h"
 
+#include "LocaleScope.h"
 #include "OpenedUrls.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -50,6 +51,7 @@ TEST_F(SystemFacts, FirstDayOfTheWeekAndDateTextsOfTheLocale)
         const char* name;
         int32_t day;
     } cases[] = {{"de_DE", 2}, {"en_US", 1}, {"ar_EG", 7}};
+    qvtest::LocaleScope keepLocale;
     for (const auto& c : cases) {
         QLocale::setDefault(QLocale(c.name));
         EXPECT_EQ(locale->GetSystemFirstDayOfWeek(), c.day) << c.name;
@@ -58,7 +60,6 @@ TEST_F(SystemFacts, FirstDayOfTheWeekAndDateTextsOfTheLocale)
     EXPECT_EQ(locale->GetUserLocaleDateInfo(LOCALE_SLANGUAGE), QVariant(QString("English (United States)")));
     EXPECT_EQ(locale->GetUserLocaleDateInfo(LOCALE_SSHORTDATE).toString(), QLocale().dateFormat(QLocale::ShortFormat));
     EXPECT_EQ(locale->GetUserLocaleDateInfo(eLocaleDateSettings(0x7777)), QVariant(QString()));
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(SystemFacts, CompactPathToTheLabelsWidthLessFive)

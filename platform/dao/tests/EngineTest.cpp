@@ -1,5 +1,6 @@
 // The engine against real data files: Jet SQL, DDL, errors, transactions, locking, password.
 #include "DaoFixture.h"
+#include "LocaleScope.h"
 #include "TimeZone.h"
 #include "ZoneCases.h"
 
@@ -132,7 +133,7 @@ TEST(DateLiterals, BecomeTheStoredText)
 
 TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qvtest::LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         const char* expr;
         const char* expected;
@@ -198,7 +199,6 @@ TEST_F(Test, JetFunctionsAnswerAsTheRunTime)
     EXPECT_EQ(
         scalar("SELECT Format$(2, 'General Number') & '|' & Format$(2.0, 'General Number') FROM OPTIONS").toString(),
         "2|2");
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Test, LikeHasJetsWildcardsWithoutRegardToCase)
@@ -250,8 +250,9 @@ TEST_F(Test, JoinsAliasesAndTheDayQuery)
         "LEFT JOIN ACTIVITY AC ON SL.ActivityID = AC.ActivityID) LEFT JOIN RATES RA ON SL.RateID = RA.RateID) "
         "LEFT JOIN RATE_TABLES RT ON RA.RateTableID = RT.RateTableID WHERE SL.DAYDATE = #3/1/2003# "
         "ORDER BY SL.DAYDATE, SL.STARTTIME";
-    EXPECT_EQ(rows(day), (QStringList{"09:00|12:30|00:00|3.50|03:30|A.1|Alpha|Design|wrote the plan|1|<null>",
-                                      "13:00|14:15|00:00|1.25|01:15||Alpha|<null>|Review [draft]|2|<null>"}));
+    EXPECT_EQ(rows(day),
+              (QStringList{qvtest::inLocale("09:00|12:30|00:00|3.50|03:30|A.1|Alpha|Design|wrote the plan|1|<null>"),
+                           qvtest::inLocale("13:00|14:15|00:00|1.25|01:15||Alpha|<null>|Review [draft]|2|<null>")}));
     auto rs = db->openRecordset("SELECT SL.*, PR.ProjectName AS [_Project ], RA.RateCode AS [Rate Code] FROM SESSION "
                                 "AS SL, PROJECT PR, RATES AS RA WHERE SL.ProjectID = PR.ProjectID AND SL.RateID = "
                                 "RA.RateID ORDER BY SL.DAYDATE DESC;");

@@ -3,6 +3,7 @@
 
 #include "ClickText.h"
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "vb/DateTime.h"
 
 #include <QLineEdit>
@@ -26,6 +27,7 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
     // Short formats with month names, weekday names and plain numbers.
     const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)};
+    qvtest::LocaleScope keepLocale;
     for (const QLocale& l : locales) {
         SCOPED_TRACE(l.name().toStdString());
         QLocale::setDefault(l);
@@ -45,7 +47,6 @@ TEST(DatePicker, AtItsSizeHintEveryDayOfTheYearShowsWhole)
             }
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 // A form's design width too small for this platform's fonts: the box grows to the right, from

@@ -2,6 +2,7 @@
 #include "vb/Conversion.h"
 #include "VbTestSupport.h"
 #include "vb/DateTime.h"
+#include "vb/Format.h"
 #include "vb/Variant.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,19 @@ TEST(VbConversion, TextsReadInTheUsersLocale)
     EXPECT_DOUBLE_EQ(vb::Val("2,5"), 2);
     EXPECT_EQ(vb::Str(2.5), " 2.5"); // Str keeps "." in every locale
     EXPECT_EQ(vb::Str(-2.5), "-2.5");
+}
+
+// What Format and CStr write for the user reads back, the locale's own minus sign included.
+TEST(VbConversion, NumbersWrittenForTheUserReadBack)
+{
+    for (const char* name : {"ar_EG", "fa_IR", "de_DE", "ko_KR"}) {
+        SCOPED_TRACE(name);
+        vbtest::LocaleGuard l{QLocale(QString::fromLatin1(name))};
+        for (double v : {-0.25, -1.5, 2.5, -1234.5}) {
+            EXPECT_EQ(vb::numberFromText(vb::Format(QVariant(v), "Fixed")), v) << v;
+            EXPECT_DOUBLE_EQ(vb::CDbl(vb::CStr(QVariant(v))), v) << v;
+        }
+    }
 }
 
 TEST(VbConversion, CStrOfNumbersAndOtherKinds)

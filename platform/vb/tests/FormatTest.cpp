@@ -4,7 +4,11 @@
 #include "vb/DateTime.h"
 #include "vb/Variant.h"
 
+#include "vb/Conversion.h"
+
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -79,6 +83,7 @@ TEST(VbFormat, SectionsForNegativeZeroAndNull)
 
 TEST(VbFormat, SinglesAreReadWithTheirOwnDigits)
 {
+    vbtest::LocaleGuard l(vbtest::us());
     // 2.675 as a Single is 2.67499995...; read with a Single's 7 digits it is 2.675.
     EXPECT_EQ(vb::Format(QVariant(2.675f), "#0.00"), "2.68");
     EXPECT_EQ(vb::Format(QVariant(0.1f), ""), "0.1");
@@ -113,6 +118,27 @@ TEST(VbFormat, NumbersInACommaDecimalLocale)
         {QString("2,5"), "0.00", "2,50"},
         {2.5, "", "2,5"},
     });
+}
+
+// The C library's own locale, which the application takes from LANG at its start, plays no part:
+// a German one writes "2,5" where the digits are read with a point.
+TEST(VbFormat, NumbersHoldUnderTheCLibrarysGermanLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the C library has no de_DE.UTF-8 here (scripts/install-deps makes it)";
+    vbtest::LocaleGuard l(vbtest::german());
+    check({
+        {2.5, "Fixed", "2,50"},
+        {2.675, "#0.00", "2,68"},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {0.25, "0%", "25%"},
+        {2.5, "", "2,5"},
+    });
+    EXPECT_EQ(vb::CStr(2.5), "2,5");
+    EXPECT_EQ(vb::CStr(1e16), "1E+16");
+    EXPECT_EQ(vb::CStr(-1.5e-5), "-1,5E-05");
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(VbFormat, DatePatterns)

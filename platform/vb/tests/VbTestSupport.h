@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ComErrors.h"
+#include "LocaleScope.h"
 #include "com/ComError.h"
 
 #include <QLocale>
@@ -18,17 +19,8 @@ namespace vbtest {
 
 using qvtest::errorOf;
 
-// Makes `locale` the user's locale for its lifetime.
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(saved_); }
-    LocaleGuard(const LocaleGuard&) = delete;
-    LocaleGuard& operator=(const LocaleGuard&) = delete;
-
-private:
-    QLocale saved_;
-};
+// Makes a locale the user's locale for its lifetime.
+using LocaleGuard = qvtest::LocaleScope;
 
 inline QLocale us()
 {

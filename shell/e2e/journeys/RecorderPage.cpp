@@ -36,7 +36,10 @@ void showDay(const Widget& page, const QDate& day)
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    type(box, day.toString(format));
+    // As typed: without the direction marks some patterns hold (Arabic), which no one types.
+    QString typed = day.toString(format);
+    typed.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    type(box, typed);
     key(box, Qt::Key_Return);
     windowGone(QStringLiteral("QInputDialog"));
     waitFor([page, caption] { return shownCaption(page) == caption; },

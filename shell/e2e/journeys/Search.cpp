@@ -1,6 +1,7 @@
 // Search: the March sessions found by a text in the fields chosen and by a date range, as the
 // page lists them; a found session edited in the page's session panel, and the results run
 // again showing the change.
+#include "LocaleScope.h"
 #include "MarchSessions.h"
 
 #include "ui/FlexGrid.h"
@@ -64,8 +65,9 @@ QString listed(const Booking& b)
              ? 0
              : QTime(0, 0).secsTo(QTime::fromString(Booking::shown(b.pause), QStringLiteral("HH:mm"))) / 60);
     return vb::CStr(QVariant(vb::wallDate(b.day, QTime(0, 0)))) + QLatin1Char('\t') + Booking::shown(b.start) +
-           QLatin1Char('-') + Booking::shown(b.end) + QLatin1Char(' ') + QString::number(minutes / 60.0, 'f', 2) +
-           QLatin1Char(' ') + b.project + QLatin1Char('/') + b.activity + QStringLiteral(": ") + b.details;
+           QLatin1Char('-') + Booking::shown(b.end) + QLatin1Char(' ') +
+           qvtest::inLocale(QString::number(minutes / 60.0, 'f', 2)) + QLatin1Char(' ') + b.project + QLatin1Char('/') +
+           b.activity + QStringLiteral(": ") + b.details;
 }
 
 // Sets the criteria as a user does, runs the search and checks what the page lists. `expected`
@@ -105,7 +107,8 @@ void search(const Widget& page, const Criteria& c, const QList<Booking>& expecte
         return out.join(QStringLiteral(", "));
     };
     checkEqual(days(shown), days(wanted), what + QStringLiteral(": newest day first"));
-    checkEqual(text(control(criteria, QStringLiteral("lblTotalHrs"))), total, what + QStringLiteral(": the total"));
+    checkEqual(text(control(criteria, QStringLiteral("lblTotalHrs"))), qvtest::inLocale(total),
+               what + QStringLiteral(": the total"));
 }
 
 } // namespace
@@ -154,7 +157,7 @@ QV_JOURNEY("search")
     waitFor([grid, edited] { return recordsOf(grid) == QStringList{edited}; }, "the results run again with the change");
     check(onGui(criteriaFree), "the criteria are free again after Save");
     checkEqual(text(control(control(page, QStringLiteral("frmMain")), QStringLiteral("lblTotalHrs"))),
-               QStringLiteral("HOURS = 4.50"), "the total follows the edit");
+               qvtest::inLocale(QStringLiteral("HOURS = 4.50")), "the total follows the edit");
     screenshot();
 
     click(control(page, QStringLiteral("frmMain")), QStringLiteral("cmdOk"));

@@ -5,6 +5,7 @@
 // moved to another day, one copied, one deleted. After every step the calendar's texts of the
 // journey's days and the header's total are what the page shows. What is booked stays for the
 // journeys after this one.
+#include "LocaleScope.h"
 #include "RecorderPage.h"
 
 #include "ui/FlexGrid.h"
@@ -79,9 +80,9 @@ public:
     {
         QStringList days;
         for (int i = 0; i < 5; ++i)
-            days << QStringLiteral("%1:%2").arg(days_.at(i).day()).arg(texts.value(i));
+            days << QStringLiteral("%1:%2").arg(days_.at(i).day()).arg(qvtest::inLocale(texts.value(i)));
         const QString expected = days.join(QLatin1Char(' '));
-        const QString totalText = QStringLiteral("Total Hours = ") + hours;
+        const QString totalText = QStringLiteral("Total Hours = ") + qvtest::inLocale(hours);
         const QString recordsText = records.join(QLatin1Char(' '));
         waitUntil([&] { return dayTexts() == expected && total() == totalText && shownRecords() == recordsText; },
                   3000);
@@ -276,6 +277,9 @@ QV_JOURNEY("working-week")
     const Widget main = window(QStringLiteral("qvShellMDI"), 20000);
     const QDate first = firstDay();
     setState(QStringLiteral("working-week-first-day"), first.toString(Qt::ISODate));
+    // A session's weekday is written in the user's language: the moved one's, on the fifth day.
+    setState(QStringLiteral("working-week-fifth-weekday"),
+             QLocale().dayName(first.addDays(4).dayOfWeek()).left(3).toUpper());
 
     // Administration: a project, an activity, a rate table from the first of the month with
     // the rates A (the default) and B; Save keeps them.
