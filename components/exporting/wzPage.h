@@ -13,7 +13,7 @@ namespace qvExporting {
 
 class wzPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
 public:
-    QLabel* lblFlash;
+    QLabel* lblFlash_;
 
 protected:
     // formName: the form's object name, the module its reports name; widthTwips by 3150 twips;
