@@ -1,6 +1,7 @@
 // The engine against real data files: Jet SQL, DDL, errors, transactions, locking, password.
 #include "DaoFixture.h"
 #include "LocaleScope.h"
+#include "SmallDisk.h"
 #include "TimeZone.h"
 #include "ZoneCases.h"
 
@@ -310,6 +311,24 @@ TEST_F(Test, ConstraintsFailWithJetsNumbers)
     EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM NOSUCH"); }), dao::ERR_TABLE_NOT_FOUND);
     EXPECT_EQ(errorOf([&] { db->execute("SELECT * FROM PROJECT"); }), dao::ERR_SELECT_EXECUTE);
     EXPECT_EQ(errorOf([&] { db->execute("UPDATE PROJECT SET ProjectName = 'x' WHERE"); }), dao::ERR_SYNTAX_UPDATE);
+}
+
+// A write the disk has no room for says so, and what was stored before stays.
+TEST_F(Test, AFullDiskIsNamedAsSuchAndKeepsTheRows)
+{
+    qvtest::SmallDisk disk(512 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    auto full = dao::Database::create(disk.path("QUORVALE.DAT"));
+    full->execute("CREATE TABLE NOTES (BODY MEMO)");
+    full->execute("INSERT INTO NOTES (BODY) VALUES ('kept')");
+    disk.fill(16 * 1024);
+    EXPECT_EQ(errorOf([&] { full->execute("INSERT INTO NOTES (BODY) VALUES ('" + QString(200 * 1024, 'x') + "')"); }),
+              dao::ERR_DISK_FULL);
+    auto rs = full->openRecordset("SELECT BODY FROM NOTES", dao::RecordsetType::Dynaset, dao::LockEdit::ReadOnly);
+    ASSERT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->value(0).toString(), "kept");
+    rs->moveNext();
+    EXPECT_TRUE(rs->isEOF());
 }
 
 TEST_F(Test, ForeignKeyRebuildIsPartOfTheCallersTransaction)
