@@ -30,7 +30,7 @@ CExportXLS::~CExportXLS()
 
 QString CExportXLS::chosenItem() const
 {
-    return options_ ? options_->cboFormats->Text().trimmed() : QString();
+    return options_ ? options_->cboFormats_->Text().trimmed() : QString();
 }
 
 QString CExportXLS::FileSaveAsFilter()

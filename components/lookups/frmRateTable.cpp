@@ -11,6 +11,7 @@
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
+#include "ui/Place.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -57,33 +58,27 @@ QString shortDate(const QDate& d)
 
 frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 4200)
 {
-    auto label = [&](const char* name, const QRect& geometry, bool isBold, Qt::Alignment align) {
-        QLabel* l = addLabel(name, geometry, isBold);
-        l->setAlignment(align | Qt::AlignVCenter);
-        return l;
-    };
-    label0_ = label("Label1_0", vb::twipsRect(-135, 315, 2925, 210), true, Qt::AlignRight);
-    dtStarts_ = new ui::DatePicker(this);
-    dtStarts_->setObjectName(QStringLiteral("dtStarts"));
-    dtStarts_->setGeometry(vb::twipsRect(2835, 270, 1410, 330));
-    lblTableNumber_ = label("lblTableNumber", vb::twipsRect(4635, 225, 495, 255), true, Qt::AlignLeft);
-    lblTableNumber_->setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
+    const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
+    label0_ = ui::place(this, QStringLiteral("Label1_0"), QRect(-135, 315, 2925, 210), bold);
+    label0_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dtStarts_ = ui::place<ui::DatePicker>(this, QStringLiteral("dtStarts"), QRect(2835, 270, 1410, 330));
+    lblTableNumber_ = ui::place(this, QStringLiteral("lblTableNumber"), QRect(4635, 225, 495, 255),
+                                fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
+    lblTableNumber_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblTableNumber_->hide();
-    label1_ = label("Label1_1", vb::twipsRect(1710, 675, 1080, 255), true, Qt::AlignRight);
-    lblExpires_ = label("lblExpires", vb::twipsRect(2900, 675, 2475, 255), false, Qt::AlignLeft);
-    label2_ = label("Label1_2", vb::twipsRect(135, 1080, 2115, 255), true, Qt::AlignLeft);
-    txtComments_ = new ui::TextArea(this);
-    txtComments_->setObjectName(QStringLiteral("txtComments"));
+    label1_ = ui::place(this, QStringLiteral("Label1_1"), QRect(1710, 675, 1080, 255), bold);
+    label1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblExpires_ = ui::place(this, QStringLiteral("lblExpires"), QRect(2900, 675, 2475, 255));
+    lblExpires_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label2_ = ui::place(this, QStringLiteral("Label1_2"), QRect(135, 1080, 2115, 255), bold);
+    label2_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtComments_ = ui::place<ui::TextArea>(this, QStringLiteral("txtComments"), QRect(150, 1305, 4965, 1710),
+                                           fontOf(QStringLiteral("Courier New"), 9.75));
     txtComments_->setFrameShape(QFrame::NoFrame);
     txtComments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComments_->setTabChangesFocus(true);
-    txtComments_->setFont(fontOf(QStringLiteral("Courier New"), 9.75));
     txtComments_->setMaxLength(COMMENTS_LENGTH);
-    txtComments_->setGeometry(vb::twipsRect(150, 1305, 4965, 1710));
-    chkCopy_ = new QCheckBox(this);
-    chkCopy_->setObjectName(QStringLiteral("chkCopy"));
-    chkCopy_->setFont(fontOf(QStringLiteral("Arial"), 8.25, true));
-    chkCopy_->setGeometry(vb::twipsRect(180, 3105, 4920, 330));
+    chkCopy_ = ui::place<QCheckBox>(this, QStringLiteral("chkCopy"), QRect(180, 3105, 4920, 330), bold);
     chkCopy_->hide();
     addButtons(vb::twipsRect(-90, 3555, 7260, 780), 2790, 4050);
 

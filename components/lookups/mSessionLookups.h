@@ -64,8 +64,8 @@ QString textOf(const QVariant& v);
 // The back colour of a text box.
 void setBoxColor(QWidget* box, const QColor& color);
 
-// A dialog button of the forms' design: bold Arial 9.75, no default of its own.
-ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry);
+// A dialog button of the forms' design at its rectangle in twips: bold Arial 9.75, no default of its own.
+ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& twips);
 
 // The caption in proper case, the session's button-face colour and its clickable-icon pointer.
 void setButtonLook(ui::CommandButtonX* button, const QString& caption);
