@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <cerrno>
 #include <cstddef>
 
 namespace qvWizSelectVale {
@@ -87,9 +89,15 @@ void ExtractSchemaZip(const QString& folder)
         QFile zip(inFolder(folder, SCHEMA_ZIP));
         const QByteArray bytes = schemaTemplate();
         sys::makePrivateFile(zip.fileName());
-        if (!zip.open(QIODevice::WriteOnly | QIODevice::Truncate) || zip.write(bytes) != bytes.size() || !zip.flush())
-            throw com::ComError(com::ERR_PERMISSION_DENIED, qvcommon::componentName(),
-                                QStringLiteral("Permission denied: %1").arg(zip.fileName()));
+        if (!zip.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw com::fileError(errno, qvcommon::componentName(), zip.fileName());
+        if (zip.write(bytes) != bytes.size() || !zip.flush()) {
+            // Named for its cause (a full disk is no refusal); the part written goes.
+            const int failure = errno;
+            zip.close(); // a close that cannot write either keeps QFile::remove() from removing
+            QFile::remove(zip.fileName());
+            throw com::fileError(failure, qvcommon::componentName(), zip.fileName());
+        }
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("ExtractSchemaZip"));
     }
@@ -147,6 +155,10 @@ void CreateNewDB(const QString& folder)
             unzip->setUnzipFolder(folder);
             // Its result is not looked at: the test for the data file below catches a failed extraction.
             unzip->Unzip();
+            // Only an entry the disk had no room for is told apart: a full disk, with its file.
+            if (!fso.FileExists(inFolder(folder, entry)) &&
+                QStorageInfo(folder).bytesAvailable() < qint64(quint32(unzip->FileSize(1))))
+                throw com::fileError(ENOSPC, qvcommon::componentName(), inFolder(folder, entry));
         }
         const QString entryPath = inFolder(folder, entry);
         if (entry.compare(qvcommon::DATA_FILE, Qt::CaseInsensitive) != 0) {

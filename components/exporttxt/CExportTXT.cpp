@@ -12,6 +12,7 @@
 #include "vb/Conversion.h"
 
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -135,11 +136,13 @@ void writeRecords(const com::ComPtr<IwbnRecordset>& rs, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw com::ComError(com::ERR_PATH_FILE_ACCESS, qvcommon::componentName(), file.errorString());
 
+    // A write the disk could not take: said as a full disk, with the file's name.
+    const auto diskFull = [&] { return com::fileError(ENOSPC, qvcommon::componentName(), path); };
     QByteArray line;
     auto flushLine = [&] {
         line += "\r\n";
         if (file.write(line) != line.size())
-            throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(), file.errorString());
+            throw diskFull();
         line.clear();
     };
 
@@ -168,9 +171,8 @@ void writeRecords(const com::ComPtr<IwbnRecordset>& rs, const QString& path)
             rs->MoveNext();
         }
     }
-    QString error;
-    if (!sys::commitWhole(file, &error))
-        throw com::ComError(com::ERR_DISK_FULL, qvcommon::componentName(), error);
+    if (!sys::commitWhole(file))
+        throw diskFull();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "system/PrivateFiles.h"
 #include "system/Temporaries.h"
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Screen.h"
@@ -162,16 +163,15 @@ void fAdminPage::Form_Load()
     lblTranslatorFile_->setFont(fixed);
     lblTranslatorFile_->setGeometry(vb::twipsRect(135, 315, 8205, 240));
 
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(Frame1_);
-        b->setObjectName(QLatin1String(name));
+    static const ui::Placement buttons[] = {{"cmdOpen", {135, 765, 1635, 330}},
+                                            {"cmdOpenFolder", {1890, 765, 1635, 330}}};
+    ui::CommandButtonX** buttonMembers[] = {&cmdOpen_, &cmdOpenFolder_};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(Frame1_, buttons[i]);
         b->setMousePointer(vb::vbCustom);
         b->setAutoDefault(false);
-        b->setGeometry(vb::twipsRect(left, 765, 1635, 330));
-        return b;
-    };
-    cmdOpen_ = button("cmdOpen", 135);
-    cmdOpenFolder_ = button("cmdOpenFolder", 1890);
+        *buttonMembers[i] = b;
+    }
     connect(cmdOpen_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOpen_Click"), [this] { cmdOpen_Click(); }));
     connect(cmdOpenFolder_, &QAbstractButton::clicked, this,
@@ -461,8 +461,8 @@ void fAdminPage::BuildTranslationINI()
             sys::temporaryTemplate(targetInfo.absolutePath(), QStringLiteral("~") + targetInfo.fileName()));
         if (!output.open())
             failOnPath(com::ERR_PERMISSION_DENIED, output.fileTemplate());
-        // A new translation file is a document the user asked for.
-        output.setPermissions(sys::documentPermissions());
+        // A new translation file is the user's alone, as the rest of the program's files are.
+        output.setPermissions(sys::PRIVATE_FILE);
         const QByteArray bytes = (lines.join(CRLF) + CRLF).toUtf8();
         if (output.write(bytes) != bytes.size() || !output.flush())
             throw com::fileError(errno, MODULE, output.fileName());

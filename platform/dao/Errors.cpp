@@ -62,6 +62,7 @@ QString textOf(int32_t number)
         {ERR_NOT_SUPPORTED, "Operation is not supported for this type of object."},
         {ERR_NO_TRANSACTION, "You tried to commit or rollback a transaction without first beginning a transaction."},
         {ERR_DISK_IO, "Disk or network error."},
+        {ERR_DISK_FULL, "Not enough space on disk."},
         {ERR_INVALID_PATTERN, "Invalid pattern string."},
         {ERR_INVALID_ARGUMENT, "Invalid argument."},
         {ERR_CHARACTERS_AFTER_END, "Characters found after end of SQL statement."},
@@ -190,8 +191,9 @@ com::ComError sqliteError(sqlite3* db, int rc, const QString& jetSql)
         return jetError(ERR_UNRECOGNIZED_FORMAT, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
     case SQLITE_CORRUPT:
         return jetError(ERR_CORRUPT, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
-    case SQLITE_IOERR:
     case SQLITE_FULL:
+        return jetError(ERR_DISK_FULL);
+    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return jetError(ERR_DISK_IO);
     case SQLITE_READONLY:

@@ -49,6 +49,7 @@ enum JetError : int32_t {
     ERR_NOT_SUPPORTED = 3251,
     ERR_NO_TRANSACTION = 3034,
     ERR_DISK_IO = 3043,
+    ERR_DISK_FULL = 3026,
     ERR_INVALID_PATTERN = 93, // the run time's Like error, as the expression service raises it
     ERR_PRIMARY_EXISTS = 3283,
     ERR_FIELD_IN_INDEX = 3280,

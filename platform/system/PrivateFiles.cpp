@@ -45,19 +45,4 @@ bool makePrivateFile(const QString& path, const QString& modeOf)
     return true;
 }
 
-QFileDevice::Permissions documentPermissions()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    const std::pair<mode_t, QFileDevice::Permission> bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner},  {S_IWUSR, QFileDevice::WriteOwner}, {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup}, {S_IROTH, QFileDevice::ReadOther},  {S_IWOTH, QFileDevice::WriteOther}};
-    for (const auto& [bit, permission] : bits)
-        if (mode & bit)
-            p |= permission;
-    return p;
-}
-
 } // namespace sys

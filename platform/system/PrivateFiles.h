@@ -20,7 +20,4 @@ QV_PLATFORM_EXPORT bool makePrivateFolder(const QString& path);
 // as it is. False when it could not be made (errno tells why).
 QV_PLATFORM_EXPORT bool makePrivateFile(const QString& path, const QString& modeOf = QString());
 
-// The mode a new document the user asks for takes: read and write for all, less the umask.
-QV_PLATFORM_EXPORT QFileDevice::Permissions documentPermissions();
-
 } // namespace sys

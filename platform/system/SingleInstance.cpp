@@ -106,7 +106,11 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::socketName()
 {
-    const QString store = QFileInfo(registry::registryStorePath()).absoluteFilePath();
+    // Named from the store's real place: copies that reach one store by different paths (a
+    // linked folder) share its lock, and so its socket.
+    const QFileInfo named(registry::registryStorePath());
+    const QString folder = QFileInfo(named.absolutePath()).canonicalFilePath();
+    const QString store = folder.isEmpty() ? named.absoluteFilePath() : folder + QLatin1Char('/') + named.fileName();
     const QByteArray hash = QCryptographicHash::hash(store.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("qvShell-") + QString::fromLatin1(hash);
 }

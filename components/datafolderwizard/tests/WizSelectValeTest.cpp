@@ -1,6 +1,7 @@
 // The data-folder wizard driven through its real wizard window, with real data files in temporary folders.
 #include "HostileText.h"
 #include "MessageBoxes.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "WizardWindow.h"
@@ -413,6 +414,37 @@ TEST_F(WizSelectValeTest, FailingBuildEndsTheRunCancelled)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "not ours");
     EXPECT_TRUE(session->errors().procedures().contains("CreateNewDB"));
+}
+
+// A disk with no room for the new folder's setup file, or for the data file it holds: the failure
+// is a full disk and names the file, and the build takes away what it began.
+TEST_F(WizSelectValeTest, AFullDiskEndsTheBuildNamedAsSuchAndLeavesNothing)
+{
+    const QString old = makeVale("old");
+    useVale(old);
+    for (const qint64 room : {2048, 8192}) {
+        SCOPED_TRACE(room);
+        qvtest::SmallDisk disk(512 * 1024);
+        SKIP_UNLESS_MOUNTED(disk);
+        start(qvWizSelectVale::WIZ_ChangeQuorvale);
+        const QString folder = disk.path("new");
+        toFinishedWithNewVale(folder, "", "");
+        disk.fill(room);
+        terminate();
+        EXPECT_EQ(sink->events.takeLast(), "WizardCancelled");
+        EXPECT_EQ(sessionFolder(), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+        bool named = false;
+        for (const auto& f : session->frames())
+            if (f.procedure == "CreateNewDB") {
+                named = true;
+                EXPECT_EQ(f.number, com::ERR_DISK_FULL);
+                EXPECT_TRUE(f.description.contains("Disk full") && f.description.contains(folder))
+                    << f.description.toStdString();
+            }
+        EXPECT_TRUE(named);
+        session->errors().clearFrames();
+    }
 }
 
 TEST_F(WizSelectValeTest, ClosingWorkFailingAfterTheBuildTakesTheNewFileAway)

@@ -14,14 +14,14 @@
 #include "com/Events.h"
 #include "com/Factory.h"
 #include "dao/Database.h"
-#include "dao/XlsxReader.h"
-#include "dao/XlsxWriter.h"
 #include "qvExporting.h"
 #include "ui/BrowseBox.h"
 #include "ui/ComboBox.h"
 #include "ui/FlexGrid.h"
 #include "vb/Screen.h"
 #include "wbnDatabase.h"
+#include "xlsx/XlsxReader.h"
+#include "xlsx/XlsxWriter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -489,7 +489,7 @@ TEST_F(ExportingTest, FullDiskKeepsTheTargetAsItWas)
             qvtest::writeFile(file, "before");
         } else {
             bool given = false;
-            dao::writeXlsxSheet(file, "Earlier", {"A"}, [&](QVariantList& row) {
+            xlsx::writeXlsxSheet(file, "Earlier", {"A"}, [&](QVariantList& row) {
                 row = {QStringLiteral("kept")};
                 return !std::exchange(given, true);
             });
@@ -622,10 +622,10 @@ TEST_F(ExportingTest, WorkbookThroughTheOptionsPage)
     terminate();
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
     const QString book = env.path("out/book.XLSX");
-    const QStringList sheets = dao::xlsxSheetNames(book);
+    const QStringList sheets = xlsx::xlsxSheetNames(book);
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_TRUE(QRegularExpression("^qvExport\\d{12}$").match(sheets[0]).hasMatch()) << sheets[0].toStdString();
-    EXPECT_EQ(dao::readXlsxSheet(book, sheets[0]).value(1), QStringList({"Alpha", "7.5"}));
+    EXPECT_EQ(xlsx::readXlsxSheet(book, sheets[0]).value(1), QStringList({"Alpha", "7.5"}));
 
     // A second export into the workbook, as the shell makes it: a new wizard; no question, the
     // earlier sheet stays and a new one comes.
@@ -644,10 +644,10 @@ TEST_F(ExportingTest, WorkbookThroughTheOptionsPage)
     QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
     terminate();
     EXPECT_EQ(sink->events, QStringList({"WizardFinished", "WizardFinished"}));
-    const QStringList after = dao::xlsxSheetNames(book);
+    const QStringList after = xlsx::xlsxSheetNames(book);
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0], sheets[0]);
-    EXPECT_EQ(dao::readXlsxSheet(book, after[1]).value(0), QStringList{"Hours"});
+    EXPECT_EQ(xlsx::readXlsxSheet(book, after[1]).value(0), QStringList{"Hours"});
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
@@ -730,7 +730,7 @@ TEST_F(ExportingTest, KilledExportsLeaveNoTemporaryBehind)
     EXPECT_TRUE(filesUnder(folder + "/tmp").isEmpty()) << filesUnder(folder + "/tmp").join("\n").toStdString();
     EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT")
                     .startsWith(qvtest::inLocale("ProjectName\tHours\t\r\nAlpha\t7.5").toUtf8()));
-    EXPECT_FALSE(dao::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
+    EXPECT_FALSE(xlsx::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // The text format as the component manager and the export wizard call it, on a real data file.
+#include "ComErrors.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 
@@ -167,6 +169,25 @@ TEST_F(ExportTXTTest, FailureKeepsTheOldFile)
     EXPECT_THROW(format->Export("SELECT A FROM T", env.path("none/x.TXT"), QString()), com::ComError);
     EXPECT_EQ(QDir(env.root()).entryList({"*TXT*", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{"old.TXT"});
     EXPECT_TRUE(session->errors().procedures().contains("IQuorvaleXPortFmt_Export"));
+}
+
+// A disk too full for the file: 61, and the message says so and names the file.
+TEST_F(ExportTXTTest, FullDiskIsNamedWithTheFile)
+{
+    session->sysDB()->ExecuteSQL("CREATE TABLE L (Details MEMO)");
+    session->sysDB()->ExecuteSQL(QStringLiteral("INSERT INTO L VALUES ('%1')").arg(QString(64 * 1024, 'x')));
+    qvtest::SmallDisk disk(256 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    disk.fill(8 * 1024);
+    const QString file = disk.path("list.TXT");
+    QString description;
+    EXPECT_EQ(qvtest::errorOf(
+                  [&] { supplier->GetExportFormatObject(session, 1)->Export("SELECT Details FROM L", file, "t"); },
+                  &description),
+              com::ERR_DISK_FULL);
+    EXPECT_TRUE(description.contains("Disk full")) << description.toStdString();
+    EXPECT_TRUE(description.contains(file)) << description.toStdString();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
 }
 
 } // namespace

@@ -597,15 +597,14 @@ TEST_F(PageTest, ARebuiltFileKeepsTheOldFilesPermissions)
         EXPECT_EQ(modeOf(programFile()), mode);
         EXPECT_EQ(modeOf(inTestFolder("QVALETEXT.BAK")), mode);
     }
-    // A new file is a document: it follows the umask.
+    // A new file is the user's alone, whatever the umask.
     for (const mode_t mask : {mode_t(022), mode_t(077)}) {
         SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
         QFile::remove(programFile());
         const mode_t before = ::umask(mask);
         build();
         ::umask(before);
-        EXPECT_EQ(modeOf(programFile()), mask == 022 ? P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther
-                                                     : P::ReadOwner | P::WriteOwner);
+        EXPECT_EQ(modeOf(programFile()), P::ReadOwner | P::WriteOwner);
     }
     EXPECT_TRUE(test().frames().isEmpty());
 }

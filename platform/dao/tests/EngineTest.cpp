@@ -1,6 +1,7 @@
 // The engine against real data files: Jet SQL, DDL, errors, transactions, locking, password.
 #include "DaoFixture.h"
 #include "LocaleScope.h"
+#include "SmallDisk.h"
 #include "TimeZone.h"
 #include "ZoneCases.h"
 
@@ -9,10 +10,10 @@
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
 #include "dao/SqlTranslator.h"
-#include "dao/XlsxReader.h"
-#include "dao/XlsxWriter.h"
 #include "vb/DateTime.h"
 #include "vb/Variant.h"
+#include "xlsx/XlsxReader.h"
+#include "xlsx/XlsxWriter.h"
 
 #include <QFile>
 #include <QLocale>
@@ -310,6 +311,24 @@ TEST_F(Test, ConstraintsFailWithJetsNumbers)
     EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM NOSUCH"); }), dao::ERR_TABLE_NOT_FOUND);
     EXPECT_EQ(errorOf([&] { db->execute("SELECT * FROM PROJECT"); }), dao::ERR_SELECT_EXECUTE);
     EXPECT_EQ(errorOf([&] { db->execute("UPDATE PROJECT SET ProjectName = 'x' WHERE"); }), dao::ERR_SYNTAX_UPDATE);
+}
+
+// A write the disk has no room for says so, and what was stored before stays.
+TEST_F(Test, AFullDiskIsNamedAsSuchAndKeepsTheRows)
+{
+    qvtest::SmallDisk disk(512 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    auto full = dao::Database::create(disk.path("QUORVALE.DAT"));
+    full->execute("CREATE TABLE NOTES (BODY MEMO)");
+    full->execute("INSERT INTO NOTES (BODY) VALUES ('kept')");
+    disk.fill(16 * 1024);
+    EXPECT_EQ(errorOf([&] { full->execute("INSERT INTO NOTES (BODY) VALUES ('" + QString(200 * 1024, 'x') + "')"); }),
+              dao::ERR_DISK_FULL);
+    auto rs = full->openRecordset("SELECT BODY FROM NOTES", dao::RecordsetType::Dynaset, dao::LockEdit::ReadOnly);
+    ASSERT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->value(0).toString(), "kept");
+    rs->moveNext();
+    EXPECT_TRUE(rs->isEOF());
 }
 
 TEST_F(Test, ForeignKeyRebuildIsPartOfTheCallersTransaction)
@@ -693,7 +712,7 @@ TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
         const QString name = QString("S%1").arg(++sheet);
         db->execute("SELECT Created INTO [Excel 12.0 Xml; database=" + book + "].[" + name +
                     "] FROM PROJECT WHERE ProjectName = 'Wall'");
-        EXPECT_EQ(dao::readXlsxSheet(book, name), (QList<QStringList>{{"Created"}, {stored}}));
+        EXPECT_EQ(xlsx::readXlsxSheet(book, name), (QList<QStringList>{{"Created"}, {stored}}));
     }
 }
 
@@ -702,10 +721,10 @@ TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
 TEST_F(Test, WorkbookSerialsReadAsWallClockDays)
 {
     const QString book = env.path("serials.xlsx");
-    dao::writeXlsxSheet(book, "S", {"D"}, [n = 0](QVariantList& row) mutable {
+    xlsx::writeXlsxSheet(book, "S", {"D"}, [n = 0](QVariantList& row) mutable {
         row = {vb::wallDate(QDate(2024, 3, 9))};
         return n++ == 0;
     });
     const qvtest::TimeZone zone("Europe/Amsterdam");
-    EXPECT_EQ(dao::readXlsxSheet(book, "S"), (QList<QStringList>{{"D"}, {"2024-03-09 00:00:00"}}));
+    EXPECT_EQ(xlsx::readXlsxSheet(book, "S"), (QList<QStringList>{{"D"}, {"2024-03-09 00:00:00"}}));
 }

@@ -299,15 +299,23 @@ TEST_F(System, SecondCopyActivatesTheFirstOfTheSameStoreOnly)
     QObject::connect(&first, &sys::SingleInstance::activationRequested, [&] { ++activations; });
     EXPECT_TRUE(sys::SingleInstance().isRunning());
 
-    QProcess second;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("QV_FIRST_COPY_STORE", env.registryPath());
-    second.setProcessEnvironment(e);
-    second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceSecondCopy.*"});
-    ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(qvtest::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return activations == 1; }));
+    // The same store, named as the first names it and through a linked folder.
+    const QFileInfo store(env.registryPath());
+    ASSERT_TRUE(QFile::link(store.absolutePath(), env.path("linked")));
+    int expected = 0;
+    for (const QString& named : {store.absoluteFilePath(), env.path("linked/") + store.fileName()}) {
+        SCOPED_TRACE(named.toStdString());
+        QProcess second;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QV_FIRST_COPY_STORE", named);
+        second.setProcessEnvironment(e);
+        second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceSecondCopy.*"});
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(qvtest::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+        ++expected;
+        EXPECT_TRUE(qvtest::waitUntil([&] { return activations == expected; }));
+    }
 
     // A copy with another store is alone.
     const QByteArray mine = qgetenv("QUORVALE_REGISTRY");
