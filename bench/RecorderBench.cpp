@@ -7,6 +7,7 @@
 // qvBenchRecorder [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat, written
 // first when missing. A working copy has its days moved so that the sessions end with the
 // current month, which is where the page opens.
+#include "BenchMain.h"
 #include "DayView.h"
 #include "RawSteps.h"
 #include "SessionData.h"
@@ -93,6 +94,7 @@ struct Data {
         bench::clickButton(root, name);
         QApplication::processEvents();
     }
+    void closeRaw() { raw = nullptr; }
 };
 
 Data& data()
@@ -214,29 +216,5 @@ BENCHMARK(BM_RawSaveSession)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    sys::holdLocalTimeZone(); // as the program holds it from its start
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QString source = qEnvironmentVariable("QV_BENCH_DATA");
-    if (source.isEmpty())
-        source = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../sessions.dat"));
-    try {
-        if (!QFileInfo::exists(source)) {
-            std::printf("writing %s ...\n", qPrintable(source));
-            bench::generateSessions(source);
-        }
-        data().open(source);
-    } catch (const com::ComError& e) {
-        std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    data().page->ClosePage();
-    data().page = nullptr;
-    delete data().host;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    data().session->setSysDB(nullptr);
-    data().raw = nullptr;
-    return 0;
+    return bench::pageBenchMain(argc, argv, &data);
 }

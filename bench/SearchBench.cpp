@@ -5,6 +5,7 @@
 //
 // qvBenchSearch [--benchmark_...]; the data file is $QV_BENCH_DATA or bench/sessions.dat, written
 // first when missing.
+#include "BenchMain.h"
 #include "RawSteps.h"
 #include "SessionData.h"
 #include "TestSession.h"
@@ -79,6 +80,7 @@ struct Data {
             throw com::ComError(com::ERR_OBJECT_NOT_SET, QStringLiteral("the search page's children"));
         QTest::keyClicks(text, QStringLiteral("abc"));
     }
+    void closeRaw() { sqlite3_close(raw); }
 };
 
 Data& data()
@@ -157,29 +159,5 @@ BENCHMARK(BM_RawSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    sys::holdLocalTimeZone(); // as the program holds it from its start
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QString source = qEnvironmentVariable("QV_BENCH_DATA");
-    if (source.isEmpty())
-        source = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../sessions.dat"));
-    try {
-        if (!QFileInfo::exists(source)) {
-            std::printf("writing %s ...\n", qPrintable(source));
-            bench::generateSessions(source);
-        }
-        data().open(source);
-    } catch (const com::ComError& e) {
-        std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    data().page->ClosePage();
-    data().page = nullptr;
-    delete data().host;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    data().session->setSysDB(nullptr);
-    sqlite3_close(data().raw);
-    return 0;
+    return bench::pageBenchMain(argc, argv, &data);
 }

@@ -1,10 +1,10 @@
 // Start-up of qvShell up to its main window with the splash's fixed wait set aside, beside the
 // raw baseline of opening the data file with SQLite and showing an empty window.
 
+#include "DataFile.h"
 #include "StartupRun.h"
 
 #include "com/Factory.h"
-#include "dao/Database.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,9 +24,8 @@ struct Folder {
         qputenv("QUORVALE_REGISTRY", (dir.path() + QStringLiteral("/registry.sqlite")).toUtf8());
         vale = dir.path() + QStringLiteral("/vale");
         QDir().mkpath(vale);
-        auto db = dao::Database::create(vale + QStringLiteral("/QUORVALE.DAT"), qvcommon::dataFilePassword());
-        db->execute(QStringLiteral(
-            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP)"));
+        qvtest::DataFile(vale, qvtest::schemaUpdatesScript(), QStringLiteral("QUORVALE.DAT"),
+                         qvcommon::dataFilePassword());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/HelpViewer.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 #include "vb/Strings.h"
@@ -104,6 +105,14 @@ struct frmFaultManager::Send {
     }
 };
 
+namespace {
+
+const ui::Placement BUTTONS[] = {{"cmdPostData", {45, 5940, 2265, 375}, "Send Directly"},
+                                 {"cmdEmail", {2385, 5940, 2265, 375}, "Email"},
+                                 {"cmdCancel", {4950, 5940, 2265, 375}, "Close"}};
+
+} // namespace
+
 frmFaultManager::frmFaultManager(QString logPath) : logPath_(std::move(logPath))
 {
     setObjectName(MODULE);
@@ -113,9 +122,7 @@ frmFaultManager::frmFaultManager(QString logPath) : logPath_(std::move(logPath))
     setFont(arial(9.75));
     setFixedSize(vb::twipsToPixelsX(7260), vb::twipsToPixelsY(6360));
 
-    auto* Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(vb::twipsRect(-135, -45, 9195, 1050));
+    auto* Shape1 = ui::place<QFrame>(this, QStringLiteral("Shape1"), QRect(-135, -45, 9195, 1050));
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setAutoFillBackground(true);
     QPalette band = Shape1->palette();
@@ -123,40 +130,29 @@ frmFaultManager::frmFaultManager(QString logPath) : logPath_(std::move(logPath))
     band.setColor(QPalette::WindowText, palette().color(QPalette::Dark));
     Shape1->setPalette(band);
 
-    auto* lblPageTitle = new QLabel(QStringLiteral("Fault Submission Form"), this);
-    lblPageTitle->setObjectName(QStringLiteral("lblPageTitle"));
-    lblPageTitle->setFont(arial(9.75, true));
-    lblPageTitle->setGeometry(vb::twipsRect(180, 180, 5145, 240));
-    auto* lblPageDescription = new QLabel(QStringLiteral("Please help us to deliver a better product by submitting  "
-                                                         "the following details. Click F1 for more help."),
-                                          this);
-    lblPageDescription->setObjectName(QStringLiteral("lblPageDescription"));
-    lblPageDescription->setFont(arial(8.25));
+    auto* lblPageTitle = ui::place(this, QStringLiteral("lblPageTitle"), QRect(180, 180, 5145, 240), arial(9.75, true));
+    lblPageTitle->setText(QStringLiteral("Fault Submission Form"));
+    auto* lblPageDescription =
+        ui::place(this, QStringLiteral("lblPageDescription"), QRect(405, 450, 5595, 465), arial(8.25));
+    lblPageDescription->setText(QStringLiteral("Please help us to deliver a better product by submitting  "
+                                               "the following details. Click F1 for more help."));
     lblPageDescription->setWordWrap(true);
-    lblPageDescription->setGeometry(vb::twipsRect(405, 450, 5595, 465));
-    auto* imgWizLogo = new QLabel(this);
-    imgWizLogo->setObjectName(QStringLiteral("imgWizLogo"));
-    imgWizLogo->setGeometry(vb::twipsRect(6255, 90, 825, 825));
+    auto* imgWizLogo = ui::place(this, QStringLiteral("imgWizLogo"), QRect(6255, 90, 825, 825));
     imgWizLogo->setPixmap(logo(imgWizLogo->width()));
 
-    txtLog_ = new QPlainTextEdit(this);
-    txtLog_->setObjectName(QStringLiteral("txtLog"));
-    txtLog_->setGeometry(vb::twipsRect(45, 1080, 7170, 3795));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    courier.setPointSizeF(8.25);
+    txtLog_ = ui::place<QPlainTextEdit>(this, QStringLiteral("txtLog"), QRect(45, 1080, 7170, 3795), courier);
     txtLog_->setReadOnly(true);
     txtLog_->setFrameShape(QFrame::NoFrame);
     txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog_->viewport()->setCursor(Qt::ArrowCursor);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::Monospace);
-    courier.setPointSizeF(8.25);
-    txtLog_->setFont(courier);
     QPalette red = txtLog_->palette();
     red.setColor(QPalette::Text, QColor(128, 0, 0));
     txtLog_->setPalette(red);
 
-    txtComments_ = new QPlainTextEdit(this);
-    txtComments_->setObjectName(QStringLiteral("txtComments"));
-    txtComments_->setGeometry(vb::twipsRect(45, 4950, 7170, 780));
+    txtComments_ = ui::place<QPlainTextEdit>(this, QStringLiteral("txtComments"), QRect(45, 4950, 7170, 780));
     txtComments_->setFrameShape(QFrame::NoFrame);
     txtComments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComments_->setPlainText(COMMENTS_PROMPT);
@@ -171,18 +167,13 @@ frmFaultManager::frmFaultManager(QString logPath) : logPath_(std::move(logPath))
         line->setPalette(p);
     }
 
-    const auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new ui::CommandButtonX(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(vb::twipsRect(left, 5940, 2265, 375));
-        b->setFont(arial(9.75, true));
+    ui::CommandButtonX** buttonMembers[] = {&cmdPostData_, &cmdEmail_, &cmdCancel_};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(this, BUTTONS[i], arial(9.75, true));
         b->setBackColor(QColor(0xE0, 0xE0, 0xE0));
         b->setFlat(false);
-        return b;
-    };
-    cmdPostData_ = button("cmdPostData", "Send Directly", 45);
-    cmdEmail_ = button("cmdEmail", "Email", 2385);
-    cmdCancel_ = button("cmdCancel", "Close", 4950);
+        *buttonMembers[i] = b;
+    }
 
     connect(cmdPostData_, &QPushButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdPostData_Click"), [this] { cmdPostData_Click(); }));

@@ -3,10 +3,10 @@
 #include "SystemValues.h"
 
 #include "ComponentSession.h"
+#include "DataFile.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
-#include "dao/Database.h"
 #include "registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ class RealDataFile : public DataFileConnection {
 protected:
     void SetUp() override
     {
-        path = env.dataFolder() + QStringLiteral("/QUORVALE.DAT");
-        dao::Database::create(path, QStringLiteral("mint7solar"));
+        path =
+            qvtest::DataFile(env.dataFolder(), {}, QStringLiteral("QUORVALE.DAT"), QStringLiteral("mint7solar")).path();
         qvcommon::setSession(session);
     }
     void TearDown() override { qvcommon::setSession(nullptr); }

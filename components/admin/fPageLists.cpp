@@ -13,6 +13,7 @@
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
+#include "ui/Place.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Interaction.h"
@@ -57,6 +58,12 @@ com::ComPtr<IQuorvaleGlobalSession> theSession()
 
 } // namespace
 
+namespace {
+
+const ui::Placement BUTTONS[] = {{"cmdOk", {135, 180, 1365, 375}}, {"cmdCancel", {1665, 180, 1365, 375}}};
+
+} // namespace
+
 fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     // Form_Load.
@@ -66,22 +73,14 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     setFont(designFont(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(12315), vb::twipsToPixelsY(8430));
 
-    Frame2_ = new QFrame(this);
-    Frame2_->setObjectName(QStringLiteral("Frame2"));
+    Frame2_ = ui::place<QFrame>(this, QStringLiteral("Frame2"), QRect(-180, -135, 12615, 690));
     Frame2_->setFrameShape(QFrame::Box);
-    Frame2_->setGeometry(vb::twipsRect(-180, -135, 12615, 690));
-    lblPageCaption_ = new QLabel(Frame2_);
-    lblPageCaption_->setObjectName(QStringLiteral("lblPageCaption"));
-    lblPageCaption_->setFont(designFont(QStringLiteral("Arial"), 12, true));
-    lblPageCaption_->setGeometry(vb::twipsRect(315, 270, 3165, 285));
-    lblSection_ = new QLabel(Frame2_);
-    lblSection_->setObjectName(QStringLiteral("lblSection"));
-    lblSection_->setFont(designFont(QStringLiteral("Arial"), 12, true, true));
-    lblSection_->setGeometry(vb::twipsRect(3420, 270, 6810, 375));
+    lblPageCaption_ = ui::place(Frame2_, QStringLiteral("lblPageCaption"), QRect(315, 270, 3165, 285),
+                                designFont(QStringLiteral("Arial"), 12, true));
+    lblSection_ = ui::place(Frame2_, QStringLiteral("lblSection"), QRect(3420, 270, 6810, 375),
+                            designFont(QStringLiteral("Arial"), 12, true, true));
 
-    vgOptions_ = new ui::FlexGrid(this);
-    vgOptions_->setObjectName(QStringLiteral("vgOptions"));
-    vgOptions_->setGeometry(vb::twipsRect(-15, 540, 2535, 5910));
+    vgOptions_ = ui::place<ui::FlexGrid>(this, QStringLiteral("vgOptions"), QRect(-15, 540, 2535, 5910));
     vgOptions_->setFixedRows(0);
     vgOptions_->setFixedCols(0);
     vgOptions_->setCols(2);
@@ -89,31 +88,23 @@ fPageLists::fPageLists() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     vgOptions_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
     vgOptions_->hide();
 
-    pic_ = new QWidget(this);
-    pic_->setObjectName(QStringLiteral("pic"));
-    pic_->setGeometry(vb::twipsRect(2565, 495, 9630, 7335));
+    pic_ = ui::place<QWidget>(this, QStringLiteral("pic"), QRect(2565, 495, 9630, 7335));
     pic_->installEventFilter(this);
     panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>{pic_},
                                                      qvcommon::PanelOptions::adminHost());
 
-    frame1_ = new QFrame(this);
-    frame1_->setObjectName(QStringLiteral("frame1"));
+    frame1_ = ui::place<QFrame>(this, QStringLiteral("frame1"), QRect(-45, 7830, 12480, 645));
     frame1_->setFrameShape(QFrame::Box);
     // Opaque, as a frame is: it hides the foot of the page panel it overlaps.
     frame1_->setAutoFillBackground(true);
-    frame1_->setGeometry(vb::twipsRect(-45, 7830, 12480, 645));
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(frame1_);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+    ui::CommandButtonX** buttonMembers[] = {&cmdOk_, &cmdCancel_};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(frame1_, BUTTONS[i], designFont(QStringLiteral("Arial"), 9.75, true));
         b->setMousePointer(vb::vbCustom);
         b->setAutoDefault(false);
-        b->setGeometry(vb::twipsRect(left, 180, 1365, 375));
-        return b;
-    };
-    cmdOk_ = button("cmdOk", 135);
+        *buttonMembers[i] = b;
+    }
     cmdOk_->setEnabled(false);
-    cmdCancel_ = button("cmdCancel", 1665);
 
     connect(cmdOk_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOk_Click"), [this] { cmdOk_Click(); }));

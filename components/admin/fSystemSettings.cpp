@@ -7,6 +7,7 @@
 #include "mTranslateDLL.h"
 
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -75,60 +76,48 @@ fSystemSettings::fSystemSettings() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     setFont(designFont(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(9300), vb::twipsToPixelsY(6690));
 
-    auto frame = [&](int index, int top, int height) {
-        auto* f = new QGroupBox(this);
-        f->setObjectName(QStringLiteral("fra_%1").arg(index));
-        f->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
-        f->setGeometry(vb::twipsRect(315, top, 8610, height));
-        return f;
-    };
-    fra_[0] = frame(0, 315, 2715);
-    fra_[1] = frame(1, 3150, 1230);
+    static const ui::Placement frames[] = {{"fra_0", {315, 315, 8610, 2715}}, {"fra_1", {315, 3150, 8610, 1230}}};
+    for (int i = 0; i < 2; ++i)
+        fra_[i] = ui::place<QGroupBox>(this, frames[i], designFont(QStringLiteral("Arial"), 9.75, true));
 
     for (int row = 0; row < ROWS; ++row) {
         const int captionIndex = colorRows[row].captionIndex;
-        auto* caption = new QLabel(fra_[0]);
-        caption->setObjectName(QStringLiteral("lbl_%1").arg(captionIndex));
-        caption->setFont(designFont(QStringLiteral("Arial"), 9, true));
+        auto* caption = ui::place(fra_[0], QStringLiteral("lbl_%1").arg(captionIndex),
+                                  QRect(45, 375 + 360 * row, 2850, 285), designFont(QStringLiteral("Arial"), 9, true));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setGeometry(vb::twipsRect(45, 375 + 360 * row, 2850, 285));
         lbl_[captionIndex] = caption;
 
-        auto* color = new QLabel(fra_[0]);
-        color->setObjectName(QStringLiteral("lblColor_%1").arg(row));
-        color->setFont(designFont(QStringLiteral("Arial"), 9.75));
+        auto* color = ui::place(fra_[0], QStringLiteral("lblColor_%1").arg(row),
+                                QRect(2970, 360 + 360 * row, 5055, 285), designFont(QStringLiteral("Arial"), 9.75));
         color->setAlignment(Qt::AlignCenter);
         color->setFrameShape(QFrame::Box);
         color->setAutoFillBackground(true);
-        color->setGeometry(vb::twipsRect(2970, 360 + 360 * row, 5055, 285));
         lblColor_[row] = color;
 
-        auto* pick = new ui::CommandButtonX(QStringLiteral("..."), fra_[0]);
-        pick->setObjectName(QStringLiteral("cmdPickColor_%1").arg(row));
-        pick->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+        auto* pick = ui::place<ui::CommandButtonX>(fra_[0], QStringLiteral("cmdPickColor_%1").arg(row),
+                                                   QRect(8055, 360 + 360 * row, 285, 285),
+                                                   designFont(QStringLiteral("Arial"), 9.75, true));
+        pick->setText(QStringLiteral("..."));
         pick->setFocusPolicy(Qt::TabFocus);
         pick->setAutoDefault(false);
-        pick->setGeometry(vb::twipsRect(8055, 360 + 360 * row, 285, 285));
         cmdPickColor_[row] = pick;
         connect(pick, &QAbstractButton::clicked, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("cmdPickColor_Click"),
                                       [this, row] { cmdPickColor_Click(row); }));
     }
 
-    cmdResetColors_ = new ui::CommandButtonX(fra_[0]);
-    cmdResetColors_->setObjectName(QStringLiteral("cmdResetColors"));
-    cmdResetColors_->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+    cmdResetColors_ =
+        ui::place<ui::CommandButtonX>(fra_[0], QStringLiteral("cmdResetColors"), QRect(2970, 2205, 5055, 330),
+                                      designFont(QStringLiteral("Arial"), 9.75, true));
     cmdResetColors_->setMousePointer(vb::vbCustom);
     cmdResetColors_->setAutoDefault(false);
-    cmdResetColors_->setGeometry(vb::twipsRect(2970, 2205, 5055, 330));
     connect(cmdResetColors_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdResetColors_Click"), [this] { cmdResetColors_Click(); }));
 
     for (int i = 0; i < 2; ++i) {
-        auto* option = new QRadioButton(fra_[1]);
-        option->setObjectName(QStringLiteral("optDurationFormat_%1").arg(i));
-        option->setFont(designFont(QStringLiteral("Arial"), 9.75));
-        option->setGeometry(vb::twipsRect(180, 270 + 405 * i, 8295, 375));
+        auto* option =
+            ui::place<QRadioButton>(fra_[1], QStringLiteral("optDurationFormat_%1").arg(i),
+                                    QRect(180, 270 + 405 * i, 8295, 375), designFont(QStringLiteral("Arial"), 9.75));
         optDurationFormat_[i] = option;
         connect(option, &QAbstractButton::toggled, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("optDurationFormat_Click"), [this, i](bool checked) {

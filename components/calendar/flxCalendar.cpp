@@ -10,6 +10,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -71,33 +72,30 @@ flxCalendar::flxCalendar(QWidget* parent) : QWidget(parent)
     setFont(fontOf(QStringLiteral("Arial"), 8.25));
     resize(vb::twipsToPixelsX(3840), vb::twipsToPixelsY(4890));
 
-    auto monthButton = [&](const char* name, int left, bool leftArrow) {
-        auto* b = new ui::CommandButtonX(this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(fontOf(QStringLiteral("Small Fonts"), 6.75, true));
-        b->setIcon(arrowPicture(leftArrow));
+    static const ui::Placement monthButtons[] = {{"cmdPreviousMonth", {0, 0, 375, 285}},
+                                                 {"cmdNextMonth", {2430, 0, 375, 285}}};
+    auto monthButton = [&](int i) {
+        auto* b =
+            ui::place<ui::CommandButtonX>(this, monthButtons[i], fontOf(QStringLiteral("Small Fonts"), 6.75, true));
+        b->setIcon(arrowPicture(i == 0));
         b->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
         b->setBorderStyle(4);
         b->setBorderColor(vb::toQColor(vb::vbWindowText));
         b->setMousePointer(vb::vbCustom);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(vb::twipsRect(left, 0, 375, 285));
         return b;
     };
-    cmdPreviousMonth_ = monthButton("cmdPreviousMonth", 0, true);
-    cmdGoto_ = new ui::CommandButtonX(QStringLiteral("January 2002"), this);
-    cmdGoto_->setObjectName(QStringLiteral("cmdGoto"));
-    cmdGoto_->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+    cmdPreviousMonth_ = monthButton(0);
+    cmdGoto_ = ui::place<ui::CommandButtonX>(this, QStringLiteral("cmdGoto"), QRect(360, 0, 2085, 285),
+                                             fontOf(QStringLiteral("Arial"), 9.75, true));
+    cmdGoto_->setText(QStringLiteral("January 2002"));
     cmdGoto_->setForeColor(vb::toQColor(vb::vbActiveTitleBar));
     cmdGoto_->setMousePointer(vb::vbCustom);
     cmdGoto_->setFocusPolicy(Qt::NoFocus);
     cmdGoto_->setAutoDefault(false);
-    cmdGoto_->setGeometry(vb::twipsRect(360, 0, 2085, 285));
-    cmdNextMonth_ = monthButton("cmdNextMonth", 2430, false);
+    cmdNextMonth_ = monthButton(1);
 
-    VS_ = new ui::FlexGrid(this);
-    VS_->setObjectName(QStringLiteral("VS"));
-    VS_->setGeometry(vb::twipsRect(0, 280, 2805, 3615));
+    VS_ = ui::place<ui::FlexGrid>(this, QStringLiteral("VS"), QRect(0, 280, 2805, 3615));
 
     mnuPop_ = new QMenu(this);
     mnuPop_->setObjectName(QStringLiteral("mnuPop"));

@@ -20,26 +20,26 @@ wzActivateOptions::wzActivateOptions() : wzPage(MODULE)
 {
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        opt[i] = new QRadioButton(this);
-        opt[i]->setObjectName(QStringLiteral("opt%1").arg(i));
-        connect(opt[i], &QRadioButton::clicked, this,
+        opt_[i] = new QRadioButton(this);
+        opt_[i]->setObjectName(QStringLiteral("opt%1").arg(i));
+        connect(opt_[i], &QRadioButton::clicked, this,
                 qvcommon::guardedSlot(MODULE, QStringLiteral("opt_Click"), [this, i] { opt_Click(i); }));
     }
-    layout->addWidget(opt[1]);
-    layout->addWidget(opt[0]);
-    layout->addWidget(opt[2]);
+    layout->addWidget(opt_[1]);
+    layout->addWidget(opt_[0]);
+    layout->addWidget(opt_[2]);
     layout->addStretch(1);
-    opt[2]->hide();
-    opt[1]->setChecked(true);
+    opt_[2]->hide();
+    opt_[1]->setChecked(true);
     opt_Click(1);
 }
 
 void wzActivateOptions::opt_Click(int index)
 {
     for (int i = 0; i < 3; ++i) {
-        QFont f = opt[i]->font();
+        QFont f = opt_[i]->font();
         f.setBold(i == index);
-        opt[i]->setFont(f);
+        opt_[i]->setFont(f);
     }
 }
 
@@ -56,8 +56,8 @@ QString wzActivateOptions::PageDescription()
 void wzActivateOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        opt[1]->setText(TRANSMSG(101));
-        opt[0]->setText(TRANSMSG(102));
+        opt_[1]->setText(TRANSMSG(101));
+        opt_[0]->setText(TRANSMSG(102));
     });
 }
 
@@ -69,10 +69,10 @@ void wzActivateOptions::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizar
             return;
         }
         auto& run = runState();
-        if (opt[0]->isChecked()) {
+        if (opt_[0]->isChecked()) {
             run.chosenAction = 1;
             NextStep = Wizard->FindPageByKey(QStringLiteral("BrowseVale"));
-        } else if (opt[1]->isChecked()) {
+        } else if (opt_[1]->isChecked()) {
             run.chosenAction = 2;
             NextStep = Wizard->FindPageByKey(QStringLiteral("NewVale"));
         } else {

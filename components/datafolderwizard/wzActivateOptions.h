@@ -18,7 +18,7 @@ public:
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
     // opt[0] activate, opt[1] create (upper, chosen at first), opt[2] restore a backup (hidden).
-    std::array<QRadioButton*, 3> opt{};
+    std::array<QRadioButton*, 3> opt_{};
 
 private:
     void opt_Click(int index);

@@ -28,26 +28,26 @@ using qvcommon::TRANSMSG;
 wzBrowseVale::wzBrowseVale() : wzPage(MODULE)
 {
     auto* layout = new QGridLayout(this);
-    Label1_0 = newLabel(QStringLiteral("Label1_0"));
-    Label1_1 = newLabel(QStringLiteral("Label1_1"));
-    txtFolder = new ui::BrowseBox(this);
-    txtFolder->setObjectName(QStringLiteral("txtFolder"));
-    txtFolder->setMode(ui::BrowseBox::Mode::Folder);
-    txtFolder->setLocked(true);
-    txtPassword = new ui::TextBox(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(15);
-    lblFlash = newLabel(QStringLiteral("lblFlash"), true, true);
-    lblFlash->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1_0, 0, 0);
-    layout->addWidget(txtFolder, 0, 1);
-    layout->addWidget(Label1_1, 1, 0);
-    layout->addWidget(txtPassword, 1, 1);
-    layout->addWidget(lblFlash, 2, 0, 1, 2);
+    Label1_0_ = newLabel(QStringLiteral("Label1_0"));
+    Label1_1_ = newLabel(QStringLiteral("Label1_1"));
+    txtFolder_ = new ui::BrowseBox(this);
+    txtFolder_->setObjectName(QStringLiteral("txtFolder"));
+    txtFolder_->setMode(ui::BrowseBox::Mode::Folder);
+    txtFolder_->setLocked(true);
+    txtPassword_ = new ui::TextBox(this);
+    txtPassword_->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword_->setEchoMode(QLineEdit::Password);
+    txtPassword_->setMaxLength(15);
+    lblFlash_ = newLabel(QStringLiteral("lblFlash"), true, true);
+    lblFlash_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Label1_0_, 0, 0);
+    layout->addWidget(txtFolder_, 0, 1);
+    layout->addWidget(Label1_1_, 1, 0);
+    layout->addWidget(txtPassword_, 1, 1);
+    layout->addWidget(lblFlash_, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
-    connect(txtPassword, &ui::TextBox::change, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] { lblFlash->clear(); }));
+    connect(txtPassword_, &ui::TextBox::change, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtPassword_Change"), [this] { lblFlash_->clear(); }));
 }
 
 QString wzBrowseVale::PageTitle()
@@ -63,9 +63,9 @@ QString wzBrowseVale::PageDescription()
 void wzBrowseVale::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        Label1_0->setText(fieldCaption(TRANSMSG(105)));
-        Label1_1->setText(fieldCaption(TRANSLBL(1001)));
-        lblFlash->hide();
+        Label1_0_->setText(fieldCaption(TRANSMSG(105)));
+        Label1_1_->setText(fieldCaption(TRANSLBL(1001)));
+        lblFlash_->hide();
     });
 }
 
@@ -87,8 +87,8 @@ bool wzBrowseVale::readableVale(const QString& dataFile, ValeCredentials& stored
 
 void wzBrowseVale::refuse(const QString& message, QWidget* focus)
 {
-    lblFlash->setText(message);
-    lblFlash->show();
+    lblFlash_->setText(message);
+    lblFlash_->show();
     focus->setFocus();
 }
 
@@ -101,20 +101,20 @@ void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, in
             Cancel = false;
             return;
         }
-        const QString folder = txtFolder->text();
+        const QString folder = txtFolder_->text();
         if (vb::Trim(folder).isEmpty()) {
             Cancel = true;
             return;
         }
         qvcommon::CFilesFolders fso;
         if (!fso.FolderExists(folder)) {
-            refuse(TRANSMSG(106), txtFolder);
+            refuse(TRANSMSG(106), txtFolder_);
             Cancel = true;
             return;
         }
         const QString dataFile = dataFilePath(folder);
         if (!fso.FileExists(dataFile)) {
-            refuse(TRANSMSG(107), txtFolder);
+            refuse(TRANSMSG(107), txtFolder_);
             Cancel = true;
             return;
         }
@@ -129,16 +129,16 @@ void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, in
             stored.owner = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_OWNER)).toString().trimmed();
             stored.password = settings->GetValeSetting(s, s->SystemSetting(SETTING_VALE_PASSWORD)).toString().trimmed();
         } else if (!readableVale(dataFile, stored)) {
-            refuse(TRANSMSG(132), txtFolder);
+            refuse(TRANSMSG(132), txtFolder_);
             Cancel = true;
             return;
         }
 
         const QString account = com::CreateObject<qvAPI::ICSystem>(QStringLiteral("qvAPI.CSystem"))->UserName();
         if (stored.owner.compare(account, Qt::CaseInsensitive) != 0 &&
-            !valePasswordMatches(stored.password, txtPassword->text())) {
-            refuse(vb::UCase(TRANSMSG(108)), txtPassword);
-            txtPassword->selectAll();
+            !valePasswordMatches(stored.password, txtPassword_->text())) {
+            refuse(vb::UCase(TRANSMSG(108)), txtPassword_);
+            txtPassword_->selectAll();
             Cancel = true;
             return;
         }
@@ -146,7 +146,7 @@ void wzBrowseVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, in
         if (!inUse)
             qvcommon::EstablishDBaseConnection(dataFile);
         run.chosenFolder = folder;
-        txtPassword->clear();
+        txtPassword_->clear();
     });
 }
 

@@ -21,11 +21,11 @@ public:
     void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
-    ui::BrowseBox* txtFolder;
-    ui::TextBox* txtPassword;
-    QLabel* lblFlash;
-    QLabel* Label1_0; // folder caption
-    QLabel* Label1_1; // password caption
+    ui::BrowseBox* txtFolder_;
+    ui::TextBox* txtPassword_;
+    QLabel* lblFlash_;
+    QLabel* Label1_0_; // folder caption
+    QLabel* Label1_1_; // password caption
 
 private:
     void refuse(const QString& message, QWidget* focus);

@@ -17,11 +17,11 @@ using qvcommon::TRANSMSG;
 wzFinished::wzFinished() : wzPage(MODULE)
 {
     auto* layout = new QVBoxLayout(this);
-    Label1_2 = newLabel(QStringLiteral("Label1_2"), true);
-    Label1_1 = newLabel(QStringLiteral("Label1_1"));
-    layout->addWidget(Label1_2);
+    Label1_2_ = newLabel(QStringLiteral("Label1_2"), true);
+    Label1_1_ = newLabel(QStringLiteral("Label1_1"));
+    layout->addWidget(Label1_2_);
     layout->addSpacing(12);
-    layout->addWidget(Label1_1);
+    layout->addWidget(Label1_1_);
     layout->addStretch(1);
 }
 
@@ -39,8 +39,8 @@ QString wzFinished::PageDescription()
 void wzFinished::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        Label1_2->setText(TRANSMSG(111));
-        Label1_1->setText(TRANSMSG(112) + QStringLiteral("\r\n\r\n") + TRANSMSG(113));
+        Label1_2_->setText(TRANSMSG(111));
+        Label1_1_->setText(TRANSMSG(112) + QStringLiteral("\r\n\r\n") + TRANSMSG(113));
     });
 }
 

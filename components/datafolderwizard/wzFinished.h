@@ -14,8 +14,8 @@ public:
     void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
-    QLabel* Label1_2;
-    QLabel* Label1_1;
+    QLabel* Label1_2_;
+    QLabel* Label1_1_;
 };
 
 } // namespace qvWizSelectVale

@@ -42,30 +42,30 @@ QStringList missingFolders(const QString& path)
 wzNewVale::wzNewVale() : wzPage(MODULE)
 {
     auto* layout = new QGridLayout(this);
-    Label1_0 = newLabel(QStringLiteral("Label1_0"));
-    Label1_1 = newLabel(QStringLiteral("Label1_1"));
-    txtFolder = new ui::BrowseBox(this);
-    txtFolder->setObjectName(QStringLiteral("txtFolder"));
-    txtFolder->setMode(ui::BrowseBox::Mode::Folder);
-    txtOwner = new QLineEdit(this);
-    txtOwner->setObjectName(QStringLiteral("txtOwner"));
-    txtOwner->setEnabled(false);
-    txtOwner->setFrame(false);
-    txtOwner->setStyleSheet(QStringLiteral("background: palette(button);"));
-    txtOwner->setText(QStringLiteral("{default to OS account}"));
-    lblFlash = newLabel(QStringLiteral("lblFlash"), true, true);
-    lblFlash->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1_0, 0, 0);
-    layout->addWidget(txtFolder, 0, 1);
-    layout->addWidget(Label1_1, 1, 0);
-    layout->addWidget(txtOwner, 1, 1);
-    layout->addWidget(lblFlash, 2, 0, 1, 2);
+    Label1_0_ = newLabel(QStringLiteral("Label1_0"));
+    Label1_1_ = newLabel(QStringLiteral("Label1_1"));
+    txtFolder_ = new ui::BrowseBox(this);
+    txtFolder_->setObjectName(QStringLiteral("txtFolder"));
+    txtFolder_->setMode(ui::BrowseBox::Mode::Folder);
+    txtOwner_ = new QLineEdit(this);
+    txtOwner_->setObjectName(QStringLiteral("txtOwner"));
+    txtOwner_->setEnabled(false);
+    txtOwner_->setFrame(false);
+    txtOwner_->setStyleSheet(QStringLiteral("background: palette(button);"));
+    txtOwner_->setText(QStringLiteral("{default to OS account}"));
+    lblFlash_ = newLabel(QStringLiteral("lblFlash"), true, true);
+    lblFlash_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Label1_0_, 0, 0);
+    layout->addWidget(txtFolder_, 0, 1);
+    layout->addWidget(Label1_1_, 1, 0);
+    layout->addWidget(txtOwner_, 1, 1);
+    layout->addWidget(lblFlash_, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
-    connect(txtFolder, &ui::BrowseBox::Change, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtFolder_Change"), [this] { lblFlash->clear(); }));
-    connect(txtFolder, &ui::BrowseBox::KeyPress, this,
+    connect(txtFolder_, &ui::BrowseBox::Change, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtFolder_Change"), [this] { lblFlash_->clear(); }));
+    connect(txtFolder_, &ui::BrowseBox::KeyPress, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtFolder_KeyPress"), [this](int16_t& KeyAscii) {
-                if (!acceptsKey(txtFolder->text(), QChar(static_cast<char16_t>(KeyAscii))))
+                if (!acceptsKey(txtFolder_->text(), QChar(static_cast<char16_t>(KeyAscii))))
                     KeyAscii = 0;
             }));
 }
@@ -97,20 +97,20 @@ QString wzNewVale::PageDescription()
 void wzNewVale::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        Label1_0->setText(fieldCaption(TRANSMSG(115)));
-        Label1_1->setText(fieldCaption(TRANSLBL(1003)));
+        Label1_0_->setText(fieldCaption(TRANSMSG(115)));
+        Label1_1_->setText(fieldCaption(TRANSLBL(1003)));
         const QString account = com::CreateObject<qvAPI::ICSystem>(QStringLiteral("qvAPI.CSystem"))->UserName();
-        txtOwner->setText(account.isEmpty() ? QStringLiteral("{%1}").arg(vb::UCase(TRANSLBL(1004)))
-                                            : vb::UCase(account));
-        lblFlash->clear();
+        txtOwner_->setText(account.isEmpty() ? QStringLiteral("{%1}").arg(vb::UCase(TRANSLBL(1004)))
+                                             : vb::UCase(account));
+        lblFlash_->clear();
     });
 }
 
 void wzNewVale::refuse(const QString& message, bool focusFolder)
 {
-    lblFlash->setText(message);
+    lblFlash_->setText(message);
     if (focusFolder)
-        txtFolder->setFocus();
+        txtFolder_->setFocus();
 }
 
 void wzNewVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel)
@@ -118,11 +118,11 @@ void wzNewVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageHide"), [&] {
         auto& run = runState();
         run.chosenFolder.clear();
-        QString folder = txtFolder->text();
+        QString folder = txtFolder_->text();
         folder = vb::Replace(folder, QStringLiteral(" /"), QStringLiteral("/"));
         folder = vb::Replace(folder, QStringLiteral("/ "), QStringLiteral("/"));
         folder = vb::Trim(folder);
-        txtFolder->setText(folder);
+        txtFolder_->setText(folder);
         if (goingBack(Wizard, NextStep)) {
             Cancel = false;
             return;
@@ -154,14 +154,14 @@ void wzNewVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16
             Cancel = true;
             return;
         }
-        const QString owner = vb::Trim(txtOwner->text());
+        const QString owner = vb::Trim(txtOwner_->text());
         if (owner.isEmpty()) {
             Cancel = true;
             return;
         }
         auto registry = com::CreateObject<qvAPI::IcRegistry>(QStringLiteral("qvAPI.cRegistry"));
         registry->setClassKey(qvAPI::HKEY_CURRENT_USER);
-        registry->setSectionKey(QStringLiteral("SOFTWARE\\Wexholm\\Quorvale\\ActiveOwners\\") + txtOwner->text());
+        registry->setSectionKey(QStringLiteral("SOFTWARE\\Wexholm\\Quorvale\\ActiveOwners\\") + txtOwner_->text());
         if (registry->KeyExists()) {
             // Reassigning an owner has no page: the wizard stays here.
             refuse(TRANSMSG(130), false);
@@ -169,7 +169,7 @@ void wzNewVale::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16
             return;
         }
         run.chosenFolder = folder;
-        run.newOwner = txtOwner->text();
+        run.newOwner = txtOwner_->text();
     });
 }
 

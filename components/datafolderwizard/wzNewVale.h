@@ -23,11 +23,11 @@ public:
     // Whether a typed character may follow `text` in a folder path (the key filter of txtFolder).
     static bool acceptsKey(const QString& text, QChar key);
 
-    ui::BrowseBox* txtFolder;
-    QLineEdit* txtOwner;
-    QLabel* lblFlash;
-    QLabel* Label1_0; // folder caption
-    QLabel* Label1_1; // owner caption
+    ui::BrowseBox* txtFolder_;
+    QLineEdit* txtOwner_;
+    QLabel* lblFlash_;
+    QLabel* Label1_0_; // folder caption
+    QLabel* Label1_1_; // owner caption
 
 private:
     void refuse(const QString& message, bool focusFolder);

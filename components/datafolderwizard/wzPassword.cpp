@@ -35,16 +35,16 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name)
 wzPassword::wzPassword() : wzPage(MODULE)
 {
     auto* layout = new QGridLayout(this);
-    Label1_3 = newLabel(QStringLiteral("Label1_3"));
-    Label1_0 = newLabel(QStringLiteral("Label1_0"));
-    Label1_1 = newLabel(QStringLiteral("Label1_1"), true, true);
-    txtPassword = passwordBox(this, QStringLiteral("txtPassword"));
-    txtConfirm = passwordBox(this, QStringLiteral("txtConfirm"));
-    layout->addWidget(Label1_3, 0, 0);
-    layout->addWidget(txtPassword, 0, 1);
-    layout->addWidget(Label1_0, 1, 0);
-    layout->addWidget(txtConfirm, 1, 1);
-    layout->addWidget(Label1_1, 2, 0, 1, 2);
+    Label1_3_ = newLabel(QStringLiteral("Label1_3"));
+    Label1_0_ = newLabel(QStringLiteral("Label1_0"));
+    Label1_1_ = newLabel(QStringLiteral("Label1_1"), true, true);
+    txtPassword_ = passwordBox(this, QStringLiteral("txtPassword"));
+    txtConfirm_ = passwordBox(this, QStringLiteral("txtConfirm"));
+    layout->addWidget(Label1_3_, 0, 0);
+    layout->addWidget(txtPassword_, 0, 1);
+    layout->addWidget(Label1_0_, 1, 0);
+    layout->addWidget(txtConfirm_, 1, 1);
+    layout->addWidget(Label1_1_, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
 }
 
@@ -61,9 +61,9 @@ QString wzPassword::PageDescription()
 void wzPassword::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        Label1_3->setText(fieldCaption(TRANSLBL(1001)));
-        Label1_0->setText(fieldCaption(TRANSLBL(1005)));
-        Label1_1->setText(TRANSMSG(122));
+        Label1_3_->setText(fieldCaption(TRANSLBL(1001)));
+        Label1_0_->setText(fieldCaption(TRANSLBL(1005)));
+        Label1_1_->setText(TRANSMSG(122));
     });
 }
 
@@ -74,14 +74,14 @@ void wzPassword::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int1
             Cancel = false;
             return;
         }
-        txtPassword->setText(vb::Trim(txtPassword->text()));
-        const QString password = txtPassword->text();
+        txtPassword_->setText(vb::Trim(txtPassword_->text()));
+        const QString password = txtPassword_->text();
         // Case matters here; the folder check later compares without regard to case.
-        if (!password.isEmpty() && password != vb::Trim(txtConfirm->text())) {
+        if (!password.isEmpty() && password != vb::Trim(txtConfirm_->text())) {
             vb::MsgBox(TRANSMSG(123), vb::vbExclamation | vb::vbOKOnly, QStringLiteral("Quorvale"));
             vb::DoEvents();
-            txtConfirm->setFocus();
-            txtConfirm->selectAll();
+            txtConfirm_->setFocus();
+            txtConfirm_->selectAll();
             Cancel = true;
             return;
         }

@@ -16,11 +16,11 @@ public:
     void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
-    QLineEdit* txtPassword;
-    QLineEdit* txtConfirm;
-    QLabel* Label1_3; // password caption
-    QLabel* Label1_0; // confirmation caption
-    QLabel* Label1_1; // when the password is asked for
+    QLineEdit* txtPassword_;
+    QLineEdit* txtConfirm_;
+    QLabel* Label1_3_; // password caption
+    QLabel* Label1_0_; // confirmation caption
+    QLabel* Label1_1_; // when the password is asked for
 };
 
 } // namespace qvWizSelectVale

@@ -17,11 +17,11 @@ using qvcommon::TRANSMSG;
 wzStartupWelcome::wzStartupWelcome() : wzPage(MODULE)
 {
     auto* layout = new QVBoxLayout(this);
-    Label1_1 = newLabel(QStringLiteral("Label1_1"));
-    Label1_3 = newLabel(QStringLiteral("Label1_3"));
-    layout->addWidget(Label1_1);
+    Label1_1_ = newLabel(QStringLiteral("Label1_1"));
+    Label1_3_ = newLabel(QStringLiteral("Label1_3"));
+    layout->addWidget(Label1_1_);
     layout->addSpacing(16);
-    layout->addWidget(Label1_3);
+    layout->addWidget(Label1_3_);
     layout->addStretch(1);
 }
 
@@ -39,8 +39,8 @@ QString wzStartupWelcome::PageDescription()
 void wzStartupWelcome::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        Label1_1->setText(TRANSMSG(126));
-        Label1_3->setText(TRANSMSG(127));
+        Label1_1_->setText(TRANSMSG(126));
+        Label1_3_->setText(TRANSMSG(127));
     });
 }
 

@@ -9,6 +9,7 @@
 #include "system/FileInUse.h"
 #include "ui/BrowseBox.h"
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "vb/Interaction.h"
 #include "vb/Screen.h"
 #include "vb/Strings.h"
@@ -59,32 +60,36 @@ QString writtenPath(const QString& path)
 
 wzExportDestination::wzExportDestination() : wzPage(MODULE, 7500, 2880, 7410)
 {
-    lblComboCaption = newLabel(QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555), 9.75, true);
-    lblComboCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtExportFile = new ui::BrowseBox(this);
-    txtExportFile->setObjectName(QStringLiteral("txtExportFile"));
-    txtExportFile->setGeometry(vb::twipsRect(1440, 1215, 4920, 345));
-    txtExportFile->setFont(ui::fontOf(QStringLiteral("Courier New"), 9));
-    txtExportFile->setMode(ui::BrowseBox::Mode::SaveFile);
-    txtExportFile->setDialogTitle(QStringLiteral("Export to file..."));
+    lblComboCaption_ = ui::place(this, QStringLiteral("lblComboCaption"), QRect(1440, 945, 4935, 555),
+                                 ui::fontOf(QStringLiteral("Arial"), 9.75, true));
+    lblComboCaption_->setWordWrap(true);
+    lblComboCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtExportFile_ = new ui::BrowseBox(this);
+    txtExportFile_->setObjectName(QStringLiteral("txtExportFile"));
+    txtExportFile_->setGeometry(vb::twipsRect(1440, 1215, 4920, 345));
+    txtExportFile_->setFont(ui::fontOf(QStringLiteral("Courier New"), 9));
+    txtExportFile_->setMode(ui::BrowseBox::Mode::SaveFile);
+    txtExportFile_->setDialogTitle(QStringLiteral("Export to file..."));
     // The page asks itself before a file is replaced, on Next.
-    txtExportFile->setConfirmOverwrite(false);
-    lblDesc = newLabel(QStringLiteral("lblDesc"), QRect(1440, 1665, 5010, 960));
-    lblDesc->setStyleSheet(QStringLiteral("color: #404040;"));
+    txtExportFile_->setConfirmOverwrite(false);
+    lblDesc_ = ui::place(this, QStringLiteral("lblDesc"), QRect(1440, 1665, 5010, 960),
+                         ui::fontOf(QStringLiteral("Arial"), 8.25));
+    lblDesc_->setWordWrap(true);
+    lblDesc_->setStyleSheet(QStringLiteral("color: #404040;"));
 
-    connect(txtExportFile, &ui::BrowseBox::Change, this,
-            qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_Change"), [this] { lblFlash->clear(); }));
+    connect(txtExportFile_, &ui::BrowseBox::Change, this,
+            qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_Change"), [this] { lblFlash_->clear(); }));
     // Pressed comes before the click that opens the dialog.
-    connect(txtExportFile->browseButton(), &QToolButton::pressed, this,
+    connect(txtExportFile_->browseButton(), &QToolButton::pressed, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_DropDown"), [this] {
-                lblFlash->clear();
+                lblFlash_->clear();
                 const auto& format = exportState().oExportFormat;
                 if (format)
-                    txtExportFile->setFilter(format->FileSaveAsFilter());
+                    txtExportFile_->setFilter(format->FileSaveAsFilter());
             }));
-    connect(txtExportFile, &ui::BrowseBox::KeyPress, this,
+    connect(txtExportFile_, &ui::BrowseBox::KeyPress, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("txtExportFile_KeyPress"), [this](int16_t& KeyAscii) {
-                if (KeyAscii > 0 && dropsKey(txtExportFile->text(), QChar(KeyAscii)))
+                if (KeyAscii > 0 && dropsKey(txtExportFile_->text(), QChar(KeyAscii)))
                     KeyAscii = 0;
             }));
 }
@@ -102,9 +107,9 @@ QString wzExportDestination::PageDescription()
 void wzExportDestination::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        lblFlash->clear();
-        lblComboCaption->setText(vb::StrConv(TRANSLBL(1001), vb::vbProperCase));
-        lblDesc->setText(TRANSMSG(101));
+        lblFlash_->clear();
+        lblComboCaption_->setText(vb::StrConv(TRANSLBL(1001), vb::vbProperCase));
+        lblDesc_->setText(TRANSMSG(101));
     });
 }
 
@@ -132,13 +137,13 @@ QString wzExportDestination::cleanPath(const QString& typed, const QString& exte
 void wzExportDestination::checkTarget(bool& Cancel)
 {
     auto& s = exportState();
-    const QString path = cleanPath(txtExportFile->text(), s.sExportExtension);
+    const QString path = cleanPath(txtExportFile_->text(), s.sExportExtension);
     if (path.isEmpty()) {
         refuse(TRANSMSG(102), Cancel);
         return;
     }
-    txtExportFile->setText(path);
-    lblFlash->clear();
+    txtExportFile_->setText(path);
+    lblFlash_->clear();
     const QFileInfo info(path);
     if (info.isDir()) {
         refuse(TRANSMSG(117), Cancel);

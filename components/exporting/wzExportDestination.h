@@ -25,9 +25,9 @@ public:
     // ":", "/" or a space.
     static bool dropsKey(const QString& text, QChar key);
 
-    QLabel* lblComboCaption;
-    ui::BrowseBox* txtExportFile;
-    QLabel* lblDesc;
+    QLabel* lblComboCaption_;
+    ui::BrowseBox* txtExportFile_;
+    QLabel* lblDesc_;
 
 private:
     void checkTarget(bool& Cancel);

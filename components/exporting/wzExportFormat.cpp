@@ -23,19 +23,19 @@ const QString MODULE = QStringLiteral("wzExportFormat");
 
 wzExportFormat::wzExportFormat() : wzPage(MODULE, 7500, 2835, 7365)
 {
-    vsFormats = new ui::FlexGrid(this);
-    vsFormats->setObjectName(QStringLiteral("vsFormats"));
-    vsFormats->setGeometry(vb::twipsRect(1260, 225, 4965, 2400));
-    vsFormats->setFixedRows(0);
-    vsFormats->setFixedCols(0);
-    vsFormats->setRows(0);
-    vsFormats->setCols(3);
-    vsFormats->setColWidth(0, 4900);
-    vsFormats->setSelectionMode(ui::FlexGrid::SelectionByRow);
+    vsFormats_ = new ui::FlexGrid(this);
+    vsFormats_->setObjectName(QStringLiteral("vsFormats"));
+    vsFormats_->setGeometry(vb::twipsRect(1260, 225, 4965, 2400));
+    vsFormats_->setFixedRows(0);
+    vsFormats_->setFixedCols(0);
+    vsFormats_->setRows(0);
+    vsFormats_->setCols(3);
+    vsFormats_->setColWidth(0, 4900);
+    vsFormats_->setSelectionMode(ui::FlexGrid::SelectionByRow);
     // Loading the page drops the format of an earlier run.
     exportState().dropFormat();
     connect(
-        vsFormats, &ui::FlexGrid::afterSelChange, this,
+        vsFormats_, &ui::FlexGrid::afterSelChange, this,
         qvcommon::guardedSlot(MODULE, QStringLiteral("vsFormats_AfterSelChange"), [] { exportState().dropFormat(); }));
 }
 
@@ -53,31 +53,31 @@ void wzExportFormat::fillFormats()
 {
     const auto manager = com::CreateObject<qvComponentManager::ICServer>(qvComponentManager::CLSID_CServer);
     const auto formats = manager->ExportFormats(qvcommon::session());
-    vsFormats->setRedraw(false);
-    vsFormats->setRows(0);
-    vsFormats->setCols(3);
-    vsFormats->setColHidden(1, true);
-    vsFormats->setColHidden(2, true);
-    vsFormats->setBackColorSel(vb::toQColor(vb::CLng(qvcommon::session()->sysColor(SYSCOLOR_HIGHLIGHT))));
+    vsFormats_->setRedraw(false);
+    vsFormats_->setRows(0);
+    vsFormats_->setCols(3);
+    vsFormats_->setColHidden(1, true);
+    vsFormats_->setColHidden(2, true);
+    vsFormats_->setBackColorSel(vb::toQColor(vb::CLng(qvcommon::session()->sysColor(SYSCOLOR_HIGHLIGHT))));
     // The highlight is a light colour: the chosen format's text stays dark on it.
-    vsFormats->setForeColorSel(vb::toQColor(vb::vbBlack));
+    vsFormats_->setForeColorSel(vb::toQColor(vb::vbBlack));
     for (int32_t i = 1; i <= formats->Count(); ++i) {
         const auto f = formats->Item(i);
-        const int row = vsFormats->rows();
-        vsFormats->setRows(row + 1);
-        vsFormats->setRowTexts(row, {f->ExportTitle() + QStringLiteral(" (") + f->FileExtension() + QLatin1Char(')'),
-                                     f->Component() + QLatin1Char(';') + f->ExportFormatID(), f->FileExtension()});
+        const int row = vsFormats_->rows();
+        vsFormats_->setRows(row + 1);
+        vsFormats_->setRowTexts(row, {f->ExportTitle() + QStringLiteral(" (") + f->FileExtension() + QLatin1Char(')'),
+                                      f->Component() + QLatin1Char(';') + f->ExportFormatID(), f->FileExtension()});
     }
-    vsFormats->setRedraw(true);
-    if (vsFormats->rows() > 0)
-        vsFormats->select(0, 0);
+    vsFormats_->setRedraw(true);
+    if (vsFormats_->rows() > 0)
+        vsFormats_->select(0, 0);
 }
 
 void wzExportFormat::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        lblFlash->clear();
-        if (vsFormats->rows() == 0)
+        lblFlash_->clear();
+        if (vsFormats_->rows() == 0)
             fillFormats();
     });
 }
@@ -89,15 +89,15 @@ void wzExportFormat::BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, 
             Cancel = false;
             return;
         }
-        if (vsFormats->rows() == 0) {
+        if (vsFormats_->rows() == 0) {
             refuse(TRANSMSG(106), Cancel);
             return;
         }
         auto& s = exportState();
-        const int row = vsFormats->row();
-        s.sFormatKey = vsFormats->textMatrix(row, 1);
-        s.sFormatCaption = vsFormats->textMatrix(row, 0);
-        s.sExportExtension = vsFormats->textMatrix(row, 2);
+        const int row = vsFormats_->row();
+        s.sFormatKey = vsFormats_->textMatrix(row, 1);
+        s.sFormatCaption = vsFormats_->textMatrix(row, 0);
+        s.sExportExtension = vsFormats_->textMatrix(row, 2);
         if (!s.oExportFormat) {
             const QString component = s.sFormatKey.section(QLatin1Char(';'), 0, 0);
             const auto supplier =

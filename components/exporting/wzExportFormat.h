@@ -18,7 +18,7 @@ public:
     void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
-    ui::FlexGrid* vsFormats;
+    ui::FlexGrid* vsFormats_;
 
 private:
     void fillFormats();

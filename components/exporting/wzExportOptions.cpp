@@ -20,14 +20,14 @@ const QString MODULE = QStringLiteral("wzExportOptions");
 
 wzExportOptions::wzExportOptions() : wzPage(MODULE, 7500, 2880, 7410)
 {
-    pic = new QWidget(this);
-    pic->setObjectName(QStringLiteral("pic"));
-    pic->setGeometry(vb::twipsRect(45, 45, 7440, 2760));
+    pic_ = new QWidget(this);
+    pic_->setObjectName(QStringLiteral("pic"));
+    pic_->setGeometry(vb::twipsRect(45, 45, 7440, 2760));
 }
 
 wzExportOptions::~wzExportOptions()
 {
-    if (embedded_ && embedded_->parentWidget() == pic) {
+    if (embedded_ && embedded_->parentWidget() == pic_) {
         embedded_->hide();
         ui::embedWindow(nullptr, embedded_);
     }
@@ -46,7 +46,7 @@ QString wzExportOptions::PageDescription()
 void wzExportOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_t)
 {
     qvcommon::reported(MODULE, QStringLiteral("IQuorvaleWizPage_BeforePageShow"), [this] {
-        lblFlash->clear();
+        lblFlash_->clear();
         auto& s = exportState();
         if (s.oOptionsPage)
             return;
@@ -57,14 +57,14 @@ void wzExportOptions::BeforePageShow(const com::ComPtr<IQuorvaleWizard>&, int16_
         QWidget* window = s.oOptionsPage->FormHandle();
         if (!window)
             throw com::ComError(com::ERR_OBJECT_NOT_SET, qvcommon::componentName());
-        if (embedded_ && embedded_ != window && embedded_->parentWidget() == pic) {
+        if (embedded_ && embedded_ != window && embedded_->parentWidget() == pic_) {
             embedded_->hide();
             ui::embedWindow(nullptr, embedded_);
         }
         ui::setWindowStyle(window, ui::windowStyle(window) | ui::WS_CHILD);
-        ui::embedWindow(pic, window);
+        ui::embedWindow(pic_, window);
         embedded_ = window;
-        window->setGeometry(0, 0, pic->width(), pic->height());
+        window->setGeometry(0, 0, pic_->width(), pic_->height());
         window->show();
     });
 }

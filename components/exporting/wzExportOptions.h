@@ -19,7 +19,7 @@ public:
     void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
-    QWidget* pic;
+    QWidget* pic_;
 
 private:
     // The options of the format whose window this page embedded.

@@ -16,11 +16,11 @@ public:
     void BeforePageShow(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t CurrentStep) override;
     void BeforePageHide(const com::ComPtr<IQuorvaleWizard>& Wizard, int16_t& NextStep, bool& Cancel) override;
 
-    QLabel* lbl_0;
-    QLabel* lbl_1;
-    QLabel* lblExportFormat;
-    QLabel* lblExportDest;
-    QCheckBox* chkOpenFile;
+    QLabel* lbl_0_;
+    QLabel* lbl_1_;
+    QLabel* lblExportFormat_;
+    QLabel* lblExportDest_;
+    QCheckBox* chkOpenFile_;
 };
 
 } // namespace qvExporting

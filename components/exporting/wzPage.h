@@ -13,7 +13,7 @@ namespace qvExporting {
 
 class wzPage : public QWidget, public com::ComObject<IQuorvaleWizPage> {
 public:
-    QLabel* lblFlash;
+    QLabel* lblFlash_;
 
 protected:
     // formName: the form's object name, the module its reports name; widthTwips by 3150 twips;
@@ -24,7 +24,6 @@ protected:
     static bool goingBack(const com::ComPtr<IQuorvaleWizard>& wizard, int16_t nextStep);
     // Shows a refusal and keeps the wizard on the page.
     void refuse(const QString& message, bool& Cancel);
-    QLabel* newLabel(const QString& objectName, const QRect& twips, double points = 8.25, bool bold = false);
 };
 
 } // namespace qvExporting

@@ -9,9 +9,9 @@
 #include "wbnDatabase.h"
 #include "wizPageOptions.h"
 
-#include "dao/XlsxWriter.h"
 #include "ui/ComboBox.h"
 #include "vb/Interaction.h"
+#include "xlsx/XlsxWriter.h"
 
 namespace wbnExportXLS {
 
@@ -30,7 +30,7 @@ CExportXLS::~CExportXLS()
 
 QString CExportXLS::chosenItem() const
 {
-    return options_ ? options_->cboFormats->Text().trimmed() : QString();
+    return options_ ? options_->cboFormats_->Text().trimmed() : QString();
 }
 
 QString CExportXLS::FileSaveAsFilter()
@@ -48,7 +48,7 @@ void CExportXLS::Export(const QString& sSQL, const QString& sOutputFile, const Q
         });
         qvcommon::database()->ExecuteSQL(statement);
         // The workbook is written; the user learns, once, which columns lost the end of a text.
-        const QList<dao::CutCells> cut = dao::takeCutCells();
+        const QList<xlsx::CutCells> cut = xlsx::takeCutCells();
         if (cut.isEmpty())
             return;
         QString message = qvcommon::TRANSMSG(103);

@@ -4,7 +4,7 @@
 #include "ComponentSession.h"
 
 #include "com/ComError.h"
-#include "dao/XlsxReader.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -101,7 +101,7 @@ QString FreeSheetName(const QString& workbookPath, const QString& sTableName)
     if (QFileInfo(workbookPath).size() == 0)
         return name;
     QSet<QString> taken;
-    for (const QString& sheet : dao::xlsxSheetNames(workbookPath))
+    for (const QString& sheet : xlsx::xlsxSheetNames(workbookPath))
         taken.insert(sheet.toCaseFolded());
     QString free = name;
     for (int n = 2; taken.contains(free.toCaseFolded()); ++n)

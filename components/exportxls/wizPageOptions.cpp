@@ -24,16 +24,16 @@ wizPageOptions::wizPageOptions()
     setObjectName(QStringLiteral("wizPageOptions"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     resize(vb::twipsRect(0, 0, 7275, 2295).size());
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75, true));
-    lblCaption->setGeometry(vb::twipsRect(1665, 675, 4965, 510));
-    lblCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cboFormats = new ui::ComboBox(this);
-    cboFormats->setObjectName(QStringLiteral("cboFormats"));
-    cboFormats->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75));
-    cboFormats->setGeometry(vb::twipsRect(1665, 990, 4650, 360));
-    connect(cboFormats, &ui::ComboBox::keyPress, this,
+    lblCaption_ = new QLabel(this);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption_->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75, true));
+    lblCaption_->setGeometry(vb::twipsRect(1665, 675, 4965, 510));
+    lblCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cboFormats_ = new ui::ComboBox(this);
+    cboFormats_->setObjectName(QStringLiteral("cboFormats"));
+    cboFormats_->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75));
+    cboFormats_->setGeometry(vb::twipsRect(1665, 990, 4650, 360));
+    connect(cboFormats_, &ui::ComboBox::keyPress, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cboFormats_KeyPress"), [](int& keyAscii) { keyAscii = 0; }));
 }
 
@@ -41,7 +41,7 @@ void wizPageOptions::SetupPage(const com::ComPtr<IwbnDatabase>& oDBMS)
 {
     qvcommon::reported(MODULE, QStringLiteral("SetupPage"), [&] {
         db_ = oDBMS;
-        lblCaption->setText(qvcommon::TRANSMSG(101));
+        lblCaption_->setText(qvcommon::TRANSMSG(101));
         GetExcelFormats();
     });
 }
@@ -60,7 +60,7 @@ void wizPageOptions::GetExcelFormats()
         QStringList sections;
         int32_t count = 0;
         reg->EnumerateSections(sections, count);
-        cboFormats->Clear();
+        cboFormats_->Clear();
         for (const QString& name : sections) {
             reg->setSectionKey(formatsKey + QLatin1Char('\\') + name);
             reg->setDefault(QString());
@@ -68,9 +68,9 @@ void wizPageOptions::GetExcelFormats()
             if (reg->Value().toString().compare(QLatin1String("Excel"), Qt::CaseInsensitive) != 0)
                 continue;
             reg->setValueKey(QStringLiteral("ExportFilter"));
-            cboFormats->AddItem(name + QStringLiteral(" : ") + reg->Value().toString());
+            cboFormats_->AddItem(name + QStringLiteral(" : ") + reg->Value().toString());
         }
-        cboFormats->setListIndex(-1);
+        cboFormats_->setListIndex(-1);
     });
 }
 

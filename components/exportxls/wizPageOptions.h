@@ -21,8 +21,8 @@ public:
     // Keeps the database and fills the list anew.
     void SetupPage(const com::ComPtr<IwbnDatabase>& oDBMS);
 
-    QLabel* lblCaption;
-    ui::ComboBox* cboFormats;
+    QLabel* lblCaption_;
+    ui::ComboBox* cboFormats_;
 
 private:
     // Every ISAM format of the engine whose engine is "Excel", in the registry's order.

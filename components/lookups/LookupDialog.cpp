@@ -29,24 +29,14 @@ LookupDialog::LookupDialog(const QString& module, int widthTwips, int heightTwip
     setFixedSize(vb::twipsToPixelsX(widthTwips), vb::twipsToPixelsY(heightTwips));
 }
 
-QLabel* LookupDialog::addLabel(const char* name, const QRect& geometry, bool bold)
-{
-    auto* l = new QLabel(this);
-    l->setObjectName(QLatin1String(name));
-    if (bold)
-        l->setFont(fontOf(QStringLiteral("Arial"), 8.25, true));
-    l->setGeometry(geometry);
-    return l;
-}
-
 void LookupDialog::addButtons(const QRect& frame, int saveLeft, int cancelLeft)
 {
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setFrameShape(QFrame::Box);
     frame1_->setGeometry(frame);
-    cmdSave_ = makeButton(frame1_, "cmdSave", vb::twipsRect(saveLeft, 180, 1140, 375));
-    cmdCancel_ = makeButton(frame1_, "cmdCancel", vb::twipsRect(cancelLeft, 180, 1140, 375));
+    cmdSave_ = makeButton(frame1_, "cmdSave", QRect(saveLeft, 180, 1140, 375));
+    cmdCancel_ = makeButton(frame1_, "cmdCancel", QRect(cancelLeft, 180, 1140, 375));
     connect(cmdSave_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(module_, QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }));
     connect(cmdCancel_, &QAbstractButton::clicked, this,

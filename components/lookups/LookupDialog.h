@@ -28,7 +28,6 @@ protected:
     // A fixed dialog without close box, its client area in twips.
     LookupDialog(const QString& module, int widthTwips, int heightTwips);
 
-    QLabel* addLabel(const char* name, const QRect& geometry, bool bold = true);
     // Save and Cancel in a frame whose top edge shows as a line above them.
     void addButtons(const QRect& frame, int saveLeft, int cancelLeft);
     // The box takes the highlight colour while it has the focus; `name` names its handlers.

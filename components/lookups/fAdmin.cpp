@@ -11,6 +11,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "vb/Collection.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -72,19 +73,17 @@ fAdmin::fAdmin() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     // Opaque, as a frame is: it hides the foot of the list panel it overlaps.
     frame1_->setAutoFillBackground(true);
     frame1_->setGeometry(vb::twipsRect(0, 7650, 10185, 795));
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(frame1_);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+    static const ui::Placement buttons[] = {{"cmdNew", {90, 180, 1230, 330}},
+                                            {"cmdEdit", {1395, 180, 1230, 330}},
+                                            {"cmdDeleteSession", {2700, 180, 1230, 330}}};
+    ui::CommandButtonX** buttonMembers[] = {&cmdNew_, &cmdEdit_, &cmdDeleteSession_};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(frame1_, buttons[i], fontOf(QStringLiteral("Arial"), 9.75, true));
         b->setBackColor(vb::toQColor(0xE0E0E0));
         b->setMousePointer(vb::vbCustom);
         b->setAutoDefault(false);
-        b->setGeometry(vb::twipsRect(left, 180, 1230, 330));
-        return b;
-    };
-    cmdNew_ = button("cmdNew", 90);
-    cmdEdit_ = button("cmdEdit", 1395);
-    cmdDeleteSession_ = button("cmdDeleteSession", 2700);
+        *buttonMembers[i] = b;
+    }
 
     connect(cmdNew_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdNew_Click"), [this] { cmdNew_Click(); }));

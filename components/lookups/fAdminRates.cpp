@@ -6,6 +6,7 @@
 #include "CRate.h"
 #include "CRateTable.h"
 #include "ComponentSession.h"
+#include "NestedTransaction.h"
 #include "SQLAlias.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
@@ -84,9 +85,9 @@ fAdminRates::fAdminRates() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint
     label0_->setGeometry(vb::twipsRect(45, 225, 9420, 195));
     picPanel0_ = borderless(this, "picPanel_0", vb::twipsRect(45, 495, 9345, 1125));
     picPanel0_->setFocusPolicy(Qt::StrongFocus);
-    cmdNewRateTable_ = makeButton(this, "cmdNewRateTable", vb::twipsRect(45, 1665, 1230, 330));
-    cmdEditRateTable_ = makeButton(this, "cmdEditRateTable", vb::twipsRect(1350, 1665, 1230, 330));
-    cmdDeleteRateTable_ = makeButton(this, "cmdDeleteRateTable", vb::twipsRect(2655, 1665, 1230, 330));
+    cmdNewRateTable_ = makeButton(this, "cmdNewRateTable", QRect(45, 1665, 1230, 330));
+    cmdEditRateTable_ = makeButton(this, "cmdEditRateTable", QRect(1350, 1665, 1230, 330));
+    cmdDeleteRateTable_ = makeButton(this, "cmdDeleteRateTable", QRect(2655, 1665, 1230, 330));
     pic0_ = borderless(this, "pic_0", vb::twipsRect(45, 2385, 9510, 4875));
     label1_ = new QLabel(pic0_);
     label1_->setObjectName(QStringLiteral("Label1_1"));
@@ -98,8 +99,8 @@ fAdminRates::fAdminRates() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint
     grey.setColor(QPalette::Window, vb::toQColor(0xE0E0E0));
     picPanel1_->setPalette(grey);
     pic1_ = borderless(pic0_, "pic_1", vb::twipsRect(45, 4365, 4560, 375));
-    cmdEditRate_ = makeButton(pic1_, "cmdEditRate", vb::twipsRect(0, 0, 1230, 330));
-    cmdClearRate_ = makeButton(pic1_, "cmdClearRate", vb::twipsRect(1305, 0, 1230, 330));
+    cmdEditRate_ = makeButton(pic1_, "cmdEditRate", QRect(0, 0, 1230, 330));
+    cmdClearRate_ = makeButton(pic1_, "cmdClearRate", QRect(1305, 0, 1230, 330));
     for (auto* b : {cmdEditRateTable_, cmdDeleteRateTable_, cmdEditRate_, cmdClearRate_})
         b->setEnabled(false);
     panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>{picPanel0_, picPanel1_},
@@ -381,15 +382,14 @@ void fAdminRates::cmdDeleteRateTable_Click()
     if (vb::MsgBox(TRANSMSG(110) + QStringLiteral("\n\n") + TRANSMSG(111),
                    vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, TRANSMSG(112).toUpper()) != vb::vbYes)
         return;
-    const bool deleted = inNestedTransaction([&] {
-        const QString reason = DeleteRateTable(vb::CLng(id));
-        if (reason.isEmpty())
-            return true;
+    qvcommon::NestedTransaction trans(MODULE, QStringLiteral("cmdDeleteRateTable_Click"));
+    const QString reason = DeleteRateTable(vb::CLng(id));
+    if (!reason.isEmpty()) {
         vb::MsgBox(TRANSMSG(113) + QStringLiteral(" - \n\n") + reason, vb::vbOKOnly | vb::vbInformation, LISTS_TITLE);
-        return false;
-    });
-    if (!deleted)
+        trans.rollback();
         return;
+    }
+    trans.commit();
     // Its selection change re-queries the rates of the table now selected.
     rateTables_->Requery(qvcommon::session(), BrowserListSQL1(QString()));
     if (rateTables_->RowCount() <= 0)

@@ -8,6 +8,7 @@
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -38,27 +39,18 @@ frmEditor::frmEditor() : LookupDialog(MODULE, 5220, 3795)
 {
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
-    label0_ = addLabel("Label1_0", vb::twipsRect(135, 180, 4905, 255));
-    txtName_ = new ui::TextBox(this);
-    txtName_->setObjectName(QStringLiteral("txtName"));
+    label0_ = ui::place(this, QStringLiteral("Label1_0"), QRect(135, 180, 4905, 255), bold);
+    txtName_ = ui::place<ui::TextBox>(this, QStringLiteral("txtName"), QRect(135, 405, 3885, 270), fixed);
     txtName_->setFrame(false);
     txtName_->setMaxLength(NAME_LENGTH);
-    txtName_->setFont(fixed);
-    txtName_->setGeometry(vb::twipsRect(135, 405, 3885, 270));
-    label1_ = addLabel("Label1_1", vb::twipsRect(135, 810, 4950, 255));
-    txtDesc_ = new ui::TextArea(this);
-    txtDesc_->setObjectName(QStringLiteral("txtDesc"));
+    label1_ = ui::place(this, QStringLiteral("Label1_1"), QRect(135, 810, 4950, 255), bold);
+    txtDesc_ = ui::place<ui::TextArea>(this, QStringLiteral("txtDesc"), QRect(150, 1035, 4965, 1485), fixed);
     txtDesc_->setFrameShape(QFrame::NoFrame);
     txtDesc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDesc_->setTabChangesFocus(true);
-    txtDesc_->setFont(fixed);
     txtDesc_->setMaxLength(DESC_LENGTH);
-    txtDesc_->setGeometry(vb::twipsRect(150, 1035, 4965, 1485));
-    chkDisabled_ = new QCheckBox(this);
-    chkDisabled_->setObjectName(QStringLiteral("chkDisabled"));
-    chkDisabled_->setFont(bold);
+    chkDisabled_ = ui::place<QCheckBox>(this, QStringLiteral("chkDisabled"), QRect(180, 2655, 4965, 330), bold);
     chkDisabled_->setEnabled(false);
-    chkDisabled_->setGeometry(vb::twipsRect(180, 2655, 4965, 330));
     addButtons(vb::twipsRect(-135, 3195, 7260, 780), 2880, 4140);
     cmdSave_->setEnabled(false);
 

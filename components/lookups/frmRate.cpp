@@ -2,12 +2,14 @@
 #include "frmRate.h"
 
 #include "ComponentSession.h"
+#include "NestedTransaction.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
 
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -35,32 +37,23 @@ frmRate::frmRate() : LookupDialog(MODULE, 5235, 3825)
 {
     const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = fontOf(QStringLiteral("Courier New"), 9.75);
-    label0_ = addLabel("Label1_0", vb::twipsRect(135, 180, 5040, 255));
-    txtRateName_ = new ui::TextBox(this);
-    txtRateName_->setObjectName(QStringLiteral("txtRateName"));
+    label0_ = ui::place(this, QStringLiteral("Label1_0"), QRect(135, 180, 5040, 255), bold);
+    txtRateName_ = ui::place<ui::TextBox>(this, QStringLiteral("txtRateName"), QRect(135, 405, 4650, 270), fixed);
     txtRateName_->setFrame(false);
     txtRateName_->setMaxLength(NAME_LENGTH);
-    txtRateName_->setFont(fixed);
-    txtRateName_->setGeometry(vb::twipsRect(135, 405, 4650, 270));
-    label1_ = addLabel("Label1_1", vb::twipsRect(135, 855, 4995, 255));
-    txtRateDesc_ = new ui::TextArea(this);
-    txtRateDesc_->setObjectName(QStringLiteral("txtRateDesc"));
+    label1_ = ui::place(this, QStringLiteral("Label1_1"), QRect(135, 855, 4995, 255), bold);
+    txtRateDesc_ = ui::place<ui::TextArea>(this, QStringLiteral("txtRateDesc"), QRect(135, 1080, 4965, 1485), fixed);
     txtRateDesc_->setFrameShape(QFrame::NoFrame);
     txtRateDesc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRateDesc_->setTabChangesFocus(true);
-    txtRateDesc_->setFont(fixed);
     txtRateDesc_->setMaxLength(DESC_LENGTH);
-    txtRateDesc_->setGeometry(vb::twipsRect(135, 1080, 4965, 1485));
-    chkDefault_ = new QCheckBox(this);
-    chkDefault_->setObjectName(QStringLiteral("chkDefault"));
-    chkDefault_->setFont(bold);
-    chkDefault_->setGeometry(vb::twipsRect(180, 2745, 4965, 330));
+    chkDefault_ = ui::place<QCheckBox>(this, QStringLiteral("chkDefault"), QRect(180, 2745, 4965, 330), bold);
     addButtons(vb::twipsRect(-90, 3195, 7260, 780), 2880, 4140);
     cmdSave_->setEnabled(false);
     // Hidden, outside the client area: they hold the caption's parts.
-    lblCode_ = addLabel("lblCode", vb::twipsRect(6075, 3420, 765, 255));
+    lblCode_ = ui::place(this, QStringLiteral("lblCode"), QRect(6075, 3420, 765, 255), bold);
     lblCode_->hide();
-    lblRateTable_ = addLabel("lblRateTable", vb::twipsRect(6075, 3735, 1080, 255));
+    lblRateTable_ = ui::place(this, QStringLiteral("lblRateTable"), QRect(6075, 3735, 1080, 255), bold);
     lblRateTable_->setText(QStringLiteral("???"));
     lblRateTable_->hide();
 
@@ -162,21 +155,20 @@ void frmRate::SaveItem()
 {
     qvcommon::reported(MODULE, QStringLiteral("SaveItem"), [&] {
         // The name and the default flag together, or neither.
-        inNestedTransaction([&] {
-            auto rs = qvcommon::database()->CreateRecordset(
-                QStringLiteral(" SELECT * FROM RATES  WHERE RATEID = %1").arg(rateID_), 1);
-            if (rs->isEOF())
-                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
-            rs->Edit();
-            rs->Fields()->Item(QStringLiteral("RATENAME"))->setValue(txtRateName_->text());
-            rs->Fields()->Item(QStringLiteral("RATEDESC"))->setValue(txtRateDesc_->toPlainText());
-            rs->Update();
-            rs = nullptr;
-            const QString now = chkDefault_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-            if (now != defaultAsLoaded_)
-                SetRateDefault();
-            return true;
-        });
+        qvcommon::NestedTransaction trans(MODULE, QStringLiteral("SaveItem"));
+        auto rs = qvcommon::database()->CreateRecordset(
+            QStringLiteral(" SELECT * FROM RATES  WHERE RATEID = %1").arg(rateID_), 1);
+        if (rs->isEOF())
+            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+        rs->Edit();
+        rs->Fields()->Item(QStringLiteral("RATENAME"))->setValue(txtRateName_->text());
+        rs->Fields()->Item(QStringLiteral("RATEDESC"))->setValue(txtRateDesc_->toPlainText());
+        rs->Update();
+        rs = nullptr;
+        const QString now = chkDefault_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        if (now != defaultAsLoaded_)
+            SetRateDefault();
+        trans.commit();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "frmRateTable.h"
 
 #include "ComponentSession.h"
+#include "NestedTransaction.h"
 #include "mSessionLookups.h"
 #include "mTranslateDLL.h"
 #include "qvAPI.h"
@@ -10,6 +11,7 @@
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
+#include "ui/Place.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -56,33 +58,27 @@ QString shortDate(const QDate& d)
 
 frmRateTable::frmRateTable() : LookupDialog(MODULE, 5235, 4200)
 {
-    auto label = [&](const char* name, const QRect& geometry, bool isBold, Qt::Alignment align) {
-        QLabel* l = addLabel(name, geometry, isBold);
-        l->setAlignment(align | Qt::AlignVCenter);
-        return l;
-    };
-    label0_ = label("Label1_0", vb::twipsRect(-135, 315, 2925, 210), true, Qt::AlignRight);
-    dtStarts_ = new ui::DatePicker(this);
-    dtStarts_->setObjectName(QStringLiteral("dtStarts"));
-    dtStarts_->setGeometry(vb::twipsRect(2835, 270, 1410, 330));
-    lblTableNumber_ = label("lblTableNumber", vb::twipsRect(4635, 225, 495, 255), true, Qt::AlignLeft);
-    lblTableNumber_->setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
+    const QFont bold = fontOf(QStringLiteral("Arial"), 8.25, true);
+    label0_ = ui::place(this, QStringLiteral("Label1_0"), QRect(-135, 315, 2925, 210), bold);
+    label0_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dtStarts_ = ui::place<ui::DatePicker>(this, QStringLiteral("dtStarts"), QRect(2835, 270, 1410, 330));
+    lblTableNumber_ = ui::place(this, QStringLiteral("lblTableNumber"), QRect(4635, 225, 495, 255),
+                                fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
+    lblTableNumber_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblTableNumber_->hide();
-    label1_ = label("Label1_1", vb::twipsRect(1710, 675, 1080, 255), true, Qt::AlignRight);
-    lblExpires_ = label("lblExpires", vb::twipsRect(2900, 675, 2475, 255), false, Qt::AlignLeft);
-    label2_ = label("Label1_2", vb::twipsRect(135, 1080, 2115, 255), true, Qt::AlignLeft);
-    txtComments_ = new ui::TextArea(this);
-    txtComments_->setObjectName(QStringLiteral("txtComments"));
+    label1_ = ui::place(this, QStringLiteral("Label1_1"), QRect(1710, 675, 1080, 255), bold);
+    label1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblExpires_ = ui::place(this, QStringLiteral("lblExpires"), QRect(2900, 675, 2475, 255));
+    lblExpires_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label2_ = ui::place(this, QStringLiteral("Label1_2"), QRect(135, 1080, 2115, 255), bold);
+    label2_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txtComments_ = ui::place<ui::TextArea>(this, QStringLiteral("txtComments"), QRect(150, 1305, 4965, 1710),
+                                           fontOf(QStringLiteral("Courier New"), 9.75));
     txtComments_->setFrameShape(QFrame::NoFrame);
     txtComments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComments_->setTabChangesFocus(true);
-    txtComments_->setFont(fontOf(QStringLiteral("Courier New"), 9.75));
     txtComments_->setMaxLength(COMMENTS_LENGTH);
-    txtComments_->setGeometry(vb::twipsRect(150, 1305, 4965, 1710));
-    chkCopy_ = new QCheckBox(this);
-    chkCopy_->setObjectName(QStringLiteral("chkCopy"));
-    chkCopy_->setFont(fontOf(QStringLiteral("Arial"), 8.25, true));
-    chkCopy_->setGeometry(vb::twipsRect(180, 3105, 4920, 330));
+    chkCopy_ = ui::place<QCheckBox>(this, QStringLiteral("chkCopy"), QRect(180, 3105, 4920, 330), bold);
     chkCopy_->hide();
     addButtons(vb::twipsRect(-90, 3555, 7260, 780), 2790, 4050);
 
@@ -403,51 +399,50 @@ void frmRateTable::SaveItem()
         const bool exists = rateTableID_ > 0;
         // The preceding table's new expiry, the table and its rates: all of it or nothing.
         int32_t id = rateTableID_;
-        inNestedTransaction([&] {
-            if (precedingID_ > 0)
-                db->ExecuteSQL(QStringLiteral(" UPDATE RATE_TABLES "
-                                              " SET EXPIRYDATE = #%1# "
-                                              " WHERE RATETABLEID = %2")
-                                   .arg(DateToEnglishUSFormat(workStart_.addDays(-1)))
-                                   .arg(precedingID_));
-            QString sql = QStringLiteral(" SELECT * FROM RATE_TABLES ");
-            if (exists)
-                sql += QStringLiteral(" WHERE RATETABLEID = %1").arg(rateTableID_);
-            auto rs = db->CreateRecordset(sql, 1);
-            if (!exists) {
-                rs->AddNew();
-                rs->Fields()->Item(QStringLiteral("TABLENUMBER"))->setValue(vb::CInt(lblTableNumber_->text()));
-                id = vb::CLng(rs->Fields()->Item(QStringLiteral("RATETABLEID"))->Value());
-            } else {
-                if (rs->isEOF())
-                    throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
-                rs->Edit();
+        qvcommon::NestedTransaction trans(MODULE, QStringLiteral("SaveItem"));
+        if (precedingID_ > 0)
+            db->ExecuteSQL(QStringLiteral(" UPDATE RATE_TABLES "
+                                          " SET EXPIRYDATE = #%1# "
+                                          " WHERE RATETABLEID = %2")
+                               .arg(DateToEnglishUSFormat(workStart_.addDays(-1)))
+                               .arg(precedingID_));
+        QString sql = QStringLiteral(" SELECT * FROM RATE_TABLES ");
+        if (exists)
+            sql += QStringLiteral(" WHERE RATETABLEID = %1").arg(rateTableID_);
+        auto rs = db->CreateRecordset(sql, 1);
+        if (!exists) {
+            rs->AddNew();
+            rs->Fields()->Item(QStringLiteral("TABLENUMBER"))->setValue(vb::CInt(lblTableNumber_->text()));
+            id = vb::CLng(rs->Fields()->Item(QStringLiteral("RATETABLEID"))->Value());
+        } else {
+            if (rs->isEOF())
+                throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("RECORD EXPECTED BUT NOT FOUND!"));
+            rs->Edit();
+        }
+        auto fields = rs->Fields();
+        fields->Item(QStringLiteral("STARTDATE"))->setValue(vb::wallDate(workStart_));
+        fields->Item(QStringLiteral("EXPIRYDATE"))
+            ->setValue(workExpiry_ ? QVariant(vb::wallDate(*workExpiry_)) : QVariant::fromValue(nullptr));
+        fields->Item(QStringLiteral("COMMENTS"))->setValue(txtComments_->toPlainText());
+        rs->Update();
+        rs = nullptr;
+        if (chkCopy_->isChecked() && copySource_ > 0) {
+            db->ExecuteSQL(QStringLiteral(" INSERT INTO RATES (RATECODE, RATETABLEID, RATENAME, RATEDESC, "
+                                          "DEFAULTRATE) "
+                                          " SELECT RATECODE, %1, RATENAME, RATEDESC, DEFAULTRATE "
+                                          " FROM RATES WHERE RATETABLEID = %2")
+                               .arg(id)
+                               .arg(copySource_));
+        } else if (!exists) {
+            auto rates = db->CreateRecordset(QStringLiteral(" SELECT * FROM RATES "), 1);
+            for (int i = 0; i < RATE_CODES; ++i) {
+                rates->AddNew();
+                rates->Fields()->Item(QStringLiteral("RATECODE"))->setValue(QString(QChar(u'A' + i)));
+                rates->Fields()->Item(QStringLiteral("RATETABLEID"))->setValue(id);
+                rates->Update();
             }
-            auto fields = rs->Fields();
-            fields->Item(QStringLiteral("STARTDATE"))->setValue(vb::wallDate(workStart_));
-            fields->Item(QStringLiteral("EXPIRYDATE"))
-                ->setValue(workExpiry_ ? QVariant(vb::wallDate(*workExpiry_)) : QVariant::fromValue(nullptr));
-            fields->Item(QStringLiteral("COMMENTS"))->setValue(txtComments_->toPlainText());
-            rs->Update();
-            rs = nullptr;
-            if (chkCopy_->isChecked() && copySource_ > 0) {
-                db->ExecuteSQL(QStringLiteral(" INSERT INTO RATES (RATECODE, RATETABLEID, RATENAME, RATEDESC, "
-                                              "DEFAULTRATE) "
-                                              " SELECT RATECODE, %1, RATENAME, RATEDESC, DEFAULTRATE "
-                                              " FROM RATES WHERE RATETABLEID = %2")
-                                   .arg(id)
-                                   .arg(copySource_));
-            } else if (!exists) {
-                auto rates = db->CreateRecordset(QStringLiteral(" SELECT * FROM RATES "), 1);
-                for (int i = 0; i < RATE_CODES; ++i) {
-                    rates->AddNew();
-                    rates->Fields()->Item(QStringLiteral("RATECODE"))->setValue(QString(QChar(u'A' + i)));
-                    rates->Fields()->Item(QStringLiteral("RATETABLEID"))->setValue(id);
-                    rates->Update();
-                }
-            }
-            return true;
-        });
+        }
+        trans.commit();
         // Taken only once stored: a failed save leaves the window a new item, to be saved again.
         rateTableID_ = id;
     });

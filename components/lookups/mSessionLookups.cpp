@@ -5,6 +5,7 @@
 
 #include "com/ComError.h"
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Screen.h"
@@ -55,15 +56,13 @@ void setBoxColor(QWidget* box, const QColor& color)
     box->setPalette(p);
 }
 
-ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry)
+ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& twips)
 {
-    auto* b = new ui::CommandButtonX(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(fontOf(QStringLiteral("Arial"), 9.75, true));
+    auto* b =
+        ui::place<ui::CommandButtonX>(parent, QLatin1String(name), twips, fontOf(QStringLiteral("Arial"), 9.75, true));
     b->setBackColor(vb::toQColor(0xE0E0E0));
     b->setMousePointer(vb::vbCustom);
     b->setAutoDefault(false);
-    b->setGeometry(geometry);
     return b;
 }
 

@@ -64,33 +64,10 @@ QString textOf(const QVariant& v);
 // The back colour of a text box.
 void setBoxColor(QWidget* box, const QColor& color);
 
-// A dialog button of the forms' design: bold Arial 9.75, no default of its own.
-ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& geometry);
+// A dialog button of the forms' design at its rectangle in twips: bold Arial 9.75, no default of its own.
+ui::CommandButtonX* makeButton(QWidget* parent, const char* name, const QRect& twips);
 
 // The caption in proper case, the session's button-face colour and its clickable-icon pointer.
 void setButtonLook(ui::CommandButtonX* button, const QString& caption);
-
-// Runs fn in a transaction of its own inside the caller's: committed when fn gives True, rolled
-// back when it gives False or fails. The level BeginTrans gave must still be the open one, else
-// "Transactions out of sync!" and nothing is committed.
-template <class F> bool inNestedTransaction(F&& fn)
-{
-    auto db = qvcommon::database();
-    const uint8_t level = db->BeginTrans();
-    try {
-        const bool commit = fn();
-        if (db->ActiveTransactions() != level)
-            throw com::ComError(com::SYSTEM_ERROR, QString(), QStringLiteral("Transactions out of sync!"));
-        if (commit)
-            db->CommitTrans();
-        else
-            db->RollBack();
-        return commit;
-    } catch (...) {
-        if (db->ActiveTransactions() == level)
-            db->RollBack();
-        throw;
-    }
-}
 
 } // namespace qvSessionLookups

@@ -17,6 +17,7 @@
 #include "com/Events.h"
 #include "com/Factory.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "ui/WindowHandles.h"
 #include "vb/Collection.h"
 #include "vb/Colors.h"
@@ -42,6 +43,11 @@ constexpr int32_t WHITE = 0x00FFFFFF;
 constexpr int32_t LIGHT_GREY = 0x00E0E0E0;
 // Recordset type of every read here: an editable dynaset (the engine's reading type).
 constexpr int32_t READ_RECORDSET = 5;
+// The day strip's parts at its design width; the strip scales them across its own width.
+const ui::Placement HEADER_PARTS[] = {{"Shape1_0", {0, 45, 4785, 345}},
+                                      {"Shape1_1", {4785, 45, 4640, 345}},
+                                      {"lblDate", {45, 90, 4650, 285}},
+                                      {"lblTotal", {4860, 90, 4065, 285}}};
 
 QColor sessionColor(eQVSysColor number)
 {
@@ -117,41 +123,36 @@ fPageRecorder2::fPageRecorder2() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
     resize(vb::twipsToPixelsX(9915), vb::twipsToPixelsY(7125));
     events_ = com::make<RecorderEvents>(this);
 
-    auto panel = [this](int index, const QRect& twips) {
-        auto* p = new QWidget(this);
-        p->setObjectName(QStringLiteral("picPanel_%1").arg(index));
-        p->setGeometry(vb::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    static const ui::Placement panels[] = {{"picPanel_0", {-10, -10, 2820, 3790}},
+                                           {"picPanel_1", {0, 3150, 2775, 4425}},
+                                           {"picPanel_2", {3285, 350, 7200, 3330}},
+                                           {"picPanel_3", {2790, 4500, 7425, 3600}},
+                                           {"picPanel_5", {0, -40, 9540, 405}}};
+    const Panel panelIndex[] = {CALENDAR, REMINDERS, LIST, SESSION, HEADER};
+    for (int i = 0; i < 5; ++i) {
+        auto* p = ui::place<QWidget>(this, panels[i]);
         p->setAutoFillBackground(true);
         p->installEventFilter(this);
-        picPanel_[size_t(index)] = p;
-        return p;
-    };
-    panel(CALENDAR, QRect(-10, -10, 2820, 3790));
-    panel(REMINDERS, QRect(0, 3150, 2775, 4425));
-    panel(LIST, QRect(3285, 350, 7200, 3330));
-    panel(SESSION, QRect(2790, 4500, 7425, 3600));
-    QWidget* header = panel(HEADER, QRect(0, -40, 9540, 405));
+        picPanel_[size_t(panelIndex[i])] = p;
+    }
+    QWidget* header = picPanel_[HEADER];
     header->removeEventFilter(this);
     panels_ = std::make_unique<qvcommon::PagePanels>(MODULE, std::vector<QWidget*>(picPanel_.begin(), picPanel_.end()),
                                                      qvcommon::PanelOptions::dayView());
 
     for (int i = 0; i < 2; ++i) {
-        shape_[i] = new ShapeBox(header);
-        shape_[i]->setObjectName(QStringLiteral("Shape1_%1").arg(i));
+        shape_[i] = ui::place<ShapeBox>(header, HEADER_PARTS[i]);
         shape_[i]->setBorderColor(vb::toQColor(0x00808000));
     }
     shape_[0]->setBackColor(vb::toQColor(WHITE));
     shape_[1]->setBackColor(palette().color(QPalette::Window));
-    auto label = [header](const char* name) {
-        auto* l = new QLabel(header);
-        l->setObjectName(QLatin1String(name));
+    QLabel** labels[] = {&lblDate_, &lblTotal_};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = ui::place(header, HEADER_PARTS[2 + i], arial(9.75, true));
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(arial(9.75, true));
         l->setAttribute(Qt::WA_TranslucentBackground);
-        return l;
-    };
-    lblDate_ = label("lblDate");
-    lblTotal_ = label("lblTotal");
+        *labels[i] = l;
+    }
     LayoutHeader();
 
     qvcommon::guarded(MODULE, QStringLiteral("Form_Load"), [this] { Form_Load(); });
@@ -229,20 +230,20 @@ void fPageRecorder2::resizeEvent(QResizeEvent*)
     QWidget* reminders = picPanel_[REMINDERS];
     QWidget* list = picPanel_[LIST];
     QWidget* sessionPanel = picPanel_[SESSION];
-    auto place = [](QWidget* w, int x, int y, int width, int h) {
+    auto layOut = [](QWidget* w, int x, int y, int width, int h) {
         if (width >= 0 && h >= 0)
             w->setGeometry(x, y, width, h);
     };
-    place(reminders, cal->x(), cal->height() + vb::twipsToPixelsY(20), cal->width(),
-          height() - cal->height() - vb::twipsToPixelsY(10));
-    place(sessionPanel, cal->width() + vb::twipsToPixelsX(20),
-          height() - sessionPanel->height() - vb::twipsToPixelsY(60), width() - cal->width() - vb::twipsToPixelsX(50),
-          sessionPanel->height());
-    place(list, cal->width() + vb::twipsToPixelsX(20), list->y(), width() - cal->width() - vb::twipsToPixelsX(50),
-          sessionPanel->y() - list->y() - vb::twipsToPixelsY(40));
+    layOut(reminders, cal->x(), cal->height() + vb::twipsToPixelsY(20), cal->width(),
+           height() - cal->height() - vb::twipsToPixelsY(10));
+    layOut(sessionPanel, cal->width() + vb::twipsToPixelsX(20),
+           height() - sessionPanel->height() - vb::twipsToPixelsY(60), width() - cal->width() - vb::twipsToPixelsX(50),
+           sessionPanel->height());
+    layOut(list, cal->width() + vb::twipsToPixelsX(20), list->y(), width() - cal->width() - vb::twipsToPixelsX(50),
+           sessionPanel->y() - list->y() - vb::twipsToPixelsY(40));
     // The header ends where the list ends, so the total stays inside the window.
     QWidget* header = picPanel_[HEADER];
-    place(header, header->x(), header->y(), width() - header->x() - vb::twipsToPixelsX(30), header->height());
+    layOut(header, header->x(), header->y(), width() - header->x() - vb::twipsToPixelsX(30), header->height());
     LayoutHeader();
 }
 
@@ -251,13 +252,11 @@ void fPageRecorder2::LayoutHeader()
     // The date and the total share the strip's width as in its design of 9540 twips.
     constexpr int DESIGN_WIDTH = 9540;
     const double scale = double(vb::pixelsToTwipsX(picPanel_[HEADER]->width())) / DESIGN_WIDTH;
-    auto place = [scale](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(vb::twipsRect(int(left * scale), top, int(width * scale), height));
-    };
-    place(shape_[0], 0, 45, 4785, 345);
-    place(shape_[1], 4785, 45, 4640, 345);
-    place(lblDate_, 45, 90, 4650, 285);
-    place(lblTotal_, 4860, 90, 4065, 285);
+    QWidget* parts[] = {shape_[0], shape_[1], lblDate_, lblTotal_};
+    for (int i = 0; i < 4; ++i) {
+        const QRect& r = HEADER_PARTS[i].twips;
+        parts[i]->setGeometry(vb::twipsRect(int(r.x() * scale), r.y(), int(r.width() * scale), r.height()));
+    }
 }
 
 bool fPageRecorder2::eventFilter(QObject* watched, QEvent* e)

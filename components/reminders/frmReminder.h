@@ -37,13 +37,13 @@ private:
     void cmdSave_Click();
     void cmdCancel_Click();
 
-    QPlainTextEdit* txtReminder = nullptr;
-    QLabel* lblCreatedOnCaption = nullptr;
-    QLabel* lblCreatedOn = nullptr;
-    QLabel* lblAgeCaption = nullptr;
-    QLabel* lblAge = nullptr;
-    ui::CommandButtonX* cmdSave = nullptr;
-    ui::CommandButtonX* cmdCancel = nullptr;
+    QPlainTextEdit* txtReminder_ = nullptr;
+    QLabel* lblCreatedOnCaption_ = nullptr;
+    QLabel* lblCreatedOn_ = nullptr;
+    QLabel* lblAgeCaption_ = nullptr;
+    QLabel* lblAge_ = nullptr;
+    ui::CommandButtonX* cmdSave_ = nullptr;
+    ui::CommandButtonX* cmdCancel_ = nullptr;
 
     int32_t reminderID_ = -1;
     bool cancelled_ = true;

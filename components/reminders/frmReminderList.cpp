@@ -10,6 +10,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -118,36 +119,35 @@ frmReminderList::frmReminderList() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     setObjectName(MODULE);
     resize(vb::twipsToPixelsX(2790), vb::twipsToPixelsY(4065));
 
-    flexG = new ui::FlexGrid(this);
-    flexG->setObjectName(QStringLiteral("flexG"));
-    pic = new QWidget(this);
-    pic->setObjectName(QStringLiteral("pic"));
-    pic->resize(vb::twipsToPixelsX(3435), vb::twipsToPixelsY(465));
-    auto makeButton = [this](const char* name, char picture, int leftTwips) {
-        auto* b = new ui::CommandButtonX(pic);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(buttonPicture(picture));
-        b->setGeometry(vb::twipsRect(leftTwips, 120, 795, 240));
+    flexG_ = new ui::FlexGrid(this);
+    flexG_->setObjectName(QStringLiteral("flexG"));
+    pic_ = new QWidget(this);
+    pic_->setObjectName(QStringLiteral("pic"));
+    pic_->resize(vb::twipsToPixelsX(3435), vb::twipsToPixelsY(465));
+    static const ui::Placement buttons[] = {
+        {"cmdNew", {135, 120, 795, 240}}, {"cmdEdit", {960, 120, 795, 240}}, {"cmdDelete", {1785, 120, 795, 240}}};
+    const char pictures[] = {'+', '/', '-'};
+    ui::CommandButtonX** buttonMembers[] = {&cmdNew_, &cmdEdit_, &cmdDelete_};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(pic_, buttons[i]);
+        b->setIcon(buttonPicture(pictures[i]));
         b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    cmdNew = makeButton("cmdNew", '+', 135);
-    cmdEdit = makeButton("cmdEdit", '/', 960);
-    cmdDelete = makeButton("cmdDelete", '-', 1785);
-    cmdEdit->setEnabled(false);
-    cmdDelete->setEnabled(false);
+        *buttonMembers[i] = b;
+    }
+    cmdEdit_->setEnabled(false);
+    cmdDelete_->setEnabled(false);
 
-    connect(cmdNew, &QAbstractButton::clicked, this,
+    connect(cmdNew_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdNew_Click"), [this] { cmdNew_Click(); }));
-    connect(cmdEdit, &QAbstractButton::clicked, this,
+    connect(cmdEdit_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdEdit_Click"), [this] { cmdEdit_Click(); }));
-    connect(cmdDelete, &QAbstractButton::clicked, this,
+    connect(cmdDelete_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdDelete_Click"), [this] { cmdDelete_Click(); }));
-    connect(flexG, &ui::FlexGrid::afterSelChange, this,
+    connect(flexG_, &ui::FlexGrid::afterSelChange, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("flexG_AfterSelChange"), [this] { flexG_AfterSelChange(); }));
-    connect(flexG, &ui::FlexGrid::dblClick, this,
+    connect(flexG_, &ui::FlexGrid::dblClick, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("flexG_DblClick"), [this] { flexG_DblClick(); }));
-    connect(flexG, &ui::FlexGrid::keyDown, this,
+    connect(flexG_, &ui::FlexGrid::keyDown, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("flexG_KeyDown"),
                                   [this](int& keyCode, int) { flexG_KeyDown(keyCode); }));
 
@@ -159,84 +159,84 @@ frmReminderList::~frmReminderList() = default;
 void frmReminderList::Form_Load()
 {
     SetStaticRES();
-    flexG->setCols(2);
-    flexG->setRows(1);
-    flexG->setFixedRows(1);
-    flexG->setFixedCols(0);
-    flexG->setColHidden(0, true);
-    flexG->setSelectionMode(ui::FlexGrid::SelectionByRow);
-    flexG->setHighLight(ui::FlexGrid::HighlightWithFocus);
-    flexG->setFocusRect(ui::FlexGrid::FocusRectNone);
-    flexG->setScrollBars(ui::FlexGrid::ScrollBarVertical);
-    flexG->setFixedAlignment(1, ui::FlexGrid::AlignCenterCenter);
-    flexG->setCell(ui::FlexGrid::CellFontSize, 0, 1, 8);
-    flexG->setCell(ui::FlexGrid::CellFontBold, 0, 1, true);
-    flexG->setRowHeight(0, 250);
+    flexG_->setCols(2);
+    flexG_->setRows(1);
+    flexG_->setFixedRows(1);
+    flexG_->setFixedCols(0);
+    flexG_->setColHidden(0, true);
+    flexG_->setSelectionMode(ui::FlexGrid::SelectionByRow);
+    flexG_->setHighLight(ui::FlexGrid::HighlightWithFocus);
+    flexG_->setFocusRect(ui::FlexGrid::FocusRectNone);
+    flexG_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
+    flexG_->setFixedAlignment(1, ui::FlexGrid::AlignCenterCenter);
+    flexG_->setCell(ui::FlexGrid::CellFontSize, 0, 1, 8);
+    flexG_->setCell(ui::FlexGrid::CellFontBold, 0, 1, true);
+    flexG_->setRowHeight(0, 250);
     setHeader(0);
-    flexG->setBackColorBkg(flexG->backColor());
+    flexG_->setBackColorBkg(flexG_->backColor());
     // The text column fills the list; a reminder longer than its line ends in an ellipsis.
-    flexG->setExtendLastCol(true);
-    flexG->setEllipsis(ui::FlexGrid::EllipsisEnd);
+    flexG_->setExtendLastCol(true);
+    flexG_->setEllipsis(ui::FlexGrid::EllipsisEnd);
 }
 
 void frmReminderList::SetStaticRES()
 {
     qvcommon::reported(MODULE, QStringLiteral("SetStaticRES"), [&] {
-        cmdNew->setToolTipText(qvcommon::TRANSMSG(102));
-        cmdEdit->setToolTipText(qvcommon::TRANSMSG(103));
-        cmdDelete->setToolTipText(qvcommon::TRANSMSG(104));
+        cmdNew_->setToolTipText(qvcommon::TRANSMSG(102));
+        cmdEdit_->setToolTipText(qvcommon::TRANSMSG(103));
+        cmdDelete_->setToolTipText(qvcommon::TRANSMSG(104));
         const QPixmap clickable = qvcommon::session()->IconClickable();
-        for (auto* b : {cmdNew, cmdEdit, cmdDelete}) {
+        for (auto* b : {cmdNew_, cmdEdit_, cmdDelete_}) {
             b->setMouseIcon(clickable);
             b->setMousePointer(vb::vbCustom);
         }
-        flexG->setBackColorFixed(sessionColor(SYSCOLOR_HEADINGS));
+        flexG_->setBackColorFixed(sessionColor(SYSCOLOR_HEADINGS));
     });
 }
 
 void frmReminderList::setHeader(int reminders)
 {
-    flexG->setTextMatrix(0, 1,
-                         vb::UCase(qvcommon::TRANSLBL(1009)) + QStringLiteral(" : ") + QString::number(reminders));
+    flexG_->setTextMatrix(0, 1,
+                          vb::UCase(qvcommon::TRANSLBL(1009)) + QStringLiteral(" : ") + QString::number(reminders));
 }
 
 void frmReminderList::RefreshList(bool keepRow)
 {
     qvcommon::reported(MODULE, QStringLiteral("RefreshList"), [&] {
-        flexG->setBackColorSel(sessionColor(SYSCOLOR_HIGHLIGHT));
+        flexG_->setBackColorSel(sessionColor(SYSCOLOR_HIGHLIGHT));
         // The highlight is a light colour: the selected reminder's text stays dark on it.
-        flexG->setForeColorSel(vb::toQColor(vb::vbBlack));
-        int target = keepRow ? flexG->row() : 1;
-        flexG->setRows(1);
-        flexG->setRedraw(false);
+        flexG_->setForeColorSel(vb::toQColor(vb::vbBlack));
+        int target = keepRow ? flexG_->row() : 1;
+        flexG_->setRows(1);
+        flexG_->setRedraw(false);
         struct DrawingBack {
             ui::FlexGrid* grid;
             ~DrawingBack() { grid->setRedraw(true); }
-        } drawingBack{flexG};
+        } drawingBack{flexG_};
 
         auto rs = qvcommon::database()->CreateRecordset(
             QStringLiteral(" SELECT REMINDERID, REMINDER FROM REMINDERS ORDER BY CREATEDON "), 5);
         for (; !rs->isEOF(); rs->MoveNext()) {
             auto fields = rs->Fields();
-            const int k = flexG->rows();
+            const int k = flexG_->rows();
             // Cell by cell: a reminder's own tabs must not split it over columns.
-            flexG->setRows(k + 1);
-            flexG->setRowTexts(
+            flexG_->setRows(k + 1);
+            flexG_->setRowTexts(
                 k, {vb::CStr(fields->Item(0)->Value()),
                     vb::Format(k, QStringLiteral("00")) + QStringLiteral(". ") +
                         (vb::isNull(fields->Item(1)->Value()) ? QString() : vb::CStr(fields->Item(1)->Value()))});
         }
-        const int reminders = flexG->rows() - 1;
+        const int reminders = flexG_->rows() - 1;
         setHeader(reminders);
-        flexG->setRedraw(true);
+        flexG_->setRedraw(true);
 
         if (reminders > 0) {
             // Rows removed elsewhere since: the nearest row that is still there.
             target = std::clamp(target, 1, reminders);
-            flexG->select(target, 0, target, flexG->cols() - 1);
+            flexG_->select(target, 0, target, flexG_->cols() - 1);
         } else {
-            cmdEdit->setEnabled(false);
-            cmdDelete->setEnabled(false);
+            cmdEdit_->setEnabled(false);
+            cmdDelete_->setEnabled(false);
         }
     });
 }
@@ -244,10 +244,10 @@ void frmReminderList::RefreshList(bool keepRow)
 int32_t frmReminderList::ReminderID()
 {
     return qvcommon::reported(MODULE, QStringLiteral("ReminderID"), [&] {
-        const int r = flexG->row();
+        const int r = flexG_->row();
         if (r < 0)
             return -1;
-        const QString id = flexG->textMatrix(r, 0);
+        const QString id = flexG_->textMatrix(r, 0);
         return id.isEmpty() ? -1 : vb::CLng(id);
     });
 }
@@ -281,9 +281,9 @@ bool frmReminderList::DeleteReminderItem()
             deleted = true;
         }
         vb::DoEvents();
-        const bool any = flexG->rows() > 1;
-        cmdEdit->setEnabled(any);
-        cmdDelete->setEnabled(any);
+        const bool any = flexG_->rows() > 1;
+        cmdEdit_->setEnabled(any);
+        cmdDelete_->setEnabled(any);
         return deleted;
     });
 }
@@ -311,25 +311,25 @@ void frmReminderList::cmdNew_Click()
 {
     if (busy)
         return;
-    CommandScope scope(cmdNew);
+    CommandScope scope(cmdNew_);
     int r1 = -1, c1 = -1, r2 = -1, c2 = -1;
     try {
         if (refusedDuringEdit())
             return;
-        flexG->getSelection(r1, c1, r2, c2);
-        flexG->select(0, 0);
+        flexG_->getSelection(r1, c1, r2, c2);
+        flexG_->select(0, 0);
         if (ProcessReminder()) {
-            const int last = flexG->rows() - 1;
+            const int last = flexG_->rows() - 1;
             const int col = std::max(c1, 0);
-            flexG->select(last, col);
-            flexG->showCell(last, col);
-        } else if (r1 >= 0 && r1 < flexG->rows()) {
-            flexG->select(r1, std::max(c1, 0));
+            flexG_->select(last, col);
+            flexG_->showCell(last, col);
+        } else if (r1 >= 0 && r1 < flexG_->rows()) {
+            flexG_->select(r1, std::max(c1, 0));
         }
-        flexG->setFocus();
+        flexG_->setFocus();
     } catch (...) {
         qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdNew_Click"),
-                         selectionFacts(flexG, r1, c1, r2, c2));
+                         selectionFacts(flexG_, r1, c1, r2, c2));
     }
 }
 
@@ -337,15 +337,15 @@ void frmReminderList::cmdEdit_Click()
 {
     if (busy)
         return;
-    CommandScope scope(cmdEdit);
+    CommandScope scope(cmdEdit_);
     try {
         // The editor itself opens read-only while an edit is in progress elsewhere.
-        SelectionShown shown(flexG);
+        SelectionShown shown(flexG_);
         int r1, c1, r2, c2;
-        flexG->getSelection(r1, c1, r2, c2);
-        if (ProcessReminder() && r1 >= 0 && r1 < flexG->rows())
-            flexG->showCell(r1, std::max(c1, 0));
-        flexG->setFocus();
+        flexG_->getSelection(r1, c1, r2, c2);
+        if (ProcessReminder() && r1 >= 0 && r1 < flexG_->rows())
+            flexG_->showCell(r1, std::max(c1, 0));
+        flexG_->setFocus();
     } catch (...) {
         qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdEdit_Click"));
     }
@@ -355,28 +355,28 @@ void frmReminderList::cmdDelete_Click()
 {
     if (busy)
         return;
-    CommandScope scope(cmdDelete);
+    CommandScope scope(cmdDelete_);
     int r = -1, c = -1, r2 = -1, c2 = -1;
     try {
         if (refusedDuringEdit())
             return;
-        SelectionShown shown(flexG);
-        flexG->getSelection(r, c, r2, c2);
+        SelectionShown shown(flexG_);
+        flexG_->getSelection(r, c, r2, c2);
         if (r > 0 && DeleteReminderItem()) {
-            const int reminders = flexG->rows() - 1;
+            const int reminders = flexG_->rows() - 1;
             if (reminders > 0) {
                 int row = r;
                 if (row > 1 && row > reminders)
                     row = reminders;
                 const int col = std::max(c, 0);
-                flexG->select(row, col);
-                flexG->showCell(row, col);
+                flexG_->select(row, col);
+                flexG_->showCell(row, col);
             }
         }
-        flexG->setFocus();
+        flexG_->setFocus();
     } catch (...) {
         qvcommon::report(RAISE_OUTERMOST, MODULE, QStringLiteral("cmdDelete_Click"),
-                         selectionFacts(flexG, r, c, r2, c2));
+                         selectionFacts(flexG_, r, c, r2, c2));
     }
 }
 
@@ -384,14 +384,14 @@ void frmReminderList::cmdDelete_Click()
 
 void frmReminderList::flexG_AfterSelChange()
 {
-    const bool onReminder = flexG->row() > 0 && isVisible();
-    cmdEdit->setEnabled(onReminder);
-    cmdDelete->setEnabled(onReminder);
+    const bool onReminder = flexG_->row() > 0 && isVisible();
+    cmdEdit_->setEnabled(onReminder);
+    cmdDelete_->setEnabled(onReminder);
 }
 
 void frmReminderList::flexG_DblClick()
 {
-    if (flexG->mouseRow() > 0)
+    if (flexG_->mouseRow() > 0)
         cmdEdit_Click();
 }
 
@@ -407,8 +407,8 @@ void frmReminderList::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
     qvcommon::guarded(MODULE, QStringLiteral("Form_LostFocus"), [this] {
-        cmdEdit->setEnabled(false);
-        cmdDelete->setEnabled(false);
+        cmdEdit_->setEnabled(false);
+        cmdDelete_->setEnabled(false);
     });
 }
 
@@ -416,9 +416,9 @@ void frmReminderList::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     try {
-        pic->move(-vb::twipsToPixelsX(90), height() - pic->height());
-        flexG->setGeometry(0, 0, width() - vb::twipsToPixelsX(30), pic->y() + vb::twipsToPixelsY(70));
-        flexG->raise();
+        pic_->move(-vb::twipsToPixelsX(90), height() - pic_->height());
+        flexG_->setGeometry(0, 0, width() - vb::twipsToPixelsX(30), pic_->y() + vb::twipsToPixelsY(70));
+        flexG_->raise();
     } catch (...) {
         // The layout follows the next resize.
     }

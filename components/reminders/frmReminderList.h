@@ -49,11 +49,11 @@ private:
     void flexG_DblClick();
     void flexG_KeyDown(int keyCode);
 
-    ui::FlexGrid* flexG = nullptr;
-    QWidget* pic = nullptr;
-    ui::CommandButtonX* cmdNew = nullptr;
-    ui::CommandButtonX* cmdEdit = nullptr;
-    ui::CommandButtonX* cmdDelete = nullptr;
+    ui::FlexGrid* flexG_ = nullptr;
+    QWidget* pic_ = nullptr;
+    ui::CommandButtonX* cmdNew_ = nullptr;
+    ui::CommandButtonX* cmdEdit_ = nullptr;
+    ui::CommandButtonX* cmdDelete_ = nullptr;
     std::optional<QStringList> exportMenu_;
 };
 

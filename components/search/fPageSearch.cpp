@@ -180,7 +180,7 @@ void fPageSearch::Form_QueryUnload()
 void fPageSearch::resizeEvent(QResizeEvent*)
 {
     // Each step on its own: one that cannot be laid out (a very small window) is skipped.
-    auto place = [](QWidget* w, int x, int y, int width, int h) {
+    auto layOut = [](QWidget* w, int x, int y, int width, int h) {
         if (width >= 0 && h >= 0)
             w->setGeometry(x, y, width, h);
     };
@@ -188,13 +188,13 @@ void fPageSearch::resizeEvent(QResizeEvent*)
     QWidget* bar = picPanel_[BAR];
     QWidget* results = picPanel_[RESULTS];
     QWidget* detail = picPanel_[DETAIL];
-    place(criteria, vb::twipsToPixelsX(-10), vb::twipsToPixelsY(-10), vb::twipsToPixelsX(CRITERIA_WIDTH), height());
+    layOut(criteria, vb::twipsToPixelsX(-10), vb::twipsToPixelsY(-10), vb::twipsToPixelsX(CRITERIA_WIDTH), height());
     const int W0 = criteria->width();
     const int left = W0 + vb::twipsToPixelsX(20);
     const int width = this->width() - W0 - vb::twipsToPixelsX(50);
-    place(detail, left, detailsHidden_ ? height() : height() - detail->height(), width, detail->height());
-    place(bar, left, detail->y() - bar->height() - vb::twipsToPixelsY(25), width, bar->height());
-    place(results, left, results->y(), width, bar->y() - results->y() - vb::twipsToPixelsY(40));
+    layOut(detail, left, detailsHidden_ ? height() : height() - detail->height(), width, detail->height());
+    layOut(bar, left, detail->y() - bar->height() - vb::twipsToPixelsY(25), width, bar->height());
+    layOut(results, left, results->y(), width, bar->y() - results->y() - vb::twipsToPixelsY(40));
 }
 
 bool fPageSearch::eventFilter(QObject* watched, QEvent* e)

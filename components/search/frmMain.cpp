@@ -11,6 +11,7 @@
 #include "com/Factory.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -81,87 +82,79 @@ QString closeOpenBrackets(const QString& pattern)
 
 } // namespace
 
+namespace {
+
+const ui::Placement FRAMES[] = {{"f1_0", {135, 135, 2580, 1725}}, {"f1_2", {135, 1845, 2580, 2085}}};
+const ui::Placement DATES[] = {{"optDates_0", {90, 180, 2400, 285}}, {"optDates_1", {90, 540, 2400, 285}}};
+const ui::Placement RANGE_LABELS[] = {{"Label1_1", {45, 930, 700, 285}}, {"Label1_2", {45, 1290, 700, 285}}};
+const ui::Placement RANGES[] = {{"dtRange_0", {765, 855, 1275, 330}}, {"dtRange_1", {765, 1215, 1275, 330}}};
+const ui::Placement INCLUDES[] = {{"chkInclude_0", {90, 180, 1170, 285}},
+                                  {"chkInclude_1", {1260, 180, 1170, 285}},
+                                  {"chkInclude_2", {90, 495, 1170, 285}}};
+const ui::Placement LINES[] = {{"Line1_0", {45, 900, 2490, 15}}, {"Line1_1", {45, 920, 2490, 15}}};
+const ui::Placement COMPARES[] = {{"optCompare_0", {90, 1035, 1170, 285}},
+                                  {"optCompare_1", {90, 1350, 1170, 285}},
+                                  {"optCompare_2", {1260, 1350, 1170, 285}},
+                                  {"optCompare_3", {90, 1710, 2400, 285}}};
+const ui::Placement RESULTS[] = {{"lblFound", {45, 5040, 2805, 240}}, {"lblTotalHrs", {45, 5310, 2805, 240}}};
+
+} // namespace
+
 frmMain::frmMain() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(MODULE);
     setFont(fontOf("Arial", 8.25));
     resize(vb::twipsToPixelsX(2970), vb::twipsToPixelsY(7560));
 
-    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(vb::twipsRect(x, y, width, height));
-    };
-    auto frame = [&](const char* name, int x, int y, int width, int height) {
-        auto* f = new QGroupBox(this);
-        place(f, name, x, y, width, height);
-        return f;
-    };
-    f1_[0] = frame("f1_0", 135, 135, 2580, 1725);
-    f1_[1] = frame("f1_2", 135, 1845, 2580, 2085);
+    for (int i = 0; i < 2; ++i)
+        f1_[size_t(i)] = ui::place<QGroupBox>(this, FRAMES[i]);
 
     // The two groups of option buttons are each exclusive within their own frame.
-    optDates_[0] = new QRadioButton(f1_[0]);
-    place(optDates_[0], "optDates_0", 90, 180, 2400, 285);
-    optDates_[1] = new QRadioButton(f1_[0]);
-    place(optDates_[1], "optDates_1", 90, 540, 2400, 285);
+    for (int i = 0; i < 2; ++i)
+        optDates_[size_t(i)] = ui::place<QRadioButton>(f1_[0], DATES[i]);
     optDates_[0]->setChecked(true);
     QFont bold = optDates_[0]->font();
     bold.setBold(true);
     optDates_[0]->setFont(bold);
     for (int i = 0; i < 2; ++i) {
-        label1_[size_t(i)] = new QLabel(f1_[0]);
-        place(label1_[size_t(i)], i == 0 ? "Label1_1" : "Label1_2", 45, 900 + 360 * i + 30, 700, 285);
-        dtRange_[size_t(i)] = new ui::DatePicker(f1_[0]);
-        place(dtRange_[size_t(i)], i == 0 ? "dtRange_0" : "dtRange_1", 765, 855 + 360 * i, 1275, 330);
+        label1_[size_t(i)] = ui::place(f1_[0], RANGE_LABELS[i]);
+        dtRange_[size_t(i)] = ui::place<ui::DatePicker>(f1_[0], RANGES[i]);
     }
 
-    const char* includeNames[] = {"chkInclude_0", "chkInclude_1", "chkInclude_2"};
-    const QPoint includeAt[] = {{90, 180}, {1260, 180}, {90, 495}};
     for (int i = 0; i < 3; ++i) {
-        chkInclude_[size_t(i)] = new QCheckBox(f1_[1]);
-        place(chkInclude_[size_t(i)], includeNames[i], includeAt[i].x(), includeAt[i].y(), 1170, 285);
+        chkInclude_[size_t(i)] = ui::place<QCheckBox>(f1_[1], INCLUDES[i]);
         chkInclude_[size_t(i)]->setChecked(true);
     }
     for (int i = 0; i < 2; ++i) {
-        auto* line = new QFrame(f1_[1]);
-        place(line, i == 0 ? "Line1_0" : "Line1_1", 45, i == 0 ? 900 : 920, 2490, 15);
+        auto* line = ui::place<QFrame>(f1_[1], LINES[i]);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(i == 0 ? QFrame::Sunken : QFrame::Plain);
         QPalette pal = line->palette();
         pal.setColor(QPalette::WindowText, palette().color(i == 0 ? QPalette::Dark : QPalette::Light));
         line->setPalette(pal);
     }
-    const char* compareNames[] = {"optCompare_0", "optCompare_1", "optCompare_2", "optCompare_3"};
-    const QPoint compareAt[] = {{90, 1035}, {90, 1350}, {1260, 1350}, {90, 1710}};
-    for (int i = 0; i < 4; ++i) {
-        optCompare_[size_t(i)] = new QRadioButton(f1_[1]);
-        place(optCompare_[size_t(i)], compareNames[i], compareAt[i].x(), compareAt[i].y(), i == 3 ? 2400 : 1170, 285);
-    }
+    for (int i = 0; i < 4; ++i)
+        optCompare_[size_t(i)] = ui::place<QRadioButton>(f1_[1], COMPARES[i]);
     optCompare_[0]->setChecked(true);
     optCompare_[0]->setFont(bold);
 
-    txtSearch_ = new QLineEdit(this);
-    place(txtSearch_, "txtSearch", 45, 4185, 2670, 290);
-    txtSearch_->setFont(fontOf("Courier New", 9.75));
+    const QFont fixed = fontOf("Courier New", 9.75);
+    txtSearch_ = ui::place<QLineEdit>(this, QStringLiteral("txtSearch"), QRect(45, 4185, 2670, 290), fixed);
     txtSearch_->setFrame(false);
 
     const QFont buttonFont = fontOf("Arial", 9.75, true);
-    cmdSearch_ = new ui::CommandButtonX(this);
-    place(cmdSearch_, "cmdSearch", 180, 4635, 2400, 330);
-    cmdOk_ = new ui::CommandButtonX(this);
-    place(cmdOk_, "cmdOk", 45, 7560 - 330 - 70, 2715, 330);
-    for (auto* b : {cmdSearch_, cmdOk_}) {
-        b->setFont(buttonFont);
+    cmdSearch_ =
+        ui::place<ui::CommandButtonX>(this, QStringLiteral("cmdSearch"), QRect(180, 4635, 2400, 330), buttonFont);
+    cmdOk_ =
+        ui::place<ui::CommandButtonX>(this, QStringLiteral("cmdOk"), QRect(45, 7560 - 330 - 70, 2715, 330), buttonFont);
+    for (auto* b : {cmdSearch_, cmdOk_})
         b->setAutoDefault(false);
-    }
     // Searching needs a text of more than blanks, from the start on.
     cmdSearch_->setEnabled(false);
 
     for (int i = 0; i < 2; ++i) {
-        auto* l = new QLabel(this);
-        place(l, i == 0 ? "lblFound" : "lblTotalHrs", 45, i == 0 ? 5040 : 5310, 2805, 240);
+        auto* l = ui::place(this, RESULTS[i], fixed);
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(fontOf("Courier New", 9.75));
         l->setAttribute(Qt::WA_TranslucentBackground);
         (i == 0 ? lblFound_ : lblTotalHrs_) = l;
     }

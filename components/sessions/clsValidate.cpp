@@ -3,6 +3,7 @@
 
 #include "ErrorReporting.h"
 
+#include "ui/KeyCodes.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -138,7 +139,7 @@ void clsValidate::ValidateKeyPress(int16_t& KeyAscii, int32_t mask)
             passes = !QStringView(u":/\\*?\"<>|").contains(QChar(c));
         } else {
             const bool digitMask = (mask & (1 | 2 | 4 | 8 | 16)) != 0;
-            if ((c >= u'0' && c <= u'9') || KeyAscii == 8)
+            if ((c >= u'0' && c <= u'9') || KeyAscii == ui::VK_BACK)
                 passes = digitMask;
             else if (c == u'.')
                 passes = (mask & (1 | 2)) != 0;

@@ -10,6 +10,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/DateTime.h"
 #include "vb/Screen.h"
@@ -45,16 +46,12 @@ fMoveSession::fMoveSession() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(vb::twipsRect(-45, 720, 4875, 690));
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(frame);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75, true));
-        b->setGeometry(vb::twipsRect(left, 180, 1140, 375));
-        return b;
-    };
-    cmdCopy_ = button("cmdCopy", 90);
-    cmdMove_ = button("cmdMove", 1350);
-    cmdCancel_ = button("cmdCancel", 3510);
+    static const ui::Placement buttons[] = {
+        {"cmdCopy", {90, 180, 1140, 375}}, {"cmdMove", {1350, 180, 1140, 375}}, {"cmdCancel", {3510, 180, 1140, 375}}};
+    ui::CommandButtonX** buttonMembers[] = {&cmdCopy_, &cmdMove_, &cmdCancel_};
+    for (int i = 0; i < 3; ++i)
+        *buttonMembers[i] =
+            ui::place<ui::CommandButtonX>(frame, buttons[i], ui::fontOf(QStringLiteral("Arial"), 9.75, true));
     connect(cmdCopy_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdCopy_Click"), [this] { transfer(false); }));
     connect(cmdMove_, &QAbstractButton::clicked, this,

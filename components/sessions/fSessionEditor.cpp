@@ -22,6 +22,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/KeyCodes.h"
 #include "ui/LineBox.h"
+#include "ui/Place.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -116,6 +117,25 @@ QString literalPattern(const QString& typed)
 
 } // namespace
 
+namespace {
+
+const ui::Placement CAPTIONS[] = {
+    {"lblCAP_0", {-40, 60, 1455, 240}, "Label"},   {"lblCAP_1", {-40, 405, 1455, 240}, "Label"},
+    {"lblCAP_2", {-40, 765, 1455, 240}, "Label"},  {"lblCAP_3", {3110, 60, 1455, 240}, "Label"},
+    {"lblCAP_4", {3105, 405, 1455, 240}, "Label"}, {"lblCAP_5", {3195, 765, 1365, 240}, "Label"},
+    {"lblCAP_6", {-40, 1180, 1455, 240}, "Label"}};
+const ui::Placement TIMES[] = {{"txtTime_0", {1470, 35, 645, 260}},
+                               {"txtTime_1", {1470, 375, 645, 260}},
+                               {"txtTime_2", {1470, 730, 645, 260}},
+                               {"txtTime_3", {2205, 730, 645, 260}}};
+const ui::Placement NAMES[] = {{"txtProjectActivity_0", {4635, 30, 3930, 260}},
+                               {"txtProjectActivity_1", {4635, 375, 3930, 260}}};
+const ui::Placement SELECTS[] = {{"cmdSelectProject", {8595, 30, 285, 255}, "..."},
+                                 {"cmdSelectActivity", {8595, 375, 285, 255}, "..."}};
+const ui::Placement IDS[] = {{"lblProjectID", {9000, 45, 285, 240}}, {"lblActivityID", {9000, 405, 285, 240}}};
+
+} // namespace
+
 fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
 {
     setObjectName(MODULE);
@@ -127,21 +147,14 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
     const QFont bold = ui::fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = ui::fontOf(QStringLiteral("Courier New"), 9);
     const QFont small = ui::fontOf(QStringLiteral("Small Fonts"), 6.75);
-    const int capLeft[] = {-40, -40, -40, 3110, 3105, 3195, -40};
-    const int capTop[] = {60, 405, 765, 60, 405, 765, 1180};
+    const QFont button = ui::fontOf(QStringLiteral("Arial"), 9, true);
+
     for (int i = 0; i < 7; ++i) {
-        lblCAP_[i] = new QLabel(QStringLiteral("Label"), this);
-        lblCAP_[i]->setObjectName(QStringLiteral("lblCAP_%1").arg(i));
-        lblCAP_[i]->setFont(bold);
+        lblCAP_[i] = ui::place(this, CAPTIONS[i], bold);
         lblCAP_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lblCAP_[i]->setGeometry(vb::twipsRect(capLeft[i], capTop[i], i == 5 ? 1365 : 1455, 240));
     }
-    const int timeLeft[] = {1470, 1470, 1470, 2205};
-    const int timeTop[] = {35, 375, 730, 730};
     for (int i = 0; i < 4; ++i) {
-        auto* t = new ui::TextBox(this);
-        t->setObjectName(QStringLiteral("txtTime_%1").arg(i));
-        t->setFont(fixed);
+        auto* t = ui::place<ui::TextBox>(this, TIMES[i], fixed);
         t->setMaxLength(5);
         t->setFrame(false);
         t->setTabStop(false);
@@ -151,73 +164,47 @@ fSessionEditor::fSessionEditor() : QWidget(nullptr, Qt::FramelessWindowHint)
         t->setDragEnabled(false);
         t->setAcceptDrops(false);
         t->setIMEMode(ui::TextBox::IMEDisable);
-        t->setGeometry(vb::twipsRect(timeLeft[i], timeTop[i], 645, 260));
         ui::keepRoomFor(t, QStringLiteral("00:00"));
         txtTime_[i] = t;
     }
     txtTime_[3]->hide();
-    lblTomorrow_ = new QLabel(this);
-    lblTomorrow_->setObjectName(QStringLiteral("lblTomorrow"));
-    lblTomorrow_->setFont(bold);
+    lblTomorrow_ = ui::place(this, QStringLiteral("lblTomorrow"), QRect(2205, 520, 1050, 240), bold);
     QPalette red = lblTomorrow_->palette();
     red.setColor(QPalette::WindowText, QColor(192, 0, 0));
     lblTomorrow_->setPalette(red);
-    lblTomorrow_->setGeometry(vb::twipsRect(2205, 520, 1050, 240));
     lblTomorrow_->hide();
     for (int i = 0; i < 2; ++i) {
-        auto* t = new ui::TextBox(this);
-        t->setObjectName(QStringLiteral("txtProjectActivity_%1").arg(i));
-        t->setFont(fixed);
+        auto* t = ui::place<ui::TextBox>(this, NAMES[i], fixed);
         t->setMaxLength(NAME_LENGTH);
         t->setFrame(false);
         t->setTabStop(false);
-        t->setGeometry(vb::twipsRect(4635, i == 0 ? 30 : 375, 3930, 260));
         txtProjectActivity_[i] = t;
     }
-    auto selectButton = [&](const char* name, int top) {
-        auto* b = new ui::CommandButtonX(QStringLiteral("..."), this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(ui::fontOf(QStringLiteral("Arial"), 9, true));
-        b->setGeometry(vb::twipsRect(8595, top, 285, 255));
-        return b;
-    };
-    cmdSelectProject_ = selectButton("cmdSelectProject", 30);
-    cmdSelectActivity_ = selectButton("cmdSelectActivity", 375);
-    auto idLabel = [&](const char* name, int top) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(small);
+    ui::CommandButtonX** selectButtons[] = {&cmdSelectProject_, &cmdSelectActivity_};
+    for (int i = 0; i < 2; ++i) {
+        *selectButtons[i] = ui::place<ui::CommandButtonX>(this, SELECTS[i], button);
+    }
+    QLabel** idLabels[] = {&lblProjectID_, &lblActivityID_};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = ui::place(this, IDS[i], small);
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, QColor(192, 255, 192));
         l->setPalette(p);
-        l->setGeometry(vb::twipsRect(9000, top, 285, 240));
-        return l;
-    };
-    lblProjectID_ = idLabel("lblProjectID", 45);
-    lblActivityID_ = idLabel("lblActivityID", 405);
+        *idLabels[i] = l;
+    }
     lblActivityID_->hide();
-    cboRate_ = new ui::ComboBox(this);
-    cboRate_->setObjectName(QStringLiteral("cboRate"));
-    cboRate_->setFont(fixed);
-    cboRate_->setGeometry(vb::twipsRect(4635, 705, 4245, 345));
-    txtMemo_ = new ui::TextArea(this);
+    cboRate_ = ui::place<ui::ComboBox>(this, QStringLiteral("cboRate"), QRect(4635, 705, 4245, 345), fixed);
+    txtMemo_ = ui::place<ui::TextArea>(this, QStringLiteral("txtMemo"), QRect(1470, 1160, 7410, 1350), fixed);
     txtMemo_->setTabStop(false);
     txtMemo_->setMaxLength(MEMO_LENGTH);
-    txtMemo_->setObjectName(QStringLiteral("txtMemo"));
-    txtMemo_->setFont(fixed);
     txtMemo_->setFrameShape(QFrame::NoFrame);
     txtMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtMemo_->setGeometry(vb::twipsRect(1470, 1160, 7410, 1350));
-    lblCharCount_ = new QLabel(QStringLiteral("255"), this);
-    lblCharCount_->setObjectName(QStringLiteral("lblCharCount"));
-    lblCharCount_->setFont(small);
+    lblCharCount_ = ui::place(this, QStringLiteral("lblCharCount"), QRect(8415, 2520, 465, 195), small);
+    lblCharCount_->setText(QStringLiteral("255"));
     // From the top: the host's panel shows only the counter's upper part.
     lblCharCount_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblCharCount_->setGeometry(vb::twipsRect(8415, 2520, 465, 195));
-    vgIntelliSense_ = new ui::FlexGrid(this);
-    vgIntelliSense_->setObjectName(QStringLiteral("vgIntelliSense"));
-    vgIntelliSense_->setGeometry(vb::twipsRect(45, 2610, 4020, 1005));
+    vgIntelliSense_ = ui::place<ui::FlexGrid>(this, QStringLiteral("vgIntelliSense"), QRect(45, 2610, 4020, 1005));
     vgIntelliSense_->setScrollBars(ui::FlexGrid::ScrollBarVertical);
     vgIntelliSense_->hide();
 
@@ -414,7 +401,7 @@ bool fSessionEditor::formSees(int& keyAscii)
 // Tab and Enter put nothing into a single-line field and never move the focus by themselves.
 void fSessionEditor::typesNoBreak(int& keyAscii)
 {
-    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN)
+    if (keyAscii == ui::VK_TAB || keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN)
         keyAscii = 0;
 }
 
@@ -563,7 +550,7 @@ void fSessionEditor::cboRate_KeyDown(int& keyCode, int shift)
 
 void fSessionEditor::cboRate_KeyPress(int& keyAscii)
 {
-    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN)
+    if (keyAscii == ui::VK_TAB || keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN)
         SetFocusNextControl(QStringLiteral("cboRate"), -1);
     keyAscii = 0;
 }
@@ -899,7 +886,7 @@ void fSessionEditor::txtTime_KeyPress(int index, int& keyAscii)
         keyAscii = 0;
         return;
     }
-    if (keyAscii == 10 || keyAscii == ui::VK_RETURN || keyAscii == ui::VK_TAB) {
+    if (keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN || keyAscii == ui::VK_TAB) {
         const bool whole = !text.isEmpty() && f->selectedText().size() == text.size();
         if (whole || (caret >= 3 && !bShiftDown_) || (caret < 3 && bShiftDown_)) {
             SetFocusNextControl(QStringLiteral("txtTime"), index);
@@ -1260,7 +1247,7 @@ void fSessionEditor::txtProjectActivity_KeyDown(int index, int& keyCode, int shi
 void fSessionEditor::txtProjectActivity_KeyPress(int index, int& keyAscii)
 {
     ui::TextBox* t = txtProjectActivity_[index];
-    if (keyAscii == ui::VK_TAB || keyAscii == 10 || keyAscii == ui::VK_RETURN) {
+    if (keyAscii == ui::VK_TAB || keyAscii == ui::KEYASCII_LINE_FEED || keyAscii == ui::VK_RETURN) {
         if (bKeyInProgress_)
             return;
         bKeyInProgress_ = true;

@@ -5,6 +5,7 @@
 #include "CSession.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
+#include "NestedTransaction.h"
 #include "fMoveSession.h"
 #include "fSessionEditor.h"
 #include "mSessionHandler.h"
@@ -15,6 +16,7 @@
 #include "ui/ComboBox.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DesignFont.h"
+#include "ui/Place.h"
 #include "ui/TextBox.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -36,7 +38,6 @@ namespace {
 
 const QString MODULE = QStringLiteral("fSessionView");
 const QString TITLE = QStringLiteral("Quorvale Session Editor");
-const QString OUT_OF_SYNC = QStringLiteral("Transactions out of sync!");
 const QString NOT_FOUND = QStringLiteral("RECORD EXPECTED BUT NOT FOUND!");
 enum Command { CMD_NEW, CMD_EDIT, CMD_DELETE, CMD_TRANSFER, CMD_SAVE, CMD_CANCEL };
 
@@ -52,6 +53,28 @@ int32_t CLngX(const QVariant& v)
 
 } // namespace
 
+namespace {
+
+const ui::Placement HEADING[] = {{"lblSessionNo", {90, 55, 510, 240}, "~"},
+                                 {"lblDate", {450, 60, 1680, 330}, "~"},
+                                 {"lblCAP_1003", {3150, 60, 1455, 240}, "~"},
+                                 {"lblTotalHours", {4680, 60, 1530, 285}, "~"}};
+const ui::Placement CAPTIONS[] = {
+    {"lblCAP_1004", {-45, 60, 1455, 240}, "~"},   {"lblCAP_1005", {-45, 405, 1455, 240}, "~"},
+    {"lblCAP_1006", {-45, 765, 1455, 240}, "~"},  {"lblCAP_1007", {3105, 60, 1455, 240}, "~"},
+    {"lblCAP_1008", {3105, 405, 1455, 240}, "~"}, {"lblCAP_1009", {3105, 765, 1455, 240}, "~"},
+    {"lblCAP_1010", {-45, 1180, 1455, 240}, "~"}};
+const ui::Placement VALUES[] = {
+    {"lblValue_0", {1515, 45, 645, 260}, "~"},   {"lblValue_1", {1515, 390, 645, 260}, "~"},
+    {"lblValue_2", {1515, 750, 645, 260}, "~"},  {"lblValue_3", {4680, 45, 4605, 260}, "~"},
+    {"lblValue_4", {4680, 390, 4650, 260}, "~"}, {"lblValue_5", {4680, 750, 4140, 260}, "~"}};
+const ui::Placement ROWS[] = {{"picEditOptions_0", {90, 160, 9375, 330}}, {"picEditOptions_1", {90, 160, 9150, 330}}};
+const ui::Placement BUTTONS[] = {{"cmd_0", {45, 0, 1230, 330}},   {"cmd_1", {1440, 0, 1230, 330}},
+                                 {"cmd_2", {2835, 0, 1230, 330}}, {"cmd_3", {4230, 0, 1230, 330}},
+                                 {"cmd_4", {6120, 0, 1230, 330}}, {"cmd_5", {7515, 0, 1230, 330}}};
+
+} // namespace
+
 fSessionView::fSessionView() : QWidget(nullptr, Qt::FramelessWindowHint)
 {
     setObjectName(MODULE);
@@ -60,73 +83,45 @@ fSessionView::fSessionView() : QWidget(nullptr, Qt::FramelessWindowHint)
     setAutoFillBackground(true);
     const QFont bold = ui::fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont fixed = ui::fontOf(QStringLiteral("Courier New"), 9);
-    auto label = [&](QWidget* parent, const QString& name, const QRect& geometry, const QFont& font) {
-        auto* l = new QLabel(QStringLiteral("~"), parent);
-        l->setObjectName(name);
-        l->setFont(font);
-        l->setGeometry(geometry);
-        return l;
-    };
-    auto* shape1 = new QFrame(this);
-    shape1->setObjectName(QStringLiteral("Shape1"));
+    auto* shape1 = ui::place<QFrame>(this, QStringLiteral("Shape1"), QRect(-45, -45, 420, 375));
     shape1->setAutoFillBackground(true);
-    shape1->setGeometry(vb::twipsRect(-45, -45, 420, 375));
-    lblSessionNo_ = label(this, QStringLiteral("lblSessionNo"), vb::twipsRect(90, 55, 510, 240), bold);
+    QLabel** headingLabels[] = {&lblSessionNo_, &lblDate_, &lblDuration_, &lblTotalHours_};
+    for (int i = 0; i < 4; ++i) {
+        *headingLabels[i] = ui::place(this, HEADING[i], bold);
+    }
     QPalette white = lblSessionNo_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     lblSessionNo_->setPalette(white);
-    lblDate_ = label(this, QStringLiteral("lblDate"), vb::twipsRect(450, 60, 1680, 330), bold);
-    lblDuration_ = label(this, QStringLiteral("lblCAP_1003"), vb::twipsRect(3150, 60, 1455, 240), bold);
     lblDuration_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTotalHours_ = label(this, QStringLiteral("lblTotalHours"), vb::twipsRect(4680, 60, 1530, 285), bold);
-    pic_ = new QWidget(this);
-    pic_->setObjectName(QStringLiteral("pic"));
+    pic_ = ui::place<QWidget>(this, QStringLiteral("pic"), QRect(45, 450, 9375, 2670));
     pic_->setAutoFillBackground(true);
     pic_->setFocusPolicy(Qt::StrongFocus);
-    pic_->setGeometry(vb::twipsRect(45, 450, 9375, 2670));
-    const int capLeft[] = {-45, -45, -45, 3105, 3105, 3105, -45};
-    const int capTop[] = {60, 405, 765, 60, 405, 765, 1180};
     for (int i = 0; i < 7; ++i) {
-        lblCAP_[i] = label(pic_, QStringLiteral("lblCAP_%1").arg(1004 + i),
-                           vb::twipsRect(capLeft[i], capTop[i], 1455, 240), bold);
+        lblCAP_[i] = ui::place(pic_, CAPTIONS[i], bold);
         lblCAP_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    const int valueLeft[] = {1515, 1515, 1515, 4680, 4680, 4680};
-    const int valueTop[] = {45, 390, 750, 45, 390, 750};
-    const int valueWidth[] = {645, 645, 645, 4605, 4650, 4140};
     for (int i = 0; i < 6; ++i) {
-        lblValue_[i] = label(pic_, QStringLiteral("lblValue_%1").arg(i),
-                             vb::twipsRect(valueLeft[i], valueTop[i], valueWidth[i], 260), fixed);
+        lblValue_[i] = ui::place(pic_, VALUES[i], fixed);
         lblValue_[i]->installEventFilter(this);
     }
-    txtMemoRO_ = new QPlainTextEdit(QStringLiteral("~\n"), pic_);
-    txtMemoRO_->setObjectName(QStringLiteral("txtMemoRO"));
+    txtMemoRO_ = ui::place<QPlainTextEdit>(pic_, QStringLiteral("txtMemoRO"), QRect(1515, 1170, 7345, 1320), fixed);
+    txtMemoRO_->setPlainText(QStringLiteral("~\n"));
     txtMemoRO_->setReadOnly(true);
     txtMemoRO_->setFrameShape(QFrame::NoFrame);
     txtMemoRO_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtMemoRO_->setFont(fixed);
-    txtMemoRO_->setGeometry(vb::twipsRect(1515, 1170, 7345, 1320));
     txtMemoRO_->viewport()->installEventFilter(this);
-    frame1_ = new QFrame(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_ = ui::place<QFrame>(this, QStringLiteral("Frame1"), QRect(-45, 3060, 10185, 660));
     frame1_->setAutoFillBackground(true);
-    frame1_->setGeometry(vb::twipsRect(-45, 3060, 10185, 660));
     // The frame's empty top overlaps the panel above it: the panel lies in front, so the editor's
     // lowest line (the details counter) is not cut.
     pic_->raise();
-    const int rowWidth[] = {9375, 9150};
     for (int i = 0; i < 2; ++i) {
-        picEditOptions_[i] = new QWidget(frame1_);
-        picEditOptions_[i]->setObjectName(QStringLiteral("picEditOptions_%1").arg(i));
+        picEditOptions_[i] = ui::place<QWidget>(frame1_, ROWS[i]);
         picEditOptions_[i]->setAutoFillBackground(true);
-        picEditOptions_[i]->setGeometry(vb::twipsRect(90, 160, rowWidth[i], 330));
     }
-    const int buttonLeft[] = {45, 1440, 2835, 4230, 6120, 7515};
+    const QFont buttonFont = ui::fontOf(QStringLiteral("Arial"), 9.75, true);
     for (int i = 0; i < 6; ++i) {
-        auto* b = new ui::CommandButtonX(picEditOptions_[i < 4 ? 0 : 1]);
-        b->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        b->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75, true));
-        b->setGeometry(vb::twipsRect(buttonLeft[i], 0, 1230, 330));
+        auto* b = ui::place<ui::CommandButtonX>(picEditOptions_[i < 4 ? 0 : 1], BUTTONS[i], buttonFont);
         // Nothing to act on before the host first points the panel at a session.
         b->setEnabled(i >= CMD_SAVE);
         connect(b, &QAbstractButton::clicked, this,
@@ -381,8 +376,7 @@ void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
         if (!oViewSession_)
             return;
         LoadSessionEditor();
-        const auto db = qvcommon::database();
-        nTransLevel_ = db->BeginTrans();
+        editTrans_.emplace(MODULE, QStringLiteral("StartSessionEdit"));
         try {
             oEditor_->Setup(*oViewSession_);
             // Shown once its values are in: it is then painted once, not again for each value.
@@ -394,11 +388,7 @@ void fSessionView::StartSessionEdit(bool bNewSession, int16_t field)
             focusField(field);
         } catch (...) {
             // An edit that could not be set up leaves no transaction behind.
-            try {
-                if (db->ActiveTransactions() == nTransLevel_)
-                    db->RollBack();
-            } catch (...) {
-            }
+            editTrans_.reset();
             unloadEditor();
             picEditOptions_[0]->show();
             picEditOptions_[1]->hide();
@@ -457,11 +447,6 @@ void fSessionView::unloadEditor()
     editor->deleteLater();
 }
 
-void fSessionView::outOfSync()
-{
-    throw com::ComError(com::SYSTEM_ERROR, QString(), OUT_OF_SYNC);
-}
-
 bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
 {
     return qvcommon::reported(MODULE, QStringLiteral("SaveSession"), [&]() -> bool {
@@ -499,10 +484,9 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
         }
         if (!store(*details, nextDay.get()))
             return false;
-        const auto db = qvcommon::database();
-        if (db->ActiveTransactions() != nTransLevel_)
-            outOfSync();
-        db->CommitTrans();
+        if (!editTrans_)
+            qvcommon::transactionsOutOfSync();
+        editTrans_->commit();
         int32_t viewId = oViewSession_->SessionID();
         if (viewId == -1) {
             int32_t id = details->SessionID();
@@ -529,28 +513,20 @@ bool fSessionView::SaveSession(std::unique_ptr<CSession> details)
 // fields and save again without a part stored twice.
 bool fSessionView::store(CSession& details, CSession* nextDay)
 {
-    const auto db = qvcommon::database();
-    if (db->ActiveTransactions() != nTransLevel_)
-        outOfSync();
-    const uint8_t attempt = db->BeginTrans();
-    QString result;
-    try {
-        result = qvSessions::SaveSession(details, details.DayDate());
-        if (result.isEmpty() && nextDay)
-            result = qvSessions::CopySession(*nextDay, nextDay->DayDate());
-    } catch (...) {
-        if (db->ActiveTransactions() == attempt)
-            db->RollBack();
-        throw;
-    }
+    if (!editTrans_ || !editTrans_->isOpenLevel())
+        qvcommon::transactionsOutOfSync();
+    qvcommon::NestedTransaction attempt(MODULE, QStringLiteral("SaveSession"));
+    QString result = qvSessions::SaveSession(details, details.DayDate());
+    if (result.isEmpty() && nextDay)
+        result = qvSessions::CopySession(*nextDay, nextDay->DayDate());
     if (!result.isEmpty()) {
-        db->RollBack();
+        attempt.rollback();
         vb::MsgBox(QStringLiteral("***") + qvcommon::TRANSMSG(108).toUpper() + QStringLiteral("***\n\n") + result,
                    vb::vbExclamation, TITLE);
         backToEditor();
         return false;
     }
-    db->CommitTrans();
+    attempt.commit();
     return true;
 }
 
@@ -572,11 +548,10 @@ void fSessionView::backToEditor()
 void fSessionView::cancelEdit()
 {
     setTotalHours(totalTag_);
-    const auto db = qvcommon::database();
-    if (db->ActiveTransactions() == nTransLevel_)
-        db->RollBack();
-    else if (db->ActiveTransactions() != 0)
-        outOfSync();
+    if (editTrans_ && editTrans_->isOpenLevel())
+        editTrans_->rollback();
+    else if (qvcommon::database()->ActiveTransactions() != 0)
+        qvcommon::transactionsOutOfSync();
     closeEdit();
 }
 
@@ -689,10 +664,7 @@ void fSessionView::Terminate()
         }
         if (oEditor_) {
             // The edit goes with the panel: its transaction is rolled back, not left open.
-            const auto s = qvcommon::session();
-            const auto db = s ? s->sysDB() : nullptr;
-            if (db && db->ActiveTransactions() == nTransLevel_ && nTransLevel_ > 0)
-                db->RollBack();
+            editTrans_.reset();
             unloadEditor();
         }
         oViewSession_.reset();

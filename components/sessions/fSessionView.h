@@ -2,6 +2,7 @@
 // and the editor over its values while the session is edited inside one transaction.
 #pragma once
 
+#include "NestedTransaction.h"
 #include "fSessionEditor.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -82,7 +84,6 @@ private:
     void oEditor_SessionTotalChanged(float outTotal, float outSplit);
     void setTotalHours(const QString& text);
     void focusField(int16_t field);
-    [[noreturn]] void outOfSync();
 
     fSessionViewEvents* owner_ = nullptr;
     std::unique_ptr<CSession> oViewSession_;
@@ -93,7 +94,8 @@ private:
     bool bBusy_ = false;
     bool opening_ = false;
     bool optionsGiven_ = false;
-    uint8_t nTransLevel_ = 0;
+    // The edit's transaction, from its start to Save or Cancel.
+    std::optional<qvcommon::NestedTransaction> editTrans_;
     QString totalTag_;
 
     QLabel* lblSessionNo_;

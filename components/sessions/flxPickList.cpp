@@ -10,6 +10,7 @@
 #include "ui/CommandButtonX.h"
 #include "ui/DesignFont.h"
 #include "ui/FlexGrid.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Interaction.h"
@@ -65,16 +66,12 @@ flxPickList::flxPickList() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHi
     flexG_ = new ui::FlexGrid(this);
     flexG_->setObjectName(QStringLiteral("flexG"));
     flexG_->setGeometry(vb::twipsRect(0, 0, 5010, 4200));
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(ui::fontOf(QStringLiteral("Arial"), 9.75, true));
-        b->setGeometry(vb::twipsRect(left, 4275, 1455, 375));
-        return b;
-    };
-    cmdExit_ = button("cmdExit", 45);
+    static const ui::Placement buttons[] = {{"cmdExit", {45, 4275, 1455, 375}}, {"cmdCancel", {1665, 4275, 1455, 375}}};
+    ui::CommandButtonX** buttonMembers[] = {&cmdExit_, &cmdCancel_};
+    for (int i = 0; i < 2; ++i)
+        *buttonMembers[i] =
+            ui::place<ui::CommandButtonX>(this, buttons[i], ui::fontOf(QStringLiteral("Arial"), 9.75, true));
     cmdExit_->setEnabled(false);
-    cmdCancel_ = button("cmdCancel", 1665);
     connect(cmdExit_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdExit_Click"), [this] { cmdExit_Click(); }));
     connect(cmdCancel_, &QAbstractButton::clicked, this,

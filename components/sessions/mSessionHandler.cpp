@@ -4,6 +4,7 @@
 #include "CSession.h"
 #include "ComponentSession.h"
 #include "ErrorReporting.h"
+#include "NestedTransaction.h"
 #include "mTranslateDLL.h"
 #include "wbnDatabase.h"
 #include "wbn_CConvert.h"
@@ -202,22 +203,17 @@ QString SaveSession(CSession& session, const QDateTime& inDate)
             return message;
         // The row and its stamps stand or fall together, also where no caller holds a
         // transaction (a move or copy); inside the panel's edit this is a nested one.
-        const auto db = qvcommon::database();
         const int32_t idBefore = session.SessionID();
-        db->BeginTrans();
+        qvcommon::NestedTransaction trans(MODULE, QStringLiteral("SaveSession"));
         try {
             PersistSession(session, inDate);
             if (session.ProjectID() > 0)
                 TimestampProjectUse(session.ProjectID());
             if (session.ActivityID() > 0)
                 TimestampActivityUse(session.ActivityID());
-            db->CommitTrans();
+            trans.commit();
         } catch (...) {
             session.setSessionID(idBefore);
-            try {
-                db->RollBack();
-            } catch (...) {
-            }
             throw;
         }
         return QString();

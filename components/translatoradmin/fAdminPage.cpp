@@ -20,6 +20,7 @@
 #include "system/PrivateFiles.h"
 #include "system/Temporaries.h"
 #include "ui/CommandButtonX.h"
+#include "ui/Place.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
 #include "vb/Screen.h"
@@ -162,16 +163,15 @@ void fAdminPage::Form_Load()
     lblTranslatorFile_->setFont(fixed);
     lblTranslatorFile_->setGeometry(vb::twipsRect(135, 315, 8205, 240));
 
-    auto button = [&](const char* name, int left) {
-        auto* b = new ui::CommandButtonX(Frame1_);
-        b->setObjectName(QLatin1String(name));
+    static const ui::Placement buttons[] = {{"cmdOpen", {135, 765, 1635, 330}},
+                                            {"cmdOpenFolder", {1890, 765, 1635, 330}}};
+    ui::CommandButtonX** buttonMembers[] = {&cmdOpen_, &cmdOpenFolder_};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = ui::place<ui::CommandButtonX>(Frame1_, buttons[i]);
         b->setMousePointer(vb::vbCustom);
         b->setAutoDefault(false);
-        b->setGeometry(vb::twipsRect(left, 765, 1635, 330));
-        return b;
-    };
-    cmdOpen_ = button("cmdOpen", 135);
-    cmdOpenFolder_ = button("cmdOpenFolder", 1890);
+        *buttonMembers[i] = b;
+    }
     connect(cmdOpen_, &QAbstractButton::clicked, this,
             qvcommon::guardedSlot(MODULE, QStringLiteral("cmdOpen_Click"), [this] { cmdOpen_Click(); }));
     connect(cmdOpenFolder_, &QAbstractButton::clicked, this,

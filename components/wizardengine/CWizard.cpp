@@ -9,6 +9,7 @@
 #include "mTranslateDLL.h"
 #include "modWizard.h"
 #include "ui/KeyCodes.h"
+#include "ui/Place.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
 #include "vb/Conversion.h"
@@ -86,6 +87,14 @@ void CWizardPageArea::focusInEvent(QFocusEvent* e)
         owner_->picPage_GotFocus();
 }
 
+namespace {
+
+const ui::Placement BUTTONS[] = {{"cmdStepBack", {3645, 4500, 1185, 330}},
+                                 {"cmdStepFwd", {4905, 4500, 1185, 330}},
+                                 {"cmdTerminate", {6435, 4500, 1185, 330}}};
+
+} // namespace
+
 CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
 {
     setObjectName(QStringLiteral("CWizard"));
@@ -98,34 +107,27 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     // The header band reaches past the window on three sides: of its button-shadow border only
     // the lower edge shows, above the white line.
     auto* band = new QFrame(this);
-    Shape1 = band;
-    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1_ = band;
+    Shape1_->setObjectName(QStringLiteral("Shape1"));
     band->setFrameStyle(QFrame::Box | QFrame::Plain);
     band->setLineWidth(1);
-    Shape1->setGeometry(QRect(vb::twipsToPixelsX(-675), vb::twipsToPixelsY(-45), width() + vb::twipsToPixelsX(1350),
-                              vb::twipsToPixelsY(1050)));
-    Shape1->setAutoFillBackground(true);
-    QPalette bandColours = Shape1->palette();
+    Shape1_->setGeometry(QRect(vb::twipsToPixelsX(-675), vb::twipsToPixelsY(-45), width() + vb::twipsToPixelsX(1350),
+                               vb::twipsToPixelsY(1050)));
+    Shape1_->setAutoFillBackground(true);
+    QPalette bandColours = Shape1_->palette();
     bandColours.setColor(QPalette::Window, Qt::white);
     bandColours.setColor(QPalette::WindowText, vb::toQColor(vb::vbButtonShadow));
-    Shape1->setPalette(bandColours);
+    Shape1_->setPalette(bandColours);
 
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSizeF(9.75);
     titleFont.setBold(true);
-    lblPageTitle = new QLabel(this);
-    lblPageTitle->setObjectName(QStringLiteral("lblPageTitle"));
-    lblPageTitle->setGeometry(vb::twipsRect(180, 180, 5145, 240));
-    lblPageTitle->setFont(titleFont);
-    lblPageDescription = new QLabel(this);
-    lblPageDescription->setObjectName(QStringLiteral("lblPageDescription"));
-    lblPageDescription->setGeometry(vb::twipsRect(450, 450, 5460, 465));
-    lblPageDescription->setWordWrap(true);
-    lblPageDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgWizLogo = new QLabel(this);
-    imgWizLogo->setObjectName(QStringLiteral("imgWizLogo"));
-    imgWizLogo->setGeometry(vb::twipsRect(6975, 225, 480, 480));
-    imgWizLogo->setPixmap(wizardLogo());
+    lblPageTitle_ = ui::place(this, QStringLiteral("lblPageTitle"), QRect(180, 180, 5145, 240), titleFont);
+    lblPageDescription_ = ui::place(this, QStringLiteral("lblPageDescription"), QRect(450, 450, 5460, 465));
+    lblPageDescription_->setWordWrap(true);
+    lblPageDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgWizLogo_ = ui::place(this, QStringLiteral("imgWizLogo"), QRect(6975, 225, 480, 480));
+    imgWizLogo_->setPixmap(wizardLogo());
 
     auto* line1 = new QFrame(this);
     line1->setGeometry(QRect(0, vb::twipsToPixelsY(1005), width(), 1));
@@ -135,39 +137,32 @@ CWizardForm::CWizardForm(CWizard* owner) : QDialog(nullptr), owner_(owner)
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setGeometry(QRect(0, vb::twipsToPixelsY(4365), width(), 2));
 
-    picPage = new CWizardPageArea(owner, this);
-    picPage->setObjectName(QStringLiteral("picPage"));
-    picPage->setGeometry(vb::twipsRect(0, 1035, 7680, 3270));
-    picPage->setForegroundRole(QPalette::WindowText);
+    picPage_ = new CWizardPageArea(owner, this);
+    picPage_->setObjectName(QStringLiteral("picPage"));
+    picPage_->setGeometry(vb::twipsRect(0, 1035, 7680, 3270));
+    picPage_->setForegroundRole(QPalette::WindowText);
 
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPointSizeF(9.75);
     buttonFont.setBold(true);
-    const auto button = [&](const char* name, QRect where) {
-        auto* b = new WizardButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(where);
-        b->setFont(buttonFont);
-        return b;
-    };
-    cmdStepBack = button("cmdStepBack", vb::twipsRect(3645, 4500, 1185, 330));
-    cmdStepFwd = button("cmdStepFwd", vb::twipsRect(4905, 4500, 1185, 330));
-    cmdTerminate = button("cmdTerminate", vb::twipsRect(6435, 4500, 1185, 330));
-    QWidget::setTabOrder(cmdStepBack, cmdStepFwd);
-    QWidget::setTabOrder(cmdStepFwd, cmdTerminate);
-    QWidget::setTabOrder(cmdTerminate, picPage);
+    WizardButton** buttonMembers[] = {&cmdStepBack_, &cmdStepFwd_, &cmdTerminate_};
+    for (int i = 0; i < 3; ++i)
+        *buttonMembers[i] = ui::place<WizardButton>(this, BUTTONS[i], buttonFont);
+    QWidget::setTabOrder(cmdStepBack_, cmdStepFwd_);
+    QWidget::setTabOrder(cmdStepFwd_, cmdTerminate_);
+    QWidget::setTabOrder(cmdTerminate_, picPage_);
 
-    QObject::connect(cmdStepBack, &QPushButton::clicked, this,
+    QObject::connect(cmdStepBack_, &QPushButton::clicked, this,
                      qvcommon::guardedSlot(MODULE, QStringLiteral("cmdStepBack_Click"), [this] {
                          if (owner_)
                              owner_->cmdStepBack_Click();
                      }));
-    QObject::connect(cmdStepFwd, &QPushButton::clicked, this,
+    QObject::connect(cmdStepFwd_, &QPushButton::clicked, this,
                      qvcommon::guardedSlot(MODULE, QStringLiteral("cmdStepFwd_Click"), [this] {
                          if (owner_)
                              owner_->cmdStepFwd_Click();
                      }));
-    QObject::connect(cmdTerminate, &QPushButton::clicked, this,
+    QObject::connect(cmdTerminate_, &QPushButton::clicked, this,
                      qvcommon::guardedSlot(MODULE, QStringLiteral("cmdTerminate_Click"), [this] {
                          if (owner_)
                              owner_->cmdTerminate_Click();
@@ -219,7 +214,7 @@ CWizard::~CWizard()
     try {
         if (form_) {
             form_->owner_ = nullptr;
-            form_->picPage->owner_ = nullptr;
+            form_->picPage_->owner_ = nullptr;
             for (auto& e : pages_)
                 giveBack(e);
             form_->hide();
@@ -483,8 +478,8 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
     const auto self = com::ComPtr<IQuorvaleWizard>(this);
     QWidget* oldPage = nullptr;
     bool oldHidden = false;
-    const QString oldTitle = form_ ? form_->lblPageTitle->text() : QString();
-    const QString oldDescription = form_ ? form_->lblPageDescription->text() : QString();
+    const QString oldTitle = form_ ? form_->lblPageTitle_->text() : QString();
+    const QString oldDescription = form_ ? form_->lblPageDescription_->text() : QString();
     try {
         bool cancel = false;
         if (from >= 1) {
@@ -510,8 +505,8 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
         const QString title = page->PageTitle();
         const QString description = page->PageDescription();
         ensureForm();
-        form_->lblPageTitle->setText(title);
-        form_->lblPageDescription->setText(description);
+        form_->lblPageTitle_->setText(title);
+        form_->lblPageDescription_->setText(description);
         newPage->show();
         return true;
     } catch (...) {
@@ -523,8 +518,8 @@ bool CWizard::InitStep(int16_t from, int16_t& to)
             oldPage->show();
         }
         if (form_) {
-            form_->lblPageTitle->setText(oldTitle);
-            form_->lblPageDescription->setText(oldDescription);
+            form_->lblPageTitle_->setText(oldTitle);
+            form_->lblPageDescription_->setText(oldDescription);
         }
         qvcommon::reraise(MODULE, QStringLiteral("InitStep"));
     }
@@ -537,7 +532,7 @@ void CWizard::hostPage(WizardPageEntry& entry)
     entry.PriorParent = page->parentWidget();
     page->hide();
     ui::setWindowStyle(page, ui::windowStyle(page) | ui::WS_CHILD);
-    ui::embedWindow(form->picPage, page);
+    ui::embedWindow(form->picPage_, page);
     page->move(0, 0);
     page->raise();
     entry.Hosted = true;
@@ -574,15 +569,15 @@ void CWizard::SetStaticRES()
         CWizardForm* f = ensureForm();
         if (!captionGiven_)
             f->setWindowTitle(proper(qvcommon::TRANSMSG(101)));
-        f->lblPageTitle->clear();
-        f->lblPageDescription->clear();
-        f->cmdStepBack->setCaption(QStringLiteral("< ") + proper(qvcommon::TRANSLBL(1001)));
-        f->cmdStepFwd->setCaption(proper(qvcommon::TRANSLBL(1002) + QStringLiteral(" >")));
-        f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
+        f->lblPageTitle_->clear();
+        f->lblPageDescription_->clear();
+        f->cmdStepBack_->setCaption(QStringLiteral("< ") + proper(qvcommon::TRANSLBL(1001)));
+        f->cmdStepFwd_->setCaption(proper(qvcommon::TRANSLBL(1002) + QStringLiteral(" >")));
+        f->cmdTerminate_->setCaption(proper(qvcommon::TRANSLBL(1003)));
         const auto s = qvcommon::session();
         const QColor back = s ? vb::toQColor(vb::CLng(s->sysColor(SYSCOLOR_BUTTON_FACE))) : QColor();
         const QPixmap icon = s ? s->IconClickable() : QPixmap();
-        for (WizardButton* b : {f->cmdStepBack, f->cmdStepFwd, f->cmdTerminate}) {
+        for (WizardButton* b : {f->cmdStepBack_, f->cmdStepFwd_, f->cmdTerminate_}) {
             b->setBackColor(back);
             b->setMouseIcon(icon);
             b->setMousePointer(vb::vbCustom);
@@ -603,7 +598,7 @@ void CWizard::setButtonStates()
 
 void CWizard::setDefaultButton(WizardButton* button)
 {
-    for (WizardButton* b : {form_->cmdStepBack, form_->cmdStepFwd, form_->cmdTerminate})
+    for (WizardButton* b : {form_->cmdStepBack_, form_->cmdStepFwd_, form_->cmdTerminate_})
         b->setDefault(b == button);
 }
 
@@ -611,16 +606,16 @@ void CWizard::NotifyPageChange()
 {
     try {
         CWizardForm* f = ensureForm();
-        f->cmdStepBack->setEnabled(true);
-        f->cmdStepFwd->setEnabled(true);
-        setDefaultButton(f->cmdStepFwd);
-        if (f->cmdTerminate->caption().compare(qvcommon::TRANSLBL(1004), Qt::CaseInsensitive) == 0)
-            f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1003)));
+        f->cmdStepBack_->setEnabled(true);
+        f->cmdStepFwd_->setEnabled(true);
+        setDefaultButton(f->cmdStepFwd_);
+        if (f->cmdTerminate_->caption().compare(qvcommon::TRANSLBL(1004), Qt::CaseInsensitive) == 0)
+            f->cmdTerminate_->setCaption(proper(qvcommon::TRANSLBL(1003)));
         if (currentStep_ == stepCount_)
-            setDefaultButton(f->cmdTerminate);
-        QWidget::setTabOrder(f->cmdTerminate, f->picPage);
-        if (f->picPage->isVisible())
-            f->picPage->setFocus(Qt::OtherFocusReason);
+            setDefaultButton(f->cmdTerminate_);
+        QWidget::setTabOrder(f->cmdTerminate_, f->picPage_);
+        if (f->picPage_->isVisible())
+            f->picPage_->setFocus(Qt::OtherFocusReason);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("NotifyPageChange"));
     }
@@ -630,9 +625,9 @@ void CWizard::OnLastStep()
 {
     try {
         CWizardForm* f = ensureForm();
-        f->cmdStepFwd->setEnabled(false);
-        f->cmdTerminate->setCaption(proper(qvcommon::TRANSLBL(1004)));
-        setDefaultButton(f->cmdTerminate);
+        f->cmdStepFwd_->setEnabled(false);
+        f->cmdTerminate_->setCaption(proper(qvcommon::TRANSLBL(1004)));
+        setDefaultButton(f->cmdTerminate_);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("OnLastStep"));
     }
@@ -641,7 +636,7 @@ void CWizard::OnLastStep()
 void CWizard::OnFirstStep()
 {
     try {
-        ensureForm()->cmdStepBack->setEnabled(false);
+        ensureForm()->cmdStepBack_->setEnabled(false);
     } catch (...) {
         qvcommon::reraise(MODULE, QStringLiteral("OnFirstStep"));
     }
@@ -657,10 +652,10 @@ void CWizard::setFrozen(bool vData)
     member("IQuorvaleWizard_Frozen", [&] {
         CWizardForm* f = ensureForm();
         frozen_ = vData;
-        f->cmdStepBack->setEnabled(currentStep_ != 1 && !frozen_);
-        f->cmdStepFwd->setEnabled(currentStep_ != stepCount_ && !frozen_);
-        f->cmdTerminate->setEnabled(!frozen_);
-        f->picPage->setEnabled(!frozen_);
+        f->cmdStepBack_->setEnabled(currentStep_ != 1 && !frozen_);
+        f->cmdStepFwd_->setEnabled(currentStep_ != stepCount_ && !frozen_);
+        f->cmdTerminate_->setEnabled(!frozen_);
+        f->picPage_->setEnabled(!frozen_);
         vb::DoEvents();
     });
 }
@@ -672,10 +667,10 @@ void CWizard::TransferFocus()
             return;
         CWizardForm* f = ensureForm();
         if (!focusButton_)
-            focusButton_ = f->cmdStepFwd;
-        QWidget::setTabOrder(f->cmdStepFwd, f->cmdTerminate);
-        QWidget::setTabOrder(f->cmdTerminate, f->cmdStepBack);
-        QWidget::setTabOrder(f->cmdStepBack, f->picPage);
+            focusButton_ = f->cmdStepFwd_;
+        QWidget::setTabOrder(f->cmdStepFwd_, f->cmdTerminate_);
+        QWidget::setTabOrder(f->cmdTerminate_, f->cmdStepBack_);
+        QWidget::setTabOrder(f->cmdStepBack_, f->picPage_);
         focusButton_->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -691,9 +686,9 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             if (Shift != 0)
                 return;
             const std::pair<WizardButton*, void (CWizard::*)()> order[] = {
-                {f->cmdStepFwd, &CWizard::cmdStepFwd_Click},
-                {f->cmdStepBack, &CWizard::cmdStepBack_Click},
-                {f->cmdTerminate, &CWizard::cmdTerminate_Click}};
+                {f->cmdStepFwd_, &CWizard::cmdStepFwd_Click},
+                {f->cmdStepBack_, &CWizard::cmdStepBack_Click},
+                {f->cmdTerminate_, &CWizard::cmdTerminate_Click}};
             for (const auto& [button, click] : order) {
                 if (button->isEnabled() && button->isDefault()) {
                     KeyCode = 0;
@@ -705,17 +700,17 @@ void CWizard::TranslateKey(int16_t& KeyCode, int16_t& Shift)
             return;
         }
         case ui::VK_ESCAPE:
-            if (Shift == 0 && f->cmdTerminate->isEnabled()) {
+            if (Shift == 0 && f->cmdTerminate_->isEnabled()) {
                 KeyCode = 0;
                 cmdTerminate_Click();
             }
             return;
         case ui::VK_LEFT:
-            if (Shift == 4 && f->cmdStepBack->isEnabled())
+            if (Shift == 4 && f->cmdStepBack_->isEnabled())
                 Step(-1);
             return;
         case ui::VK_RIGHT:
-            if (Shift == 4 && f->cmdStepFwd->isEnabled())
+            if (Shift == 4 && f->cmdStepFwd_->isEnabled())
                 Step(1);
             return;
         default:
@@ -838,7 +833,7 @@ void CWizard::unload()
         client_ = nullptr;
         if (form_) {
             form_->owner_ = nullptr;
-            form_->picPage->owner_ = nullptr;
+            form_->picPage_->owner_ = nullptr;
             form_->hide();
             form_->deleteLater();
             form_ = nullptr;
@@ -870,13 +865,13 @@ void CWizard::stepByButton(WizardButton* button, int32_t direction, const char* 
 void CWizard::cmdStepBack_Click()
 {
     if (form_)
-        stepByButton(form_->cmdStepBack, -1, "cmdStepBack_Click");
+        stepByButton(form_->cmdStepBack_, -1, "cmdStepBack_Click");
 }
 
 void CWizard::cmdStepFwd_Click()
 {
     if (form_)
-        stepByButton(form_->cmdStepFwd, 1, "cmdStepFwd_Click");
+        stepByButton(form_->cmdStepFwd_, 1, "cmdStepFwd_Click");
 }
 
 void CWizard::cmdTerminate_Click()
@@ -885,7 +880,7 @@ void CWizard::cmdTerminate_Click()
     qvcommon::guarded(MODULE, QStringLiteral("cmdTerminate_Click"), [&] {
         if (!form_)
             return;
-        focusButton_ = form_->cmdTerminate;
+        focusButton_ = form_->cmdTerminate_;
         const QPointer<CWizardForm> f = form_;
         f->hide();
         vb::DoEvents();

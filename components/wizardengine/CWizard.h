@@ -35,14 +35,14 @@ public:
     explicit CWizardForm(CWizard* owner);
 
     CWizard* owner_;
-    QWidget* Shape1;
-    QLabel* lblPageTitle;
-    QLabel* lblPageDescription;
-    QLabel* imgWizLogo;
-    CWizardPageArea* picPage;
-    WizardButton* cmdStepBack;
-    WizardButton* cmdStepFwd;
-    WizardButton* cmdTerminate;
+    QWidget* Shape1_;
+    QLabel* lblPageTitle_;
+    QLabel* lblPageDescription_;
+    QLabel* imgWizLogo_;
+    CWizardPageArea* picPage_;
+    WizardButton* cmdStepBack_;
+    WizardButton* cmdStepFwd_;
+    WizardButton* cmdTerminate_;
 
 protected:
     bool event(QEvent* e) override;

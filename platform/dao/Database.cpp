@@ -8,8 +8,8 @@
 #include "dao/Recordset.h"
 #include "dao/SqlTranslator.h"
 #include "dao/Sqlite.h"
-#include "dao/XlsxWriter.h"
 #include "system/Temporaries.h"
+#include "xlsx/XlsxWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -576,7 +576,7 @@ void Database::exportToWorkbook(const Translated& t, const QString& jetSql)
     std::vector<std::optional<FieldType>> declared;
     for (int i = 0; i < columns.size(); ++i)
         declared.push_back(declaredType(sqlite3_column_decltype(s.get(), i)));
-    writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
+    xlsx::writeXlsxSheet(t.excelFile, t.excelSheet, columns, [&](QVariantList& row) {
         if (!s.step())
             return false;
         row.clear();

@@ -56,16 +56,10 @@ QDateTime parseStoredDate(const QString& text)
 
 QString storedDateText(const QDateTime& value)
 {
-    // Written from the parts: a date value has no zone, and a value that is no date is never
-    // written as an empty text.
-    const QDate d = value.date();
-    if (!value.isValid() || d.year() < 100 || d.year() > 9999)
+    QString text = vb::sortableDateText(value);
+    if (text.isEmpty())
         throw jetError(ERR_TYPE_CONVERSION);
-    const QTime t = value.time();
-    char text[20];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second());
-    return QString::fromLatin1(text, 19);
+    return text;
 }
 
 namespace {

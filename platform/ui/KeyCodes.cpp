@@ -38,7 +38,7 @@ int keyAscii(const QKeyEvent* k)
         return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return (k->modifiers() & Qt::ControlModifier) ? 10 : 13;
+        return (k->modifiers() & Qt::ControlModifier) ? KEYASCII_LINE_FEED : VK_RETURN;
     case Qt::Key_Escape:
         return 27;
     case Qt::Key_Backspace:

@@ -29,6 +29,9 @@ enum KeyCode : int {
     VK_F1 = 112,
 };
 
+// The character Ctrl+Enter gives key-press events (a line feed), beside Enter's VK_RETURN.
+constexpr int KEYASCII_LINE_FEED = 10;
+
 // The system's key code of a key event (40 Down, 13 Enter, 65 "A", 112 F1, ...); 0 for a
 // key it has no code for.
 QV_PLATFORM_EXPORT int keyCode(const QKeyEvent* event);

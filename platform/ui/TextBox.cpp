@@ -482,7 +482,7 @@ void TextArea::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (left == TextBoxCore::Key::Replace || ascii == VK_RETURN || ascii == 10) {
+    if (left == TextBoxCore::Key::Replace || ascii == VK_RETURN || ascii == KEYASCII_LINE_FEED) {
         insertPlainText(left == TextBoxCore::Key::Replace ? QString(QChar(ascii)) : QStringLiteral("\n"));
         e->accept();
         return;

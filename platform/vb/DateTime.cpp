@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 
 namespace vb {
 
@@ -393,6 +394,18 @@ QString longDateFormat()
 QString longTimeFormat()
 {
     return patterns().longTime;
+}
+
+QString sortableDateText(const QDateTime& value)
+{
+    const QDate d = value.date();
+    if (!value.isValid() || d.year() < 100 || d.year() > 9999)
+        return {};
+    const QTime t = value.time();
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(text, 19);
 }
 
 QString generalDateText(const QDateTime& d)

@@ -97,5 +97,8 @@ QV_PLATFORM_EXPORT QString longDateFormat();
 QV_PLATFORM_EXPORT QString longTimeFormat();
 // "General Date": the short date, the long time, or both.
 QV_PLATFORM_EXPORT QString generalDateText(const QDateTime& d);
+// "yyyy-MM-dd HH:mm:ss" written from the parts (a date value has no zone); empty for a value
+// that is no valid date or lies outside the years 100 to 9999.
+QV_PLATFORM_EXPORT QString sortableDateText(const QDateTime& value);
 
 } // namespace vb

@@ -2,7 +2,7 @@
 // only the file, its sheet names one a line; with a sheet name, that sheet's rows, the cells
 // joined by TAB. Reads the file with the spreadsheet driver's own reader.
 #include "com/ComError.h"
-#include "dao/XlsxReader.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -17,10 +17,10 @@ int main(int argc, char** argv)
     const QString file = QString::fromLocal8Bit(argv[1]);
     try {
         if (argc == 2) {
-            for (const QString& name : dao::xlsxSheetNames(file))
+            for (const QString& name : xlsx::xlsxSheetNames(file))
                 std::printf("%s\n", name.toUtf8().constData());
         } else {
-            for (const QStringList& row : dao::readXlsxSheet(file, QString::fromLocal8Bit(argv[2])))
+            for (const QStringList& row : xlsx::readXlsxSheet(file, QString::fromLocal8Bit(argv[2])))
                 std::printf("%s\n", row.join(QLatin1Char('\t')).toUtf8().constData());
         }
     } catch (const com::ComError& e) {

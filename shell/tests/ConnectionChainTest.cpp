@@ -2,8 +2,8 @@
 #include "EstablishDBaseConnection.h"
 #include "ShellTestSupport.h"
 
+#include "DataFile.h"
 #include "MessageBoxes.h"
-#include "dao/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,9 @@ using ConnectionChain = shelltest::SessionTest;
 
 TEST_F(ConnectionChain, TheDatabaseFramesComeFirstInTheReport)
 {
-    const QString path = env.dataFolder() + QStringLiteral("/QUORVALE.DAT");
-    dao::Database::create(path, QStringLiteral("another7password"));
+    const QString path =
+        qvtest::DataFile(env.dataFolder(), {}, QStringLiteral("QUORVALE.DAT"), QStringLiteral("another7password"))
+            .path();
     EXPECT_THROW(qvcommon::EstablishDBaseConnection(path), com::ComError);
     EXPECT_FALSE(session->sysDB());
 

@@ -8,6 +8,7 @@
 #include "mMain.h"
 #include "qvShellMDI.h"
 
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "dao/Database.h"
@@ -27,9 +28,8 @@ namespace shellwin {
 inline void makeDataFile(const QString& folder)
 {
     QDir().mkpath(folder);
-    auto db = dao::Database::create(folder + QStringLiteral("/QUORVALE.DAT"), qvcommon::dataFilePassword());
-    db->execute(QStringLiteral(
-        "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP)"));
+    qvtest::DataFile(folder, qvtest::schemaUpdatesScript(), QStringLiteral("QUORVALE.DAT"),
+                     qvcommon::dataFilePassword());
 }
 
 inline QStringList visibleTexts(const QList<QAction*>& items)

@@ -4,12 +4,12 @@
 // as SETTING_DATA_FOLDER, "nofolder" finishes without one, "cancel" cancels.
 #include "../tests/FixtureLog.h"
 
+#include "DataFile.h"
 #include "QuorvaleSession.h"
 #include "QuorvaleSettings.h"
 #include "SystemValues.h"
 #include "com/Component.h"
 #include "com/Events.h"
-#include "dao/Database.h"
 #include "qvExporting.h"
 #include "qvWizSelectVale.h"
 
@@ -50,11 +50,9 @@ private:
             const QString folder = fx::mode("QV_FX_WIZARD_FOLDER");
             QDir().mkpath(folder);
             const QString path = folder + QStringLiteral("/QUORVALE.DAT");
-            if (!QFile::exists(path)) {
-                auto db = dao::Database::create(path, qvcommon::dataFilePassword());
-                db->execute(QStringLiteral("CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT "
-                                           "NOT NULL, AppliedOn TIMESTAMP)"));
-            }
+            if (!QFile::exists(path))
+                qvtest::DataFile(folder, qvtest::schemaUpdatesScript(), QStringLiteral("QUORVALE.DAT"),
+                                 qvcommon::dataFilePassword());
             obj->Settings()->SaveUserSetting(obj, obj->SystemSetting(SETTING_DATA_FOLDER), folder);
         }
         raise(&qvWizSelectVale::CServerEvents::WizardFinished);

@@ -14,5 +14,8 @@ QStringList readScript(const QString& path);
 QStringList schemaScript();
 // The seed rows the corpus and the components' suites work on.
 QStringList seedScript();
+// The data-folder builder's statements alone: the table of applied patches, where every
+// component's schema run starts.
+QStringList schemaUpdatesScript();
 
 } // namespace qvtest

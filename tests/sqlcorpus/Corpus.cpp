@@ -2,7 +2,7 @@
 #include "Corpus.h"
 
 #include "dao/JetFunctions.h"
-#include "dao/XlsxReader.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -288,12 +288,12 @@ QStringList failedChecks(const Statement& s, const Answer& a, const QString& fol
         } else {
             try {
                 if (c.key == QLatin1String("sheets")) {
-                    const QStringList names = dao::xlsxSheetNames(workbook);
+                    const QStringList names = xlsx::xlsxSheetNames(workbook);
                     if (shown(names) != c.value)
                         fail(text, shown(names));
                     continue;
                 }
-                const auto rows = dao::readXlsxSheet(workbook, c.indexes[0]);
+                const auto rows = xlsx::readXlsxSheet(workbook, c.indexes[0]);
                 if (c.key == QLatin1String("sheet")) {
                     if (rows.size() != c.value.toInt())
                         fail(text, QStringLiteral("%1 rows").arg(rows.size()));

@@ -2,7 +2,7 @@
 // and the real lookups pages, and the Display page, on real offscreen windows over a real data
 // file and the real settings manager on a temporary registry store.
 #include "ComErrors.h"
-#include "Corpus.h"
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleExports.h"
@@ -12,7 +12,6 @@
 #include "TestSession.h"
 #include "TextFit.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "qvAdmin.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
@@ -136,14 +135,6 @@ protected:
         session = com::make<ReplacingSession, IQuorvaleGlobalSession>();
         test = static_cast<qvtest::TestSession*>(session.get());
         test->useSettings(newSettings());
-        path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto file = dao::Database::create(path);
-            for (const char* script : {"/schema.sql", "/seed.sql"})
-                for (const QString& sql : sqlcorpus::readScript(QStringLiteral(QV_SQLCORPUS_DIR) + script))
-                    file->execute(sql);
-            file->execute("CREATE TABLE FXNOTES (NOTE VARCHAR(50))");
-        }
         connect();
         server = com::CreateObject(QStringLiteral("qvAdmin.CServer"));
         mainWindow = com::make<MainWindow>();
@@ -164,9 +155,7 @@ protected:
     void connect()
     {
         daoErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(daoErrors, path, QString(), QString());
-        session->setSysDB(db);
+        db = file.openFor(*test, daoErrors);
     }
 
     // Opens the Administration page in the order the main window uses.
@@ -229,7 +218,9 @@ protected:
 
     com::ComPtr<IQuorvaleGlobalSession> session;
     qvtest::TestSession* test = nullptr;
-    QString path;
+    const qvtest::DataFile file{env.dataFolder(),
+                                qvtest::schemaScript() + qvtest::seedScript() +
+                                    QStringList{QStringLiteral("CREATE TABLE FXNOTES (NOTE VARCHAR(50))")}};
     com::ComPtr<qvtest::TestErrorStack> daoErrors;
     com::ComPtr<IwbnDatabase> db;
     com::ComPtr<com::IUnknown> server;

@@ -1,6 +1,7 @@
 // The grid browser through its interface: a real library, a real SQLite data file, a real
 // offscreen list window driven by mouse and keys, and a host that records the events.
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "LocaleScope.h"
 #include "MessageBoxes.h"
 #include "QuorvaleBrowser.h"
@@ -8,7 +9,6 @@
 #include "TestSession.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "qvBrowser.h"
 #include "ui/FlexGrid.h"
 #include "vb/Collection.h"
@@ -67,13 +67,10 @@ protected:
     {
         session = com::make<qvtest::TestSession>();
         test = static_cast<qvtest::TestSession*>(session.get());
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        dao::Database::create(path)->execute(
-            "CREATE TABLE T (A VARCHAR(50), B VARCHAR(50), M VARCHAR(50), C VARCHAR(50), H DOUBLE)");
         daoErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(daoErrors, path, QString(), QString());
-        session->setSysDB(db);
+        db = qvtest::DataFile(env.dataFolder(), {QStringLiteral("CREATE TABLE T (A VARCHAR(50), B VARCHAR(50), M "
+                                                                "VARCHAR(50), C VARCHAR(50), H DOUBLE)")})
+                 .openFor(*test, daoErrors);
         session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         session->setSysColor(SYSCOLOR_HEADINGS, 0x00C0C0C0);
         browser = com::CreateObject<IQuorvaleBrowser>(QStringLiteral("qvBrowser.CServer"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -27,24 +28,22 @@ protected:
     void SetUp() override
     {
         folder = env.dataFolder();
-        path = folder + "/QUORVALE.DAT";
-        {
-            auto file = dao::Database::create(path);
-            for (const char* sql : {
+        path =
+            qvtest::DataFile(
+                folder,
+                {QStringLiteral(
                      "CREATE TABLE PROJECT (ProjectID COUNTER, ProjectName VARCHAR(25) NOT NULL, ProjectDesc "
-                     "VARCHAR(255), Created TIMESTAMP, LastUsed TIMESTAMP, ExpiresOn DATETIME);",
-                     "CREATE INDEX idxPK ON PROJECT (ProjectID) WITH PRIMARY;",
-                     "CREATE UNIQUE INDEX idxProjectName ON PROJECT (ProjectName ASC) WITH IGNORE NULL",
-                     "CREATE TABLE REMINDERS (ReminderID COUNTER, Reminder VARCHAR(255) NOT NULL, CreatedOn "
-                     "TIMESTAMP);",
-                     "CREATE TABLE NOTES (NoteID COUNTER, Body MEMO)",
-                     "INSERT INTO PROJECT (ProjectName, ProjectDesc) VALUES ('Alpha', 'first')",
-                     "INSERT INTO PROJECT (ProjectName, ProjectDesc) VALUES ('Beta', 'second')",
-                     "INSERT INTO PROJECT (ProjectName, ProjectDesc) VALUES ('Gamma', 'third')",
-                     "INSERT INTO NOTES (Body) VALUES ('a longer memo text')",
-                 })
-                file->execute(QString::fromLatin1(sql));
-        }
+                     "VARCHAR(255), Created TIMESTAMP, LastUsed TIMESTAMP, ExpiresOn DATETIME);"),
+                 QStringLiteral("CREATE INDEX idxPK ON PROJECT (ProjectID) WITH PRIMARY;"),
+                 QStringLiteral("CREATE UNIQUE INDEX idxProjectName ON PROJECT (ProjectName ASC) WITH IGNORE NULL"),
+                 QStringLiteral("CREATE TABLE REMINDERS (ReminderID COUNTER, Reminder VARCHAR(255) NOT NULL, CreatedOn "
+                                "TIMESTAMP);"),
+                 QStringLiteral("CREATE TABLE NOTES (NoteID COUNTER, Body MEMO)"),
+                 QStringLiteral("INSERT INTO PROJECT (ProjectName, ProjectDesc) VALUES ('Alpha', 'first')"),
+                 QStringLiteral("INSERT INTO PROJECT (ProjectName, ProjectDesc) VALUES ('Beta', 'second')"),
+                 QStringLiteral("INSERT INTO PROJECT (ProjectName, ProjectDesc) VALUES ('Gamma', 'third')"),
+                 QStringLiteral("INSERT INTO NOTES (Body) VALUES ('a longer memo text')")})
+                .path();
         server = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
         errors = com::make<qvtest::TestErrorStack>();
     }

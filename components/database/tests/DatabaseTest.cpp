@@ -195,9 +195,7 @@ TEST_F(Component, LaterFailuresGoToTheLatestHandler)
     first->setDBFolder(folder);
     auto second = com::make<qvtest::TestErrorStack>();
     // a second data file, so the second connection can open
-    const QString other = folder + "/OTHER.DAT";
-    dao::Database::create(other);
-    auto db2 = server->ConnectToDatabase(second, other, "", "");
+    auto db2 = qvtest::DataFile(folder, {}, "OTHER.DAT").open(second);
     EXPECT_EQ(errorOf([&] { first->ExecuteSQL("DELETE FROM NOSUCH"); }), 3078);
     EXPECT_TRUE(errors->frames().isEmpty());
     EXPECT_EQ(second->procedures(), QStringList{"IwbnDatabase_ExecuteSQL"});

@@ -78,13 +78,11 @@ std::map<int, int> savesIn(const QString& path)
 TEST_F(Component, SavesSurviveAKillAtAnyMoment)
 {
     {
+        // The system's sessions table and its indexes beside the fixture's tables.
         auto file = dao::Database::open(path);
-        file->execute("CREATE TABLE SESSION (SessionID COUNTER, DayDate DATE NOT NULL, WeekNo VARCHAR(6) NOT NULL, "
-                      "WeekDay VARCHAR(3) NOT NULL, StartTime VARCHAR(5), EndTime VARCHAR(5), Break VARCHAR(5), Hours "
-                      "REAL, Details VARCHAR(255), ProjectID INTEGER, ActivityID INTEGER, RateID INTEGER, LockingID "
-                      "INTEGER)");
-        file->execute("CREATE INDEX idxPK ON SESSION (SessionID) WITH PRIMARY");
-        file->execute("CREATE INDEX idxDailySessions ON SESSION (DayDate ASC, StartTime ASC)");
+        for (const QString& sql :
+             qvtest::schemaScript().filter(QRegularExpression(QStringLiteral(" ON SESSION | SESSION \\("))))
+            file->execute(sql);
     }
     server = nullptr; // the child holds the file alone
     QProcessEnvironment child;

@@ -1,4 +1,5 @@
 // The data-folder wizard driven through its real wizard window, with real data files in temporary folders.
+#include "DataFile.h"
 #include "HostileText.h"
 #include "MessageBoxes.h"
 #include "SmallDisk.h"
@@ -71,13 +72,12 @@ protected:
     {
         const QString folder = env.path(name);
         QDir().mkpath(folder);
-        auto db = dao::Database::create(folder + "/QUORVALE.DAT", PASSWORD);
-        db->execute("CREATE TABLE OPTIONS (OptionID INTEGER, OptionValue VARCHAR(255))");
+        QStringList statements{QStringLiteral("CREATE TABLE OPTIONS (OptionID INTEGER, OptionValue VARCHAR(255))")};
         if (!owner.isEmpty())
-            db->execute(QStringLiteral("INSERT INTO OPTIONS VALUES (52, '%1')").arg(owner));
+            statements << QStringLiteral("INSERT INTO OPTIONS VALUES (52, '%1')").arg(owner);
         if (!password.isEmpty())
-            db->execute(QStringLiteral("INSERT INTO OPTIONS VALUES (51, '%1')").arg(password));
-        db->close();
+            statements << QStringLiteral("INSERT INTO OPTIONS VALUES (51, '%1')").arg(password);
+        qvtest::DataFile(folder, statements, QStringLiteral("QUORVALE.DAT"), PASSWORD);
         return folder;
     }
     // The session on a folder's data file, as the shell leaves it, and SETTING_DATA_FOLDER naming it.
@@ -251,7 +251,7 @@ TEST_F(WizSelectValeTest, ExistingFolderPageRefusesWhatIsNoDataFolder)
     qvtest::writeFile(env.path("other program/QUORVALE.DAT"), "some other program's file");
     // A database of ours under another password than the data file's.
     QDir().mkpath(env.path("foreign"));
-    dao::Database::create(env.path("foreign/QUORVALE.DAT"), "another password")->close();
+    qvtest::DataFile(env.path("foreign"), {}, "QUORVALE.DAT", "another password");
     start(qvWizSelectVale::WIZ_ChangeQuorvale);
     toBrowseVale();
     const char* unusable = "The data file in this folder is not a usable %T data file: it is damaged or it "

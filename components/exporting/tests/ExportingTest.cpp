@@ -1,5 +1,6 @@
 // The export wizard driven through its real wizard window: the text format, real data files and
 // targets in temporary folders.
+#include "DataFile.h"
 #include "HostileText.h"
 #include "KilledChild.h"
 #include "LocaleScope.h"
@@ -13,15 +14,14 @@
 #include "com/ComError.h"
 #include "com/Events.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
-#include "dao/XlsxReader.h"
-#include "dao/XlsxWriter.h"
 #include "qvExporting.h"
 #include "ui/BrowseBox.h"
 #include "ui/ComboBox.h"
 #include "ui/FlexGrid.h"
 #include "vb/Screen.h"
 #include "wbnDatabase.h"
+#include "xlsx/XlsxReader.h"
+#include "xlsx/XlsxWriter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,16 +63,14 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(env.path("tmp")));
         QDir().mkpath(env.path("tmp"));
         QDir().mkpath(env.path("out"));
-        const QString file = env.path("QUORVALE.DAT");
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE WORK (Name VARCHAR(50), Hours SINGLE)");
-        db->execute("INSERT INTO WORK VALUES ('Alpha', 7.5)");
-        db->execute("INSERT INTO WORK VALUES ('Beta', NULL)");
-        db->execute("INSERT INTO WORK VALUES ('Ça\tva\r\nß', 1)");
-        db->close();
+        const qvtest::DataFile file(env.root(),
+                                    {QStringLiteral("CREATE TABLE WORK (Name VARCHAR(50), Hours SINGLE)"),
+                                     QStringLiteral("INSERT INTO WORK VALUES ('Alpha', 7.5)"),
+                                     QStringLiteral("INSERT INTO WORK VALUES ('Beta', NULL)"),
+                                     QStringLiteral("INSERT INTO WORK VALUES ('Ça\tva\r\nß', 1)")},
+                                    QStringLiteral("QUORVALE.DAT"), PASSWORD);
         session = new qvtest::TestSession;
-        auto dbServer = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
-        session->setSysDB(dbServer->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        file.openFor(*session, session->Errors());
         server = com::CreateObject<qvExporting::ICServer>(qvExporting::CLSID_CServer);
         sink = new Sink;
         cookie = server.as<com::IEventSource>()->Advise(sink.get());
@@ -489,7 +487,7 @@ TEST_F(ExportingTest, FullDiskKeepsTheTargetAsItWas)
             qvtest::writeFile(file, "before");
         } else {
             bool given = false;
-            dao::writeXlsxSheet(file, "Earlier", {"A"}, [&](QVariantList& row) {
+            xlsx::writeXlsxSheet(file, "Earlier", {"A"}, [&](QVariantList& row) {
                 row = {QStringLiteral("kept")};
                 return !std::exchange(given, true);
             });
@@ -622,10 +620,10 @@ TEST_F(ExportingTest, WorkbookThroughTheOptionsPage)
     terminate();
     EXPECT_EQ(sink->events, QStringList{"WizardFinished"});
     const QString book = env.path("out/book.XLSX");
-    const QStringList sheets = dao::xlsxSheetNames(book);
+    const QStringList sheets = xlsx::xlsxSheetNames(book);
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_TRUE(QRegularExpression("^qvExport\\d{12}$").match(sheets[0]).hasMatch()) << sheets[0].toStdString();
-    EXPECT_EQ(dao::readXlsxSheet(book, sheets[0]).value(1), QStringList({"Alpha", "7.5"}));
+    EXPECT_EQ(xlsx::readXlsxSheet(book, sheets[0]).value(1), QStringList({"Alpha", "7.5"}));
 
     // A second export into the workbook, as the shell makes it: a new wizard; no question, the
     // earlier sheet stays and a new one comes.
@@ -644,10 +642,10 @@ TEST_F(ExportingTest, WorkbookThroughTheOptionsPage)
     QTest::mouseClick(child<QCheckBox>("chkOpenFile"), Qt::LeftButton);
     terminate();
     EXPECT_EQ(sink->events, QStringList({"WizardFinished", "WizardFinished"}));
-    const QStringList after = dao::xlsxSheetNames(book);
+    const QStringList after = xlsx::xlsxSheetNames(book);
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0], sheets[0]);
-    EXPECT_EQ(dao::readXlsxSheet(book, after[1]).value(0), QStringList{"Hours"});
+    EXPECT_EQ(xlsx::readXlsxSheet(book, after[1]).value(0), QStringList{"Hours"});
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
@@ -730,7 +728,7 @@ TEST_F(ExportingTest, KilledExportsLeaveNoTemporaryBehind)
     EXPECT_TRUE(filesUnder(folder + "/tmp").isEmpty()) << filesUnder(folder + "/tmp").join("\n").toStdString();
     EXPECT_TRUE(qvtest::readFile(folder + "/out/list.TXT")
                     .startsWith(qvtest::inLocale("ProjectName\tHours\t\r\nAlpha\t7.5").toUtf8()));
-    EXPECT_FALSE(dao::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
+    EXPECT_FALSE(xlsx::xlsxSheetNames(folder + "/out/list.XLSX").isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The text format as the component manager and the export wizard call it, on a real data file.
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -26,14 +27,12 @@ class ExportTXTTest : public qvtest::Test {
 protected:
     void SetUp() override
     {
-        const QString file = env.path("QUORVALE.DAT");
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE T (A VARCHAR(10), B INTEGER)");
-        db->execute("INSERT INTO T VALUES ('x', NULL)");
-        db->close();
+        const qvtest::DataFile file(env.root(),
+                                    {QStringLiteral("CREATE TABLE T (A VARCHAR(10), B INTEGER)"),
+                                     QStringLiteral("INSERT INTO T VALUES ('x', NULL)")},
+                                    QStringLiteral("QUORVALE.DAT"), PASSWORD);
         session = new qvtest::TestSession;
-        session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                              ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        file.openFor(*session, session->Errors());
         supplier = com::CreateObject<IQuorvaleXPortFmtSupplier>(QStringLiteral("wbnExportTXT.CServer"));
     }
     void TearDown() override { session->setSysDB(nullptr); }
@@ -69,10 +68,12 @@ QByteArray expectedFile(const ComPtr<IwbnDatabase>& db, const QString& sql)
 // kept, texts the decoding changes, dates and numbers stored as texts, and expressions.
 TEST_F(ExportTXTTest, EveryValueAsItsOwnConversion)
 {
-    const QString file = env.path("values.DAT");
+    const qvtest::DataFile file(
+        env.root(),
+        {QStringLiteral("CREATE TABLE V (ID INTEGER, D DATETIME, T VARCHAR(50), M LONGTEXT, S REAL, N INTEGER)")},
+        QStringLiteral("values.DAT"), PASSWORD);
     {
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE V (ID INTEGER, D DATETIME, T VARCHAR(50), M LONGTEXT, S REAL, N INTEGER)");
+        auto db = dao::Database::open(file.path(), true, false, "MS Access;PWD=" + PASSWORD);
         // 1,500 rows: dates walking over more days and times than are kept, a few repeating.
         ASSERT_EQ(sqlite3_exec(db->handle(),
                                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1500) "
@@ -94,8 +95,7 @@ TEST_F(ExportTXTTest, EveryValueAsItsOwnConversion)
                   SQLITE_OK);
         db->close();
     }
-    session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                          ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+    file.openFor(*session, session->Errors());
     const auto format = supplier->GetExportFormatObject(session, 1);
     const QString out = env.path("values.TXT");
     for (const QString& sql :

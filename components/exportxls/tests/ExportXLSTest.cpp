@@ -1,6 +1,7 @@
 // The spreadsheet format as the export wizard calls it: the options window over the registry
 // store, and workbooks written by the engine into a real data file's folder.
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -8,11 +9,10 @@
 #include "QuorvaleExportFormats.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
-#include "dao/XlsxReader.h"
 #include "registry/RegistryStore.h"
 #include "ui/ComboBox.h"
 #include "wbnDatabase.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QLabel>
 #include <QTest>
@@ -29,15 +29,13 @@ class ExportXLSTest : public qvtest::Test {
 protected:
     void SetUp() override
     {
-        const QString file = env.path("QUORVALE.DAT");
-        auto db = dao::Database::create(file, PASSWORD);
-        db->execute("CREATE TABLE T (A VARCHAR(20), B SINGLE)");
-        db->execute("INSERT INTO T VALUES ('from (x)', 1.5)");
-        db->execute("INSERT INTO T VALUES ('Zürich', NULL)");
-        db->close();
+        const qvtest::DataFile file(env.root(),
+                                    {QStringLiteral("CREATE TABLE T (A VARCHAR(20), B SINGLE)"),
+                                     QStringLiteral("INSERT INTO T VALUES ('from (x)', 1.5)"),
+                                     QStringLiteral("INSERT INTO T VALUES ('Zürich', NULL)")},
+                                    QStringLiteral("QUORVALE.DAT"), PASSWORD);
         session = new qvtest::TestSession;
-        session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                              ->ConnectToDatabase(session->Errors(), file, QString(), PASSWORD));
+        file.openFor(*session, session->Errors());
         supplier = com::CreateObject<IQuorvaleXPortFmtSupplier>(QStringLiteral("wbnExportXLS.CServer"));
         format = supplier->GetExportFormatObject(session, 1);
         options = format.as<IQuorvaleXportFmtOptions>();
@@ -120,8 +118,8 @@ TEST_F(ExportXLSTest, WorkbookGainsASheetPerExport)
     // FROM inside a literal or a sub-select, and in lower case, is not the statement's own.
     format->Export("SELECT A, (SELECT COUNT(*) FROM T) AS N\nfrom T WHERE A <> 'x FROM y' ORDER BY A", book,
                    "qvExport 261226183000");
-    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"qvExport_261226183000"});
-    const auto rows = dao::readXlsxSheet(book, "qvExport_261226183000");
+    EXPECT_EQ(xlsx::xlsxSheetNames(book), QStringList{"qvExport_261226183000"});
+    const auto rows = xlsx::readXlsxSheet(book, "qvExport_261226183000");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], QStringList({"A", "N"}));
     EXPECT_EQ(rows[1], QStringList({"from (x)", "2"}));
@@ -129,9 +127,10 @@ TEST_F(ExportXLSTest, WorkbookGainsASheetPerExport)
     // The same second again: the sheet gets a suffix and the first stays.
     format->Export("SELECT B FROM T", book, "qvExport 261226183000");
     format->Export("SELECT B FROM T", book, "QVEXPORT_261226183000");
-    EXPECT_EQ(dao::xlsxSheetNames(book),
+    EXPECT_EQ(xlsx::xlsxSheetNames(book),
               QStringList({"qvExport_261226183000", "qvExport_261226183000_2", "QVEXPORT_261226183000_3"}));
-    EXPECT_EQ(dao::readXlsxSheet(book, "qvExport_261226183000_2"), QList<QStringList>({{"B"}, {"1.5"}, QStringList()}));
+    EXPECT_EQ(xlsx::readXlsxSheet(book, "qvExport_261226183000_2"),
+              QList<QStringList>({{"B"}, {"1.5"}, QStringList()}));
 }
 
 // A cell's type follows its column: text that looks like a date stays text, a date column and
@@ -150,7 +149,7 @@ TEST_F(ExportXLSTest, CellsTakeTheirColumnsType)
     format->Export("SELECT Name, Details, Day, Hours, Rate, DateSerial(2024, 2, 29) AS Made, Name & '' AS Joined "
                    "FROM V ORDER BY Day",
                    book, "t");
-    const auto rows = dao::readXlsxSheet(book, "t");
+    const auto rows = xlsx::readXlsxSheet(book, "t");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1], QStringList({"2024-01-05", "2024-01-05 10:00:00", "2024-01-05 00:00:00", "8.33", "0.1",
                                     "2024-02-29 00:00:00", "2024-01-05"}));
@@ -180,7 +179,7 @@ TEST_F(ExportXLSTest, TextsLongerThanACellAreCutAndTheUserTold)
         EXPECT_TRUE(told.text().contains("Column Notes (C): 1 cells")) << told.text().toStdString();
         EXPECT_FALSE(told.text().contains("(A)"));
     }
-    const auto rows = dao::readXlsxSheet(book, "t");
+    const auto rows = xlsx::readXlsxSheet(book, "t");
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[1][1], QString(32767, 'x'));
     EXPECT_EQ(rows[2][1], details[1]);
@@ -189,7 +188,7 @@ TEST_F(ExportXLSTest, TextsLongerThanACellAreCutAndTheUserTold)
     EXPECT_EQ(rows[4][2], QString(32767, 'n'));
     // An export that cuts nothing says nothing.
     format->Export("SELECT N FROM L", book, "t2");
-    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList({"t", "t2"}));
+    EXPECT_EQ(xlsx::xlsxSheetNames(book), QStringList({"t", "t2"}));
 }
 
 TEST_F(ExportXLSTest, RefusedStatements)

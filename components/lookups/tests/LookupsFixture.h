@@ -3,14 +3,13 @@
 #pragma once
 
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "QuorvaleAdmin.h"
 #include "QuorvaleExports.h"
-#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "qvSessionLookups.h"
 
 #include <QApplication>
@@ -43,16 +42,8 @@ protected:
     {
         session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
         test = static_cast<qvtest::TestSession*>(session.get());
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto file = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                file->execute(sql);
-        }
         daoErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(daoErrors, path, QString(), QString());
-        session->setSysDB(db);
+        db = qvtest::DataFile(env.dataFolder()).openFor(*test, daoErrors);
         session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         server = com::CreateObject<ICServer>(QStringLiteral("qvSessionLookups.CServer"));
         // The administration host's transaction, open for its whole visit.

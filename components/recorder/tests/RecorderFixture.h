@@ -5,8 +5,7 @@
 #include "ComErrors.h"
 #include "LocaleScope.h"
 #include "MessageBoxes.h"
-#include "TestEnv.h"
-#include "TestSession.h"
+#include "PageFixture.h"
 
 #include "QuorvaleExports.h"
 #include "QuorvalePages.h"
@@ -17,7 +16,6 @@
 
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/FlexGrid.h"
 #include "ui/WindowHandles.h"
 #include "vb/Colors.h"
@@ -62,30 +60,16 @@ public:
     }
 };
 
-class Recorder : public qvtest::Test {
+class Recorder : public qvtest::PageFixture {
 protected:
-    void SetUp() override { connect(com::make<qvtest::TestSession>()); }
-    void TearDown() override
-    {
-        page = nullptr;
-        delete host;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (session)
-            session->setSysDB(nullptr);
-    }
+    Recorder() : PageFixture(qvtest::schemaUpdatesScript()) {}
 
-    void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT")
+    void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT") override
     {
-        session = s;
-        session->setSysFirstDayOfWeek("1");
-        session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
-        session->setSysColor(SYSCOLOR_HEADINGS, 0x00808000);
-        const QString path = env.dataFolder() + "/" + file;
-        dao::Database::create(path)->execute(
-            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP);");
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
+        s->setSysFirstDayOfWeek("1");
+        s->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
+        s->setSysColor(SYSCOLOR_HEADINGS, 0x00808000);
+        PageFixture::connect(s, file);
     }
     com::ComPtr<IQuorvaleSchemaGenerator> generator()
     {
@@ -101,11 +85,6 @@ protected:
     {
         com::CreateObject<qvSchemaManager::ICServer>(qvSchemaManager::CLSID_CServer)->ApplyNewSchemaUpdates(session);
     }
-    QString cell(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, 5);
-        return rs->isEOF() ? QString("<none>") : rs->Fields()->Item(0)->Value().toString();
-    }
     int32_t addSession(const QDate& day, const QString& start, const QString& end, const QString& hours,
                        const QString& details = "x")
     {
@@ -119,17 +98,7 @@ protected:
     virtual QString panelName() const { return "fxSessionPanel"; }
     void open()
     {
-        auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvRecorder.CServer"));
-        page = supplier->GetQuorvalePageObject(session, 1);
-        ASSERT_TRUE(page);
-        window = page->PageHandle();
-        host = new QWidget;
-        host->resize(1000, 700);
-        ui::embedWindow(host, window);
-        window->setGeometry(0, 0, 1000, 700);
-        window->show();
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        ASSERT_NO_FATAL_FAILURE(showPage(QStringLiteral("qvRecorder.CServer")));
         page->SetupPage();
         list = window->findChild<QWidget*>("picPanel_2")->findChild<FlexGrid*>();
         calendar = window->findChild<QWidget*>("picPanel_0")->findChild<FlexGrid*>("VS");
@@ -139,7 +108,6 @@ protected:
 
     QString total() const { return window->findChild<QLabel*>("lblTotal")->text(); }
     QString dateHeader() const { return window->findChild<QLabel*>("lblDate")->text(); }
-    QStringList refreshes() const { return panel->property("refreshes").toStringList(); }
     QString lastRefresh() const { return refreshes().value(refreshes().size() - 1); }
     // Records of the day list (two grid rows each) as "START-END DURATION|HOURS", the add-new
     // record last.
@@ -195,22 +163,8 @@ protected:
                window->findChild<QWidget*>("picPanel_2")->isEnabled();
     }
     auto exports() { return page.as<IQuorvaleExports>(); }
-    int rowsOf(const QString& sql)
-    {
-        int n = 0;
-        for (auto rs = db->CreateRecordset(sql, 5); !rs->isEOF(); rs->MoveNext())
-            ++n;
-        return n;
-    }
 
-    com::ComPtr<qvtest::TestSession> session;
-    com::ComPtr<IwbnDatabase> db;
-    com::ComPtr<IQuorvalePage> page;
-    QWidget* host = nullptr;
-    QWidget* window = nullptr;
-    FlexGrid* list = nullptr;
     FlexGrid* calendar = nullptr;
-    QWidget* panel = nullptr;
     // Days of the current month that are never today: day views of other days.
     const QDate today = QDate::currentDate();
     const QDate other = QDate(today.year(), today.month(), today.day() == 2 ? 3 : 2);

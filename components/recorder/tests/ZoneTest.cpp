@@ -6,12 +6,12 @@
 #include "ZoneCases.h"
 
 #include "QuorvaleExportFormats.h"
-#include "dao/XlsxReader.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QDialog>
 #include <QLocale>
@@ -150,7 +150,7 @@ TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
             ->findChild<ui::ComboBox*>("cboFormats")
             ->setListIndex(0);
         xls->Export(exports()->ExportSQL(3), book, "qvExport");
-        const auto sheet = dao::readXlsxSheet(book, "qvExport");
+        const auto sheet = xlsx::readXlsxSheet(book, "qvExport");
         const QString stored = c.day.toString("yyyy-MM-dd 00:00:00");
         int onTheDay = 0;
         for (const QStringList& row : sheet)

@@ -4,42 +4,19 @@
 //   "id|yyyy-MM-dd|number|last end"), "refreshesDuringStart" (how many came while its own New
 //   raised SessionEditStart), "failStart" (StartEditSession fails after raising
 //   SessionEditStart), "saveDay" (a date: new sessions are saved on that day instead).
-#include "ComponentSession.h"
+#include "StandInSessionPanel.h"
 #include "WeekKey.h"
-#include "qvSessions.h"
-#include "wbnDatabase.h"
 #include "wbn_CConvert.h"
 
-#include "com/Component.h"
-#include "com/Events.h"
 #include "com/Factory.h"
 #include "vb/DateTime.h"
 
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTime>
-#include <QWidget>
 
 namespace fxSessionPanel {
 
-class CServer : public com::ComObject<qvSessions::ICServer, com::EventSource<qvSessions::CServerEvents>> {
+class CServer : public StandInPanel {
 public:
-    ~CServer() override
-    {
-        if (panel_)
-            panel_->deleteLater();
-    }
-
-    QWidget* LoadForm(const com::ComPtr<IQuorvaleGlobalSession>& obj) override
-    {
-        qvcommon::setSession(obj);
-        if (!panel_)
-            build();
-        return panel_;
-    }
-
     void Refresh(int32_t inSessionID, const QVariant& inDate, int16_t inSessionNo, const QString& sLastEndTime,
                  const QVariant&) override
     {
@@ -47,13 +24,8 @@ public:
             return;
         id_ = inSessionID;
         day_ = inDate.toDateTime().date();
-        QStringList log = panel_->property("refreshes").toStringList();
-        log << QStringLiteral("%1|%2|%3|%4")
-                   .arg(id_)
-                   .arg(day_.toString(Qt::ISODate))
-                   .arg(inSessionNo)
-                   .arg(sLastEndTime);
-        panel_->setProperty("refreshes", log);
+        logRefresh(
+            QStringLiteral("%1|%2|%3|%4").arg(id_).arg(day_.toString(Qt::ISODate)).arg(inSessionNo).arg(sLastEndTime));
         txtStart_->clear();
         txtEnd_->clear();
         if (id_ > 0) {
@@ -79,46 +51,12 @@ public:
         begin();
     }
 
-    void DeleteSession() override
-    {
-        if (!panel_ || editing_ || id_ <= 0)
-            return;
-        com::SelfRef keep(static_cast<qvSessions::ICServer*>(this));
-        qvcommon::database()->ExecuteSQL(QStringLiteral("DELETE FROM SESSION WHERE SESSIONID = %1").arg(id_));
-        int32_t id = id_;
-        raise(&qvSessions::CServerEvents::SessionDeleted, id);
-    }
-
 private:
-    void build()
+    void addControls() override
     {
-        panel_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-        panel_->setObjectName(QStringLiteral("fxSessionPanel"));
-        auto* row = new QHBoxLayout(panel_);
-        txtStart_ = new QLineEdit(panel_);
-        txtStart_->setObjectName(QStringLiteral("txtStart"));
-        txtEnd_ = new QLineEdit(panel_);
-        txtEnd_->setObjectName(QStringLiteral("txtEnd"));
-        row->addWidget(txtStart_);
-        row->addWidget(txtEnd_);
-        auto button = [&](const char* name, auto slot) {
-            auto* b = new QPushButton(QString::fromLatin1(name), panel_);
-            b->setObjectName(QString::fromLatin1(name));
-            row->addWidget(b);
-            QObject::connect(b, &QPushButton::clicked, panel_, [this, slot] {
-                com::SelfRef keep(static_cast<qvSessions::ICServer*>(this));
-                (this->*slot)();
-            });
-        };
-        button("cmdNew", &CServer::cmdNew);
-        button("cmdSave", &CServer::cmdSave);
-        button("cmdCancel", &CServer::cmdCancel);
-    }
-
-    void begin()
-    {
-        qvcommon::database()->BeginTrans();
-        editing_ = true;
+        txtStart_ = addBox("txtStart");
+        txtEnd_ = addBox("txtEnd");
+        addButton("cmdNew", &CServer::cmdNew);
     }
 
     void cmdNew()
@@ -133,10 +71,8 @@ private:
         begin();
     }
 
-    void cmdSave()
+    void save() override
     {
-        if (!editing_)
-            return;
         auto db = qvcommon::database();
         const QTime start = QTime::fromString(txtStart_->text(), QStringLiteral("HH:mm"));
         const QTime end = QTime::fromString(txtEnd_->text(), QStringLiteral("HH:mm"));
@@ -166,24 +102,11 @@ private:
             int32_t id = id_;
             raise(&qvSessions::CServerEvents::SessionUpdated, id);
         }
-        raise(&qvSessions::CServerEvents::SessionEditEnd);
     }
 
-    void cmdCancel()
-    {
-        if (!editing_)
-            return;
-        qvcommon::database()->RollBack();
-        editing_ = false;
-        raise(&qvSessions::CServerEvents::SessionEditEnd);
-    }
-
-    QPointer<QWidget> panel_;
     QLineEdit* txtStart_ = nullptr;
     QLineEdit* txtEnd_ = nullptr;
-    int32_t id_ = -1;
     QDate day_;
-    bool editing_ = false;
 };
 
 } // namespace fxSessionPanel

@@ -1,6 +1,7 @@
 // The reminders list through its interfaces: a real data file with the component's own patch,
 // the real list window and editor on the offscreen platform, driven by clicks and keys.
 #include "ComErrors.h"
+#include "DataFile.h"
 #include "HostileText.h"
 #include "LocaleScope.h"
 #include "MessageBoxes.h"
@@ -18,7 +19,6 @@
 
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 #include "vb/DateTime.h"
@@ -75,7 +75,7 @@ QDateTime daysAgo(int days, QTime at = QTime(12, 0))
 
 class ToDoList : public qvtest::Test {
 protected:
-    void SetUp() override { connectTo(env.dataFolder() + "/QUORVALE.DAT", true); }
+    void SetUp() override { connectTo(env.dataFolder(), true); }
     void TearDown() override
     {
         list = nullptr;
@@ -83,13 +83,10 @@ protected:
         session->setSysDB(nullptr);
     }
 
-    void connectTo(const QString& path, bool patch)
+    // A new data file in `folder`, the list's patch applied when `patch`.
+    void connectTo(const QString& folder, bool patch)
     {
-        dao::Database::create(path)->execute(
-            "CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT NULL, AppliedOn TIMESTAMP);");
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
+        db = qvtest::DataFile(folder, qvtest::schemaUpdatesScript()).openFor(*session, session->Errors());
         session->setSysColor(SYSCOLOR_HIGHLIGHT, 0x00FF8080);
         session->setSysColor(SYSCOLOR_BUTTON_FACE, 0x00E0E0E0);
         session->setSysColor(SYSCOLOR_HEADINGS, 0x00808000);
@@ -671,7 +668,7 @@ TEST_F(ToDoList, ThePatchCreatesTheTableOnceForEachDataFile)
     session->setSysDB(nullptr);
     session->errors().clearFrames();
     QDir().mkpath(env.path("second"));
-    connectTo(env.path("second/QUORVALE.DAT"), false);
+    connectTo(env.path("second"), false);
     auto manager = com::CreateObject<qvSchemaManager::ICServer>(qvSchemaManager::CLSID_CServer);
     manager->ApplyNewSchemaUpdates(session);
     manager->ApplyNewSchemaUpdates(session);

@@ -1,11 +1,11 @@
 // The schema run over fixture generators on a real data file that holds only SCHEMAUPDATES.
 #include "qvSchemaManager.h"
 
+#include "DataFile.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -20,16 +20,7 @@ protected:
     {
         for (const char* v : VARIABLES)
             qunsetenv(v);
-        const QString path = env.dataFolder() + QStringLiteral("/QUORVALE.DAT");
-        {
-            auto file = dao::Database::create(path);
-            file->execute(QStringLiteral("CREATE TABLE SCHEMAUPDATES (Extension VARCHAR(35), PatchNumber SMALLINT NOT "
-                                         "NULL, AppliedOn TIMESTAMP);"));
-            file->execute(QStringLiteral("CREATE INDEX idxPK ON SCHEMAUPDATES (Extension) WITH PRIMARY;"));
-        }
-        auto server = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"));
-        db = server->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
+        db = qvtest::DataFile(env.dataFolder(), qvtest::schemaUpdatesScript()).openFor(*session, session->Errors());
     }
     void TearDown() override
     {

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "MessageBoxes.h"
-#include "SystemSchema.h"
-#include "TestEnv.h"
-#include "TestSession.h"
+#include "PageFixture.h"
 
 #include "QuorvaleExports.h"
 #include "QuorvalePages.h"
@@ -13,7 +11,6 @@
 #include "wbnDatabase.h"
 
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/CommandButtonX.h"
 #include "ui/DatePicker.h"
 #include "ui/FlexGrid.h"
@@ -67,40 +64,18 @@ public:
 enum Mode { CONTAIN = 0, START_WITH = 1, END_WITH = 2, MATCH = 3 };
 enum Field { PROJECTS = 1, ACTIVITIES = 2, DETAILS = 4, ALL_FIELDS = 7 };
 
-class Search : public qvtest::Test {
+class Search : public qvtest::PageFixture {
 protected:
-    void SetUp() override { connect(com::make<qvtest::TestSession>()); }
+    Search() : PageFixture(qvtest::schemaScript() + qvtest::seedScript()) {}
     void TearDown() override
     {
         if (page)
             page->ClosePage();
-        page = nullptr;
         if (pageHost)
             pageHost->page = nullptr;
-        delete host;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (session)
-            session->setSysDB(nullptr);
+        PageFixture::TearDown();
     }
 
-    void connect(const com::ComPtr<qvtest::TestSession>& s, const QString& file = "QUORVALE.DAT")
-    {
-        session = s;
-        const QString path = env.dataFolder() + "/" + file;
-        {
-            auto raw = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                raw->execute(sql);
-        }
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
-    }
-    QString cell(const QString& sql)
-    {
-        auto rs = db->CreateRecordset(sql, 5);
-        return rs->isEOF() ? QString("<none>") : rs->Fields()->Item(0)->Value().toString();
-    }
     int32_t addSession(const QString& jetDay, const QString& details, const QString& project = "Null")
     {
         db->ExecuteSQL(QString("INSERT INTO SESSION (DAYDATE, WEEKNO, WEEKDAY, STARTTIME, ENDTIME, BREAK, HOURS, "
@@ -112,17 +87,7 @@ protected:
 
     void open()
     {
-        auto supplier = com::CreateObject<IQuorvalePageRefSupplier>(QStringLiteral("qvSearch.CServer"));
-        page = supplier->GetQuorvalePageObject(session, 1);
-        ASSERT_TRUE(page);
-        window = page->PageHandle();
-        host = new QWidget;
-        host->resize(1000, 700);
-        ui::embedWindow(host, window);
-        window->setGeometry(0, 0, 1000, 700);
-        window->show();
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        ASSERT_NO_FATAL_FAILURE(showPage(QStringLiteral("qvSearch.CServer")));
         pageHost = com::make<PageHost>();
         pageHost->page = page;
         page->HookEvents(pageHost, QString());
@@ -186,7 +151,6 @@ protected:
     }
     QString found() { return find<QLabel>("lblFound")->text(); }
     QString total() { return find<QLabel>("lblTotalHrs")->text(); }
-    QStringList refreshes() const { return panel->property("refreshes").toStringList(); }
     void clickRecord(int k)
     {
         const int r = 1 + 2 * k;
@@ -194,22 +158,8 @@ protected:
     }
     QPushButton* panelButton(const char* name) const { return panel->findChild<QPushButton*>(name); }
     bool usable() { return find<QWidget>("picPanel_0")->isEnabled() && find<QWidget>("picPanel_2")->isEnabled(); }
-    int rowsOf(const QString& sql)
-    {
-        int n = 0;
-        for (auto rs = db->CreateRecordset(sql, 5); !rs->isEOF(); rs->MoveNext())
-            ++n;
-        return n;
-    }
 
-    com::ComPtr<qvtest::TestSession> session;
-    com::ComPtr<IwbnDatabase> db;
-    com::ComPtr<IQuorvalePage> page;
     com::ComPtr<PageHost> pageHost;
-    QWidget* host = nullptr;
-    QWidget* window = nullptr;
-    FlexGrid* list = nullptr;
-    QWidget* panel = nullptr;
 };
 
 } // namespace qvsearchtest

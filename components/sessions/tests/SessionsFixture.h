@@ -4,11 +4,10 @@
 
 #include "ComponentSession.h"
 
-#include "SystemSchema.h"
+#include "DataFile.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/CommandButtonX.h"
 #include "wbnDatabase.h"
 
@@ -25,16 +24,10 @@ class DataFileTest : public qvtest::Test {
 protected:
     explicit DataFileTest(bool seeded = true)
     {
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto raw = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + (seeded ? qvtest::seedScript() : QStringList()))
-                raw->execute(sql);
-        }
+        const qvtest::DataFile file(env.dataFolder(),
+                                    qvtest::schemaScript() + (seeded ? qvtest::seedScript() : QStringList()));
         dbErrors = com::make<qvtest::TestErrorStack>();
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(dbErrors, path, QString(), QString());
-        session->setSysDB(db);
+        db = file.openFor(*session, dbErrors);
         session->setSysFirstDayOfWeek("2");
         qvcommon::setSession(session);
     }

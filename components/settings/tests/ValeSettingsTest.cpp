@@ -1,11 +1,11 @@
 // Data-file settings: rows of OPTIONS in a real data file built by the settings manager's own patch.
 #include "qvSettings.h"
 
+#include "DataFile.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 #include "com/ComError.h"
 #include "com/Factory.h"
-#include "dao/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,7 @@ namespace {
 
 class ValeSettings : public qvtest::Test {
 protected:
-    void SetUp() override
-    {
-        const QString path = env.dataFolder() + QStringLiteral("/QUORVALE.DAT");
-        dao::Database::create(path);
-        db = com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                 ->ConnectToDatabase(session->Errors(), path, QString(), QString());
-        session->setSysDB(db);
-    }
+    void SetUp() override { db = qvtest::DataFile(env.dataFolder(), {}).openFor(*session, session->Errors()); }
     void TearDown() override { session->setSysDB(nullptr); }
 
     void applyPatch()

@@ -1,15 +1,14 @@
 // The Translator page inside the real Administration page: listed by the component manager,
 // docked by the host, its choice written inside the host's registry transaction, which Save
 // keeps (telling that a restart is needed) and Cancel undoes.
+#include "DataFile.h"
 #include "MessageBoxes.h"
 #include "QuorvalePages.h"
 #include "QuorvaleSettings.h"
-#include "SystemSchema.h"
 #include "TestEnv.h"
 #include "TestSession.h"
 
 #include "com/Factory.h"
-#include "dao/Database.h"
 #include "ui/CommandButtonX.h"
 #include "ui/FlexGrid.h"
 
@@ -42,15 +41,8 @@ protected:
         session = com::make<qvtest::TestSession, IQuorvaleGlobalSession>();
         test = static_cast<qvtest::TestSession*>(session.get());
         test->useSettings(newSettings());
-        const QString path = env.dataFolder() + "/QUORVALE.DAT";
-        {
-            auto file = dao::Database::create(path);
-            for (const QString& sql : qvtest::schemaScript() + qvtest::seedScript())
-                file->execute(sql);
-        }
         daoErrors = com::make<qvtest::TestErrorStack>();
-        session->setSysDB(com::CreateObject<IwbnDBserver>(QStringLiteral("wbnDAO.CServer"))
-                              ->ConnectToDatabase(daoErrors, path, QString(), QString()));
+        qvtest::DataFile(env.dataFolder()).openFor(*test, daoErrors);
         mainWindow = com::make<MainWindow>();
         container.resize(900, 640);
         container.show();

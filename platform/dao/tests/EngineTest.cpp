@@ -10,10 +10,10 @@
 #include "dao/JetFunctions.h"
 #include "dao/PasswordHash.h"
 #include "dao/SqlTranslator.h"
-#include "dao/XlsxReader.h"
-#include "dao/XlsxWriter.h"
 #include "vb/DateTime.h"
 #include "vb/Variant.h"
+#include "xlsx/XlsxReader.h"
+#include "xlsx/XlsxWriter.h"
 
 #include <QFile>
 #include <QLocale>
@@ -712,7 +712,7 @@ TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
         const QString name = QString("S%1").arg(++sheet);
         db->execute("SELECT Created INTO [Excel 12.0 Xml; database=" + book + "].[" + name +
                     "] FROM PROJECT WHERE ProjectName = 'Wall'");
-        EXPECT_EQ(dao::readXlsxSheet(book, name), (QList<QStringList>{{"Created"}, {stored}}));
+        EXPECT_EQ(xlsx::readXlsxSheet(book, name), (QList<QStringList>{{"Created"}, {stored}}));
     }
 }
 
@@ -721,10 +721,10 @@ TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
 TEST_F(Test, WorkbookSerialsReadAsWallClockDays)
 {
     const QString book = env.path("serials.xlsx");
-    dao::writeXlsxSheet(book, "S", {"D"}, [n = 0](QVariantList& row) mutable {
+    xlsx::writeXlsxSheet(book, "S", {"D"}, [n = 0](QVariantList& row) mutable {
         row = {vb::wallDate(QDate(2024, 3, 9))};
         return n++ == 0;
     });
     const qvtest::TimeZone zone("Europe/Amsterdam");
-    EXPECT_EQ(dao::readXlsxSheet(book, "S"), (QList<QStringList>{{"D"}, {"2024-03-09 00:00:00"}}));
+    EXPECT_EQ(xlsx::readXlsxSheet(book, "S"), (QList<QStringList>{{"D"}, {"2024-03-09 00:00:00"}}));
 }

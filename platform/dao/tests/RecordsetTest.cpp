@@ -2,8 +2,8 @@
 #include "DaoFixture.h"
 
 #include "dao/Errors.h"
-#include "dao/XlsxReader.h"
 #include "vb/DateTime.h"
+#include "xlsx/XlsxReader.h"
 
 using dao::LockEdit;
 using dao::RecordsetType;
@@ -376,7 +376,7 @@ TEST_F(Test, ALeadingByteOrderMarkIsPartOfTheText)
     QList<QStringList> expected{{"Body"}};
     for (const QString& text : texts)
         expected << QStringList{text};
-    EXPECT_EQ(dao::readXlsxSheet(book, "Notes"), expected);
+    EXPECT_EQ(xlsx::readXlsxSheet(book, "Notes"), expected);
 }
 
 // The current row is a row key: a delete or insert ahead of it on the connection moves no edit

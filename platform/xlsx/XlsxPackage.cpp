@@ -1,5 +1,5 @@
 // The workbook package: zip entries through libzip, the sheet list and links through Qt's XML streams.
-#include "dao/XlsxPackage.h"
+#include "xlsx/XlsxPackage.h"
 
 #include "system/Temporaries.h"
 #include <QFileInfo>
@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-namespace dao::xlsx {
+namespace xlsx {
 
 com::ComError engineError(int number, const QString& name)
 {
@@ -44,6 +44,9 @@ com::ComError engineError(int number, const QString& name)
         break;
     case 3274:
         text = QStringLiteral("External table is not in the expected format.");
+        break;
+    case 3421:
+        text = QStringLiteral("Data type conversion error.");
         break;
     default:
         return com::ComError(number, QStringLiteral("DAO.Database"));
@@ -529,4 +532,4 @@ QString relsPartOf(const QString& part)
     return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
 }
 
-} // namespace dao::xlsx
+} // namespace xlsx

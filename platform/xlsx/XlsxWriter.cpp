@@ -1,7 +1,7 @@
-// The engine's spreadsheet driver: one query result written as a worksheet, streamed row by row.
-#include "dao/XlsxWriter.h"
+// The spreadsheet writer: one query result written as a worksheet, streamed row by row.
+#include "xlsx/XlsxWriter.h"
 
-#include "dao/XlsxPackage.h"
+#include "xlsx/XlsxPackage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,11 +16,9 @@
 #include <utility>
 #include <vector>
 
-namespace dao {
+namespace xlsx {
 
 namespace {
-
-using namespace dao::xlsx;
 
 constexpr int MAX_ROWS = 1048576;
 constexpr int MAX_COLUMNS = 16384;
@@ -572,4 +570,4 @@ QList<CutCells> takeCutCells()
     return std::exchange(lastCuts, {});
 }
 
-} // namespace dao
+} // namespace xlsx

@@ -1,19 +1,16 @@
 // Reading a workbook's sheets back as text: inline and shared strings, numbers, Booleans, dated cells.
-#include "dao/XlsxReader.h"
+#include "xlsx/XlsxReader.h"
 
-#include "dao/JetFunctions.h"
-#include "dao/XlsxPackage.h"
 #include "vb/DateTime.h"
+#include "xlsx/XlsxPackage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-namespace dao {
+namespace xlsx {
 
 namespace {
-
-using namespace dao::xlsx;
 
 QString decodeEscapes(const QString& s)
 {
@@ -83,7 +80,10 @@ QString dateText(double serial)
 {
     const qint64 ms = qRound64(serial * 86400000.0);
     // Counted from a day zero with no zone: a serial is a wall-clock value.
-    return storedDateText(vb::wallDate(vb::zeroDate()).addMSecs(ms));
+    QString text = vb::sortableDateText(vb::wallDate(vb::zeroDate()).addMSecs(ms));
+    if (text.isEmpty())
+        throw engineError(3421);
+    return text;
 }
 
 } // namespace
@@ -191,4 +191,4 @@ QList<QStringList> readXlsxSheet(const QString& workbookPath, const QString& she
     return rows;
 }
 
-} // namespace dao
+} // namespace xlsx

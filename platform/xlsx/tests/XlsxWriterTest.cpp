@@ -1,11 +1,11 @@
 // The spreadsheet driver: typed cells, sheets added to existing workbooks, refused names and files.
-#include "dao/XlsxWriter.h"
+#include "xlsx/XlsxWriter.h"
 #include "ComErrors.h"
 #include "SmallDisk.h"
 #include "TestEnv.h"
 #include "com/ComError.h"
-#include "dao/XlsxReader.h"
 #include "vb/DateTime.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -91,11 +91,11 @@ TEST_F(Xlsx, NewWorkbookHoldsHeaderAndTypedCells)
          QVariant::fromValue(nullptr)},
         {QDate(1999, 12, 31), QTime(18, 30), -0.5, QVariant(), QStringLiteral("x"), QStringLiteral("Ünïcødé ✓")},
     };
-    dao::writeXlsxSheet(file, "qvExport030305140709", {"Date", "Start", "Hours", "N", "Billed", "_Reminder "},
-                        rowsOf(rows));
+    xlsx::writeXlsxSheet(file, "qvExport030305140709", {"Date", "Start", "Hours", "N", "Billed", "_Reminder "},
+                         rowsOf(rows));
 
-    EXPECT_EQ(dao::xlsxSheetNames(file), QStringList{"qvExport030305140709"});
-    const auto got = dao::readXlsxSheet(file, "QVEXPORT030305140709");
+    EXPECT_EQ(xlsx::xlsxSheetNames(file), QStringList{"qvExport030305140709"});
+    const auto got = xlsx::readXlsxSheet(file, "QVEXPORT030305140709");
     ASSERT_EQ(got.size(), 4);
     EXPECT_EQ(got[0], (QStringList{"Date", "Start", "Hours", "N", "Billed", "_Reminder "}));
     EXPECT_EQ(got[1], (QStringList{"2003-03-05 00:00:00", "09:00", "7.25", "3", "TRUE"}));
@@ -114,12 +114,12 @@ TEST_F(Xlsx, NewWorkbookHoldsHeaderAndTypedCells)
 TEST_F(Xlsx, SheetIsAddedAndEarlierSheetsStay)
 {
     const QString file = env.path("book.xlsx");
-    dao::writeXlsxSheet(file, "First", {"A"}, rowsOf({{1}, {2}}));
-    dao::writeXlsxSheet(file, "Second", {"B", "C"}, rowsOf({{QStringLiteral("b"), QDate(2020, 2, 29)}}));
+    xlsx::writeXlsxSheet(file, "First", {"A"}, rowsOf({{1}, {2}}));
+    xlsx::writeXlsxSheet(file, "Second", {"B", "C"}, rowsOf({{QStringLiteral("b"), QDate(2020, 2, 29)}}));
 
-    EXPECT_EQ(dao::xlsxSheetNames(file), (QStringList{"First", "Second"}));
-    EXPECT_EQ(dao::readXlsxSheet(file, "First"), (QList<QStringList>{{"A"}, {"1"}, {"2"}}));
-    EXPECT_EQ(dao::readXlsxSheet(file, "Second"), (QList<QStringList>{{"B", "C"}, {"b", "2020-02-29 00:00:00"}}));
+    EXPECT_EQ(xlsx::xlsxSheetNames(file), (QStringList{"First", "Second"}));
+    EXPECT_EQ(xlsx::readXlsxSheet(file, "First"), (QList<QStringList>{{"A"}, {"1"}, {"2"}}));
+    EXPECT_EQ(xlsx::readXlsxSheet(file, "Second"), (QList<QStringList>{{"B", "C"}, {"b", "2020-02-29 00:00:00"}}));
     // The date styles of the first sheet serve the second: the style sheet does not grow.
     EXPECT_EQ(QString::fromUtf8(entry(file, "xl/styles.xml")).count("<xf "), 1 + 4);
 }
@@ -128,14 +128,14 @@ TEST_F(Xlsx, ForeignWorkbookKeepsItsSheetAndGainsOne)
 {
     const QString file = env.path("foreign.xlsx");
     writeForeignWorkbook(file);
-    ASSERT_EQ(dao::readXlsxSheet(file, "Budget"),
+    ASSERT_EQ(xlsx::readXlsxSheet(file, "Budget"),
               (QList<QStringList>{{"Item", "", "2003-03-06 00:00:00"}, {}, {"", "Rent", "950.5"}}));
 
-    dao::writeXlsxSheet(file, "qvExport", {"When"}, rowsOf({{vb::wallDate(QDate(2003, 3, 5), QTime(8, 0))}}));
+    xlsx::writeXlsxSheet(file, "qvExport", {"When"}, rowsOf({{vb::wallDate(QDate(2003, 3, 5), QTime(8, 0))}}));
 
-    EXPECT_EQ(dao::xlsxSheetNames(file), (QStringList{"Budget", "qvExport"}));
-    EXPECT_EQ(dao::readXlsxSheet(file, "Budget")[2], (QStringList{"", "Rent", "950.5"}));
-    EXPECT_EQ(dao::readXlsxSheet(file, "qvExport"), (QList<QStringList>{{"When"}, {"2003-03-05 08:00:00"}}));
+    EXPECT_EQ(xlsx::xlsxSheetNames(file), (QStringList{"Budget", "qvExport"}));
+    EXPECT_EQ(xlsx::readXlsxSheet(file, "Budget")[2], (QStringList{"", "Rent", "950.5"}));
+    EXPECT_EQ(xlsx::readXlsxSheet(file, "qvExport"), (QList<QStringList>{{"When"}, {"2003-03-05 08:00:00"}}));
     const QString workbook = QString::fromUtf8(entry(file, "xl/workbook.xml"));
     EXPECT_TRUE(
         workbook.contains(R"(<x:sheet name="qvExport" sheetId="4" rel:id="rId3"/></x:sheets><x:definedNames/>)"))
@@ -148,17 +148,17 @@ TEST_F(Xlsx, ForeignWorkbookKeepsItsSheetAndGainsOne)
 TEST_F(Xlsx, RefusalsLeaveTheFileAsItWas)
 {
     const QString book = env.path("book.xlsx");
-    dao::writeXlsxSheet(book, "qvExport1", {"A"}, rowsOf({{1}}));
+    xlsx::writeXlsxSheet(book, "qvExport1", {"A"}, rowsOf({{1}}));
     const QByteArray before = readFile(book);
 
-    EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(book, "QVEXPORT1", {"A"}, rowsOf({})); }), 3010);
+    EXPECT_EQ(errorOf([&] { xlsx::writeXlsxSheet(book, "QVEXPORT1", {"A"}, rowsOf({})); }), 3010);
     for (const char* name :
          {"", "a:b", "a/b", "a\\b", "a?b", "a*b", "[a]", "'a", "a'", "History", "abcdefghijklmnopqrstuvwxyz123456"})
-        EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(book, name, {"A"}, rowsOf({})); }), 3125) << name;
+        EXPECT_EQ(errorOf([&] { xlsx::writeXlsxSheet(book, name, {"A"}, rowsOf({})); }), 3125) << name;
     // A row source that fails half-way (the engine's error) writes nothing.
     int calls = 0;
     EXPECT_EQ(errorOf([&] {
-                  dao::writeXlsxSheet(book, "Broken", {"A"}, [&](QVariantList& row) {
+                  xlsx::writeXlsxSheet(book, "Broken", {"A"}, [&](QVariantList& row) {
                       if (++calls > 2)
                           throw com::ComError(3021, "DAO.Recordset", "No current record.");
                       row = {calls};
@@ -173,11 +173,11 @@ TEST_F(Xlsx, RefusalsLeaveTheFileAsItWas)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Date\tHours\n");
     f.close();
-    EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(text, "S", {"A"}, rowsOf({})); }), 3274);
+    EXPECT_EQ(errorOf([&] { xlsx::writeXlsxSheet(text, "S", {"A"}, rowsOf({})); }), 3274);
     EXPECT_EQ(readFile(text), QByteArray("Date\tHours\n"));
 
-    EXPECT_EQ(errorOf([&] { dao::writeXlsxSheet(env.path("missing/folder/x.xlsx"), "S", {"A"}, rowsOf({})); }), 3051);
-    EXPECT_EQ(errorOf([&] { dao::readXlsxSheet(book, "Nope"); }), 3011);
+    EXPECT_EQ(errorOf([&] { xlsx::writeXlsxSheet(env.path("missing/folder/x.xlsx"), "S", {"A"}, rowsOf({})); }), 3051);
+    EXPECT_EQ(errorOf([&] { xlsx::readXlsxSheet(book, "Nope"); }), 3011);
 }
 
 TEST_F(Xlsx, EmptyFileBecomesAWorkbook)
@@ -187,16 +187,16 @@ TEST_F(Xlsx, EmptyFileBecomesAWorkbook)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    dao::writeXlsxSheet(file, "S", {"A"}, rowsOf({{QStringLiteral("a")}}));
-    EXPECT_EQ(dao::readXlsxSheet(file, "S"), (QList<QStringList>{{"A"}, {"a"}}));
+    xlsx::writeXlsxSheet(file, "S", {"A"}, rowsOf({{QStringLiteral("a")}}));
+    EXPECT_EQ(xlsx::readXlsxSheet(file, "S"), (QList<QStringList>{{"A"}, {"a"}}));
 }
 
 TEST_F(Xlsx, TextXmlCannotCarryIsEscapedAndReadsBack)
 {
     const QString file = env.path("ctl.xlsx");
     const QString odd = QStringLiteral("bell\a tab\t nul") + QChar(0) + QStringLiteral(" lit _x0041_ end\r\n");
-    dao::writeXlsxSheet(file, "S", {"A"}, rowsOf({{odd}}));
-    EXPECT_EQ(dao::readXlsxSheet(file, "S")[1], QStringList{odd});
+    xlsx::writeXlsxSheet(file, "S", {"A"}, rowsOf({{odd}}));
+    EXPECT_EQ(xlsx::readXlsxSheet(file, "S")[1], QStringList{odd});
     EXPECT_TRUE(QString::fromUtf8(entry(file, "xl/worksheets/sheet1.xml")).contains("bell_x0007_"));
 }
 
@@ -204,14 +204,14 @@ TEST_F(Xlsx, LongResultStreamsToTheEnd)
 {
     const QString file = env.path("big.xlsx");
     int n = 0;
-    dao::writeXlsxSheet(file, "S", {"ID", "Details"}, [&](QVariantList& row) {
+    xlsx::writeXlsxSheet(file, "S", {"ID", "Details"}, [&](QVariantList& row) {
         if (n == 20000)
             return false;
         ++n;
         row = {n, QStringLiteral("session %1").arg(n)};
         return true;
     });
-    const auto got = dao::readXlsxSheet(file, "S");
+    const auto got = xlsx::readXlsxSheet(file, "S");
     ASSERT_EQ(got.size(), 20001);
     EXPECT_EQ(got.last(), (QStringList{"20000", "session 20000"}));
 }
@@ -221,7 +221,7 @@ TEST_F(Xlsx, LongResultStreamsToTheEnd)
 TEST_F(Xlsx, FullDiskDuringTheSheetLeavesTheWorkbook)
 {
     const QString book = env.path("full.xlsx");
-    dao::writeXlsxSheet(book, "First", {"A"}, rowsOf({{1}}));
+    xlsx::writeXlsxSheet(book, "First", {"A"}, rowsOf({{1}}));
     const QByteArray before = readFile(book);
 
     // files this process writes stop growing at 64 KiB, as on a full disk
@@ -235,7 +235,7 @@ TEST_F(Xlsx, FullDiskDuringTheSheetLeavesTheWorkbook)
     QString description;
     const int error = errorOf(
         [&] {
-            dao::writeXlsxSheet(book, "Long", {"ID", "Details"}, [&](QVariantList& row) {
+            xlsx::writeXlsxSheet(book, "Long", {"ID", "Details"}, [&](QVariantList& row) {
                 if (n == 200000)
                     return false;
                 ++n;
@@ -252,7 +252,7 @@ TEST_F(Xlsx, FullDiskDuringTheSheetLeavesTheWorkbook)
     EXPECT_TRUE(QRegularExpression("^Disk full \\(/.+\\)$").match(description).hasMatch()) << description.toStdString();
     EXPECT_LT(n, 200000); // it stopped once the sheet could not be written
     EXPECT_EQ(readFile(book), before);
-    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"First"});
+    EXPECT_EQ(xlsx::xlsxSheetNames(book), QStringList{"First"});
 }
 
 // The workbook itself on a disk that cannot take it: the disk is said to be full, the workbook
@@ -262,14 +262,14 @@ TEST_F(Xlsx, AWorkbookOnAFullDiskSaysSoAndStays)
     qvtest::SmallDisk disk(256 * 1024);
     SKIP_UNLESS_MOUNTED(disk);
     const QString book = disk.path("list.xlsx");
-    dao::writeXlsxSheet(book, "First", {"A"}, rowsOf({{1}}));
+    xlsx::writeXlsxSheet(book, "First", {"A"}, rowsOf({{1}}));
     const QByteArray before = readFile(book);
     disk.fill(0);
     int n = 0;
     QString description;
     const int error = errorOf(
         [&] {
-            dao::writeXlsxSheet(book, "Long", {"ID"}, [&](QVariantList& row) {
+            xlsx::writeXlsxSheet(book, "Long", {"ID"}, [&](QVariantList& row) {
                 if (n == 2000)
                     return false;
                 row = {++n};
@@ -280,7 +280,7 @@ TEST_F(Xlsx, AWorkbookOnAFullDiskSaysSoAndStays)
     EXPECT_EQ(error, com::ERR_DISK_FULL);
     EXPECT_EQ(description, "Disk full (" + book + ")");
     EXPECT_EQ(readFile(book), before);
-    EXPECT_EQ(dao::xlsxSheetNames(book), QStringList{"First"});
+    EXPECT_EQ(xlsx::xlsxSheetNames(book), QStringList{"First"});
 }
 
 TEST_F(Xlsx, SpreadsheetProgramOpensTheWorkbook)
@@ -289,7 +289,7 @@ TEST_F(Xlsx, SpreadsheetProgramOpensTheWorkbook)
     if (soffice.isEmpty())
         GTEST_SKIP() << "no spreadsheet program installed";
     const QString file = env.path("check.xlsx");
-    dao::writeXlsxSheet(file, "S", {"A", "B"}, rowsOf({{QStringLiteral("x"), 2.5}}));
+    xlsx::writeXlsxSheet(file, "S", {"A", "B"}, rowsOf({{QStringLiteral("x"), 2.5}}));
     QProcess p;
     p.start(soffice, {"--headless", "--convert-to", "csv", "--outdir", env.path("out"), file});
     ASSERT_TRUE(p.waitForFinished(120000));

@@ -1,4 +1,4 @@
-// Writes a query result as one worksheet of an Office Open XML workbook (the engine's spreadsheet driver).
+// Writes a query result as one worksheet of an Office Open XML workbook, streamed row by row.
 #pragma once
 
 #include "Export.h"
@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace dao {
+namespace xlsx {
 
 // Writes a sheet named sheetName into the workbook at workbookPath: a new workbook when the
 // file is missing or empty, else the sheet is added after the existing ones, which stay as
@@ -39,4 +39,4 @@ struct CutCells {
 // once: taking it empties it, so no caller reads another write's cells.
 QV_PLATFORM_EXPORT QList<CutCells> takeCutCells();
 
-} // namespace dao
+} // namespace xlsx

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace dao {
+namespace xlsx {
 
 // The sheet names of the workbook in their order; fails with com::ComError 3274 when the
 // file is not a workbook.
@@ -18,4 +18,4 @@ QV_PLATFORM_EXPORT QStringList xlsxSheetNames(const QString& workbookPath);
 // empty text. Fails with com::ComError 3011 when the workbook has no such sheet.
 QV_PLATFORM_EXPORT QList<QStringList> readXlsxSheet(const QString& workbookPath, const QString& sheetName);
 
-} // namespace dao
+} // namespace xlsx

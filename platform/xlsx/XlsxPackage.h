@@ -15,7 +15,7 @@
 
 struct zip;
 
-namespace dao::xlsx {
+namespace xlsx {
 
 inline const QString MAIN_NS = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 inline const QString DOCREL_NS = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -124,4 +124,4 @@ QString resolveTarget(const QString& sourcePart, const QString& target);
 // The relationships part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
 QString relsPartOf(const QString& part);
 
-} // namespace dao::xlsx
+} // namespace xlsx
