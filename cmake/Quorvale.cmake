@@ -80,9 +80,18 @@ set(QV_ZONE_RUN_ENV "TZ=America/Santiago;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
 # qv_add_test(NAME suite SOURCES ... [LIBS ...] [LINKS target ...] [FIXTURES target ...] [ZONED])
 # One GoogleTest program in build/tests/<suite>/, beside links to the real libraries it
 # loads (LINKS) and its fixture components (built there with qv_add_fixture). ZONED: a suite
-# that holds dates runs a second time, as <suite>_zone, under QV_ZONE_RUN_ENV.
+# that holds dates runs a second time, as <suite>_zone, under QV_ZONE_RUN_ENV. A suite whose
+# LINKS are not all built (a room taken out of the tree) is not built, nor are its fixtures;
+# what follows the call in its folder asks if(TARGET test_<suite>).
 function(qv_add_test)
   cmake_parse_arguments(T "ZONED" "NAME" "SOURCES;LIBS;LINKS;FIXTURES" ${ARGN})
+  qv_targets_built(built FOR "suite ${T_NAME}" TARGETS ${T_LINKS})
+  if(NOT built)
+    foreach(fx ${T_FIXTURES})
+      set_target_properties(${fx} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endforeach()
+    return()
+  endif()
   set(dir ${QV_TESTS_DIR}/${T_NAME})
   set(exe test_${T_NAME})
   add_executable(${exe} ${T_SOURCES})
@@ -117,24 +126,21 @@ function(qv_add_fixture)
   qv_add_component(${F_UNPARSED_ARGUMENTS} OUTPUT_DIR ${QV_TESTS_DIR}/${F_SUITE})
 endfunction()
 
-# qv_rooms_present(<var> SUITE suite [PART what] ROOMS folder ...): TRUE in <var> when every
-# room (components/database, ...) is in the tree. Otherwise FALSE, and configuring says which
-# suite (or which part of it) is not built and which rooms it waits for.
-function(qv_rooms_present var)
-  cmake_parse_arguments(R "" "SUITE;PART" "ROOMS" ${ARGN})
+# qv_targets_built(<var> FOR what TARGETS target ...): TRUE in <var> when every target is defined
+# (a room's library is, when its folder is in the tree). Otherwise FALSE, and configuring says
+# "Not built: <what>, which needs <targets>". It is called once every room is in: test folders
+# are configured last (the top-level CMakeLists.txt).
+function(qv_targets_built var)
+  cmake_parse_arguments(R "" "FOR" "TARGETS" ${ARGN})
   set(missing)
-  foreach(room ${R_ROOMS})
-    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${room}/CMakeLists.txt)
-      list(APPEND missing ${room})
+  foreach(t ${R_TARGETS})
+    if(NOT TARGET ${t})
+      list(APPEND missing ${t})
     endif()
   endforeach()
   if(missing)
-    set(what "suite ${R_SUITE}")
-    if(R_PART)
-      set(what "${R_PART} of suite ${R_SUITE}")
-    endif()
     list(JOIN missing ", " missing_text)
-    message(WARNING "Not built: ${what}, which needs ${missing_text}")
+    message(WARNING "Not built: ${R_FOR}, which needs ${missing_text}")
     set(${var} FALSE PARENT_SCOPE)
   else()
     set(${var} TRUE PARENT_SCOPE)

@@ -41,7 +41,7 @@ public:
                             setSession(obj);
                             if (nID != 1)
                                 return com::ComPtr<IQuorvaleXPortFmt>();
-                            return com::ComPtr<IQuorvaleXPortFmt>(new Format);
+                            return com::make<Format, IQuorvaleXPortFmt>();
                         });
     }
 };

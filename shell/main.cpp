@@ -46,7 +46,7 @@ int Main(QPointer<frmStartup>& form)
 {
     try {
         if (!qvcommon::session())
-            qvcommon::setSession(com::ComPtr<IQuorvaleGlobalSession>(new CGlobalSettings));
+            qvcommon::setSession(com::make<CGlobalSettings, IQuorvaleGlobalSession>());
         qvcommon::session()->setCLineArgs(commandLine());
         form = new frmStartup;
         form->Startup();

@@ -1,4 +1,4 @@
-// StartWizard and the two events of the export wizard.
+// StartWizard and the two events of the export wizard; the library's class table.
 #include "CServer.h"
 
 #include "CWizExport.h"
@@ -8,6 +8,7 @@
 #include "mTranslateDLL.h"
 
 #include "com/ComError.h"
+#include "com/Component.h"
 #include "com/Factory.h"
 
 namespace qvExporting {
@@ -33,3 +34,5 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj, const 
 }
 
 } // namespace qvExporting
+
+QV_CLASS_TABLE(QV_CLASS("qvExporting.CServer", qvExporting::CLSID_CServer, qvExporting::CServer))

@@ -1,5 +1,5 @@
 // The recorder component's schema patches: the main tables SESSION, PROJECT, ACTIVITY,
-// RATE_TABLES and RATES.
+// RATE_TABLES and RATES. They are the program's one definition of those tables.
 #pragma once
 
 #include "QuorvaleSchema.h"

@@ -32,7 +32,7 @@ void CServer::StartWizard(const com::ComPtr<IQuorvaleGlobalSession>& obj,
     try {
         qvcommon::setSession(obj);
         componentController() = obj2;
-        const auto window = com::ComPtr<CWizard>(new CWizard());
+        const auto window = com::make<CWizard>();
         const QString caption = vb::CStr(sWizCaption);
         if (!obj2)
             throw com::ComError(com::ERR_OBJECT_NOT_SET);
