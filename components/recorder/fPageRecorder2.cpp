@@ -230,20 +230,17 @@ void fPageRecorder2::resizeEvent(QResizeEvent*)
     QWidget* reminders = picPanel_[REMINDERS];
     QWidget* list = picPanel_[LIST];
     QWidget* sessionPanel = picPanel_[SESSION];
-    auto layOut = [](QWidget* w, int x, int y, int width, int h) {
-        if (width >= 0 && h >= 0)
-            w->setGeometry(x, y, width, h);
-    };
-    layOut(reminders, cal->x(), cal->height() + vb::twipsToPixelsY(20), cal->width(),
-           height() - cal->height() - vb::twipsToPixelsY(10));
-    layOut(sessionPanel, cal->width() + vb::twipsToPixelsX(20),
-           height() - sessionPanel->height() - vb::twipsToPixelsY(60), width() - cal->width() - vb::twipsToPixelsX(50),
-           sessionPanel->height());
-    layOut(list, cal->width() + vb::twipsToPixelsX(20), list->y(), width() - cal->width() - vb::twipsToPixelsX(50),
-           sessionPanel->y() - list->y() - vb::twipsToPixelsY(40));
+    ui::moveIfRoom(reminders, cal->x(), cal->height() + vb::twipsToPixelsY(20), cal->width(),
+                   height() - cal->height() - vb::twipsToPixelsY(10));
+    ui::moveIfRoom(sessionPanel, cal->width() + vb::twipsToPixelsX(20),
+                   height() - sessionPanel->height() - vb::twipsToPixelsY(60),
+                   width() - cal->width() - vb::twipsToPixelsX(50), sessionPanel->height());
+    ui::moveIfRoom(list, cal->width() + vb::twipsToPixelsX(20), list->y(),
+                   width() - cal->width() - vb::twipsToPixelsX(50),
+                   sessionPanel->y() - list->y() - vb::twipsToPixelsY(40));
     // The header ends where the list ends, so the total stays inside the window.
     QWidget* header = picPanel_[HEADER];
-    layOut(header, header->x(), header->y(), width() - header->x() - vb::twipsToPixelsX(30), header->height());
+    ui::moveIfRoom(header, header->x(), header->y(), width() - header->x() - vb::twipsToPixelsX(30), header->height());
     LayoutHeader();
 }
 

@@ -180,21 +180,18 @@ void fPageSearch::Form_QueryUnload()
 void fPageSearch::resizeEvent(QResizeEvent*)
 {
     // Each step on its own: one that cannot be laid out (a very small window) is skipped.
-    auto layOut = [](QWidget* w, int x, int y, int width, int h) {
-        if (width >= 0 && h >= 0)
-            w->setGeometry(x, y, width, h);
-    };
     QWidget* criteria = picPanel_[CRITERIA];
     QWidget* bar = picPanel_[BAR];
     QWidget* results = picPanel_[RESULTS];
     QWidget* detail = picPanel_[DETAIL];
-    layOut(criteria, vb::twipsToPixelsX(-10), vb::twipsToPixelsY(-10), vb::twipsToPixelsX(CRITERIA_WIDTH), height());
+    ui::moveIfRoom(criteria, vb::twipsToPixelsX(-10), vb::twipsToPixelsY(-10), vb::twipsToPixelsX(CRITERIA_WIDTH),
+                   height());
     const int W0 = criteria->width();
     const int left = W0 + vb::twipsToPixelsX(20);
     const int width = this->width() - W0 - vb::twipsToPixelsX(50);
-    layOut(detail, left, detailsHidden_ ? height() : height() - detail->height(), width, detail->height());
-    layOut(bar, left, detail->y() - bar->height() - vb::twipsToPixelsY(25), width, bar->height());
-    layOut(results, left, results->y(), width, bar->y() - results->y() - vb::twipsToPixelsY(40));
+    ui::moveIfRoom(detail, left, detailsHidden_ ? height() : height() - detail->height(), width, detail->height());
+    ui::moveIfRoom(bar, left, detail->y() - bar->height() - vb::twipsToPixelsY(25), width, bar->height());
+    ui::moveIfRoom(results, left, results->y(), width, bar->y() - results->y() - vb::twipsToPixelsY(40));
 }
 
 bool fPageSearch::eventFilter(QObject* watched, QEvent* e)

@@ -110,6 +110,12 @@ void centerWindowOver(QWidget* w, const QWidget* over)
         w->move(w->parentWidget()->mapFromGlobal(p));
 }
 
+void moveIfRoom(QWidget* w, int x, int y, int width, int height)
+{
+    if (width >= 0 && height >= 0)
+        w->setGeometry(x, y, width, height);
+}
+
 void embedWindow(QWidget* host, QWidget* child)
 {
     if (!child || child == host)

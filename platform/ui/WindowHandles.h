@@ -45,6 +45,10 @@ QV_PLATFORM_EXPORT QPoint centeredPosition(const QRect& window, const QRect& ove
 // caller places it inside the host. A null host makes it a top-level window again.
 QV_PLATFORM_EXPORT void embedWindow(QWidget* host, QWidget* child);
 
+// Moves `w` to the rectangle, or leaves it as it is when the width or height left for it is
+// negative (a window made smaller than its panels).
+QV_PLATFORM_EXPORT void moveIfRoom(QWidget* w, int x, int y, int width, int height);
+
 // Inner left and right margins of an edit field in pixels from its inner edge (the toolkit's own
 // few pixels of a line box included); -1 takes a margin from its font.
 QV_PLATFORM_EXPORT void setEditMargins(QWidget* edit, int left, int right);
