@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 #include <vector>
@@ -29,6 +30,13 @@ inline const std::vector<ZoneCase>& zoneCases()
         {"Europe/Berlin", QDate(2024, 6, 12), QTime(9, 15), false},
     };
     return cases;
+}
+
+// Whether the case's zone is in force: its clocks skip `at` on `day` exactly when the case says so.
+// The one local time the zone tests build, on purpose.
+inline bool inForce(const ZoneCase& c)
+{
+    return QDateTime(c.day, c.at).isValid() == !c.gap;
 }
 
 } // namespace qvtest

@@ -596,7 +596,7 @@ TEST_F(CalendarTest, ComponentMembersBeforeAndAfterDisplay)
 
 TEST_F(CalendarTest, EveryTextIsWhole)
 {
-    open(QDateTime(QDate(2026, 12, 27), QTime(0, 0)));
+    open(vb::wallDate(QDate(2026, 12, 27)));
     EXPECT_EQ(qvtest::textFitReport(window), "");
 }
 

@@ -87,7 +87,7 @@ TEST_F(RecorderInZones, SessionsOnTheDaysClocksJumpStayOnTheirDay)
     for (const auto& c : qvtest::zoneCases()) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.day.toString("yyyy-MM-dd").toStdString());
         const qvtest::TimeZone zone(c.zone);
-        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
+        ASSERT_TRUE(qvtest::inForce(c)) << "the zone is not in force";
         const QDate before = c.day.addDays(-1);
         if (&c == &qvtest::zoneCases().front())
             createTables();

@@ -487,7 +487,7 @@ TEST_F(Search, RangesOverTheDaysClocksJumpFindTheirSessions)
     for (const auto& c : qvtest::zoneCases()) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.day.toString("yyyy-MM-dd").toStdString());
         const qvtest::TimeZone zone(c.zone);
-        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
+        ASSERT_TRUE(qvtest::inForce(c)) << "the zone is not in force";
         auto jet = [](const QDate& d) { return QString("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); };
         db->ExecuteSQL("DELETE FROM SESSION WHERE DETAILS = 'zone case'");
         const int before = addSession(jet(c.day.addDays(-1)), "zone case");

@@ -670,7 +670,7 @@ TEST_F(Test, DatesHoldInZonesWhoseClocksJump)
         const qvtest::TimeZone zone(c.zone);
         const QString stored = c.day.toString("yyyy-MM-dd ") + c.at.toString("HH:mm:ss");
         SCOPED_TRACE(std::string(c.zone) + " " + stored.toStdString());
-        ASSERT_EQ(QDateTime(c.day, c.at).isValid(), !c.gap) << "the zone is not in force";
+        ASSERT_TRUE(qvtest::inForce(c)) << "the zone is not in force";
         db->execute("DELETE FROM PROJECT");
 
         auto rs = db->openRecordset("SELECT * FROM PROJECT WHERE ProjectID = -1", dao::RecordsetType::Dynaset);
